@@ -898,6 +898,32 @@ struct XlsxTemplate::Impl {
         });
     }
 
+    // The comment boxes of this sheet (VML, which need not be well-formed XML): each
+    // names its cell's row and the rows its box spans, from 0.
+    QByteArray vmlPart(const QByteArray& vml) const
+    {
+        static const QRegularExpression row(QStringLiteral("(<x:Row>\\s*)(\\d+)")), anchor(QStringLiteral("(<x:Anchor>)([^<]*)"));
+        QString text = QString::fromUtf8(vml);
+        auto each = [&text](const QRegularExpression& re, const std::function<QString(const QString&)>& change) {
+            QString out;
+            qsizetype last = 0;
+            for (auto it = re.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                out += text.mid(last, m.capturedStart() - last) + m.captured(1) + change(m.captured(2));
+                last = m.capturedEnd();
+            }
+            text = out + text.mid(last);
+        };
+        each(row, [this](const QString& n) { return QString::number(mapRow(n.toInt() + 1) - 1); });
+        each(anchor, [this](const QString& list) {
+            QStringList v = list.split(u',');
+            if (v.size() != 8) return list;
+            for (const int i : {2, 6}) v[i] = u' ' + QString::number(mapRow(v[i].trimmed().toInt() + 1) - 1);
+            return v.join(u',');
+        });
+        return text.toUtf8();
+    }
+
     // The parts beside this sheet's own: the other sheets always (one selected sheet), the
     // rest when rows were inserted.
     void saveOthers()
@@ -924,6 +950,7 @@ struct XlsxTemplate::Impl {
             if (type.endsWith(QLatin1String("/table"))) replace(part, tablePart(entry(part, true), part));
             else if (type.endsWith(QLatin1String("/drawing"))) replace(part, drawingPart(entry(part, true), part));
             else if (type.endsWith(QLatin1String("/comments"))) replace(part, commentsPart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/vmlDrawing"))) replace(part, vmlPart(entry(part, true)));
         }
     }
 

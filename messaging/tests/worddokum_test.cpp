@@ -310,6 +310,7 @@ TEST_F(WordTest, TablesInsideTablesAndTextBoxesAreFilled)
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
         const QString file = docFile(name + QStringLiteral(".docx"));
         ASSERT_TRUE(QFile::exists(file));
+        if (const QString shots = qEnvironmentVariable("VX_SHOT_DIR"); !shots.isEmpty()) QFile::copy(file, shots + u'/' + name + ".docx");
         DocxDocument doc(file);
         const QDomNodeList all = doc.document().elementsByTagName(QStringLiteral("w:tbl"));
         QList<QList<QStringList>> grown;

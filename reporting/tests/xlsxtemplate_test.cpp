@@ -150,6 +150,7 @@ TEST_F(XlsxTemplateFile, InsertedRowsKeepTheLinksOfWhatLiesBelow)
         EXPECT_EQ(t.formula(11, 5), "Teklif!E10*2");
         t.save();
     }
+    if (const QString shots = qEnvironmentVariable("VX_SHOT_DIR"); !shots.isEmpty()) QFile::copy(linked, shots + "/bagli.xlsx");
     XlsxTemplate back(linked);
     EXPECT_EQ(back.mergedCells(), QStringList{"A11:D11"});
     EXPECT_EQ(back.text(11, 1), "Son satır");
@@ -168,6 +169,9 @@ TEST_F(XlsxTemplateFile, InsertedRowsKeepTheLinksOfWhatLiesBelow)
     EXPECT_TRUE(part("xl/tables/table1.xml").contains(QLatin1String("ref=\"A16:B18\"")));
     EXPECT_TRUE(sheet1.contains(QLatin1String("<brk id=\"14\""))) << "the page break under the former row 11";
     EXPECT_TRUE(part("xl/comments1.xml").contains(QLatin1String("ref=\"A11\"")));
+    const QString box = part("xl/drawings/vmlDrawing1.vml");
+    EXPECT_TRUE(box.contains(QLatin1String("<x:Row>10</x:Row>"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QLatin1String("<x:Anchor>1, 15, 9, 10, 3, 15, 13, 4</x:Anchor>")));
     const QString drawing = part("xl/drawings/drawing1.xml");
     EXPECT_TRUE(drawing.contains(QLatin1String("<xdr:row>22</xdr:row>"))) << drawing.toStdString();
     EXPECT_FALSE(drawing.contains(QLatin1String("<xdr:row>19</xdr:row>")));
