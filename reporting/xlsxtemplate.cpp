@@ -276,7 +276,8 @@ QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sh
             }
         }
         if (after >= 0) {
-            const bool move = !sheet.isEmpty() && qualifier.compare(sheet, Qt::CaseInsensitive) == 0;
+            // "[1]Name!" is a sheet of another workbook.
+            const bool move = !sheet.isEmpty() && prev != u']' && qualifier.compare(sheet, Qt::CaseInsensitive) == 0;
             out += formula.mid(i, after - i);
             i = after;
             if (reference(i, move) && i + 1 < n && formula[i] == u':') {
@@ -642,13 +643,18 @@ struct XlsxTemplate::Impl {
         static const QStringList sqrefs = {QStringLiteral("conditionalFormatting"), QStringLiteral("dataValidation"),
                                            QStringLiteral("ignoredError"), QStringLiteral("protectedRange")};
         bool rowBreaks = false;
-        bool selected = false;
+        bool selected = false, inView = false;
         while (!r.atEnd()) {
             r.readNext();
-            if (r.isEndElement() && localName(r.qualifiedName()) == QLatin1String("sheetView") && !selected) {
+            // A view without a selection gets one, where the format wants it: after the pane.
+            const QString tag = localName(r.qualifiedName());
+            if (inView && !selected &&
+                ((r.isEndElement() && tag == QLatin1String("sheetView")) ||
+                 (r.isStartElement() && (tag == QLatin1String("pivotSelection") || tag == QLatin1String("extLst"))))) {
                 w.raw(QStringLiteral("<selection activeCell=\"A1\" sqref=\"A1\"/>"));
                 selected = true;
             }
+            if (r.isEndElement() && tag == QLatin1String("sheetView")) inView = false;
             if (r.isStartElement()) {
                 const QString q = r.qualifiedName().toString();
                 const QString name = localName(q);
@@ -664,6 +670,7 @@ struct XlsxTemplate::Impl {
                 else if (name == QLatin1String("sheetView")) {
                     // The sheet opens in front, scrolled to A1 and with A1 as its current cell.
                     selected = false;
+                    inView = true;
                     setAttr(a, QStringLiteral("tabSelected"), QStringLiteral("1"));
                     if (!attr(a, QStringLiteral("topLeftCell")).isEmpty()) setAttr(a, QStringLiteral("topLeftCell"), QStringLiteral("A1"));
                 } else if (name == QLatin1String("rowBreaks")) {

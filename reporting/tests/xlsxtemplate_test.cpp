@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST(XlsxTemplate, RowShiftOfReferencesNamingTheSheet)
         {"Diğer!A10:A12+'Teklif Eki'!B10", 1, "Diğer!A10:A12+'Teklif Eki'!B10"},
         {"\"Teklif!A9\"&Teklif!A9", 1, "\"Teklif!A9\"&Teklif!A10"},
         {"Teklif!$A$1:$E$12,Teklif!$1:$3", 5, "Teklif!$A$1:$E$13,Teklif!$1:$3"},
+        {"[1]Teklif!A9+Teklif!A9", 1, "[1]Teklif!A9+Teklif!A10"},
     };
     for (const ShiftCase& c : foreign)
         EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1, QStringLiteral("Teklif"), false), QString::fromUtf8(c.moved))
@@ -113,6 +115,9 @@ TEST_F(XlsxTemplateFile, InsertedRowsMoveCellsMergesAndFormulas)
     EXPECT_TRUE(back.look("B8").border);
     EXPECT_TRUE(back.look("B9").border);
     EXPECT_TRUE(back.text("A6").isEmpty());
+
+    const QString view = QString::fromUtf8(vx::testing::xlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(view.contains(QLatin1String("<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView>"))) << "a view without a selection gets one";
 
     XlsxTemplate again(path);
     EXPECT_EQ(again.dimension(), "A1:E10");
@@ -259,6 +264,13 @@ TEST_F(XlsxTemplateFile, TemplateSavedByLibreOfficeFills)
     EXPECT_EQ(csv[7].value(4), "0");
     XlsxTemplate t(back);
     EXPECT_TRUE(t.mergedCells().contains("A8:D8")) << t.mergedCells().join(u' ').toStdString();
+    // Its view opens on A1 whatever cell the template was saved on.
+    const QString view = QString::fromUtf8(vx::testing::xlsxPart(back, QStringLiteral("xl/worksheets/sheet1.xml")));
+    static const QRegularExpression selection(QStringLiteral("<selection [^>]*>"));
+    const QRegularExpressionMatch m = selection.match(view);
+    ASSERT_TRUE(m.hasMatch()) << view.toStdString();
+    EXPECT_TRUE(m.captured().contains(QLatin1String("activeCell=\"A1\"")) && m.captured().contains(QLatin1String("sqref=\"A1\"")))
+        << m.captured().toStdString();
 }
 
 // Old binary workbooks and other files are refused with a message that says what to do.
