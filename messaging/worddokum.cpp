@@ -386,17 +386,14 @@ private:
         return !second.isEmpty() && cellText(second.first()).text.contains(kSep);
     }
 
-    // The tables in document order, wherever they stand: in the body, inside the cells of
-    // other tables and in text boxes (both the drawing and its fallback picture hold a
-    // copy). A detail table's own cells are its template block and are not searched.
-    static void tablesOf(const QDomElement& e, QList<QDomElement>& out)
+    // The detail tables in document order, wherever they stand: in the body, inside the
+    // cells of other tables and in text boxes (both the drawing and its fallback picture
+    // hold a copy). A detail table's own cells are its template block and are not searched.
+    static void detailTablesOf(const QDomElement& e, QList<QDomElement>& out)
     {
         for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            if (c.tagName() == QLatin1String("w:tbl")) {
-                out << c;
-                if (detailTable(c)) continue;
-            }
-            tablesOf(c, out);
+            if (c.tagName() == QLatin1String("w:tbl") && detailTable(c)) out << c;
+            else detailTablesOf(c, out);
         }
     }
 
@@ -410,9 +407,8 @@ private:
     void tables()
     {
         QList<QDomElement> all;
-        tablesOf(m_doc.body(), all);
+        detailTablesOf(m_doc.body(), all);
         for (QDomElement tbl : all) {
-            if (!detailTable(tbl)) continue;
             const QList<QDomElement> rows = childElements(tbl, QStringLiteral("w:tr"));
             const QString c21 = cellText(childElements(rows[1], QStringLiteral("w:tc")).first()).text;
             DataSet* d = dataSet(cleanItem(c21.left(c21.indexOf(kSep))));
