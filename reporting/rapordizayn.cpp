@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -471,11 +472,14 @@ bool TfRaporDizayn::yaz(const QString& kod)
 void TfRaporDizayn::disKaynakAta(const QList<RaporDizaynOgesi>& ogeler, DisYazici yazici, const QString& kaynak)
 {
     m_disYazici = std::move(yazici);
-    btnFarkliKaydet->hide();
-    btnVarsayilan->hide();
+    // A tool bar shows its buttons by their actions.
+    if (auto* bar = qobject_cast<QToolBar*>(btnFarkliKaydet->parentWidget()))
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == btnFarkliKaydet || bar->widgetForAction(a) == btnVarsayilan) a->setVisible(false);
     Ogeler = ogeler;
     agacDoldur();
     sec(Ogeler.isEmpty() ? -1 : 0);
+    sayfa->yenile();
     Degisti = false;
     lblDurum->setText(kaynak);
 }

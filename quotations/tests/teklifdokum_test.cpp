@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -132,8 +133,13 @@ TEST_F(TeklifDokum, PdfDizayniEditsThePdfTemplateFile)
         durum = f.lblDurum->text();
         ogeler.clear();
         for (const RaporDizaynOgesi& o : f.Ogeler) ogeler << o.Ad;
-        EXPECT_TRUE(f.btnFarkliKaydet->isHidden());
-        EXPECT_TRUE(f.btnVarsayilan->isHidden());
+        // Saved as a file only: no other name, no delivered design.
+        auto* bar = qobject_cast<QToolBar*>(f.btnKaydet->parentWidget());
+        EXPECT_TRUE(bar);
+        QStringList dugmeler;
+        for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)); b && a->isVisible()) dugmeler << b->text();
+        EXPECT_EQ(dugmeler, (QStringList{"Bant Ekle", "Nesne Ekle", "Sil", "Kaydet", "Çıkış"}));
         f.sec(int(ogeler.indexOf("Baslik")));
         // The object's text, typed into its row of the property table.
         for (int r = 0; r < f.ozellik->rowCount(); ++r)
