@@ -492,10 +492,7 @@ void Tfemir::StokBilgiClick()
 void Tfemir::FislerClick()
 {
     if (!dSet.Active() || dSet.IsEmpty()) return;
-    if (editing()) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return;
-    }
+    // The stored vouchers; a work order not yet saved has none.
     Database& db = *Baglanti;
     const Params urefno{{QStringLiteral("UREFNO"), dSet.FieldByName(QStringLiteral("UREFNO")).value()}};
     if (db.scalar(QStringLiteral("select count(*) from STKFIS where UREFNO=:UREFNO"), urefno).toInt() == 0) {

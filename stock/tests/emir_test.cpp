@@ -454,16 +454,24 @@ TEST_F(EmirTest, FislerListsTheWorkOrdersVouchersAndOpensTheChosenOne)
     EXPECT_EQ(acilan, (QStringList{"14|0048|0|" + fisNolari[0] + "||0|1", "01|0051|0|" + fisNolari[2] + "||0|1"}));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 
-    // Cancelled: nothing opens. While editing, and for a work order that posted nothing, a word instead.
+    // Cancelled: nothing opens. A work order opened from its list (the entry page edits it at
+    // once) lists its stored vouchers too; one that posted nothing gets a word instead.
     acilan.clear();
     dialogs.onModal("Tfu4list", [] { return int(mrCancel); });
     f->Fisler1->trigger();
     EXPECT_TRUE(acilan.isEmpty());
-    f->btnedit->click();
-    f->Fisler1->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz"});
-    f->btncancel->click();
     vx::testing::deleteWindows<Tfemir>();
+    Tfemir* g = emirAc(false, false, QString(), QString(), "UREFNO=" + urefno.toString(), "1", QString());
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->dSet.State(), DataSetState::Edit);
+    sec(1);
+    g->Fisler1->trigger();
+    EXPECT_EQ(listelenen.size(), 3);
+    EXPECT_EQ(acilan, QStringList{"01|0051|0|" + fisNolari[1] + "||0|0"}); // its owner is the new window
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    g->btncancel->click();
+    vx::testing::deleteWindows<Tfemir>();
+    acilan.clear();
     dialogs.clear();
     Tfemir* bos = yeni("R5", 1, "HHH", "W2");
     ASSERT_EQ(kaydet(*bos), RecordCycle::Result::Done);
