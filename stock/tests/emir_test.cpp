@@ -405,11 +405,12 @@ TEST_F(EmirTest, FislerListsTheWorkOrdersVouchersAndOpensTheChosenOne)
     ASSERT_EQ(fisNolari.size(), 3);
 
     QStringList acilan;
+    QWidget* sahipBeklenen = f; // the form the voucher opens from
     auto seam = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeniKayit, double fisno,
                                               const QString& filtre, bool sorgu, bool, QWidget* sahip) {
         acilan << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                       .arg(tur, ekran, QString::number(yeniKayit), QString::number(fisno, 'f', 0), filtre,
-                           QString::number(sorgu), QString::number(sahip == f));
+                           QString::number(sorgu), QString::number(sahip == sahipBeklenen));
     });
     // Picks the row `satir` steps below the first by the arrow key, Enter takes it.
     QStringList listelenen;
@@ -463,11 +464,12 @@ TEST_F(EmirTest, FislerListsTheWorkOrdersVouchersAndOpensTheChosenOne)
     vx::testing::deleteWindows<Tfemir>();
     Tfemir* g = emirAc(false, false, QString(), QString(), "UREFNO=" + urefno.toString(), "1", QString());
     ASSERT_TRUE(g);
+    sahipBeklenen = g;
     EXPECT_EQ(g->dSet.State(), DataSetState::Edit);
     sec(1);
     g->Fisler1->trigger();
     EXPECT_EQ(listelenen.size(), 3);
-    EXPECT_EQ(acilan, QStringList{"01|0051|0|" + fisNolari[1] + "||0|0"}); // its owner is the new window
+    EXPECT_EQ(acilan, QStringList{"01|0051|0|" + fisNolari[1] + "||0|1"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     g->btncancel->click();
     vx::testing::deleteWindows<Tfemir>();
