@@ -12,8 +12,12 @@
 #include "admin/registerforms.h"
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
+#include "crm/aktrpr.h"
 #include "crm/anketyonet.h"
+#include "crm/btakiprpr.h"
 #include "crm/firsattakip.h"
+#include "crm/kartyetkili_ogun_list.h"
+#include "crm/pazdurum.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
@@ -44,8 +48,15 @@
 #include "framework/u4pencere.h"
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/akttakip.h"
+#include "fieldteams/arizakodanaliz.h"
+#include "fieldteams/arz_cevapsure.h"
+#include "fieldteams/rapservisprim.h"
 #include "fieldteams/registerforms.h"
+#include "fieldteams/serkart_analiz.h"
 #include "fieldteams/serkart_anketanaliz.h"
+#include "fieldteams/sozbakcihaz.h"
+#include "fieldteams/arztekrarsor.h"
+#include "fieldteams/rarzanalizsor.h"
 #include "ledger/babsform.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -71,6 +82,8 @@
 #include "quotations/satanalizsor.h"
 #include "organiser/egitimk.h"
 #include "organiser/amyworkday.h"
+#include "organiser/kalite_dokumantakibi.h"
+#include "organiser/kysbelge.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -294,35 +307,35 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
         }),
-        waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
+        declared("0205"),
         // Top-level systems only.
         runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {
             tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
                             QString(), QString(), fmenu);
         }),
-        waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
+        declared("0208"),
         declared("0209"),
         declared("021001"),
-        waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
+        declared("021002"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
         declared("021201"),
         runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
-        waiting("021204", "M_SRV_BTAKIPRPR", "btakiprprAc()"),
+        run("021204", "M_SRV_BTAKIPRPR", [] { btakiprprAc(); }),
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
         report("021206", "R_SISLIS_B2", "M_SRV_BAKIMLIST2"),
         report("021207", "R_SISLIS_B3", "M_SRV_BAKIMLIST3"),
-        waiting("021208", "M_SRV_SOZBAKCIHAZ", "sozbakcihazAc()"),
+        runForm("021208", "M_SRV_SOZBAKCIHAZ", "Tfsozbakcihaz", [] { sozbakcihazAc(); }),
         report("021401", "R_SISLIS_G1", "M_SRV_GTAKIP1"),
         report("021402", "R_SISLIS_G2", "M_SRV_GTAKIP2"),
         report("021403", "R_SISLIS_G3", "M_SRV_GTAKIP3"),
         report("021601", "R_ARIZALIS", "M_SRV_ARIZALIS"),
-        waiting("021602", "M_SRV_ARIZAANALIZ", "rarzanalizsorAc: by-device flag on"),
-        waiting("021603", "M_SRV_AYLIKANALIZ", "rarzanalizsorAc: by-device flag off"),
+        runForm("021602", "M_SRV_ARIZAANALIZ", "Tfrarzanalizsor", [] { rarzanalizsorAc(true); }),
+        runForm("021603", "M_SRV_AYLIKANALIZ", "Tfrarzanalizsor", [] { rarzanalizsorAc(false); }),
         report("021604", "R_SISLIS", "M_SRV_SISLIS"),
         report("021605", "R_KARTLIS", "M_SRV_KARTLIS"),
-        waiting("021607", "M_SRV_TEKRAR", "arztekrarsorAc()"),
+        runForm("021607", "M_SRV_TEKRAR", "Tfarztekrarsor", [] { arztekrarsorAc(); }),
         form("021608", "M_SRV_CALISILMAYAN", "Tfarz_calisilmayanmusteri", kModal),
-        waiting("021609", "M_SRV_ARIZAKODANALIZ", "ArizaKodAnalizAc()"),
+        runForm("021609", "M_SRV_ARIZAKODANALIZ", "TfArizaKodAnaliz", [] { ArizaKodAnalizAc(); }),
         report("021610", "R_SERINOKONT", "M_SRV_SERINOKONT"),
         report("021611", "R_ARIZACALLIS", "M_SRV_CALSAAT"),
         runForm("021612", "M_SRV_OMURLU_K", "Tfarz_omurlu_sor", [] { arz_omurlu_sorAc(QString(), QStringLiteral("K")); }),
@@ -332,8 +345,8 @@ std::vector<MenuCode> buildMenuCodes()
         report("021616", "R_ARIZAMLZ3", "M_SRV_ARIZAMLZ3"),
         report("021617", "R_ARIZAMLZ2", "M_SRV_ARIZAMLZ2"),
         form("021618", "M_SRV_KULMALSERFIS", "Tfkulmalserfis", kModal),
-        waiting("021619", "M_SRV_CEVAPSURE", "Arz_CevapSureAc()"),
-        waiting("021621", "M_SRV_PRIMRAPOR", "rapservisprimAc()"),
+        runForm("021619", "M_SRV_CEVAPSURE", "TfArz_CevapSure", [] { Arz_CevapSureAc(); }),
+        runForm("021621", "M_SRV_PRIMRAPOR", "Tfrapservisprim", [] { rapservisprimAc(); }),
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),
@@ -345,7 +358,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("0307", "M_YSER_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         report("031301", "R_YSER_SERL", "M_YSER_SERL"),
         form("031302", "M_YSER_PERFORMANS", "Tfyseranalizsor", kNonModal),
-        waiting("031303", "M_YSER_ISTATISTIK", "serkart_analizAc: no service code"),
+        run("031303", "M_YSER_ISTATISTIK", [] { serkart_analizAc(QString()); }),
         run("031305", "M_YSER_ANKETANALIZ", [] { serkart_anketanalizAc(true, QString()); }),
         report("031306", "R_KALITE_DENETLIST", "M_KALITE_DENETLIST"),
         report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),
@@ -447,14 +460,14 @@ std::vector<MenuCode> buildMenuCodes()
         declared("1311"),
         report("131301", "R_PZR_KARTLIS2", "M_PZR_KARTLIS2"),
         report("131302", "R_PZR_KISILER", "M_PZR_KISILER"),
-        waiting("131303", "M_PZR_OZELGUN", "KartYetkili_Ogun_ListAc()"),
-        waiting("131305", "M_PZR_PAZDURUM", "pazdurumAc()"),
+        run("131303", "M_PZR_OZELGUN", [] { KartYetkili_Ogun_ListAc(); }),
+        run("131305", "M_PZR_PAZDURUM", [] { pazdurumAc(); }),
         form("131306", "M_PZR_AKTANALIZ", "Tfaktanalizsor", kNonModal),
         report("131308", "R_PZR_AKTRPR3", "M_PZR_AKTRPR3"),
         report("131309", "R_PZR_AKTRPR2", "M_PZR_AKTRPR2"),
         report("131310", "R_PZR_URUN", "M_PZR_URUN"),
         report("131312", "R_PZR_KARTLIS", "M_PZR_KARTLIS"),
-        waiting("131313", "M_PZR_AKTRPR", "aktrprAc()"),
+        run("131313", "M_PZR_AKTRPR", [] { aktrprAc(); }),
         report("131314", "R_PZR_AKT4", "M_PZR_AKT4"),
         // Teklif
         quotation("1401", "M_TEKLIF", "Verilen"),
@@ -614,10 +627,12 @@ std::vector<MenuCode> buildMenuCodes()
         run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         declared("2508"),
         declared("2510"),
-        waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),
-        waiting("251202", "M_KALITE_BELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='H'\", value \"H\", owner"),
-        waiting("251203", "M_KALITE_DBELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='E'\", value \"E\", owner"),
-        waiting("251205", "M_KALITE_DDAGITIM", "kysbelgedagitimAc: query dialog first, owner"),
+        runForm("251201", "M_KALITE_DOKTAKIP", "Tfkalite_dokumantakibi", [] { kalite_dokumantakibiAc(); }),
+        runForm("251202", "M_KALITE_BELGE", "Tfkysbelge",
+                [] { kysbelgeAc(true, false, QStringLiteral("DKD='H'"), QStringLiteral("H"), fmenu, QString()); }),
+        runForm("251203", "M_KALITE_DBELGE", "Tfkysbelge",
+                [] { kysbelgeAc(true, false, QStringLiteral("DKD='E'"), QStringLiteral("E"), fmenu, QString()); }),
+        declared("251205"),
         form("251207", "M_KALITE_SISTEMKLASOR", "Tfkalite_sistemklasorleri", kNonModal),
         declared("2516"),
         run("251801", "M_KALITE_ANKETANALIZ", [] { serkart_anketanalizAc(false, QString()); }),

@@ -1,7 +1,9 @@
 #include "crm/registerforms.h"
 
 #include "core/openroutines.h"
+#include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"
+#include "crm/aktyonet2.h"
 #include "crm/callcenter.h"
 #include "crm/firsat.h"
 #include "crm/gorusmeler.h"
@@ -54,6 +56,12 @@ void registerCrmForms()
     declareFirsat();
     declareEkipYetki();
     declareForm<TfTekPrjsm>();
+    declareAktyonet();
+    registerFormClass(QStringLiteral("Tfaktanalizsor"), [] {
+        auto* f = new Tfaktanalizsor;
+        f->MasterShow();
+        return f;
+    });
 }
 
 } // namespace vx

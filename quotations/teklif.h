@@ -220,6 +220,7 @@ public:
     void WordDokumu1Click();
     void WordGrup1Click();
     void PdfDokumu1Click();
+    void PdfDizayni1Click();
     void PdfAlternatif1Click();
     void CariKart1Click();
     void StokKarti1Click();

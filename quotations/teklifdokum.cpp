@@ -130,10 +130,7 @@ void Tfteklif::ciktiKomutlariniKur()
     komut(Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfteklif::Notlar1Click);
     komut(TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
           &Tfteklif::TeklifFormDizayn1Click);
-    // The program has no designer of printed layouts: the entry stays hidden.
-    PdfDizayni1 = addOperation(ppMenu, "PDF Dizaynı", QKeySequence(), nullptr);
-    PdfDizayni1->setObjectName(QStringLiteral("PdfDizayni1"));
-    PdfDizayni1->setVisible(false);
+    komut(PdfDizayni1, "PdfDizayni1", "PDF Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F10), &Tfteklif::PdfDizayni1Click);
     komut(ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
           &Tfteklif::ExcelFormDizayni1Click);
     komut(TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", QKeySequence(), &Tfteklif::TxtFormDizayni1Click);
@@ -484,6 +481,26 @@ void Tfteklif::PdfDokumu1Click()
         sendfaxAcSeam()({bas("KODU")}, {h.firma}, {h.fax}, QString(), hedef, QString(), fisNo(), 0, 0, this);
     }
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
+}
+
+// The PDF template under SABLONPATH, in the layout designer; "Kaydet" writes the file back.
+void Tfteklif::PdfDizayni1Click()
+{
+    const QString ad = u4ParamOku(QStringLiteral("TEKLIFPDFSABLON")).trimmed();
+    const QString yol = klasorDosyasi(u4ParamOku(QStringLiteral("SABLONPATH")), ad);
+    if (yol.isEmpty() || !QFileInfo(yol).isFile()) {
+        u4Uyari((yol.isEmpty() ? ad : yol) + QStringLiteral(" dosyası bulunamadı"));
+        return;
+    }
+    QList<RaporDizaynOgesi> ogeler;
+    QString hata;
+    if (!tasarimDosyasiOgeleri(yol, ogeler, hata)) {
+        u4Uyari(hata);
+        return;
+    }
+    raporDizaynAcDis(QStringLiteral("TEKLIFPDF"), ogeler,
+                     [yol](const QList<RaporDizaynOgesi>& o, QString& neden) { return tasarimDosyasiYaz(yol, o, neden); },
+                     QStringLiteral("Dosya: ") + yol, this);
 }
 
 void Tfteklif::PdfAlternatif1Click()

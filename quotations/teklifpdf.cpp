@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -19,7 +20,7 @@ QString bos(const QString& v)
 
 } // namespace
 
-bool tasarimDosyasiOku(const QString& Yol, const QString& Kod, RaporDizayni& Dizayn, QString& Hata)
+bool tasarimDosyasiOgeleri(const QString& Yol, QList<RaporDizaynOgesi>& Ogeler, QString& Hata)
 {
     QFile f(Yol);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -65,6 +66,35 @@ bool tasarimDosyasiOku(const QString& Yol, const QString& Kod, RaporDizayni& Diz
         }
         ogeler << o;
     }
+    Ogeler = ogeler;
+    return true;
+}
+
+bool tasarimDosyasiYaz(const QString& Yol, const QList<RaporDizaynOgesi>& Ogeler, QString& Hata)
+{
+    const auto hucre = [](QString v) {
+        v.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+        return v.isEmpty() ? QStringLiteral("\\N") : v;
+    };
+    QString metin = QStringLiteral("SECTIP\tSADI\tTIP\tSAHA\tGETDEC\n");
+    for (const RaporDizaynOgesi& o : Ogeler)
+        metin += QStringList{hucre(o.Tur), hucre(o.Ad), hucre(o.Tip), hucre(o.saha()),
+                             hucre(o.Ondalik.isValid() && !o.Ondalik.isNull() ? o.Ondalik.toString() : QString())}
+                     .join(u'\t')
+                 + u'\n';
+    // Written whole or not at all: the PDF output reads the same file.
+    QSaveFile f(Yol);
+    if (!f.open(QIODevice::WriteOnly) || f.write(metin.toUtf8()) < 0 || !f.commit()) {
+        Hata = Yol + QStringLiteral(" dosyası yazılamadı");
+        return false;
+    }
+    return true;
+}
+
+bool tasarimDosyasiOku(const QString& Yol, const QString& Kod, RaporDizayni& Dizayn, QString& Hata)
+{
+    QList<RaporDizaynOgesi> ogeler;
+    if (!tasarimDosyasiOgeleri(Yol, ogeler, Hata)) return false;
     try {
         Dizayn = raporDizayniOgelerden(Kod, ogeler);
     } catch (const std::exception& e) {

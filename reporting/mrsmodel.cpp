@@ -581,6 +581,10 @@ QString ReportQuery::SorguYap(const QList<MrsDeger>& Degerler)
     // Base tables are cross joined, so that a join condition may name any of them.
     for (const QString& name : joined)
         from += QStringLiteral(" left outer join ") + name.toUpper() + QStringLiteral(" on ") + IliskiBul(name);
+    // The dealer list alone reads the latest row of each dealer.
+    if (joined.isEmpty() && bases == QStringList{QStringLiteral("TARVELBAYI")})
+        from = QStringLiteral("(select * from TARVELBAYI B where TARIH=(select max(TARIH) from TARVELBAYI X "
+                              "where X.BAYIKODU=B.BAYIKODU)) as TARVELBAYI");
     liste = liste.mid(1);
     if (liste.isEmpty()) liste = QStringLiteral("*");
     GrupAlanlari = GrupAlanlari.mid(1);

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -450,7 +451,15 @@ bool TfRaporDizayn::yaz(const QString& kod)
         u4Uyari(hata);
         return false;
     }
-    raporDizaynYaz(m_db, kod, Ogeler);
+    if (m_disYazici) {
+        QString neden;
+        if (!m_disYazici(Ogeler, neden)) {
+            u4Uyari(neden);
+            return false;
+        }
+    } else {
+        raporDizaynYaz(m_db, kod, Ogeler);
+    }
     Kod = kod;
     KaydedilenKod = kod;
     m_firmanin = true;
@@ -458,6 +467,21 @@ bool TfRaporDizayn::yaz(const QString& kod)
     setWindowTitle(QStringLiteral("Rapor Dizaynı - ") + Kod);
     lblDurum->setText(QStringLiteral("Dizayn kaydedildi: ") + Kod);
     return true;
+}
+
+void TfRaporDizayn::disKaynakAta(const QList<RaporDizaynOgesi>& ogeler, DisYazici yazici, const QString& kaynak)
+{
+    m_disYazici = std::move(yazici);
+    // A tool bar shows its buttons by their actions.
+    if (auto* bar = qobject_cast<QToolBar*>(btnFarkliKaydet->parentWidget()))
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == btnFarkliKaydet || bar->widgetForAction(a) == btnVarsayilan) a->setVisible(false);
+    Ogeler = ogeler;
+    agacDoldur();
+    sec(Ogeler.isEmpty() ? -1 : 0);
+    sayfa->yenile();
+    Degisti = false;
+    lblDurum->setText(kaynak);
 }
 
 bool TfRaporDizayn::KaydetClick()
@@ -745,6 +769,15 @@ QString raporDizaynAc(const QString& Kod, QWidget* parent)
     TfRaporDizayn form(db, Kod, parent);
     showModal(QStringLiteral("fRaporDizayn"), form, TfRaporDizayn::shown);
     return form.KaydedilenKod;
+}
+
+bool raporDizaynAcDis(const QString& Kod, const QList<RaporDizaynOgesi>& Ogeler, TfRaporDizayn::DisYazici yazici,
+                      const QString& kaynak, QWidget* parent)
+{
+    TfRaporDizayn form(dbDeri().connection(), Kod, parent);
+    form.disKaynakAta(Ogeler, std::move(yazici), kaynak);
+    showModal(QStringLiteral("fRaporDizayn"), form, TfRaporDizayn::shown);
+    return !form.KaydedilenKod.isEmpty();
 }
 
 } // namespace vx

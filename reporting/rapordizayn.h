@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QTableWidget;
 class QToolButton;
@@ -45,6 +47,10 @@ public:
     QString Kod;                   // the code being edited
     QString KaydedilenKod;         // the code last saved under; empty when nothing was saved
     QList<RaporDizaynOgesi> Ogeler;
+    // Elements kept outside the database (a design file): "Kaydet" hands them here and shows
+    // the reason when it answers false; "Farklı Kaydet" and "Varsayılan Dizayn" are not offered.
+    using DisYazici = std::function<bool(const QList<RaporDizaynOgesi>&, QString& Hata)>;
+    void disKaynakAta(const QList<RaporDizaynOgesi>& ogeler, DisYazici yazici, const QString& kaynak);
     int Secili = -1;               // the selected element
     bool Degisti = false;
 
@@ -74,6 +80,7 @@ private:
     bool m_firmanin = false;
     bool m_doluyor = false;
     bool m_kapaniyor = false;
+    DisYazici m_disYazici;
 
     void agacDoldur();
     void ozellikDoldur();
@@ -111,5 +118,9 @@ private:
 // Opens the designer on the code's layout modally; answers the code last saved under
 // (empty when nothing was saved). A code without a layout is refused with a message.
 QString raporDizaynAc(const QString& Kod, QWidget* parent);
+// The designer, modally, on elements read from elsewhere (`kaynak` names it on the status
+// line); "Kaydet" writes them through `yazici`. Answers whether they were written.
+bool raporDizaynAcDis(const QString& Kod, const QList<RaporDizaynOgesi>& Ogeler, TfRaporDizayn::DisYazici yazici,
+                      const QString& kaynak, QWidget* parent);
 
 } // namespace vx

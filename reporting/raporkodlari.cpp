@@ -331,7 +331,7 @@ const std::vector<ReportCode>& reportCodes()
         {"R_TARVELBAYI", "TARVELBAYI", "",
          {{"KART", "TARVELBAYI.BAYIKODU=KART.KODU"}},
          "",
-         kSunulmaz},
+         0},
         {"R_ARZ_OH", "ARZ_OH", "",
          {{"ARZ", "ARZ_OH.AFIS=ARZ.AFIS"}},
          "",

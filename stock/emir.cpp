@@ -20,9 +20,11 @@
 #include "framework/lookuplabels.h"
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
 #include "reporting/formyazdir.h"
 #include "stock/emirsiparis.h"
 #include "stock/stokbilgi.h"
+#include "stock/stokfistip.h"
 #include "stock/topluserino.h"
 
 #include <QAction>
@@ -80,10 +82,11 @@ Tfemir::Tfemir(QWidget* parent)
         addOperation(ppMenu, "Satınalma Siparişi Oluştur", QKeySequence(), [this] { SatinalmaSiparisiClick(); });
     SeriNoGirisi1 = addOperation(ppMenu, "Seri No Girişi", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { SeriNoGirisiClick(); });
     IsEmriDizayni1 = addOperation(ppMenu, "İş Emri Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { IsEmriDizayniClick(); });
+    Fisler1 = addOperation(ppMenu, "Fişler", QKeySequence(), [this] { FislerClick(); });
     const std::pair<QAction*, const char*> adlar[] = {
         {IsEmriYazdir1, "IsEmriYazdir1"}, {UretimIsEmriRaporu1, "UretimIsEmriRaporu1"}, {WordDokumu1, "WordDokumu1"},
         {Kopyasinolustur1, "Kopyasinolustur1"}, {StokBilgi1, "StokBilgi1"}, {SiparisTakip1, "SiparisTakip1"},
-        {SatinalmaSiparisi1, "SatinalmaSiparisi1"}, {SeriNoGirisi1, "SeriNoGirisi1"}, {IsEmriDizayni1, "IsEmriDizayni1"}};
+        {SatinalmaSiparisi1, "SatinalmaSiparisi1"}, {SeriNoGirisi1, "SeriNoGirisi1"}, {IsEmriDizayni1, "IsEmriDizayni1"}, {Fisler1, "Fisler1"}};
     for (const auto& [a, ad] : adlar) a->setObjectName(QLatin1String(ad));
 }
 
@@ -160,6 +163,11 @@ void Tfemir::MasterShow()
         if (!f) lookupsRefresh();
     };
     TfBaseFormDBM::MasterShow();
+    // The base set-up empties the pop-up menu: the work order's commands go back in front.
+    const QList<QAction*> komutlar{IsEmriYazdir1,      UretimIsEmriRaporu1, WordDokumu1,   Kopyasinolustur1, StokBilgi1,
+                                   SiparisTakip1,      SatinalmaSiparisi1,  SeriNoGirisi1, IsEmriDizayni1,   Fisler1};
+    ppMenu->insertActions(ppMenu->actions().value(0), komutlar);
+    placeOperationsButton();
     setWindowTitle(QStringLiteral("İş Emri"));
     if (YeniKayitModu && (dSet.State() == DataSetState::Insert)) {
         if (!OnReceteKod.isEmpty()) dSet.FieldByName(QStringLiteral("RECETEKOD")).setValue(OnReceteKod);
@@ -479,6 +487,32 @@ void Tfemir::StokBilgiClick()
 {
     if (!dSet.Active()) return;
     stokbilgiAc(str("STOKKOD"), QString());
+}
+
+void Tfemir::FislerClick()
+{
+    if (!dSet.Active() || dSet.IsEmpty()) return;
+    // The stored vouchers; a work order not yet saved has none.
+    Database& db = *Baglanti;
+    const Params urefno{{QStringLiteral("UREFNO"), dSet.FieldByName(QStringLiteral("UREFNO")).value()}};
+    if (db.scalar(QStringLiteral("select count(*) from STKFIS where UREFNO=:UREFNO"), urefno).toInt() == 0) {
+        u4Uyari(QStringLiteral("İş emrine ait fiş bulunamadı"));
+        return;
+    }
+    ListeAcIstegi istek;
+    istek.Table = QStringLiteral("STKFIS");
+    istek.KeyField = QStringLiteral("FISNO");
+    istek.Filter = QStringLiteral("UREFNO=:UREFNO");
+    istek.CallerDataSet = &dSet;
+    istek.Caption = QStringLiteral("Fişler");
+    QString secilen;
+    u4listAcBaglanti(istek, db, secilen);
+    const double fisno = secilen.toDouble();
+    if (fisno <= 0) return;
+    const StokFisTipi* tip = stokFisTipiAdi(
+        db.scalar(QStringLiteral("select FISTURU from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}}).toString());
+    if (!tip) return;
+    furetimharAcSeam()(tip->kod, tip->ekranKodu, false, fisno, QString(), false, false, this);
 }
 
 void Tfemir::SiparisTakipClick()

@@ -30,7 +30,7 @@ public:
     DataSet tmpTopSerino;           // the product's serial numbers
 
     QAction *IsEmriYazdir1, *UretimIsEmriRaporu1, *WordDokumu1, *Kopyasinolustur1, *StokBilgi1, *SiparisTakip1,
-        *SatinalmaSiparisi1, *SeriNoGirisi1, *IsEmriDizayni1;
+        *SatinalmaSiparisi1, *SeriNoGirisi1, *IsEmriDizayni1, *Fisler1;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -44,6 +44,7 @@ public:
     void SeriNoGirisiClick();
     void SiparisTakipClick();      // the order tracking as a picker
     void SatinalmaSiparisiClick(); // the purchase list of the recipe
+    void FislerClick();            // the vouchers the work order posted: one chosen opens
     // "Aktar" of the order tracking: the line into this work order.
     void siparisSatiriAktar(double SIPHNO, const QString& STOKKOD, const QString& BIRIM, const QString& KODU,
                             double MIKTAR) override;

@@ -322,6 +322,7 @@ void QueryDataSet::doOpen()
     if (Unidirectional) {
         auto q = std::make_unique<Query>(*Connection, SQL);
         q->setStreaming(true);
+        q->setReadOnly(true);
         q->bind(Parameters);
         q->exec();
         defineFieldsFromQuery(*this, *q);
@@ -329,6 +330,7 @@ void QueryDataSet::doOpen()
         return;
     }
     auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
+    if (!CountSQL.isEmpty()) rows->setCountSql(CountSQL);
     rows->open(*this);
     setStore(std::move(rows));
 }

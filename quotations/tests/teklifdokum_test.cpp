@@ -19,6 +19,7 @@
 #include "quotations/teklifpdf.h"
 #include "reporting/belgesec.h"
 #include "reporting/formyazdir.h"
+#include "reporting/rapordizayn.h"
 #include "reporting/reportengine.h"
 #include "reporting/tests/dokumdata.h"
 #include "reporting/tests/pdftext.h"
@@ -32,8 +33,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
 
 using namespace vx;
 using vx::testing::day;
@@ -85,8 +90,8 @@ public:
     QString docs, sablon;
 };
 
-// The entries stand in the menu in their order with their keys; "PDF Dizaynı" is hidden.
-TEST_F(TeklifDokum, TheMenuHoldsTheOutputsInOrderAndHidesThePdfDesign)
+// The entries stand in the menu in their order with their keys.
+TEST_F(TeklifDokum, TheMenuHoldsTheOutputsInOrderWithTheirKeys)
 {
     ac();
     QStringList hepsi;
@@ -107,9 +112,69 @@ TEST_F(TeklifDokum, TheMenuHoldsTheOutputsInOrderAndHidesThePdfDesign)
         {form->TxtFormDokumu1, QKeySequence(Qt::Key_F4)},       {form->CariKart1, QKeySequence(Qt::Key_F5)},
         {form->StokKarti1, QKeySequence(Qt::Key_F8)},           {form->Notlar1, QKeySequence(Qt::ALT | Qt::Key_F1)},
         {form->TeklifFormDizayn1, QKeySequence(Qt::SHIFT | Qt::Key_F4)},
-        {form->ExcelFormDizayni1, QKeySequence(Qt::SHIFT | Qt::Key_F11)}};
+        {form->ExcelFormDizayni1, QKeySequence(Qt::SHIFT | Qt::Key_F11)},
+        {form->PdfDizayni1, QKeySequence(Qt::SHIFT | Qt::Key_F10)}};
     for (const auto& [a, tus] : tuslar) EXPECT_EQ(a->shortcut(), tus) << a->text().toStdString();
-    EXPECT_FALSE(form->PdfDizayni1->isVisible());
+    EXPECT_TRUE(form->PdfDizayni1->isVisible());
+}
+
+// "PDF Dizaynı" opens the layout designer on the PDF template of SABLONPATH; "Kaydet" writes the
+// file, which the PDF output then reads.
+TEST_F(TeklifDokum, PdfDizayniEditsThePdfTemplateFile)
+{
+    klasorler();
+    ac();
+    const QString dosya = QDir::cleanPath(sablon + "/teklif.fr3");
+    QString baslik, durum;
+    QStringList ogeler;
+    dialogs.onModal("fRaporDizayn", [&] {
+        TfRaporDizayn& f = *TfRaporDizayn::shown;
+        baslik = f.windowTitle();
+        durum = f.lblDurum->text();
+        ogeler.clear();
+        for (const RaporDizaynOgesi& o : f.Ogeler) ogeler << o.Ad;
+        // Saved as a file only: no other name, no delivered design.
+        auto* bar = qobject_cast<QToolBar*>(f.btnKaydet->parentWidget());
+        EXPECT_TRUE(bar);
+        QStringList dugmeler;
+        for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)); b && a->isVisible()) dugmeler << b->text();
+        EXPECT_EQ(dugmeler, (QStringList{"Bant Ekle", "Nesne Ekle", "Sil", "Kaydet", "Çıkış"}));
+        f.sec(int(ogeler.indexOf("Baslik")));
+        // The object's text, typed into its row of the property table.
+        for (int r = 0; r < f.ozellik->rowCount(); ++r)
+            if (f.ozellik->item(r, 0) && f.ozellik->item(r, 0)->text() == QLatin1String("text"))
+                f.ozellik->item(r, 1)->setText(QStringLiteral("TEKLİF FORMU"));
+        QTest::mouseClick(f.btnKaydet, Qt::LeftButton);
+        return int(mrCancel);
+    });
+    form->show();
+    QTest::keyClick(form->GirisPaneli, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(baslik, QStringLiteral("Rapor Dizaynı - TEKLIFPDF"));
+    EXPECT_EQ(durum, QStringLiteral("Dosya: ") + dosya);
+    EXPECT_TRUE(ogeler.contains("Baslik") && ogeler.contains("Header1")) << ogeler.join(',').toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    // The file holds the change and still reads as the printed quotation.
+    QList<RaporDizaynOgesi> okunan;
+    QString hata;
+    ASSERT_TRUE(tasarimDosyasiOgeleri(dosya, okunan, hata)) << hata.toStdString();
+    ASSERT_EQ(okunan.size(), ogeler.size());
+    EXPECT_EQ(okunan[ogeler.indexOf("Baslik")].deger("text"), QStringLiteral("TEKLİF FORMU"));
+    RaporDizayni d;
+    EXPECT_TRUE(tasarimDosyasiOku(dosya, "TEKLIFPDF", d, hata)) << hata.toStdString();
+
+    // A template that is not there, or lies outside the template folder: a word, no designer.
+    yaz(dir.filePath("teklif.fr3"), "SECTIP\tSADI\tSAHA\n");
+    const std::pair<const char*, QString> eksikler[] = {{"yok.fr3", QDir::cleanPath(sablon) + "/yok.fr3 dosyası bulunamadı"},
+                                                       {"../teklif.fr3", "../teklif.fr3 dosyası bulunamadı"}};
+    for (const auto& [ad, mesaj] : eksikler) {
+        param("TEKLIFPDFSABLON", ad);
+        dialogs.clear();
+        baslik.clear();
+        form->PdfDizayni1->trigger();
+        EXPECT_EQ(dialogs.texts(), QStringList{mesaj});
+        EXPECT_TRUE(baslik.isEmpty());
+    }
 }
 
 // A rejected quotation gives "Teklif onaylanmamış" and nothing more on every output; the

@@ -399,8 +399,8 @@ TEST(ReportCodes, EveryOfferedCodeHasALayoutWhoseStatementRuns)
             r.exec();
         }) << sql.toStdString();
     }
-    EXPECT_EQ(offered, 73);
-    EXPECT_FALSE(mrsRaporSunulur("R_TARVELBAYI"));
+    EXPECT_EQ(offered, 74);
+    EXPECT_TRUE(mrsRaporSunulur("R_TARVELBAYI"));
     EXPECT_FALSE(mrsRaporSunulur("R_MARKET_RAP"));
 }
 

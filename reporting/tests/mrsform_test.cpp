@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,51 @@ TEST_F(ReportFormTest, ListShowsRowsCountAndFooters)
     EXPECT_TRUE(f->tbListe->isEnabled());
     EXPECT_FALSE(f->tbRapor->isEnabled());
     EXPECT_EQ(f->tbCikis->text(), QStringLiteral("Çıkış"));
+}
+
+// The dealer report: its delivered layout lists the latest row of each dealer; a layout with an
+// account column lists every dealer row.
+TEST_F(ReportFormTest, DealerReportListsEachDealersLatestRowUnlessAccountColumnsAreListed)
+{
+    firm.createTables({"TARVELBAYI"});
+    vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM", "RKODU='R_TARVELBAYI'");
+    Database& db = firm.db();
+    db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('B1','Bayi Bir','B'), ('B2','Bayi İki','B')");
+    const char* rows[][3] = {{"1", "B1", "2026-01-10"}, {"2", "B1", "2026-04-20"}, {"3", "B2", "2026-02-05"}, {"4", "B2", "2025-12-31"}};
+    for (const auto& r : rows)
+        db.exec("INSERT INTO TARVELBAYI (TARVELBAYINO, BAYIKODU, TARIH) VALUES (:N, :K, :T)",
+                {{"N", QString::fromLatin1(r[0]).toInt()}, {"K", r[1]}, {"T", QDateTime(QDate::fromString(QLatin1String(r[2]), Qt::ISODate), QTime(0, 0))}});
+    const auto listed = [](Tfmrs* f) {
+        QStringList out;
+        for (f->qSorgu->First(); !f->qSorgu->Eof(); f->qSorgu->Next())
+            out << f->qSorgu->FieldByName("TARVELBAYINO").asString() + u':' + f->qSorgu->FieldByName("BAYIKODU").asString();
+        out.sort();
+        return out;
+    };
+
+    Tfmrs* f = mrsshwAc("R_TARVELBAYI", "M_X");
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Bayi Listesi"));
+    QTest::mouseClick(f->tbListe, Qt::LeftButton);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2) << host.texts().join(u'|').toStdString();
+    EXPECT_EQ(listed(f), (QStringList{"2:B1", "3:B2"}));
+    EXPECT_EQ(f->statusPanel->text(), QStringLiteral("Kayıt Sayısı : 2"));
+    // A criterion on the dealer keeps to the latest rows.
+    f->tbCikisClick();
+    auto* kod = child<QLineEdit>(f, "BAYIKODU_01_edt1");
+    ASSERT_NE(kod, nullptr);
+    kod->setFocus();
+    QTest::keyClicks(kod, QStringLiteral("B2"));
+    QTest::mouseClick(f->tbListe, Qt::LeftButton);
+    EXPECT_EQ(listed(f), QStringList{"3:B2"});
+
+    // A layout in use with a column of the accounts reads every row of the dealers.
+    layout("R_TARVELBAYI", {{"M", "Bayiler", ""}, {"", "No", "TARVELBAYINO"}, {"", "Bayi", "BAYIKODU"}, {"", "Firma", "FIRMA", "KART"}});
+    Tfmrs* g = mrsshwAc("R_TARVELBAYI", "M_X");
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Bayiler"));
+    QTest::mouseClick(g->tbListe, Qt::LeftButton);
+    EXPECT_EQ(listed(g), (QStringList{"1:B1", "2:B1", "3:B2", "4:B2"}));
+    EXPECT_EQ(g->cxGrid1->model()->cellText(0, 2).isEmpty(), false);
+    EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(u'|').toStdString();
 }
 
 TEST_F(ReportFormTest, TimeAndRatioFooters)

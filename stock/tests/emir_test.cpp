@@ -4,13 +4,19 @@
 #include "stock/tests/uretimfixture.h"
 
 #include "core/db/transaction.h"
+#include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
+#include "framework/datagrid.h"
+#include "framework/fu4list.h"
 #include "framework/u4ekranyap.h"
 #include "reporting/tests/pdftext.h"
 #include "stock/topluserino.h"
 #include "stock/uretimfis.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 using namespace vxtest_uretim;
 
@@ -381,6 +387,99 @@ TEST_F(EmirTest, ARepeatedOrAmbiguousSemiFinishedProductFailsThePostings)
     EXPECT_TRUE(dialogs.texts().value(0).contains("\"B\" yarı mamulünün birden fazla aktif reçetesi var"))
         << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(count("EMIR"), 0);
+}
+
+// "Fişler" lists the vouchers this work order posted and opens the chosen one in the stock-document form.
+TEST_F(EmirTest, FislerListsTheWorkOrdersVouchersAndOpensTheChosenOne)
+{
+    vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU='L_STKFIS'");
+    recete(5, "R5", "P", {{"K1", 2}});
+    giris(1, "K1", 100, "ANA");
+    giris(2, "K1", 100, "URT");
+    Tfemir* baska = yeni("R5", 2, "HEE", "W0"); // another work order's vouchers stay out of the list
+    ASSERT_EQ(kaydet(*baska), RecordCycle::Result::Done) << dialogs.texts().join('\n').toStdString();
+    Tfemir* f = yeni("R5", 5, "EEE");
+    ASSERT_EQ(kaydet(*f), RecordCycle::Result::Done) << dialogs.texts().join('\n').toStdString();
+    const QVariant urefno = f->dSet.FieldByName("UREFNO").value();
+    const QStringList fisNolari = rows("SELECT FISNO FROM STKFIS WHERE UREFNO=:U ORDER BY FISNO", {{"U", urefno}});
+    ASSERT_EQ(fisNolari.size(), 3);
+
+    QStringList acilan;
+    QWidget* sahipBeklenen = f; // the form the voucher opens from
+    auto seam = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeniKayit, double fisno,
+                                              const QString& filtre, bool sorgu, bool, QWidget* sahip) {
+        acilan << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                      .arg(tur, ekran, QString::number(yeniKayit), QString::number(fisno, 'f', 0), filtre,
+                           QString::number(sorgu), QString::number(sahip == sahipBeklenen));
+    });
+    // Picks the row `satir` steps below the first by the arrow key, Enter takes it.
+    QStringList listelenen;
+    QString baslik;
+    const auto sec = [&](int satir) {
+        dialogs.onModal("Tfu4list", [&listelenen, &baslik, satir] {
+            baslik = fu4list->windowTitle();
+            DataSet& q = fu4list->qry();
+            listelenen.clear();
+            for (q.First(); !q.Eof(); q.Next())
+                listelenen << q.FieldByName("FISNO").asString() + u'|' + q.FieldByName("FISTURU").asString();
+            q.First();
+            QWidget* liste = fu4list->TmpGrid->view();
+            for (int i = 0; i < satir; ++i) QTest::keyClick(liste, Qt::Key_Down);
+            QTest::keyClick(liste, Qt::Key_Return);
+            return fu4list->result();
+        });
+    };
+    // The command from the pop-up menu, by mouse.
+    const auto tikla = [&] {
+        const QPoint at(300, 40);
+        QContextMenuEvent sag(QContextMenuEvent::Mouse, at, f->GirisPaneli->mapToGlobal(at));
+        QApplication::sendEvent(f->GirisPaneli, &sag);
+        ASSERT_TRUE(f->ppMenu->isVisible());
+        ASSERT_EQ(f->Fisler1->text(), QStringLiteral("Fişler"));
+        QTest::mouseClick(f->ppMenu, Qt::LeftButton, {}, f->ppMenu->actionGeometry(f->Fisler1).center());
+    };
+    f->show();
+    // The pop-up menu holds the work order's commands, then the base form's.
+    QStringList menu;
+    for (QAction* a : f->ppMenu->actions()) menu << a->text();
+    EXPECT_EQ(menu.mid(0, 10), (QStringList{"İş Emri Yazdır", "Üretim İş Emri  Raporu", "Word Dökümü", "Kopyasını Olustur",
+                                           "Stok Bilgi", "Sipariş Takip", "Satınalma Siparişi Oluştur", "Seri No Girişi",
+                                           "İş Emri Dizaynı", "Fişler"}));
+    sec(0);
+    tikla();
+    EXPECT_EQ(baslik, QStringLiteral("Stok Fişleri")); // the stock documents' list layout
+    EXPECT_EQ(listelenen, (QStringList{fisNolari[0] + "|Depo Transfer", fisNolari[1] + "|Üretim işlem",
+                                       fisNolari[2] + "|Üretim işlem"}));
+    sec(2);
+    tikla();
+    EXPECT_EQ(acilan, (QStringList{"14|0048|0|" + fisNolari[0] + "||0|1", "01|0051|0|" + fisNolari[2] + "||0|1"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    // Cancelled: nothing opens. A work order opened from its list (the entry page edits it at
+    // once) lists its stored vouchers too; one that posted nothing gets a word instead.
+    acilan.clear();
+    dialogs.onModal("Tfu4list", [] { return int(mrCancel); });
+    f->Fisler1->trigger();
+    EXPECT_TRUE(acilan.isEmpty());
+    vx::testing::deleteWindows<Tfemir>();
+    Tfemir* g = emirAc(false, false, QString(), QString(), "UREFNO=" + urefno.toString(), "1", QString());
+    ASSERT_TRUE(g);
+    sahipBeklenen = g;
+    EXPECT_EQ(g->dSet.State(), DataSetState::Edit);
+    sec(1);
+    g->Fisler1->trigger();
+    EXPECT_EQ(listelenen.size(), 3);
+    EXPECT_EQ(acilan, QStringList{"01|0051|0|" + fisNolari[1] + "||0|1"});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    g->btncancel->click();
+    vx::testing::deleteWindows<Tfemir>();
+    acilan.clear();
+    dialogs.clear();
+    Tfemir* bos = yeni("R5", 1, "HHH", "W2");
+    ASSERT_EQ(kaydet(*bos), RecordCycle::Result::Done);
+    bos->Fisler1->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"İş emrine ait fiş bulunamadı"});
+    EXPECT_TRUE(acilan.isEmpty());
 }
 
 TEST_F(EmirTest, TheDeleteRemovesVouchersAndSerialsAndTheCopyPostsNothing)

@@ -8,6 +8,7 @@
 #include "framework/vxapplication.h"
 #include "quotations/teklifpdf.h"
 #include "reporting/dokumrun.h"
+#include "reporting/rapordizayn.h"
 #include "reporting/reportengine.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
@@ -28,7 +29,7 @@ int shotPage(int argc, char** argv)
     VxApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     vx::testing::TempFirm firm;
-    firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "TEKLIF", "TEKHAR", "KART", "SERVIS"});
+    firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "TEKLIF", "TEKHAR", "KART", "SERVIS", "YRAPHAR", "YRAPHARM"});
     Database& db = firm.db();
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     vx::testing::ScriptedDialogHost host;
@@ -77,6 +78,18 @@ int shotPage(int argc, char** argv)
         e.paintPage(p, 0);
     }
     page.save(folder + "/teklif_pdf_sayfa.png");
+
+    // "PDF Dizaynı": the designer on the template file.
+    QList<RaporDizaynOgesi> ogeler;
+    if (tasarimDosyasiOgeleri(QStringLiteral(VX_SYSDEF_REPORT_DIR "/teklif.fr3"), ogeler, hata)) {
+        host.onModal(QStringLiteral("fRaporDizayn"), [&] {
+            TfRaporDizayn::shown->sec(2);
+            vx::testing::shoot(TfRaporDizayn::shown, folder + "/teklif_pdf_dizayni.png");
+            return int(QDialog::Rejected);
+        });
+        raporDizaynAcDis(QStringLiteral("TEKLIFPDF"), ogeler, [](const QList<RaporDizaynOgesi>&, QString&) { return false; },
+                         QStringLiteral("Dosya: ") + QStringLiteral(VX_SYSDEF_REPORT_DIR "/teklif.fr3"), nullptr);
+    }
     return 0;
 }
 

@@ -30,8 +30,9 @@ int shotPage(int argc, char** argv)
     qputenv("VX_TEST_ENGINE", "sqlite");
     testing::TempFirm firm;
     firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "YRAPHAR", "YRAPHARM", "KART", "CARIHAR", "TEKPROJE",
-                       "KULLANH", "YETKI", "YETKIH", "PARL"});
-    testing::copyDeliveredRows(firm.db(), QStringLiteral("YRAPHARM"), QStringLiteral("RKODU='R_CARI_HAREKET_MRS'"));
+                       "KULLANH", "YETKI", "YETKIH", "PARL", "TARVELBAYI"});
+    testing::copyDeliveredRows(firm.db(), QStringLiteral("YRAPHARM"),
+                               QStringLiteral("RKODU IN ('R_CARI_HAREKET_MRS','R_TARVELBAYI')"));
     testing::SessionScope scope(firm.db());
     Database& db = firm.db();
     const char* names[] = {"Özgür İnşaat Tic. Ltd. Şti.", "Birinci Gıda A.Ş.", "Çağlar Tekstil", "Işık Yapı Malzemeleri"};
@@ -53,6 +54,16 @@ int shotPage(int argc, char** argv)
     if (f->cxGrid1->groupBy(QStringLiteral("KODU"))) f->cxGrid1->groupView()->expand(f->cxGrid1->groupModel()->index(0, 0));
     testing::shoot(f, QDir(folder).filePath(QStringLiteral("rapor-liste-grup.png")), QSize(860, 516));
     delete f;
+
+    // The dealer report: the latest row of each dealer.
+    for (int i = 0; i < 9; ++i)
+        db.exec("INSERT INTO TARVELBAYI (TARVELBAYINO, BAYIKODU, TARIH) VALUES (:N, :K, :T)",
+                {{"N", i + 1}, {"K", QStringLiteral("C%1").arg(i % 4 + 1, 4, 10, QLatin1Char('0'))},
+                 {"T", QDateTime(QDate(2026, 1 + i, 10), QTime(0, 0))}});
+    Tfmrs* b = mrsshwAc(QStringLiteral("R_TARVELBAYI"), QStringLiteral("M_X"));
+    b->tbListeClick();
+    testing::shoot(b, QDir(folder).filePath(QStringLiteral("rapor-bayi.png")), QSize(860, 516));
+    delete b;
     return 0;
 }
 

@@ -4,16 +4,21 @@
 #include "core/db/database.h"
 #include "framework/datagrid.h"
 #include "core/ui/dialoghost.h"
+#include "framework/fu4list.h"
 #include "framework/vxapplication.h"
+#include "stock/emir.h"
+#include "stock/registerforms.h"
 #include "stock/serinotakip.h"
 #include "stock/topluserino.h"
 #include "stock/topluserino3.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
+#include "testing/shots.h"
 #include "testing/testfirm.h"
 #include "testing/shotpages.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -29,8 +34,11 @@ int shotPage(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     vx::testing::TempFirm firm;
     firm.createTables({"STOKHAR", "STOKHAR_SNO", "KART", "STOK", "STKFIS", "IRSM", "YSAHA", "YDOSYAL", "YRAPHAR",
-                       "YRAPHARM"});
-    vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM", "RKODU IN ('L_TMPSERINO', 'L_STOKHAR_SER')");
+                       "YRAPHARM", "YIND", "YINDFIELD", "EMIR", "YITML", "YITMLKD", "DEPO", "RECM", "RECH", "TEKPROJE",
+                       "KARTADRES", "NOLAR", "YKILIT", "YETKI", "YETKIH", "KULLAN", "KULLANH", "PARL"});
+    vx::testing::copyDeliveredRows(firm.db(), "YRAPHARM",
+                                   "RKODU IN ('L_TMPSERINO', 'L_STOKHAR_SER', 'L_EMIR', 'L_STKFIS')");
+    vx::testing::copyDeliveredRows(firm.db(), "YITML", "XOBJ='0060'");
     vx::testing::SessionScope scope(firm.db());
     Database& db = firm.db();
     db.exec("INSERT INTO KART (KODU, FIRMA) VALUES ('120.01', 'Deniz Bilgisayar AŞ')");
@@ -98,6 +106,38 @@ int shotPage(int argc, char** argv)
     QTest::qWait(300);
     f->grab().save(folder + QStringLiteral("/serinotakip_liste.png"));
     f->close();
+
+    // A work order and its vouchers: "Fişler" from its pop-up menu.
+    registerStockForms();
+    db.exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('URT', 'Üretim Deposu')");
+    db.exec("INSERT INTO EMIR (UREFNO, TARIH, STOKKOD, MIKTAR, DEPOKOD, EVRAKNO, RECETEKOD, URUNCEK, URUNCEKDEPO, KULLANISLE,"
+            " URETISLE, ALTEMIRISLE, KAPALI, PRJNO, SIPHNO) VALUES (7, :T, 'MDM-01', 5, 'URT', 'IE-0007', 'R-MDM', 'E', 'MERKEZ',"
+            " 'E', 'E', 'H', 'H', 0, 0)", {{"T", t2}});
+    const char* fisler[][4] = {{"11", "Depo Transfer", "C", ""}, {"12", "Üretim işlem", "C", "Üretime çıkış"},
+                               {"13", "Üretim işlem", "G", "Üretimden giriş"}};
+    for (const auto& r : fisler)
+        db.exec("INSERT INTO STKFIS (FISNO, UREFNO, FISTURU, GC, TARIH, EVRAKNO, DEPOKOD, ACIKLAMA) VALUES (:N, 7, :F, :G, :T,"
+                " 'IE-0007', 'URT', :A)",
+                {{"N", QString::fromLatin1(r[0]).toInt()}, {"F", QString::fromUtf8(r[1])}, {"G", r[2]}, {"T", t2},
+                 {"A", QString::fromUtf8(r[3])}});
+    Tfemir* e = emirAc(false, false, QString(), QString(), QStringLiteral("UREFNO=7"), QStringLiteral("1"), QString());
+    if (e) {
+        e->resize(900, 600);
+        e->show();
+        QTest::qWait(200);
+        host.onModal("Tfu4list", [&] {
+            fu4list->show();
+            QTest::qWait(300);
+            fu4list->grab().save(folder + QStringLiteral("/emir_fisler.png"));
+            return int(QDialog::Rejected);
+        });
+        e->ppMenu->popup(e->mapToGlobal(QPoint(300, 120)));
+        QTest::qWait(300);
+        vx::testing::shoot(e->ppMenu, folder + QStringLiteral("/emir_menu.png"));
+        e->ppMenu->hide();
+        e->Fisler1->trigger();
+        e->close();
+    }
     return 0;
 }
 
