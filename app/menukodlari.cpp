@@ -44,8 +44,15 @@
 #include "framework/u4pencere.h"
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/akttakip.h"
+#include "fieldteams/arizakodanaliz.h"
+#include "fieldteams/arz_cevapsure.h"
+#include "fieldteams/rapservisprim.h"
 #include "fieldteams/registerforms.h"
+#include "fieldteams/serkart_analiz.h"
 #include "fieldteams/serkart_anketanaliz.h"
+#include "fieldteams/sozbakcihaz.h"
+#include "fieldteams/arztekrarsor.h"
+#include "fieldteams/rarzanalizsor.h"
 #include "ledger/babsform.h"
 #include "ledger/mhentegrasyon.h"
 #include "ledger/mhmizann.h"
@@ -294,16 +301,16 @@ std::vector<MenuCode> buildMenuCodes()
         runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
             arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
         }),
-        waiting("0205", "M_SRV_SERVISPRIM", "servisprimAc: list mode"),
+        declared("0205"),
         // Top-level systems only.
         runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {
             tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
                             QString(), QString(), fmenu);
         }),
-        waiting("0208", "M_SRV_KARALISTE", "arz_karalisteAc: query dialog first"),
+        declared("0208"),
         declared("0209"),
         declared("021001"),
-        waiting("021002", "M_CIHAZBIRIM", "arz_oh3Ac: list mode"),
+        declared("021002"),
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
         declared("021201"),
         runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
@@ -311,18 +318,18 @@ std::vector<MenuCode> buildMenuCodes()
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
         report("021206", "R_SISLIS_B2", "M_SRV_BAKIMLIST2"),
         report("021207", "R_SISLIS_B3", "M_SRV_BAKIMLIST3"),
-        waiting("021208", "M_SRV_SOZBAKCIHAZ", "sozbakcihazAc()"),
+        runForm("021208", "M_SRV_SOZBAKCIHAZ", "Tfsozbakcihaz", [] { sozbakcihazAc(); }),
         report("021401", "R_SISLIS_G1", "M_SRV_GTAKIP1"),
         report("021402", "R_SISLIS_G2", "M_SRV_GTAKIP2"),
         report("021403", "R_SISLIS_G3", "M_SRV_GTAKIP3"),
         report("021601", "R_ARIZALIS", "M_SRV_ARIZALIS"),
-        waiting("021602", "M_SRV_ARIZAANALIZ", "rarzanalizsorAc: by-device flag on"),
-        waiting("021603", "M_SRV_AYLIKANALIZ", "rarzanalizsorAc: by-device flag off"),
+        runForm("021602", "M_SRV_ARIZAANALIZ", "Tfrarzanalizsor", [] { rarzanalizsorAc(true); }),
+        runForm("021603", "M_SRV_AYLIKANALIZ", "Tfrarzanalizsor", [] { rarzanalizsorAc(false); }),
         report("021604", "R_SISLIS", "M_SRV_SISLIS"),
         report("021605", "R_KARTLIS", "M_SRV_KARTLIS"),
-        waiting("021607", "M_SRV_TEKRAR", "arztekrarsorAc()"),
+        runForm("021607", "M_SRV_TEKRAR", "Tfarztekrarsor", [] { arztekrarsorAc(); }),
         form("021608", "M_SRV_CALISILMAYAN", "Tfarz_calisilmayanmusteri", kModal),
-        waiting("021609", "M_SRV_ARIZAKODANALIZ", "ArizaKodAnalizAc()"),
+        runForm("021609", "M_SRV_ARIZAKODANALIZ", "TfArizaKodAnaliz", [] { ArizaKodAnalizAc(); }),
         report("021610", "R_SERINOKONT", "M_SRV_SERINOKONT"),
         report("021611", "R_ARIZACALLIS", "M_SRV_CALSAAT"),
         runForm("021612", "M_SRV_OMURLU_K", "Tfarz_omurlu_sor", [] { arz_omurlu_sorAc(QString(), QStringLiteral("K")); }),
@@ -332,8 +339,8 @@ std::vector<MenuCode> buildMenuCodes()
         report("021616", "R_ARIZAMLZ3", "M_SRV_ARIZAMLZ3"),
         report("021617", "R_ARIZAMLZ2", "M_SRV_ARIZAMLZ2"),
         form("021618", "M_SRV_KULMALSERFIS", "Tfkulmalserfis", kModal),
-        waiting("021619", "M_SRV_CEVAPSURE", "Arz_CevapSureAc()"),
-        waiting("021621", "M_SRV_PRIMRAPOR", "rapservisprimAc()"),
+        runForm("021619", "M_SRV_CEVAPSURE", "TfArz_CevapSure", [] { Arz_CevapSureAc(); }),
+        runForm("021621", "M_SRV_PRIMRAPOR", "Tfrapservisprim", [] { rapservisprimAc(); }),
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
         accountCard("0301", "M_YSER_KART", "S"),
@@ -345,7 +352,7 @@ std::vector<MenuCode> buildMenuCodes()
         run("0307", "M_YSER_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         report("031301", "R_YSER_SERL", "M_YSER_SERL"),
         form("031302", "M_YSER_PERFORMANS", "Tfyseranalizsor", kNonModal),
-        waiting("031303", "M_YSER_ISTATISTIK", "serkart_analizAc: no service code"),
+        run("031303", "M_YSER_ISTATISTIK", [] { serkart_analizAc(QString()); }),
         run("031305", "M_YSER_ANKETANALIZ", [] { serkart_anketanalizAc(true, QString()); }),
         report("031306", "R_KALITE_DENETLIST", "M_KALITE_DENETLIST"),
         report("031307", "R_KALITE_DENETH", "M_KALITE_DENETH"),

@@ -24,12 +24,14 @@ struct SoapOperation {
     SoapType result = SoapType::WideString;
 };
 
-// An array type registered in a namespace under its XML name.
+// An array type registered in a namespace under its XML name; with `array` off, a named
+// type that is the element type itself (a result type of an operation).
 struct SoapArrayType {
     QString cppName;
     QString xmlName;
     QString nameSpace;
     SoapType element = SoapType::WideString;
+    bool array = true;
 };
 
 struct SoapInterface {

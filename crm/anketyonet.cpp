@@ -12,6 +12,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "crm/freeconditioncombos.h"
 #include "crm/soruformm.h"
 #include "fieldteams/calendartext.h"
 #include "framework/datagrid.h"
@@ -305,16 +306,8 @@ void Tfanketyonet::MasterShow()
         q.exec();
         while (q.next()) alanlar << q.value(0).toString();
     }
-    const auto doldur = [&](QComboBox* alan, QComboBox* isaret, const QString& varsayilan) {
-        alan->clear();
-        alan->addItems(alanlar);
-        alan->setCurrentIndex(std::max(0, int(alanlar.indexOf(varsayilan))));
-        isaret->clear();
-        isaret->addItems(freeConditionOperators());
-        isaret->setCurrentIndex(0);
-    };
-    doldur(cmbAlan1, cmbIsaret1, QStringLiteral("ADRES"));
-    doldur(cmbAlan2, cmbIsaret2, QStringLiteral("TELEFON"));
+    fillFreeConditionCombos(cmbAlan1, cmbIsaret1, alanlar, QStringLiteral("ADRES"));
+    fillFreeConditionCombos(cmbAlan2, cmbIsaret2, alanlar, QStringLiteral("TELEFON"));
     lstDurum->clear();
     {
         Query q(db, QStringLiteral("SELECT OKOD, ACIKLAMA FROM OKOD WHERE FALAN='ISLAH' AND OKOD NOT IN ('A','B','*') ORDER BY OKOD"));

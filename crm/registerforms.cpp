@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "crm/aktstep.h"
+#include "crm/aktyonet2.h"
 #include "crm/callcenter.h"
 #include "crm/firsat.h"
 #include "crm/gorusmeler.h"
@@ -54,6 +55,7 @@ void registerCrmForms()
     declareFirsat();
     declareEkipYetki();
     declareForm<TfTekPrjsm>();
+    declareAktyonet();
 }
 
 } // namespace vx

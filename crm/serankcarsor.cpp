@@ -4,6 +4,7 @@
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "crm/freeconditioncombos.h"
 #include "crm/serankcarsorgu.h"
 #include "crm/soruformm.h"
 #include "framework/datagrid.h"
@@ -88,18 +89,10 @@ Tfserankcarsor::~Tfserankcarsor()
 void Tfserankcarsor::FormShow()
 {
     Database& db = dbDeri().connection();
-    const auto fill = [](QComboBox* field, const QStringList& items, const QString& current, QComboBox* sign) {
-        field->clear();
-        field->addItems(items);
-        field->setCurrentIndex(std::max(0, int(items.indexOf(current))));
-        sign->clear();
-        sign->addItems(freeConditionOperators());
-        sign->setCurrentIndex(0);
-    };
     const QStringList kart = serAnketKartKosulu(db).fields();
-    fill(cbKart1, kart, QStringLiteral("KODU"), cbIsaret1);
-    fill(cbKart2, kart, QStringLiteral("Tüm Telefonlar"), cbIsaret2);
-    fill(cbSistem, serAnketSistemKosulu(db).fields(), QStringLiteral("Tüm Seri Numaraları"), cbIsaret3);
+    fillFreeConditionCombos(cbKart1, cbIsaret1, kart, QStringLiteral("KODU"));
+    fillFreeConditionCombos(cbKart2, cbIsaret2, kart, QStringLiteral("Tüm Telefonlar"));
+    fillFreeConditionCombos(cbSistem, cbIsaret3, serAnketSistemKosulu(db).fields(), QStringLiteral("Tüm Seri Numaraları"));
     GridDef shape;
     QString title, columns;
     u4ListeSahaYapBag(&shape, QStringLiteral("L_KART2"), title, columns, db);

@@ -1,5 +1,7 @@
 #include "fieldteams/serkart_anketanaliz.h"
 
+#include "fieldteams/chartpicture.h"
+
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -20,10 +22,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -42,18 +42,6 @@
 namespace vx {
 
 namespace {
-
-QByteArray png(QChart* chart, QSize size)
-{
-    QChartView view(chart);
-    view.setRenderHint(QPainter::Antialiasing);
-    view.resize(size);
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    view.grab().save(&buf, "PNG");
-    return out;
-}
 
 QByteArray soruGrafigi(const QList<AnketSoruPuani>& Sorular)
 {
@@ -76,7 +64,7 @@ QByteArray soruGrafigi(const QList<AnketSoruPuani>& Sorular)
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->hide();
-    return png(chart, {1436, 296});
+    return chartPng(chart, {1436, 296});
 }
 
 void alanlar(DataSet& d, std::initializer_list<std::pair<const char*, QChar>> list)
@@ -113,7 +101,7 @@ QByteArray anketTrendGrafigi(const QList<AnketTrendSatiri>& Satirlar, const QStr
         s->attachAxis(x);
         s->attachAxis(y);
     }
-    return png(chart, {780, 252}); // twice the printed size, so the axes keep their labels
+    return chartPng(chart, {780, 252}); // twice the printed size, so the axes keep their labels
 }
 
 AnketKarneBaskisi::AnketKarneBaskisi(const AnketAnalizKriter& k, const AnketAnalizi& a) : m_k(k), m_a(a)

@@ -173,18 +173,22 @@ void Timer1Timer()
     fmenu->Timer1->start();
 }
 
+QString sessionUserGroup()
+{
+    return dbDeri()
+        .connection()
+        .scalar(QStringLiteral("SELECT GRUPKOD FROM KULLAN WHERE KNO = :KNO"), {{QStringLiteral("KNO"), session().KullaniciKodu}})
+        .toString()
+        .trimmed();
+}
+
 void Timer_UyariTimer()
 {
     if (timersWait()) return; // tried again at the next tick
     if (fmenu) fmenu->Timer_Uyari->stop();
     TimerSeams& t = timerSeams();
     t.amyworkdayAc();
-    const QString grup = dbDeri()
-                             .connection()
-                             .scalar(QStringLiteral("SELECT GRUPKOD FROM KULLAN WHERE KNO = :KNO"),
-                                     {{QStringLiteral("KNO"), session().KullaniciKodu}})
-                             .toString()
-                             .trimmed();
+    const QString grup = sessionUserGroup();
     if (!grup.isEmpty() && grup == u4ParamOku(QStringLiteral("KARALST_GRP")).trimmed()) t.arz_karaliste_kntAc();
     if (u4ParamOku(QStringLiteral("BAKIMPASIF")) == QLatin1String("E")) t.BakimSozlesmeKapat();
     if (u4ParamOku(QStringLiteral("SISDURUM")) == QLatin1String("E")) t.SistemDurumGuncelle();

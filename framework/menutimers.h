@@ -24,6 +24,9 @@ struct TimerSeams {
     Seam<void(QWidget* Form)> ticket_refresh{"Tfticketuyari.ticket_refresh"};
 };
 TimerSeams& timerSeams();
+// The session user's group (KULLAN.GRUPKOD), trimmed; the black-list check goes to the group
+// of parameter KARALST_GRP.
+QString sessionUserGroup();
 
 // The rows of YMSGSRV in the user's received boxes (binds :KNO and :KIME) and in his sent box
 // (binds :KNO and :KIMDEN): by user code, and by name only for rows written without a code,

@@ -65,16 +65,24 @@ MaliSatir* kayit(MaliSatirlar& set, int sira)
     return nullptr;
 }
 
-// The signed sum of the leaves before `sira` (all of them when none is given).
-double yapraklarinToplami(const MaliSatirlar& set, std::optional<int> sira)
+// The signed amount of a line by its ISLEMTURU: "Çıkarılacak" subtracts, anything but
+// "Eklenecek" counts nothing.
+double isaretli(const MaliSatir& r)
+{
+    const QString islem = r.ISLEMTURU.trimmed();
+    if (islem == QLatin1String("Eklenecek")) return *r.BAKIYE;
+    if (islem == QStringLiteral("Çıkarılacak")) return -*r.BAKIYE;
+    return 0;
+}
+
+// The signed sum of the leaves strictly between `sonra` and `once` (open ends when not given).
+double yapraklarinToplami(const MaliSatirlar& set, std::optional<int> sonra, std::optional<int> once)
 {
     double toplam = 0;
     for (const MaliSatir& r : set) {
         if (r.ALT != QLatin1String("X") || !r.BAKIYE) continue;
-        if (sira && r.SIRA >= *sira) continue;
-        const QString islem = r.ISLEMTURU.trimmed();
-        if (islem == QLatin1String("Eklenecek")) toplam += *r.BAKIYE;
-        else if (islem == QStringLiteral("Çıkarılacak")) toplam -= *r.BAKIYE;
+        if ((once && r.SIRA >= *once) || (sonra && r.SIRA <= *sonra)) continue;
+        toplam += isaretli(r);
     }
     return toplam;
 }
@@ -287,6 +295,35 @@ MaliTutarlar MaliTutarlar::oku(Database& db, const QDate& bas, const QDate& bit,
     return t;
 }
 
+MaliHesapToplami MaliTutarlar::aralik(const QString& ilk, const QString& son) const
+{
+    const QString a = ilk.trimmed().toUpper(), b = son.trimmed().toUpper();
+    if (b.isEmpty()) return hesap(a);
+    MaliHesapToplami out;
+    for (auto it = hesaplar.cbegin(); it != hesaplar.cend(); ++it) {
+        if (it.key() < a || it.key() > b) continue;
+        const MaliHesapToplami& h = it.value();
+        out.donemBorc += h.donemBorc;
+        out.donemAlacak += h.donemAlacak;
+        out.onceBorc += h.onceBorc;
+        out.onceAlacak += h.onceAlacak;
+        out.sonBorc += h.sonBorc;
+        out.sonAlacak += h.sonAlacak;
+        out.acilisBorc += h.acilisBorc;
+        out.acilisAlacak += h.acilisAlacak;
+    }
+    return out;
+}
+
+bool mhMaliAralikVar(const std::vector<MaliTabloSatiri>& Satirlar)
+{
+    for (const MaliTabloSatiri& s : Satirlar)
+        if (s.SATIRTURU.trimmed() == QLatin1String("Hesap") && !s.HESAPKODU1.trimmed().isEmpty() &&
+            !s.HESAPKODU2.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 unsigned mhMaliPencereler(const std::vector<MaliTabloSatiri>& Satirlar, const QDate& bas)
 {
     const unsigned basi = bas.month() == 1 ? MaliTutarlar::Acilis : MaliTutarlar::Once;
@@ -316,9 +353,10 @@ QStringList mhMaliAnaHesaplar(const std::vector<MaliTabloSatiri>& Satirlar)
 }
 
 std::optional<double> mhMaliTutarOku(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter,
-                                     const QString& TutarTuru)
+                                     const QString& TutarTuru,
+                                     const QString& AnaHesap2)
 {
-    const MaliHesapToplami h = t.hesap(AnaHesap);
+    const MaliHesapToplami h = t.aralik(AnaHesap, AnaHesap2);
     const QString tur = TutarTuru.trimmed();
     if (tur == QLatin1String("Bakiye")) return karakterle(Karakter, h.donemBorc, h.donemAlacak);
     if (tur == kBorc) return h.donemBorc;
@@ -328,16 +366,18 @@ std::optional<double> mhMaliTutarOku(const MaliTutarlar& t, const QString& AnaHe
     return 0.0;
 }
 
-std::optional<double> mhMaliDonemBasiBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter)
+std::optional<double> mhMaliDonemBasiBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter,
+                                     const QString& AnaHesap2)
 {
-    const MaliHesapToplami h = t.hesap(AnaHesap);
+    const MaliHesapToplami h = t.aralik(AnaHesap, AnaHesap2);
     if (t.bas.month() == 1) return karakterle(Karakter, h.acilisBorc, h.acilisAlacak);
     return karakterle(Karakter, h.onceBorc, h.onceAlacak);
 }
 
-std::optional<double> mhMaliDonemSonuBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter)
+std::optional<double> mhMaliDonemSonuBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter,
+                                     const QString& AnaHesap2)
 {
-    const MaliHesapToplami h = t.hesap(AnaHesap);
+    const MaliHesapToplami h = t.aralik(AnaHesap, AnaHesap2);
     return karakterle(Karakter, h.sonBorc, h.sonAlacak);
 }
 
@@ -351,21 +391,27 @@ void mhMaliSatirlariHesapla(const std::vector<MaliTabloSatiri>& Satirlar, MaliSa
         r.SIRA = s.SIRA;
         r.ISLEMTURU = s.ISLEMTURU;
         r.RAPGOSTER = RaporSeviyesi >= u4NoktaSay(s.RAPORKODU) ? 1 : 0;
-        const QString hesap = s.HESAPKODU1.trimmed();
+        const QString hesap = s.HESAPKODU1.trimmed(), hesap2 = s.HESAPKODU2.trimmed();
         if (s.SATIRTURU.trimmed() == QLatin1String("Hesap") && !hesap.isEmpty()) {
             const QString tur = s.TUTARTURU.trimmed();
             std::optional<double> v = 0.0;
             if (tur == QLatin1String("Bakiye") || tur == kBorc || tur == kAlacak || tur == QStringLiteral("Borç Bakiyesi") ||
                 tur == QLatin1String("Alacak Bakiyesi")) {
-                v = mhMaliTutarOku(t, hesap, s.HESKARAKTER, tur);
+                v = mhMaliTutarOku(t, hesap, s.HESKARAKTER, tur, hesap2);
             } else if (tur == QStringLiteral("Dönem Başı Bakiye")) {
-                v = mhMaliDonemBasiBakiye(t, hesap, s.HESKARAKTER);
+                v = mhMaliDonemBasiBakiye(t, hesap, s.HESKARAKTER, hesap2);
             } else if (tur == QStringLiteral("Dönem Sonu Bakiye")) {
-                v = mhMaliDonemSonuBakiye(t, hesap, s.HESKARAKTER);
+                v = mhMaliDonemSonuBakiye(t, hesap, s.HESKARAKTER, hesap2);
             } else if (tur == QStringLiteral("Dönem İçi Borç")) {
-                const std::optional<double> sonu = mhMaliDonemSonuBakiye(t, hesap, s.HESKARAKTER);
-                const std::optional<double> basi = mhMaliDonemBasiBakiye(t, hesap, s.HESKARAKTER);
-                v = sonu && basi ? std::optional<double>(std::max(0.0, *sonu - *basi)) : std::nullopt;
+                // The debits of the period: those up to its end less those of its opening balance
+                // (a balance's growth would miss what went out, purchases of goods sold among them).
+                if (karakterle(s.HESKARAKTER, 0, 0)) {
+                    const MaliHesapToplami h = t.aralik(hesap, hesap2);
+                    const double basi = t.bas.month() == 1 ? h.acilisBorc : h.onceBorc;
+                    v = std::max(0.0, h.sonBorc - basi);
+                } else {
+                    v = std::nullopt;
+                }
             }
             if (!v)
                 durdur(s, QStringLiteral("\"%1\" tutarı için Hesap Karakteri \"Borç\" ya da \"Alacak\" olmalıdır.").arg(tur));
@@ -383,26 +429,31 @@ void mhMaliGrupToplamlari(const std::vector<MaliTabloSatiri>& Satirlar, MaliSati
         double toplam = 0;
         for (const MaliSatir& r : Set)
             if (r.SIRA != s.SIRA && r.BAKIYE && r.RAPORKODU.trimmed().startsWith(onek, Qt::CaseSensitive))
-                toplam += *r.BAKIYE;
+                toplam += isaretli(r);
         if (MaliSatir* g = kayit(Set, s.SIRA)) tutarYaz(*g, s.GOSTERIM, toplam);
     }
 }
 
 void mhMaliAraToplamlar(const std::vector<MaliTabloSatiri>& Satirlar, MaliSatirlar& Set)
 {
+    // A leaf is a coded line no other line's code continues ("1.3" continues "1", not "3").
     QStringList kodlar;
     for (const MaliTabloSatiri& s : Satirlar) kodlar << s.RAPORKODU.trimmed();
     for (MaliSatir& r : Set) {
         const QString kod = r.RAPORKODU.trimmed();
         bool yaprak = !kod.isEmpty();
+        const QString onek = kod + u'.';
         for (const QString& diger : kodlar)
-            if (yaprak && diger != kod && diger.contains(kod)) yaprak = false;
+            if (yaprak && diger.startsWith(onek, Qt::CaseSensitive)) yaprak = false;
         r.ALT = yaprak ? QStringLiteral("X") : QString();
     }
+    // Each subtotal sums its own section: the leaves since the subtotal before it.
+    std::optional<int> onceki;
     for (const MaliTabloSatiri& s : Satirlar) {
         if (s.SATIRTURU.trimmed() != QLatin1String("Ara Toplam")) continue;
-        const double toplam = yapraklarinToplami(Set, s.SIRA);
+        const double toplam = yapraklarinToplami(Set, onceki, s.SIRA);
         if (MaliSatir* r = kayit(Set, s.SIRA)) tutarYaz(*r, s.GOSTERIM, toplam);
+        onceki = s.SIRA;
     }
 }
 
@@ -410,7 +461,7 @@ void mhMaliGenelToplamlar(const std::vector<MaliTabloSatiri>& Satirlar, MaliSati
 {
     for (const MaliTabloSatiri& s : Satirlar) {
         if (s.SATIRTURU.trimmed() != QLatin1String("Genel Toplam")) continue;
-        const double toplam = yapraklarinToplami(Set, std::nullopt);
+        const double toplam = yapraklarinToplami(Set, std::nullopt, std::nullopt);
         if (MaliSatir* r = kayit(Set, s.SIRA)) tutarYaz(*r, s.GOSTERIM, toplam);
     }
 }
@@ -586,8 +637,10 @@ void MaliTabloRaporu::hesapla(Database& db, const QDate& bas_, const QDate& bit_
     QStringList hesaplar = mhMaliAnaHesaplar(aktif);
     for (const QString& k : mhMaliAnaHesaplar(pasif))
         if (!hesaplar.contains(k, Qt::CaseInsensitive)) hesaplar << k;
-    const MaliTutarlar t =
-        MaliTutarlar::oku(db, bas, bit, &hesaplar, mhMaliPencereler(aktif, bas) | mhMaliPencereler(pasif, bas));
+    // A line over a range of main accounts reads them all: the range is not a list to bind.
+    const bool aralik = mhMaliAralikVar(aktif) || mhMaliAralikVar(pasif);
+    const MaliTutarlar t = MaliTutarlar::oku(db, bas, bit, aralik ? nullptr : &hesaplar,
+                                             mhMaliPencereler(aktif, bas) | mhMaliPencereler(pasif, bas));
     doldur(tmpBlnA, mhMaliTarafHesapla(aktif, t, RaporSeviyesi));
     tmpBlnB.clearRows();
     if (Tur == QLatin1String("BL")) doldur(tmpBlnB, mhMaliTarafHesapla(pasif, t, RaporSeviyesi));

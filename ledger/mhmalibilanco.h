@@ -47,17 +47,22 @@ struct MaliTutarlar {
     static MaliTutarlar oku(Database& db, const QDate& bas, const QDate& bit, const QStringList* anaHesaplar = nullptr,
                             unsigned pencereler = Tumu);
     MaliHesapToplami hesap(const QString& anaHesap) const { return hesaplar.value(anaHesap.trimmed().toUpper()); }
+    // The main accounts from `ilk` to `son`, both included; one account when `son` is empty.
+    MaliHesapToplami aralik(const QString& ilk, const QString& son) const;
 };
 
 // The amount of a main account by its character ("Borç", "Alacak") and amount kind over the
 // period; none when the kind needs a character the line does not have.
 std::optional<double> mhMaliTutarOku(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter,
-                                     const QString& TutarTuru);
+                                     const QString& TutarTuru,
+                                     const QString& AnaHesap2 = QString());
 // The balance by character at the start: January takes every opening voucher, any other month
 // the lines before the start date.
-std::optional<double> mhMaliDonemBasiBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter);
+std::optional<double> mhMaliDonemBasiBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter,
+                                     const QString& AnaHesap2 = QString());
 // The balance by character up to and including the end date.
-std::optional<double> mhMaliDonemSonuBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter);
+std::optional<double> mhMaliDonemSonuBakiye(const MaliTutarlar& t, const QString& AnaHesap, const QString& Karakter,
+                                     const QString& AnaHesap2 = QString());
 
 // The five steps, in this order, on one side's template lines (in SIRA order). A line the
 // computation cannot work out stops it with u4Uyari naming the line, then the silent abort.
@@ -70,6 +75,8 @@ void mhMaliFormulleriHesapla(const std::vector<MaliTabloSatiri>& Satirlar, MaliS
 
 // The main accounts the account lines of a side read, each once.
 QStringList mhMaliAnaHesaplar(const std::vector<MaliTabloSatiri>& Satirlar);
+// Whether an account line covers a range of main accounts (HESAPKODU2 set).
+bool mhMaliAralikVar(const std::vector<MaliTabloSatiri>& Satirlar);
 // The windows (MaliTutarlar::Pencere) the account lines' amount kinds read for a start date.
 unsigned mhMaliPencereler(const std::vector<MaliTabloSatiri>& Satirlar, const QDate& bas);
 

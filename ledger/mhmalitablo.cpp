@@ -13,7 +13,7 @@ namespace vx {
 
 namespace {
 
-// One seeded line; HESKARAKTER is "Borç" on every seeded line.
+// One seeded line; HESKARAKTER is "Borç" on every line but the liabilities side ("Alacak").
 struct Satir {
     int sira;
     const char* turu;
@@ -539,8 +539,10 @@ void satirlariYaz(double fisno, const Satir* first, const Satir* last)
 template <std::size_t N>
 void bilancoSatirlari(std::vector<MaliTabloSatiri>& v, const BilancoSatiri (&satirlar)[N], const QString& taraf)
 {
+    // Liabilities and equity are credit balances: shown positive on their side.
+    const QString karakter = taraf == kAktif ? kBorc : QStringLiteral("Alacak");
     for (const BilancoSatiri& s : satirlar)
-        v.push_back({s.sira, u8(s.turu), u8(s.kod), u8(s.aciklama), u8(s.hesap1), u8(s.hesap2), u8(E), kBorc, u8(B),
+        v.push_back({s.sira, u8(s.turu), u8(s.kod), u8(s.aciklama), u8(s.hesap1), u8(s.hesap2), u8(E), karakter, u8(B),
                      u8(s.gosterim), QString(), taraf});
 }
 

@@ -288,9 +288,12 @@ private:
                 m_sheet.insertRow(base + m_shift);
             }
         } else if (kind == QLatin1String("S")) {
-            if (!d) return;
+            // Below the lines; a quoted text (a caption beside a total) needs no dataset.
             QList<Value> parts;
-            for (const QString& t : ts) parts << function(t, *d, c.BOY);
+            for (const QString& t : ts) {
+                if (dokumQuoted(t)) parts << Value::of(dokumUnquote(t));
+                else if (d) parts << function(t, *d, c.BOY);
+            }
             write(base + m_shift - 1, col, join(parts));
         }
     }

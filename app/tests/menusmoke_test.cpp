@@ -1,6 +1,7 @@
 // Every built form opened from its menu code, as the administrator would, on a firm that
 // went through the first login and its upgrade with the delivered definitions.
 #include "accounts/registerforms.h"
+#include "admin/diger.h"
 #include "admin/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
@@ -9,6 +10,7 @@
 #include "app/demostart.h"
 #include "app/allforms.h"
 #include "app/menukodlari.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
@@ -18,6 +20,7 @@
 #include "crm/registerforms.h"
 #include "core/ui/dialoghost.h"
 #include "fieldteams/registerforms.h"
+#include "fieldteams/rwrongokodview.h"
 #include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/formregistry.h"
@@ -59,6 +62,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +104,7 @@ struct Row {
     bool named = true;
     bool listed = true; // a list page has its delivered list layout (checked when set)
     const char* says = nullptr; // what the form tells as it opens on the demo firm
+    const char* asks = nullptr; // the question its own "Çıkış" and Esc ask first ("Evet")
 };
 
 // One row per code with an action; the codes that act on the main window itself (bars,
@@ -114,6 +119,8 @@ const Row kRows[] = {
     {"021402", Opens::Mdi, "Tfmrs", false},
     {"021403", Opens::Mdi, "Tfmrs", false},
     {"021601", Opens::Mdi, "Tfmrs", false},
+    {"021602", Opens::Mdi, "Tfrarzanalizsor", false},
+    {"021603", Opens::Mdi, "Tfrarzanalizsor", false},
     {"021604", Opens::Mdi, "Tfmrs", false},
     {"021605", Opens::Mdi, "Tfmrs", false},
     {"021610", Opens::Mdi, "Tfmrs", false},
@@ -186,11 +193,9 @@ const Row kRows[] = {
     {"301703", Opens::Mdi, "Tfmrs", false},
     {"301704", Opens::Mdi, "Tfmrs", false},
     {"301705", Opens::Mdi, "Tfmrs", false},
-    {"021203", Opens::Nothing, "Tfarz_bakimli", false},
-    {"021608", Opens::Nothing, "Tfarz_calisilmayanmusteri", false},
-    {"021618", Opens::Nothing, "Tfkulmalserfis", false},
-    {"021622", Opens::Nothing, "Tfayliksorservisprim", false},
-    {"031302", Opens::Nothing, "Tfyseranalizsor", false},
+    {"021608", Opens::Modal, "Tfarz_calisilmayanmusteri", false},
+    {"021618", Opens::Modal, "Tfkulmalserfis", false},
+    {"021622", Opens::Modal, "Tfayliksorservisprim", false},
     {"0203", Opens::Mdi, "Tfarz_b", true, nullptr, nullptr, true},
     {"0206", Opens::Mdi, "Tfteknikt", true, nullptr, nullptr, true},
     {"0209", Opens::Mdi, "Tfnumaratorgir", true, nullptr, nullptr, true},
@@ -198,6 +203,8 @@ const Row kRows[] = {
     {"0301", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"0302", Opens::Mdi, "Tfpers", true, nullptr, nullptr, true},
     {"0305", Opens::Mdi, "Tfanketyonet", false},
+    {"031302", Opens::Mdi, "Tfyseranalizsor", false},
+    {"031303", Opens::Mdi, "Tfserkart_analiz", false},
     {"031305", Opens::Mdi, "Tfserkart_anketanaliz", false},
     {"251801", Opens::Mdi, "Tfserkart_anketanaliz", false},
     {"0306", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
@@ -227,6 +234,7 @@ const Row kRows[] = {
     {"0915", Opens::Mdi, "Turetimhar", false, nullptr, nullptr, true}, // counts come from the stock count
     {"092201", Opens::Mdi, "Tfsdepodurum", false},
     {"092203", Opens::Modal, "TfSorDepoDurum2", false},
+    {"021203", Opens::Modal, "Tfarz_bakimli", false},
     {"092215", Opens::Mdi, "TfstokAnalizSor", false},
     {"09222401", Opens::Modal, "Tfstok_aylikrap_cari", false},
     {"09222402", Opens::Modal, "Tfstok_ayliksatrap", false},
@@ -259,7 +267,7 @@ const Row kRows[] = {
     {"1306", Opens::Mdi, "Tfgorusmeler", true, nullptr, nullptr, true},
     {"1307", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
-    {"1304", Opens::Nothing, "Tfaktyonet2", false},
+    {"1304", Opens::Mdi, "Tfaktyonet2", false},
     {"1301", Opens::Mdi, "TfAktTakip", false},
     {"131306", Opens::Nothing, "Tfaktanalizsor", false},
     {"1401", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
@@ -402,7 +410,11 @@ const Row kRows[] = {
     {"311317", Opens::Mdi, "Tfodemesekli", true},
     {"311318", Opens::Mdi, "Tfstokfiyatkod", true},
     {"311319", Opens::Mdi, "TfStokKoli", true},
-    {"311320", Opens::Nothing, "Tfurungrubuarizakodlari", false},
+    {"311320", Opens::Mdi, "Tfurungrubuarizakodlari", false, nullptr, nullptr, false, true, true, nullptr,
+     "Çıkmak istediğinize emin misiniz?"},
+    {"0208", Opens::Mdi, "Tfarz_karaliste", true, nullptr, nullptr, true},
+    {"021002", Opens::Mdi, "Tfarz_oh3", true},
+    {"021208", Opens::Mdi, "Tfsozbakcihaz", false},
     {"311321", Opens::Mdi, "Tfsiptislem", true},
     {"311322", Opens::Mdi, "TfTeklifNot", true},
     {"311323", Opens::Mdi, "TfTeklifNot", true},
@@ -439,7 +451,12 @@ const Row kRows[] = {
     {"2516", Opens::Mdi, "Tfkalite_duzonleyicifaaliyet", true, nullptr, nullptr, true},
     {"0202", Opens::Mdi, "Tfarz_t", true, nullptr, nullptr, true},
     {"021001", Opens::Mdi, "Tfarz_oh", false},
+    {"021607", Opens::Mdi, "Tfarztekrarsor", false},
     {"021612", Opens::Mdi, "Tfarz_omurlu_sor", false},
+    {"021609", Opens::Mdi, "TfArizaKodAnaliz", false},
+    {"021619", Opens::Mdi, "TfArz_CevapSure", false},
+    {"021621", Opens::Mdi, "Tfrapservisprim", false},
+    {"0205", Opens::Mdi, "Tfservisprim", true},
     {"021613", Opens::Mdi, "Tfarz_omurlu_sor", false},
     {"021614", Opens::Mdi, "Tfarz_omurlu_sor", false},
     {"1310", Opens::Mdi, "Tfrootbolge", true},
@@ -720,6 +737,7 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     // record the form filled with its defaults may ask to be saved: "Hayır".
                     for (int step = 0; step < 2 && w; ++step) {
                         if (onEntry) host->answer(mrNo);
+                        if (row.asks && route != Route::Frame) host->answer(mrYes);
                         leave(w, sub, route);
                         settle();
                         host->dropAnswers();
@@ -728,7 +746,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     EXPECT_TRUE(sub.isNull()) << "an empty frame stayed";
                     for (const QString& t : host->texts())
                         EXPECT_TRUE((onEntry && t == QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"))
-                                    || (row.says && t == QString::fromUtf8(row.says)))
+                                    || (row.says && t == QString::fromUtf8(row.says))
+                                    || (row.asks && t == QString::fromUtf8(row.asks)))
                             << describe(*host).toStdString();
                     for (QMdiSubWindow* left : window->MDIChildren())
                         if (!left->widget()) {
@@ -752,6 +771,56 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
 
 // Every form that takes a typed code's new record (a code typed on an activity, an invoice
 // ...) opens with a title a person reads, not an empty one.
+// The maintenance tools' "kodkont" opens the code check for the administrator, on its own
+// window that closes cleanly.
+TEST_F(MenuSmoke, ToolsEntryKodkontOpensTheCodeCheckForTheAdministrator)
+{
+    login();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    const QList<QWidget*> baseline = mdiForms();
+    host->clear();
+    bool run = false;
+    host->onModal(QStringLiteral("Tfdiger"), [&] {
+        auto* d = qobject_cast<Tfdiger*>(findDialog(QStringLiteral("Tfdiger")));
+        EXPECT_NE(d, nullptr);
+        if (!d) return int(mrCancel);
+        for (int r = 0; r < d->StringGrid1->rowCount(); ++r)
+            if (d->StringGrid1->item(r, 1) && d->StringGrid1->item(r, 1)->text() == QStringLiteral("kodkont")) {
+                d->Calistir(r);
+                run = true;
+            }
+        return int(mrCancel);
+    });
+    u4fprg(QStringLiteral("3218"));
+    settle();
+    EXPECT_TRUE(run) << "no \"kodkont\" in the tools list";
+    QList<QWidget*> added = mdiForms();
+    for (QWidget* w : baseline) added.removeOne(w);
+    ASSERT_EQ(added.size(), 1);
+    QPointer<QWidget> form = added.first();
+    EXPECT_EQ(classOf(form), QStringLiteral("Tfrwrongokodview"));
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Teknik Kart Kod Kontrol"));
+    EXPECT_TRUE(host->texts().isEmpty()) << describe(*host).toStdString();
+    // Alt+S starts the check: its question, then the findings of the demo firm's systems.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->mdiArea->setActiveSubWindow(frame);
+    QWidget* focus = form->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : form.data();
+    host->answer(mrNo);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    QTRY_VERIFY(!host->texts().isEmpty()); // the button's click is animated
+    settle();
+    EXPECT_EQ(host->texts().value(0), QStringLiteral("Boş kod kontrolü yapılsınmı?")) << describe(*host).toStdString();
+    EXPECT_NE(qobject_cast<Tfrwrongokodview*>(form.data())->qSiskont, nullptr);
+    frame->close();
+    settle();
+    EXPECT_TRUE(form.isNull()) << "the form was not freed";
+}
+
 TEST_F(MenuSmoke, EveryNewRecordFormOpensWithATitle)
 {
     login();

@@ -322,6 +322,7 @@ void QueryDataSet::doOpen()
     if (Unidirectional) {
         auto q = std::make_unique<Query>(*Connection, SQL);
         q->setStreaming(true);
+        q->setReadOnly(true);
         q->bind(Parameters);
         q->exec();
         defineFieldsFromQuery(*this, *q);

@@ -652,6 +652,7 @@ QList<OffsetRows::Row> OffsetRows::read(int offset, int n)
         m_query = std::make_unique<Query>(
             m_db, m_paged ? m_sql : QStringLiteral("SELECT * FROM (%1) vx_q LIMIT :VX_N OFFSET :VX_O").arg(m_sql));
     Query& q = *m_query;
+    q.setReadOnly(true);
     q.bind(m_params).bind(QStringLiteral("VX_N"), n).bind(QStringLiteral("VX_O"), offset);
     q.exec();
     if (m_into) {
@@ -696,6 +697,7 @@ const QStringList& OffsetRows::countColumns()
 {
     if (!m_countColumnsRead && !m_countSql.isEmpty()) {
         Query q(m_db, QStringLiteral("SELECT * FROM (%1) vx_c LIMIT 0").arg(m_countSql));
+        q.setReadOnly(true);
         q.bind(m_params);
         q.exec();
         for (int i = 0; i < q.columnCount(); ++i) m_countColumns << q.columnName(i).toUpper();
@@ -709,6 +711,7 @@ int OffsetRows::count()
     if (m_count < 0) {
         const bool light = !m_countSql.isEmpty();
         Query q(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1) vx_q").arg(light ? m_countSql : m_sql));
+        q.setReadOnly(true);
         q.bind(m_params);
         if (m_paged && !light) q.bind(QStringLiteral("VX_N"), std::numeric_limits<int>::max()).bind(QStringLiteral("VX_O"), 0);
         q.exec();
@@ -728,6 +731,7 @@ QVariantList OffsetRows::aggregates(const QList<int>& fields, const QList<Aggreg
         items << aggregateSql(kinds.value(k), QStringLiteral("vx_q.") + d.quoteIdent(name));
     }
     Query q(m_db, QStringLiteral("SELECT %1 FROM (%2) vx_q").arg(items.join(QStringLiteral(", ")), light ? m_countSql : m_sql));
+    q.setReadOnly(true);
     q.bind(m_params);
     if (m_paged && !light) q.bind(QStringLiteral("VX_N"), std::numeric_limits<int>::max()).bind(QStringLiteral("VX_O"), 0);
     q.exec();

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlField>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace vx {
@@ -30,6 +32,11 @@ Query::Query(Database& db, const QString& sql) : m_db(&db)
 
 Query::~Query()
 {
+    try {
+        endReadOnly();
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << e.message();
+    }
     release();
 }
 
@@ -126,7 +133,7 @@ void Query::exec()
         const size_t at = boundPosition(m_bound, m_boundIndex, key);
         return at < m_bound.size() ? &m_bound[at].second : nullptr;
     });
-    run(p, values);
+    m_readOnly ? runReadOnly(p, values) : run(p, values);
 }
 
 void Query::execValues(const QVariantList& given)
@@ -146,7 +153,47 @@ void Query::execValues(const QVariantList& given)
         if (b.typeId() == QMetaType::QString && static_cast<const QString*>(b.constData())->contains(QChar(0)))
             detail::refuseNul(b.toString(), QString::number(values.size()));
     }
-    run(p, values);
+    m_readOnly ? runReadOnly(p, values) : run(p, values);
+}
+
+void Query::runReadOnly(const detail::PreparedText& p, const QVariantList& values)
+{
+    endReadOnly();
+    if (m_db->engine() == Engine::SQLite) {
+        // SQLite tells from the prepared statement whether it may write.
+        bool fresh = false;
+        QString error;
+        sqlite3_stmt* st = m_db->keptSqliteStatement(p.sql, fresh, error);
+        if (!st) throw DbError(error, m_sql);
+        if (!sqlite3_stmt_readonly(st)) throw DbError(QStringLiteral("Rapor ve liste komutu veri değiştiremez"), m_sql);
+        run(p, values);
+        return;
+    }
+    if (m_db->inTransaction()) {
+        run(p, values);
+        return;
+    }
+    m_db->raw(QStringLiteral("BEGIN READ ONLY"));
+    try {
+        run(p, values);
+    } catch (...) {
+        try {
+            m_db->raw(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    // A result fetched whole is at hand; a streamed one keeps the transaction to its end.
+    if (m_streaming) m_readOnlyOpen = true;
+    else m_db->raw(QStringLiteral("COMMIT"));
+}
+
+void Query::endReadOnly()
+{
+    if (!m_readOnlyOpen) return;
+    m_readOnlyOpen = false;
+    if (m_active) m_active->finish();
+    m_db->raw(QStringLiteral("COMMIT"));
 }
 
 void Query::run(const detail::PreparedText& p, const QVariantList& values)
@@ -246,7 +293,9 @@ void Query::execCached(const detail::PreparedText& p, const QVariantList& values
 
 bool Query::next()
 {
-    return m_active && m_active->next();
+    const bool more = m_active && m_active->next();
+    if (!more && m_readOnlyOpen) endReadOnly();
+    return more;
 }
 
 const QStringList& Query::columns() const

@@ -28,6 +28,10 @@ public:
     // the rest of the rows), so it is only for reading one result from start to end.
     // Other results are fetched whole on PostgreSQL, so queries can nest.
     void setStreaming(bool on) { m_streaming = on; }
+    // Report and list statements run where they cannot write: in a read-only transaction
+    // of their own on PostgreSQL (unless the caller's transaction is open; a streamed one
+    // until its last row); on SQLite only a statement that cannot write runs.
+    void setReadOnly(bool on) { m_readOnly = on; }
 
     void exec();
     void exec(const QString& sql) { prepare(sql); exec(); }
@@ -50,6 +54,8 @@ public:
 private:
     bool forwardOnly() const;
     void run(const detail::PreparedText& p, const QVariantList& values);
+    void runReadOnly(const detail::PreparedText& p, const QVariantList& values);
+    void endReadOnly();
     // Runs the statement on one from the connection's cache.
     void execCached(const detail::PreparedText& p, const QVariantList& values);
     void release();
@@ -67,6 +73,8 @@ private:
     QHash<QString, size_t> m_boundIndex;               // position in m_bound: a multi-row insert binds thousands
     QString m_preparedFor;
     bool m_streaming = false;
+    bool m_readOnly = false;
+    bool m_readOnlyOpen = false; // a streamed read still inside its read-only transaction
 };
 
 } // namespace vx

@@ -2,6 +2,7 @@
 // keeps it. Query makes a QVariant of every value (and the PostgreSQL driver of Qt a result
 // per row on top); a pass over a million movement lines spends most of its time there.
 #include "core/db/database.h"
+#include "core/db/statementtap.h"
 #include "core/db/dberror.h"
 #include "core/db/namedvalues.h"
 #include "core/db/scanrow.h"
@@ -306,6 +307,7 @@ qint64 Database::scan(const QString& sql, const Params& params, const std::funct
                                      [&](const auto& v) { return v.first.compare(key, Qt::CaseInsensitive) == 0; });
         return it == params.end() ? nullptr : &it->second;
     });
+    detail::tapStatement(*this, p.sql, values);
     ScanMark mark(m_scanning);
     const qint64 rows = m_info.engine == Engine::PostgreSQL ? scanPostgres(p, values, visitor) : scanSqlite(p, values, visitor);
     if (m_statements->hasRetired()) m_statements->freeRetired();

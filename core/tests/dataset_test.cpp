@@ -274,3 +274,48 @@ TEST_F(TableDataSetTest, QueryDataSetReadsAndLocatesButNeverWrites)
     }
     EXPECT_EQ(seen, (QStringList{"K1", "K2", "K3", "K4", "K5"}));
 }
+
+// A report's or list's own statement cannot write, read whole, in chunks or streamed; the
+// connection is left without a transaction, and a read inside the caller's transaction still works.
+TEST_F(TableDataSetTest, AQueryDataSetsStatementCannotWrite)
+{
+    Database& db = firm.db();
+    for (int i = 1; i <= 3; ++i)
+        db.exec("INSERT INTO PARL2 (KNO, PARGRP, PARKOD, PARDATA) VALUES ('1', 'G', :K, 'x')", {{"K", QString("K%1").arg(i)}});
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    // SQLite writes with RETURNING; PostgreSQL also from a WITH clause of a SELECT.
+    const QStringList writes =
+        pg ? QStringList{"WITH d AS (DELETE FROM PARL2 WHERE PARKOD='K1' RETURNING PARKOD) SELECT PARKOD FROM d",
+                         "DELETE FROM PARL2 WHERE PARKOD='K1' RETURNING PARKOD"}
+           : QStringList{"DELETE FROM PARL2 WHERE PARKOD='K1' RETURNING PARKOD",
+                         "UPDATE PARL2 SET PARDATA='y' RETURNING PARKOD"};
+    for (const QString& sql : writes) {
+        for (const bool streamed : {true, false}) {
+            SCOPED_TRACE(sql.toStdString() + (streamed ? " streamed" : " in chunks"));
+            QueryDataSet q(&db, sql);
+            q.Unidirectional = streamed;
+            EXPECT_THROW(q.Open(), DbError);
+            EXPECT_EQ(count(), 3);
+            EXPECT_EQ(count("PARDATA='y'"), 0);
+        }
+    }
+    // Nothing is left open: a write of the program's own goes through and stays.
+    {
+        Transaction tr(db);
+        db.exec("UPDATE PARL2 SET PARDATA='z' WHERE PARKOD='K3'");
+        QueryDataSet inside(&db, "SELECT PARKOD FROM PARL2 WHERE PARDATA='z'");
+        inside.Open();
+        EXPECT_EQ(inside.RecordCount(), 1) << "the caller's own transaction is read";
+        tr.commit();
+    }
+    EXPECT_EQ(count("PARDATA='z'"), 1);
+    // A streamed read to its end, then a write on the same connection.
+    QueryDataSet u(&db, "SELECT PARKOD FROM PARL2 ORDER BY PARKOD");
+    u.Unidirectional = true;
+    u.Open();
+    int n = 0;
+    for (; !u.Eof(); u.Next()) ++n;
+    EXPECT_EQ(n, 3);
+    db.exec("DELETE FROM PARL2 WHERE PARKOD='K2'");
+    EXPECT_EQ(count(), 2);
+}

@@ -538,6 +538,10 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     EXPECT_GT(codes.take("L_FIRSATH"), 1);
     // The technician planner's list: slips or activities of the days and technicians shown.
     for (const char* c : {"L_ARZISPLAN", "L_GORUS_ISPLAN"}) EXPECT_GT(codes.take(c), 1) << c;
+    // The repeated service calls grouped per customer or per system, the bonus entries with their
+    // names, the black-list matches with their systems and the unvisited maintenance visits.
+    for (const char* c : {"L_ARZTEKRAR_K", "L_ARZTEKRAR_T", "L_SERVISPRIM", "L_TEKNIKT_KLST2", "L_BAKIMSEC"})
+        EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -719,7 +723,11 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The opportunity's lines held in memory with their stock and currency names.
                                  "L_FIRSATH",
                                  // The technician planner's list over ARZ or GORUSMELER.
-                                 "L_ARZISPLAN", "L_GORUS_ISPLAN"};
+                                 "L_ARZISPLAN", "L_GORUS_ISPLAN",
+                                 // The repeated service calls grouped per customer or per system; the bonus
+                                 // entries with their names; the black-list matches joined with their systems;
+                                 // the unvisited maintenance visits held in memory.
+                                 "L_ARZTEKRAR_K", "L_ARZTEKRAR_T", "L_SERVISPRIM", "L_TEKNIKT_KLST2", "L_BAKIMSEC"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

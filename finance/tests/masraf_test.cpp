@@ -199,6 +199,12 @@ TEST_F(MasrafTekTest, TheSingleLineFormRefusesABankPaymentAndStampsTheChange)
     EXPECT_EQ(rows("SELECT TUTAR, TUTARTL, ODEMESEKLI, RECUPDUSER FROM MASRAFH"), QStringList{"45|45|Nakit|99"});
     EXPECT_EQ(rows("SELECT LOGTIP, TUTAR FROM MASRAFH_LOG"), QStringList{"U|40"});
     EXPECT_TRUE(tek->btnyeni->isHidden());
+    // Its list shows the delivered layout's captions, not field names.
+    for (const auto& [field, caption] : {std::pair{"MASONAYKOD", "Onay Durumu"}, std::pair{"TUTARTL", "Tutar TL"},
+                                         std::pair{"HTARIH", "Masraf Tarihi"}})
+        EXPECT_EQ(tek->DBGrid1->model()->headerData(tek->DBGrid1->columnOf(field), Qt::Horizontal).toString(),
+                  QString::fromUtf8(caption))
+            << field;
 }
 
 TEST_F(MasrafTekTest, ALineThatLeftNewCannotBeChangedAnyMore)

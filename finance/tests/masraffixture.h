@@ -17,7 +17,7 @@ protected:
             createTable(db(), revisionSchema(readTableSchema(*openSysdef(), QLatin1String(t))));
         copyDeliveredRows(db(), "YITML", "XOBJ IN ('1402', '1403', '1404', '1510')");
         copyDeliveredRows(db(), "YRAPHARM",
-                          "RKODU IN ('L_MASRAFGIRIS', 'L_MASRAFYONETIM', 'L_MASRAFAVANS', 'L_KRM', 'L_KRH', 'L_KRH2')");
+                          "RKODU IN ('L_MASRAFGIRIS', 'L_MASRAFH', 'L_MASRAFYONETIM', 'L_MASRAFAVANS', 'L_KRM', 'L_KRH', 'L_KRH2')");
         insert("PERS", {{"PKODU", "P99"}, {"ADSOYAD", "Yönetici"}, {"KNO", "99"}});
         insert("PERS", {{"PKODU", "P7"}, {"ADSOYAD", "Ayşe Işık"}, {"KNO", "7"}});
         insert("PERS", {{"PKODU", "P8"}, {"ADSOYAD", "Ömer Çelik"}, {"KNO", "8"}});

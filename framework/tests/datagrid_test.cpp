@@ -991,7 +991,9 @@ TEST_F(DataGridTest, CountAverageAndHookedFootersInTheFooterAndTheGroups)
         const qint64 before = db().statementsSent();
         EXPECT_EQ(g.footerText(2), "11"); // the row without a city is not counted
         if (pass != 1) {
-            EXPECT_EQ(db().statementsSent() - before, 1); // one aggregate for every footer cell
+            // One aggregate for every footer cell (a statement's own list on PostgreSQL inside its
+            // read-only transaction).
+            EXPECT_EQ(db().statementsSent() - before, pass == 2 && db().engine() == Engine::PostgreSQL ? 3 : 1);
         }
         EXPECT_EQ(g.footerText(3), "32.797,20");
         EXPECT_EQ(g.footerText(4), "3,58"); // 43 / 12

@@ -118,10 +118,10 @@ TEST_F(StatementEngine, EachAmountKindAndCharacterReadsItsWindowOfTheLedger)
         {"Dönem Başı Bakiye", "Borç", jan, "100", "1005.00"}, // January: every opening voucher, whatever its date
         {"Dönem Sonu Bakiye", "Borç", mar, "100", "1232.00"},
         {"Dönem Sonu Bakiye", "Alacak", mar, "100", "-1232.00"},
-        {"Dönem İçi Borç", "Borç", mar, "100", "32.00"},
-        {"Dönem İçi Borç", "Borç", jan, "100", "227.00"},
-        {"Dönem İçi Borç", "Borç", mar, "120", "-"},   // 500 at the start, 300 at the end: none
-        {"Dönem İçi Borç", "Alacak", mar, "120", "200.00"},
+        {"Dönem İçi Borç", "Borç", mar, "100", "62.00"},  // the period's debits, what went out aside
+        {"Dönem İçi Borç", "Borç", jan, "100", "257.00"}, // January: less the opening vouchers' debits
+        {"Dönem İçi Borç", "Borç", mar, "120", "-"},      // only a credit in the period
+        {"Dönem İçi Borç", "Alacak", mar, "120", "-"},
         {"Bakiye", "Borç", mar, "150", "-"},           // zero is left empty
         {"Bakiye", "Borç", mar, "600", "-"},           // an account without lines
         {"Başka Tür", "Borç", mar, "100", "-"},        // an unknown kind has no amount
@@ -214,7 +214,7 @@ TEST(StatementSteps, ReportLevelShowsLinesByTheirPoints)
     }
 }
 
-TEST(StatementSteps, GroupsAddTheirLinesInSiraOrderWhateverTheirOperation)
+TEST(StatementSteps, GroupsAddTheirLinesInSiraOrderAndSubtractTheLinesToSubtract)
 {
     // The parent first, as templates have it: it sees its account lines only.
     const std::vector<MaliTabloSatiri> parentFirst{satir(1, "Grup", "1", E, "3.Sütun"), satir(2, "Grup", "1.1", E, "2.Sütun"),
@@ -223,10 +223,10 @@ TEST(StatementSteps, GroupsAddTheirLinesInSiraOrderWhateverTheirOperation)
                                                    satir(7, "Hesap", "10.1")};
     MaliSatirlar set = setOf(parentFirst, {{3, 100}, {4, 40}, {5, 10}, {7, 99}});
     mhMaliGrupToplamlari(parentFirst, set);
-    EXPECT_EQ(text(amountOf(set, 1)), "150.00");
-    EXPECT_EQ(text(set[0].D3), "150.00");
-    EXPECT_EQ(text(amountOf(set, 2)), "140.00") << "the line to subtract is added";
-    EXPECT_EQ(text(set[1].D2), "140.00");
+    EXPECT_EQ(text(amountOf(set, 1)), "70.00");
+    EXPECT_EQ(text(set[0].D3), "70.00");
+    EXPECT_EQ(text(amountOf(set, 2)), "60.00") << "the line to subtract is subtracted";
+    EXPECT_EQ(text(set[1].D2), "60.00");
     EXPECT_EQ(text(amountOf(set, 6)), "-") << "\"10.1\" is not under \"2\" nor under \"1\"; an empty sum leaves it empty";
 
     // The sub-group first: the parent then counts it too.
@@ -238,7 +238,7 @@ TEST(StatementSteps, GroupsAddTheirLinesInSiraOrderWhateverTheirOperation)
     EXPECT_EQ(text(amountOf(set, 2)), "210.00");
 }
 
-TEST(StatementSteps, LeavesAreCodesNoOtherCodeContains)
+TEST(StatementSteps, LeavesAreCodesNoOtherCodeContinues)
 {
     struct Case {
         QStringList codes;
@@ -246,9 +246,10 @@ TEST(StatementSteps, LeavesAreCodesNoOtherCodeContains)
     };
     const Case cases[] = {
         {{"1", "1.1", "1.1.01", "2.1"}, {"1.1.01", "2.1"}},
-        {{"3", "1.3", "4"}, {"1.3", "4"}},        // "3" is inside "1.3"
+        {{"3", "1.3", "4"}, {"3", "1.3", "4"}},   // "1.3" lies under "1", not under "3"
+        {{"3", "3.1", "13.1"}, {"3.1", "13.1"}},
         {{"", "5", "5"}, {"5", "5"}},             // equal codes do not count; no code is no leaf
-        {{" 7 ", "17"}, {"17"}},
+        {{" 7 ", "17", "1", "1.7"}, {" 7 ", "17", "1.7"}},
     };
     for (const Case& c : cases) {
         std::vector<MaliTabloSatiri> lines;
@@ -262,22 +263,22 @@ TEST(StatementSteps, LeavesAreCodesNoOtherCodeContains)
     }
 }
 
-TEST(StatementSteps, SubtotalsAddTheLeavesBeforeThemAndGrandTotalsAllLeaves)
+TEST(StatementSteps, SubtotalsAddTheLeavesOfTheirSectionAndGrandTotalsAllLeaves)
 {
     const std::vector<MaliTabloSatiri> lines{
         satir(1, "Grup", "1"),          satir(2, "Hesap", "1.1"),        satir(3, "Hesap", "1.2", C),
         satir(4, "Hesap", "1.3", "Başka"), satir(5, "Ara Toplam", "", E, "2.Sütun"),
         satir(6, "Hesap", "2.1"),       satir(7, "Genel Toplam", "", E, "3.Sütun"), satir(8, "Hesap", "2.2", C),
         satir(9, "Ara Toplam", ""),     satir(10, "Hesap", "3"), satir(11, "Ara Toplam", "")};
-    MaliSatirlar set = setOf(lines, {{1, 1000}, {2, 100}, {3, 30}, {4, 5000}, {6, 7}, {8, 2}, {10, 0.001}});
+    MaliSatirlar set = setOf(lines, {{1, 1000}, {2, 100}, {3, 30}, {4, 5000}, {6, 7}, {8, 2}, {10, 4}});
     mhMaliAraToplamlar(lines, set);
     mhMaliGenelToplamlar(lines, set);
     EXPECT_EQ(text(amountOf(set, 5)), "70.00") << "the group is no leaf; other operations do not count";
     EXPECT_EQ(text(set[4].D2), "70.00");
-    EXPECT_EQ(text(amountOf(set, 9)), "75.00");
-    EXPECT_EQ(text(amountOf(set, 7)), "75.00") << "every leaf of the side, also those after it";
-    EXPECT_EQ(text(set[6].D3), "75.00");
-    EXPECT_EQ(text(amountOf(set, 11)), "75.00");
+    EXPECT_EQ(text(amountOf(set, 9)), "5.00") << "the leaves since the subtotal before it";
+    EXPECT_EQ(text(amountOf(set, 7)), "79.00") << "every leaf of the side, also those after it";
+    EXPECT_EQ(text(set[6].D3), "79.00");
+    EXPECT_EQ(text(amountOf(set, 11)), "4.00");
 }
 
 TEST(StatementSteps, FormulasReplaceCodesAndComputeAsTheServerDid)

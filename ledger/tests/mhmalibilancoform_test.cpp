@@ -182,7 +182,7 @@ TEST_F(Statements, TheBalanceSheetComputesBothSidesAndHandsTheReportItsTexts)
     EXPECT_TRUE(aktif.contains("A HAZIR DEĞERLER||1050.00|")) << aktif.join('\n').toStdString();
     EXPECT_TRUE(aktif.contains("04. TİCARİ MALLAR|1000.00||")) << aktif.join('\n').toStdString();
     EXPECT_TRUE(aktif.contains("AKTİFLER TOPLAMI|||2050.00")) << aktif.join('\n').toStdString();
-    EXPECT_TRUE(pasif.contains("01. SATICILAR|-400.00||")) << pasif.join('\n').toStdString();
+    EXPECT_TRUE(pasif.contains("01. SATICILAR|400.00||")) << "a liability on its own side" << pasif.join('\n').toStdString();
     EXPECT_FALSE(pasif.join(' ').contains("KASA")) << "each side holds its own lines";
 }
 
@@ -206,10 +206,76 @@ TEST_F(Statements, TheIncomeStatementAndTheCostOfSalesComputeTheirSeededLines)
 
     withScreen(mhMaliSatMalAc, "TfmhMaliSatMal", [](TfmhMaliTabloEkrani& f) { f.btnTamam->click(); });
     EXPECT_TRUE(params.isEmpty());
-    for (const char* want : {"1. DÖNEM BAŞI TİCARİ MALLAR STOĞU (+)|700.00||", "2. DÖNEM İÇİ ALIŞLAR (+)|300.00||",
-                             "3. DÖNEM SONU TİCARİ MALLAR (-)|1000.00||", "TİCARİ FAALİYET||2000.00|",
-                             "II  - SATILAN TİCARİ MALLAR MALİYETİ|2000.00||", "III - SATILAN HİZMET MALİYETİ|450.00||"})
+    // 700 at the start, 900 bought, 1000 left: 600 sold; the service cost 622 counts in the total.
+    for (const char* want : {"1. DÖNEM BAŞI TİCARİ MALLAR STOĞU (+)|700.00||", "2. DÖNEM İÇİ ALIŞLAR (+)|900.00||",
+                             "3. DÖNEM SONU TİCARİ MALLAR (-)|1000.00||", "TİCARİ FAALİYET||600.00|",
+                             "II  - SATILAN TİCARİ MALLAR MALİYETİ|600.00||", "III - SATILAN HİZMET MALİYETİ|450.00||",
+                             "SATIŞLARI MALİYETİ (I+II+III)||1050.00|"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(want))) << want << "\n" << lines.join('\n').toStdString();
+}
+
+// Balanced books over balance-sheet accounts only: every seeded balance sheet balances,
+// each subtotal holds its own section and a summary line sums its range of accounts.
+class BalancedBooks : public Statements {
+protected:
+    BalancedBooks()
+    {
+        db().exec("DELETE FROM MHFISH");
+        accounts({"101", "255", "257", "400", "500", "591"});
+        const QString h = QStringLiteral("HESAPKODU");
+        const auto both = [&](const char* borc, const char* alacak, double tutar) {
+            post(h, borc, day(2024, 2, 1), tutar, 0);
+            post(h, alacak, day(2024, 2, 1), 0, tutar);
+        };
+        both("100.01", "500", 5000); // capital paid in
+        both("102", "400", 3000);    // a long-term loan
+        both("255", "102", 2000);    // equipment bought
+        both("591", "257", 400);     // depreciation: the year's loss
+        both("153", "320", 1500);    // goods on credit
+        both("101", "100.01", 250);  // a cheque taken in
+    }
+};
+
+TEST_F(BalancedBooks, AssetsEqualLiabilitiesAndEquityInBothBalanceSheets)
+{
+    QStringList aktif, pasif;
+    auto capture = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) {
+        aktif = printed(*r.Veriler[0].Veri);
+        pasif = printed(*r.Veriler[1].Veri);
+    });
+    const double first = firstOf("BL");
+    const double summary = value("SELECT MAX(FISNO) FROM MHMALIM WHERE FISTURU='BL'").toDouble();
+    ASSERT_GT(summary, first);
+    struct Case {
+        double fisno;
+        std::vector<const char*> aktif, pasif;
+    };
+    const Case cases[] = {
+        {first,
+         {"01. KASA|4750.00||", "02. ALINAN ÇEKLER|250.00||", "DÖNEN VARLIKLAR TOPLAMI||7500.00|",
+          "DURAN VARLIKLAR TOPLAMI||1600.00|", "AKTİFLER TOPLAMI|||9100.00"},
+         {"KISA VADELİ YABANCI KAYNAKLAR TOPLAMI||1500.00|", "UZUN VADELİ YABANCI KAYNAKLAR TOPLAMI||3000.00|",
+          "ÖZKAYNAKLAR TOPLAMI||4600.00|", "PASİFLER TOPLAMI|||9100.00"}},
+        {summary,
+         {"A HAZIR DEĞERLER||6000.00|", "DÖNEN VARLIKLAR TOPLAMI||7500.00|", "DURAN VARLIKLAR TOPLAMI||1600.00|",
+          "AKTİFLER TOPLAMI|||9100.00"},
+         {"KISA VADELİ YABANCI KAYNAKLAR TOPLAMI||1500.00|", "ÖZKAYNAKLAR TOPLAMI||4600.00|",
+          "PASİFLER TOPLAMI|||9100.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fisno);
+        aktif.clear();
+        pasif.clear();
+        withScreen(mhMaliBilancoAc, "TfmhMaliBilanco", [&](TfmhMaliTabloEkrani& f) {
+            f.RaporKodu->setText(QString::number(c.fisno));
+            f.btnTamam->click();
+        });
+        for (const char* want : c.aktif)
+            EXPECT_TRUE(aktif.contains(QString::fromUtf8(want))) << want << "\n" << aktif.join('\n').toStdString();
+        for (const char* want : c.pasif)
+            EXPECT_TRUE(pasif.contains(QString::fromUtf8(want))) << want << "\n" << pasif.join('\n').toStdString();
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(Statements, ThePreviewsPrintTitlesAmountsAndTheFootnotePage)
@@ -224,7 +290,7 @@ TEST_F(Statements, ThePreviewsPrintTitlesAmountsAndTheFootnotePage)
     const Case cases[] = {
         {mhMaliBilancoAc, "TfmhMaliBilanco", "İşletme Bilanço Tablosu",
          {"01.01.2024 / 31.12.2024", "01.01.2023 / 31.12.2023", "01. KASA 750,00", "A HAZIR DEĞERLER 1.050,00",
-          "01. SATICILAR -400,00"},
+          "01. SATICILAR 400,00"},
          "1. Kayıtlı sermaye sistemini kabul etmiş bulunan ortaklıklarda kayıtlı"},
         {mhMaliGelirAc, "TfmhMaliGelir", "Gelir Tablosu",
          {"01.01.2024 - 31.12.2024", "A- BRÜT SATIŞLAR 5.000,00", "NET SATIŞLAR 4.800,00"},

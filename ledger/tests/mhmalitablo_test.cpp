@@ -216,9 +216,9 @@ TEST_F(StatementTemplates, TheBalanceSheetsCarryTheirGroupsAccountsAndRanges)
     EXPECT_EQ(accounts.size(), 191);
     EXPECT_EQ(QSet<QString>(accounts.begin(), accounts.end()).size(), 191);
     EXPECT_EQ(accounts.filter(QRegularExpression("^5[78]")), QStringList{});
-    // Every line: "Borç", "Eklenecek", "Bakiye", no formula.
-    EXPECT_EQ(rows("SELECT DISTINCT HESKARAKTER, ISLEMTURU, TUTARTURU, FORMUL FROM MHMALIH"),
-              QStringList{"Borç|Eklenecek|Bakiye|"});
+    // Every line "Eklenecek", "Bakiye", no formula; the assets side "Borç", the liabilities "Alacak".
+    EXPECT_EQ(rows("SELECT DISTINCT GRUPKODU, HESKARAKTER, ISLEMTURU, TUTARTURU, FORMUL FROM MHMALIH ORDER BY GRUPKODU"),
+              (QStringList{"Aktif|Borç|Eklenecek|Bakiye|", "Pasif|Alacak|Eklenecek|Bakiye|"}));
     EXPECT_EQ(rows("SELECT SIRA FROM MHMALIH ORDER BY REFNO"),
               rows("SELECT SIRA FROM MHMALIH ORDER BY FISNO, GRUPKODU, SIRA"));
 }

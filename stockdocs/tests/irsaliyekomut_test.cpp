@@ -125,7 +125,8 @@ TEST_F(IrsaliyeKomut, TheWaybillPrintHoldsItsHeaderLinesAndTotals)
     irs->IrsaliyeYazdir1->trigger();
     ASSERT_EQ(govde.size(), 1) << dialogs.texts().join(" | ").toStdString();
     const QString& m = govde[0];
-    for (const char* beklenen : {"Vorta Ltd.", "SEVK İRSALİYESİ", "İrsaliye No: IRS-1", "İrsaliye Türü: Satış", "S1"})
+    for (const char* beklenen : {"Vorta Ltd.", "SEVK İRSALİYESİ", "İrsaliye No: IRS-1", "İrsaliye Türü: Satış", "S1",
+                                 "Yalnız: YÜZELLİÜÇ", "Teslim Eden", "Teslim Alan"})
         EXPECT_TRUE(m.contains(QString::fromUtf8(beklenen))) << beklenen << "\n" << m.toStdString();
     // One row a line, in line order, with its quantity, price and amount.
     QStringList satirlar;
@@ -164,13 +165,18 @@ TEST_F(IrsaliyeKomut, TheExcelOutputFillsTheWaybillsWorkbookFromItsTemplate)
     ASSERT_TRUE(x.ok);
     QStringList hucreler;
     for (auto it = x.cells.cbegin(); it != x.cells.cend(); ++it) hucreler << it.key() + "=" + it.value();
-    // The header cells, one row a line from row 7, the totals below the lines, one row lower
-    // for the second line.
-    for (const char* h : {"A1=Vorta Ltd.", "A2=İrsaliye", "B3=C1", "F3=IRS-1", "B4=Satış", "B5=Mart sevki", "A7=S1",
-                          "A8=S1", "C7=2", "C8=1", "E7=50", "E8=30", "F7=100", "F8=30", "F10=130", "F11=23.4",
-                          "F12=153.4"})
+    // The header cells with their captions and the account's title, the column captions, one row
+    // a line from row 11, the totals with captions, the amount in words and the signatures below
+    // the lines, one row lower for the second line.
+    for (const char* h : {"A1=Vorta Ltd.", "A2=SEVK İRSALİYESİ", "A3=Cari Kodu", "B3=C1", "D3=İrsaliye No", "E3=IRS-1",
+                          "A4=Ünvan", "B4=Deneme Ltd", "D4=Tarih", "E4=01.03.2024", "D6=İrsaliye Türü", "E6=Satış",
+                          "A8=Açıklama", "B8=Mart sevki", "A10=Stok Kodu", "C10=Miktar", "F10=Tutar", "A11=S1", "A12=S1",
+                          "C11=2", "C12=1", "E11=50", "E12=30", "F11=100", "F12=30", "E14=Ara Toplam", "F14=130",
+                          "E15=KDV Toplam", "F15=23.4", "E16=Genel Toplam", "F16=153.4", "A20=Teslim Eden",
+                          "E20=Teslim Alan"})
         EXPECT_TRUE(hucreler.contains(QString::fromUtf8(h))) << h << "\n" << hucreler.join(" ").toStdString();
-    EXPECT_FALSE(x.text("A9").startsWith("S1")) << hucreler.join(" ").toStdString();
+    EXPECT_TRUE(x.text("A18").startsWith(QString::fromUtf8("Yalnız: YÜZELLİÜÇ"))) << hucreler.join(" ").toStdString();
+    EXPECT_FALSE(x.text("A13").startsWith("S1")) << hucreler.join(" ").toStdString();
     EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"irsaliye-500.xlsx"});
 }
 

@@ -780,9 +780,12 @@ TEST_F(Komutlar, ExcelDokumuWritesTheSavedInvoiceIntoItsTemplate)
     EXPECT_EQ(rows("SELECT DOCNAME FROM BELGE"), QStringList{"fatura-100.xlsx"});
     const vx::testing::XlsxRead x = vx::testing::readXlsx(file);
     const QList<std::pair<const char*, const char*>> want = {
-        {"A1", "Vorta Ltd."}, {"B3", "C1"}, {"F3", "EVR/1"}, {"A7", "S1"}, {"C7", "2"}, {"E7", "50"},
-        {"A8", "S1"},         {"C8", "1"},  {"E8", "30"}, {"F7", "100"}, {"F8", "30"},
-        {"F10", "130"},       {"F11", "23.4"}, {"F12", "153.4"}}; // the totals below the grown lines
+        {"A1", "Vorta Ltd."}, {"A2", "FATURA"},       {"A3", "Cari Kodu"},   {"B3", "C1"},
+        {"D3", "Fatura No"},  {"E3", "EVR/1"},        {"A10", "Stok Kodu"},  {"F10", "Tutar"},
+        {"A11", "S1"},        {"C11", "2"},           {"E11", "50"},         {"F11", "100"},
+        {"A12", "S1"},        {"C12", "1"},           {"E12", "30"},         {"F12", "30"},
+        {"E14", "Ara Toplam"}, {"F14", "130"},        {"E15", "KDV Toplam"}, {"F15", "23.4"},
+        {"E16", "Genel Toplam"}, {"F16", "153.4"}}; // the totals with their captions below the grown lines
     for (const auto& [ref, text] : want) EXPECT_EQ(x.text(QLatin1String(ref)), QString::fromUtf8(text)) << ref;
 }
 

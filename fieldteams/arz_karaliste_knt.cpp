@@ -1,0 +1,108 @@
+#include "fieldteams/arz_karaliste_knt.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/dmderi.h"
+#include "core/openroutines.h"
+#include "core/u4liste.h"
+#include "framework/datagrid.h"
+#include "framework/formopen.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/listcolour.h"
+#include "framework/plainform.h"
+#include "reporting/ultimdbreport.h"
+#include "service/teknikt.h"
+
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+QString karaListeKontrolCumlesi()
+{
+    // Two joins rather than one on an OR, so each reads through its serial's index; the
+    // second leaves out the pair the first has already listed.
+    return QStringLiteral(
+        "select T.*, K.ACIKLAMA, K.TARIH from TEKNIKT T inner join TEKNIKT_KLST K on T.SERINO=K.SERINO "
+        "union all "
+        "select T.*, K.ACIKLAMA, K.TARIH from TEKNIKT T inner join TEKNIKT_KLST K on T.SERINO2=K.SERINO "
+        "where T.SERINO is null or T.SERINO<>K.SERINO "
+        "order by KODU, SISNO");
+}
+
+Tfarz_karaliste_knt::Tfarz_karaliste_knt(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Tfarz_karaliste_knt"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Kara Liste Kontrol"));
+    auto* bar = new BilgiGirisBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("      Liste      "), QStyle::SP_FileIcon);
+    bar->addSeparator();
+    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditable(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(DBGrid1, 1);
+    resize(820, 480);
+    connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
+    connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
+}
+
+Tfarz_karaliste_knt::~Tfarz_karaliste_knt()
+{
+    DBGrid1->setDataSet(nullptr);
+}
+
+void Tfarz_karaliste_knt::MasterShow()
+{
+    setListColour(*this);
+    GridDef sekil;
+    QString baslik, alanlar;
+    u4ListeSahaYap(&sekil, QStringLiteral("L_TEKNIKT_KLST2"), baslik, alanlar);
+    DBGrid1->setGridDef(sekil);
+    qKaraListe = std::make_unique<QueryDataSet>(&dbDeri().connection(), karaListeKontrolCumlesi());
+    // A date on either engine, whatever type the driver reports for the joined column.
+    qKaraListe->addField(QStringLiteral("TARIH"), u'D');
+    qKaraListe->Open();
+    DBGrid1->setDataSet(qKaraListe.get());
+}
+
+void Tfarz_karaliste_knt::ToolButton1Click()
+{
+    DBGridYazdir(DBGrid1, QStringLiteral("Kara Liste Kontrol"), QString());
+}
+
+void Tfarz_karaliste_knt::ToolButton2Click()
+{
+    closeForm(*this);
+}
+
+void Tfarz_karaliste_knt::DBGrid1DblClick()
+{
+    if (!qKaraListe || !qKaraListe->Active() || qKaraListe->IsEmpty()) return;
+    tekniktAcSeam()(false, false, false,
+                    tekniktKosulu(qKaraListe->FieldByName(QStringLiteral("KODU")).asString(),
+                                  qKaraListe->FieldByName(QStringLiteral("SISNO")).asString()),
+                    QString(), QStringLiteral("1"), QString(), QString(), this);
+}
+
+void Tfarz_karaliste_knt::keyPressEvent(QKeyEvent* e)
+{
+    if (!formKey(e, {}, [this] { ToolButton2Click(); })) QWidget::keyPressEvent(e);
+}
+
+Tfarz_karaliste_knt* arz_karaliste_kntAc()
+{
+    auto* f = openMdiForm<Tfarz_karaliste_knt>(nullptr);
+    f->MasterShow();
+    return f;
+}
+
+} // namespace vx

@@ -1,0 +1,51 @@
+#include "fieldteams/servisprim.h"
+
+#include "core/session.h"
+#include "core/u4numara.h"
+#include "framework/openform.h"
+
+namespace vx {
+
+const FormDeclaration& Tfservisprim::declaration()
+{
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfservisprim"),
+                                   .table = QStringLiteral("SERPRIM"),
+                                   .module = QStringLiteral("M_SRV_SERVISPRIM"),
+                                   .screen = QStringLiteral("1365"),
+                                   .caption = QStringLiteral("Servis Prim Girişleri"),
+                                   .menuCodes = {QStringLiteral("0205")},
+                                   .newRecordTables = {QStringLiteral("SERPRIM")},
+                                   .newRecordRight = QStringLiteral("M_SRV_SERVISPRIM")};
+    return d;
+}
+
+Tfservisprim::Tfservisprim(QWidget* parent) : TfBaseFormDBM(parent)
+{
+    applyDeclaration(*this, declaration());
+    setWindowTitle(QStringLiteral("Servis Prim Girişleri"));
+}
+
+void Tfservisprim::MasterShow()
+{
+    DosyaAdi = QStringLiteral("SERPRIM");
+    EkranKodu = QStringLiteral("1365");
+    ListeKodu = QStringLiteral("L_SERVISPRIM");
+    TfBaseFormDBM::MasterShow();
+    if (Field* no = dSet.FindField(QStringLiteral("REFNO"))) no->DisplayFormat = QStringLiteral("0");
+    setWindowTitle(QStringLiteral("Servis Prim Girişleri"));
+}
+
+void Tfservisprim::dSetNewRecord()
+{
+    TfBaseFormDBM::dSetNewRecord();
+    dSet.FieldByName(QStringLiteral("REFNO"))
+        .setValue(u4NumaraAl(QStringLiteral("SERPRIMREFNO"), QStringLiteral("SERPRIM"), QStringLiteral("REFNO")));
+    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
+}
+
+Tfservisprim* servisprimAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle)
+{
+    return openForm<Tfservisprim>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle});
+}
+
+} // namespace vx
