@@ -38,6 +38,15 @@ public:
                   (QStringList{"7001", "7002", "7003", "7004"}));
     }
     QString bas(const char* alan) { return value(QStringLiteral("select %1 from TEKLIF where FISNO=700").arg(alan)).toString(); }
+    // The quotation shown and its first revision made: the revision's LOGREFNO.
+    double ilkRevizyon()
+    {
+        goster();
+        dialogs.answer(mrYes);
+        dialogs.answerInput("ilk hal");
+        EXPECT_TRUE(form->RevizyonOlustur(true));
+        return value("select LOGREFNO from TEKLIF_LOG where LOGTIP='R'").toDouble();
+    }
     // The quotation's history viewer opened from the form, showing revision Arsiv.
     QPointer<TfLogViewM> revizyonlar(double Arsiv)
     {
@@ -426,11 +435,8 @@ TEST_F(TeklifKayit, TheNextRevisionNumber)
 
 TEST_F(TeklifKayit, TheHistoryViewerPutsARevisionBackIntoTheOpenQuotationForm)
 {
-    goster();
-    dialogs.answer(mrYes);
-    dialogs.answerInput("ilk hal");
-    ASSERT_TRUE(form->RevizyonOlustur(true));
-    const double arsiv = value("select LOGREFNO from TEKLIF_LOG where LOGTIP='R'").toDouble();
+    const double arsiv = ilkRevizyon();
+    ASSERT_GT(arsiv, 0);
     // The quotation changes after the revision.
     duzenle();
     form->teklif.FieldByName("ACIKLAMA").setValue("sonra");
@@ -459,11 +465,8 @@ TEST_F(TeklifKayit, TheHistoryViewerPutsARevisionBackIntoTheOpenQuotationForm)
 // needs that right of the quotation's kind, refused before any question, with nothing written.
 TEST_F(TeklifKayit, TheHistoryViewersCopyAndSwapNeedTheQuotationsRights)
 {
-    goster();
-    dialogs.answer(mrYes);
-    dialogs.answerInput("ilk hal");
-    ASSERT_TRUE(form->RevizyonOlustur(true));
-    const double arsiv = value("select LOGREFNO from TEKLIF_LOG where LOGTIP='R'").toDouble();
+    const double arsiv = ilkRevizyon();
+    ASSERT_GT(arsiv, 0);
     QPointer<TfLogViewM> viewer = revizyonlar(arsiv);
     ASSERT_TRUE(viewer);
     const struct {
