@@ -49,13 +49,13 @@ bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double L
         return false;
     }
     // The overwrite needs the quotation's update right; the note is asked before anything is written.
+    const double fisNo = Form->fisNo();
     const QString tur = Db.scalar(QStringLiteral("select FISTURU from TEKLIF where FISNO=:FISNO"),
-                                  {{QStringLiteral("FISNO"), Form->fisNo()}})
+                                  {{QStringLiteral("FISNO"), fisNo}})
                             .toString();
     if (!teklifYetkisi(tur, QStringLiteral("UPD"))) return false;
     QString note;
     if (!askRevisionNote(note)) return false;
-    const double fisNo = Form->fisNo();
     const Dialect& d = Db.dialect();
     try {
         Transaction tx(Db);

@@ -16,8 +16,8 @@
 #include "reporting/layoutrows.h"
 
 #include <QCloseEvent>
-#include <QHash>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
