@@ -12,8 +12,12 @@
 #include "admin/registerforms.h"
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
+#include "crm/aktrpr.h"
 #include "crm/anketyonet.h"
+#include "crm/btakiprpr.h"
 #include "crm/firsattakip.h"
+#include "crm/kartyetkili_ogun_list.h"
+#include "crm/pazdurum.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "crm/soruformm.h"
@@ -78,6 +82,8 @@
 #include "quotations/satanalizsor.h"
 #include "organiser/egitimk.h"
 #include "organiser/amyworkday.h"
+#include "organiser/kalite_dokumantakibi.h"
+#include "organiser/kysbelge.h"
 #include "organiser/registerforms.h"
 #include "reporting/mrs.h"
 #include "stock/fiyatguncelleme.h"
@@ -314,7 +320,7 @@ std::vector<MenuCode> buildMenuCodes()
         report("021003", "R_ARZ_OH", "M_SRV_OH"),
         declared("021201"),
         runForm("021203", "M_SRV_BAKIMLI", "Tfarz_bakimli", [] { if (fmenu) fmenu->bakimrpr(); }),
-        waiting("021204", "M_SRV_BTAKIPRPR", "btakiprprAc()"),
+        run("021204", "M_SRV_BTAKIPRPR", [] { btakiprprAc(); }),
         report("021205", "R_SISLIS_B1", "M_SRV_BAKIMLIST1"),
         report("021206", "R_SISLIS_B2", "M_SRV_BAKIMLIST2"),
         report("021207", "R_SISLIS_B3", "M_SRV_BAKIMLIST3"),
@@ -454,14 +460,14 @@ std::vector<MenuCode> buildMenuCodes()
         declared("1311"),
         report("131301", "R_PZR_KARTLIS2", "M_PZR_KARTLIS2"),
         report("131302", "R_PZR_KISILER", "M_PZR_KISILER"),
-        waiting("131303", "M_PZR_OZELGUN", "KartYetkili_Ogun_ListAc()"),
-        waiting("131305", "M_PZR_PAZDURUM", "pazdurumAc()"),
+        run("131303", "M_PZR_OZELGUN", [] { KartYetkili_Ogun_ListAc(); }),
+        run("131305", "M_PZR_PAZDURUM", [] { pazdurumAc(); }),
         form("131306", "M_PZR_AKTANALIZ", "Tfaktanalizsor", kNonModal),
         report("131308", "R_PZR_AKTRPR3", "M_PZR_AKTRPR3"),
         report("131309", "R_PZR_AKTRPR2", "M_PZR_AKTRPR2"),
         report("131310", "R_PZR_URUN", "M_PZR_URUN"),
         report("131312", "R_PZR_KARTLIS", "M_PZR_KARTLIS"),
-        waiting("131313", "M_PZR_AKTRPR", "aktrprAc()"),
+        run("131313", "M_PZR_AKTRPR", [] { aktrprAc(); }),
         report("131314", "R_PZR_AKT4", "M_PZR_AKT4"),
         // Teklif
         quotation("1401", "M_TEKLIF", "Verilen"),
@@ -621,10 +627,12 @@ std::vector<MenuCode> buildMenuCodes()
         run("2506", "M_KALITE_SORUFORM", [] { SoruformAc(true, false, QString()); }),
         declared("2508"),
         declared("2510"),
-        waiting("251201", "M_KALITE_DOKTAKIP", "kalite_dokumantakibiAc()"),
-        waiting("251202", "M_KALITE_BELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='H'\", value \"H\", owner"),
-        waiting("251203", "M_KALITE_DBELGE", "kysbelgeAc: query dialog first, fixed filter \"DKD='E'\", value \"E\", owner"),
-        waiting("251205", "M_KALITE_DDAGITIM", "kysbelgedagitimAc: query dialog first, owner"),
+        runForm("251201", "M_KALITE_DOKTAKIP", "Tfkalite_dokumantakibi", [] { kalite_dokumantakibiAc(); }),
+        runForm("251202", "M_KALITE_BELGE", "Tfkysbelge",
+                [] { kysbelgeAc(true, false, QStringLiteral("DKD='H'"), QStringLiteral("H"), fmenu, QString()); }),
+        runForm("251203", "M_KALITE_DBELGE", "Tfkysbelge",
+                [] { kysbelgeAc(true, false, QStringLiteral("DKD='E'"), QStringLiteral("E"), fmenu, QString()); }),
+        declared("251205"),
         form("251207", "M_KALITE_SISTEMKLASOR", "Tfkalite_sistemklasorleri", kNonModal),
         declared("2516"),
         run("251801", "M_KALITE_ANKETANALIZ", [] { serkart_anketanalizAc(false, QString()); }),

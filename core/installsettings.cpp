@@ -181,6 +181,22 @@ QString InstallSettings::exchangeRateUrl()
     return readText(kRateUrl, QStringLiteral("https://www.tcmb.gov.tr/kurlar/today.html"));
 }
 
+qint64 InstallSettings::storedFileLimit()
+{
+    bool ok = false;
+    const qint64 n = readText(QStringLiteral("Documents/StoredFileLimit"), QString::number(kDefaultStoredFileLimit))
+                         .trimmed()
+                         .toLongLong(&ok);
+    return ok && n >= 0 ? n : kDefaultStoredFileLimit;
+}
+
+void InstallSettings::setStoredFileLimit(qint64 bytes)
+{
+    QSettings s(InstallSettings::path(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Documents/StoredFileLimit"), QString::number(bytes));
+    sync(s);
+}
+
 int InstallSettings::backupsKept()
 {
     bool ok = false;

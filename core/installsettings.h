@@ -52,6 +52,10 @@ namespace vx {
 //   SmsSurveyUrl=       endpoint of the SMS survey service
 //   SmsSurveyVendor=    the survey vendor's web address; its namespace is this + "/SmsSurvey"
 //
+//   [Documents]
+//   StoredFileLimit=52428800   bytes; a larger file is refused before it is read into a
+//                       document's stored file (0: no limit but the database's)
+//
 //   [Printing]          the character routes of the line printer
 //   Command=lp -o raw   copies the page file to the printer; run without a shell, the file last
 //   Queue=              a queue name, handed to the command as "-d <queue>"; empty: its default
@@ -105,6 +109,10 @@ public:
     // How many older backups of a job stay beside its current one (0 keeps none).
     static int backupsKept();
     static void setBackupsKept(int n);
+
+    static constexpr qint64 kDefaultStoredFileLimit = 50LL * 1024 * 1024;
+    static qint64 storedFileLimit();
+    static void setStoredFileLimit(qint64 bytes);
 
     static QString customerServiceUrl();
     static QString smsSurveyUrl();

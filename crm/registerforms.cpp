@@ -1,6 +1,7 @@
 #include "crm/registerforms.h"
 
 #include "core/openroutines.h"
+#include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"
 #include "crm/aktyonet2.h"
 #include "crm/callcenter.h"
@@ -56,6 +57,11 @@ void registerCrmForms()
     declareEkipYetki();
     declareForm<TfTekPrjsm>();
     declareAktyonet();
+    registerFormClass(QStringLiteral("Tfaktanalizsor"), [] {
+        auto* f = new Tfaktanalizsor;
+        f->MasterShow();
+        return f;
+    });
 }
 
 } // namespace vx

@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -272,13 +274,8 @@ protected:
             if (c < 0 || c >= m->columnCount() || m_header->isSectionHidden(c)) continue;
             FooterText cell{sectionRect(c), pending ? (m_grid->hasFooterCell(c) ? QStringLiteral("…") : QString()) : m_grid->footerText(c)};
             if (cell.text.isEmpty() && !countShown && v == 0) {
-                // A count still to come is not guessed at.
-                DataSet* d = m_grid->dataSet();
-                if (m->countExact()) {
-                    const int n = d && d->Active() ? d->RecordCount() : 0;
-                    cell.text = QStringLiteral("%1 kayıt").arg(detail::countText(n));
-                    cell.fromLeft = true;
-                }
+                cell.text = m_grid->countText();
+                cell.fromLeft = !cell.text.isEmpty();
                 countShown = true;
             }
             cells << cell;
@@ -445,6 +442,20 @@ public:
         if (!c) return;
         if (c->background.isValid()) o->backgroundBrush = c->background;
         if (c->text.isValid()) o->palette.setColor(QPalette::Text, c->text);
+    }
+    // A picture's own tip, where it has one.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    {
+        if (e && e->type() == QEvent::ToolTip) {
+            QStyleOptionViewItem cell(o);
+            initStyleOption(&cell, i);
+            const QString tip = m_grid->columnImageToolTip(i.column(), cell.text);
+            if (!tip.isEmpty()) {
+                QToolTip::showText(e->globalPos(), tip, view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(e, view, o, i);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
@@ -673,6 +684,23 @@ void GridView::keepHorizontalPosition(int value)
     horizontalScrollBar()->setValue(value);
 }
 
+void GridView::reset()
+{
+    QScopedValueRollback guard(m_resetting, true);
+    PlainDataGrid::reset();
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    // A cell editor closed by a re-read of the rows hands the focus back to the grid; it is
+    // no Tab to the next cell (the cursor's column is not known until the row is found again).
+    if (m_resetting) {
+        setFocus();
+        return true;
+    }
+    return PlainDataGrid::focusNextPrevChild(next);
+}
+
 QWidget* GridView::cellEditor() const
 {
     return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
@@ -738,8 +766,11 @@ public:
             if (!m_grid->m_groupField.isEmpty()) m_grid->m_groups->clear();
             break;
         case DataEvent::Scrolled: m_grid->followDataSet(); break;
-        // A line posted or dropped: the view back on the cursor's record.
-        case DataEvent::StateChanged: m_grid->followDataSet(); break;
+        // A line started, posted or dropped: the view back on the cursor's record, the count anew.
+        case DataEvent::StateChanged:
+            if (m_grid->m_footer) m_grid->m_footer->update();
+            m_grid->followDataSet();
+            break;
         case DataEvent::RowsInserted:
             footerChanged();
             m_grid->followDataSet();
@@ -1192,21 +1223,27 @@ void DataGrid::setColumnImageWhenSet(const QString& fieldName, ColumnImage image
     m_view->viewport()->update();
 }
 
-QPixmap DataGrid::columnImage(int column, const QString& value) const
+const ColumnImage* DataGrid::columnImageOf(int column, const QString& value) const
 {
-    if (m_images.isEmpty()) return {};
+    if (m_images.isEmpty()) return nullptr;
     const Field* f = m_model->fieldOf(column);
     const auto col = f ? m_images.constFind(f->FieldName.toUpper()) : m_images.constEnd();
-    if (col == m_images.constEnd()) return {};
-    const ColumnImage* it = nullptr;
-    if (col->whenSet) {
-        if (value.trimmed().isEmpty()) return {};
-        it = &*col->whenSet;
-    } else {
-        const auto found = col->images.constFind(value);
-        if (found == col->images.constEnd()) return {};
-        it = &*found;
-    }
+    if (col == m_images.constEnd()) return nullptr;
+    if (col->whenSet) return value.trimmed().isEmpty() ? nullptr : &*col->whenSet;
+    const auto found = col->images.constFind(value);
+    return found == col->images.constEnd() ? nullptr : &*found;
+}
+
+QString DataGrid::columnImageToolTip(int column, const QString& value) const
+{
+    const ColumnImage* it = columnImageOf(column, value);
+    return it ? it->toolTip : QString();
+}
+
+QPixmap DataGrid::columnImage(int column, const QString& value) const
+{
+    const ColumnImage* it = columnImageOf(column, value);
+    if (!it) return {};
     const QList<QPixmap>& list = imgResim16();
     if (it->imageIndex >= 0 && it->imageIndex < list.size() && !list[it->imageIndex].isNull())
         return list[it->imageIndex].scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -1684,6 +1721,15 @@ QVariantList DataGrid::footerTotals()
         }
     }
     return m_totals;
+}
+
+QString DataGrid::countText() const
+{
+    // A count still to come is not guessed at.
+    if (!m_model->countExact()) return QString();
+    DataSet* d = dataSet();
+    const int n = (d && d->Active() ? d->RecordCount() : 0) + (m_model->newRow() >= 0 ? 1 : 0);
+    return QStringLiteral("%1 kayıt").arg(detail::countText(n));
 }
 
 QString DataGrid::totalText(int column, const QVariant& total) const

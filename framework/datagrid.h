@@ -72,6 +72,7 @@ public:
     bool commitCellEditor();
     // Lays the columns out now and scrolls sideways to value (after a re-query).
     void keepHorizontalPosition(int value);
+    void reset() override;
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -79,9 +80,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     DataGrid* m_grid;
+    bool m_resetting = false;
 };
 
 // One footer cell, for a hook that writes its own text: the grid's footer (group < 0) or
@@ -121,6 +124,7 @@ using ChoiceList = std::function<QStringList(int row, const QString& fieldName)>
 struct ColumnImage {
     int imageIndex = -1;
     QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
+    QString toolTip{}; // shown when the mouse rests on the picture
 };
 // The pictures of a yes/no state column: "E" image 2 (a tick), "H" image 10 (a cross).
 QHash<QString, ColumnImage> evetHayirResimleri();
@@ -195,6 +199,7 @@ public:
     void setColumnImageWhenSet(const QString& fieldName, ColumnImage image);
     // The picture a value of the column shows; null when it shows none.
     QPixmap columnImage(int column, const QString& value) const;
+    QString columnImageToolTip(int column, const QString& value) const;
     bool columnImageWithText(int column) const;
     // Colours of whole rows from their values, painted by the table's delegate (a selected
     // row keeps the selection's colours). A null hook takes it off.
@@ -237,6 +242,9 @@ public:
     // `summary`; null for the others), as shown.
     QVariantList footerTotals();
     QString footerText(int column);
+    // The footer's record count ("12 kayıt"), the line being typed included; empty while the
+    // count is still to come.
+    QString countText() const;
     // The footer text of a group (a row of groupModel()) under a column; empty without one.
     QString groupFooterText(int group, int column) const;
     // The column's footer and group-footer texts come from the hook; a column without a
@@ -359,6 +367,7 @@ private:
         std::optional<ColumnImage> whenSet{}; // in place of `images`: any value not blank
     };
     QHash<QString, ImageColumn> m_images;            // by upper-case field name
+    const ColumnImage* columnImageOf(int column, const QString& value) const;
     QString footerCellText(int column, int group, const QVariant& value, const QHash<QString, QVariant>& values) const;
     ColumnLookupOpener m_lookupOpener;
     RowColorHook m_rowColors;

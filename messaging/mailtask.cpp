@@ -179,7 +179,7 @@ void mailGonderHesap(Database& db, const QString& kullanici, const QString& hesa
     for (double id : mailGidenKutusu(db, hesap)) {
         if (d.durdur && d.durdur()) break;
         Query mq(db, QStringLiteral("SELECT FROMADDRESS, SUBJECT, PRIORITY, RECEIPTREQUEST, XTABLE, XWHERE, AKTIVITE, "
-                                    "TEKLIFNO, PAZPRJMNO FROM MAILMESSAGE WHERE MAILID = :M"));
+                                    "TEKLIFNO, PAZPRJMNO, SIPNO FROM MAILMESSAGE WHERE MAILID = :M"));
         mq.bind(QStringLiteral("M"), id);
         mq.exec();
         if (!mq.next()) continue;
@@ -189,7 +189,8 @@ void mailGonderHesap(Database& db, const QString& kullanici, const QString& hesa
         const QString xtable = mq.text(QStringLiteral("XTABLE")).trimmed(), xwhere = mq.text(QStringLiteral("XWHERE"));
         const QString aktivite = mq.text(QStringLiteral("AKTIVITE"));
         const double teklif = mq.value(QStringLiteral("TEKLIFNO")).toDouble(),
-                     proje = mq.value(QStringLiteral("PAZPRJMNO")).toDouble();
+                     proje = mq.value(QStringLiteral("PAZPRJMNO")).toDouble(),
+                     siparis = mq.value(QStringLiteral("SIPNO")).toDouble();
 
         u4KlasorTemizle(temp);
         QString duz, html;
@@ -253,7 +254,8 @@ void mailGonderHesap(Database& db, const QString& kullanici, const QString& hesa
                 mailAliciGonderildi(db, r.id);
                 Transaction t(db);
                 if (xtable.compare(QLatin1String("SISKONTM"), Qt::CaseInsensitive) == 0) sisKontmIsaretle(db, xwhere);
-                mailAktiviteKaydetBag(db, r.kodu, aktivite, konu, r.adres, duz, teklif, proje, id, 0);
+                // The order the mail was written from keeps it among its activities.
+                mailAktiviteKaydetBag(db, r.kodu, aktivite, konu, r.adres, duz, teklif, proje, id, siparis);
                 t.commit();
                 ++sayi;
                 d.mesaj(QStringLiteral("%1 adet e-posta gönderildi").arg(sayi));

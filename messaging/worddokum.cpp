@@ -377,16 +377,24 @@ private:
         QDomElement font; // the template's format of the item in a cell of several
     };
 
-    static QList<QDomElement> tablesOf(const QDomElement& body)
+    // A table is a detail table when its cell (2, 1) names a field.
+    static bool detailTable(const QDomElement& tbl)
     {
-        QList<QDomElement> out;
-        for (QDomElement c = body.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-            if (c.tagName() == QLatin1String("w:tbl")) out << c;
-            else if (c.tagName() == QLatin1String("w:sdt") || c.tagName() == QLatin1String("w:sdtContent")
-                     || c.tagName() == QLatin1String("w:customXml"))
-                out << tablesOf(c);
+        const QList<QDomElement> rows = childElements(tbl, QStringLiteral("w:tr"));
+        if (rows.size() < 2) return false;
+        const QList<QDomElement> second = childElements(rows[1], QStringLiteral("w:tc"));
+        return !second.isEmpty() && cellText(second.first()).text.contains(kSep);
+    }
+
+    // The detail tables in document order, wherever they stand: in the body, inside the
+    // cells of other tables and in text boxes (both the drawing and its fallback picture
+    // hold a copy). A detail table's own cells are its template block and are not searched.
+    static void detailTablesOf(const QDomElement& e, QList<QDomElement>& out)
+    {
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            if (c.tagName() == QLatin1String("w:tbl") && detailTable(c)) out << c;
+            else detailTablesOf(c, out);
         }
-        return out;
     }
 
     static QString cleanItem(QString s)
@@ -398,13 +406,11 @@ private:
 
     void tables()
     {
-        for (QDomElement tbl : tablesOf(m_doc.body())) {
+        QList<QDomElement> all;
+        detailTablesOf(m_doc.body(), all);
+        for (QDomElement tbl : all) {
             const QList<QDomElement> rows = childElements(tbl, QStringLiteral("w:tr"));
-            if (rows.size() < 2) continue;
-            const QList<QDomElement> second = childElements(rows[1], QStringLiteral("w:tc"));
-            if (second.isEmpty()) continue;
-            const QString c21 = cellText(second.first()).text;
-            if (!c21.contains(kSep)) continue;
+            const QString c21 = cellText(childElements(rows[1], QStringLiteral("w:tc")).first()).text;
             DataSet* d = dataSet(cleanItem(c21.left(c21.indexOf(kSep))));
             if (!d) continue;
             table(tbl, rows, *d);

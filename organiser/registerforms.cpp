@@ -8,6 +8,11 @@
 #include "organiser/istakip.h"
 #include "organiser/istakiptel.h"
 #include "organiser/kalite_dof.h"
+#include "organiser/kalite_dokumantakibi.h"
+#include "organiser/kalite_sistemklasorleri.h"
+#include "organiser/kysbelge.h"
+#include "organiser/kysbelgedagitim.h"
+#include "framework/u4menu.h"
 #include "organiser/pers.h"
 #include "organiser/persizincizelge.h"
 #include "organiser/persizinleri.h"
@@ -29,6 +34,14 @@ void registerOrganiserForms()
     declarePersIzinFormlari();
     declareAnimsatici();
     declareKaliteDof();
+    declareKysbelge();
+    declareKysbelgedagitim();
+    registerFormClass(QStringLiteral("Tfkalite_sistemklasorleri"), [] { return new Tfkalite_sistemklasorleri; });
+    registerFormClass(QStringLiteral("Tfkalite_dokumantakibi"), [] {
+        auto* f = new Tfkalite_dokumantakibi;
+        f->MasterShow();
+        return f;
+    });
     declareToplantitakibi();
     declareSeyahat();
     declareEvrakt();

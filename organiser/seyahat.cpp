@@ -1,4 +1,5 @@
 #include "organiser/seyahat.h"
+#include "organiser/recordstamps.h"
 
 #include "core/db/rowlock.h"
 #include "core/dmderi.h"
@@ -118,9 +119,7 @@ void OfficeRegisterForm::checkCompletedNumber()
 
 void OfficeRegisterForm::stampRecord()
 {
-    const bool inserting = dSet.State() == DataSetState::Insert;
-    dSet.FieldByName(inserting ? QStringLiteral("RECINSUSER") : QStringLiteral("RECUPDUSER")).setValue(session().KullaniciKodu);
-    dSet.FieldByName(inserting ? QStringLiteral("RECINSTAR") : QStringLiteral("RECUPDTAR")).setValue(QDateTime::currentDateTime());
+    vx::stampRecord(dSet);
 }
 
 void OfficeRegisterForm::auditDelete(const QString& bilgi)

@@ -60,11 +60,12 @@ void ExportProgress::step(int done)
 
 namespace {
 
-// A field's value as text: a date as the list shows it, the rest as the dataset's fields give it.
+// A field's value as text: a date as the list shows it, a number in its shortest form with the
+// decimal comma, the rest as the dataset's fields give it.
 QString valueText(const QVariant& v, QChar type, const QString& displayFormat)
 {
     if (type == u'D') return DataSetModel::displayText(v, type, displayFormat);
-    if (type == u'F') return QString::number(v.toDouble(), 'g', 15);
+    if (type == u'F') return QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
     return v.toString();
 }
 

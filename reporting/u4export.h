@@ -37,7 +37,7 @@ inline constexpr int kExcelMaxRecords = kXlsxMaxRows - 1;
 
 // The grid's shown columns of the dataset's records into a new workbook the user names:
 // captions on row 1, every data cell text-formatted with the value as text ("0012" stays
-// "0012"), nulls left empty. Every record is read through the dataset, not only the pages
+// "0012", 1234.5 is "1234,5"), nulls left empty. Every record is read through the dataset, not only the pages
 // on screen. Then "Excele aktarım işlemi tamamlanmıştır." and the file opens with its
 // program. Without a dataset the grid's own is exported; no grid or dataset ends silently.
 void ExcelAktar(DataSet* DataSet, DataGrid* Grid, int MaxRecords = kExcelMaxRecords);

@@ -2,6 +2,7 @@
 
 #include "framework/xlsxdump.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include "reporting/zipparts.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,6 +77,11 @@ void setAttr(Attrs& attrs, const QString& key, const QString& value)
             return;
         }
     attrs.append({key, value});
+}
+
+void removeAttr(Attrs& attrs, const QString& key)
+{
+    attrs.removeIf([&](const std::pair<QString, QString>& a) { return a.first == key; });
 }
 
 Attrs readerAttrs(const QXmlStreamReader& r)
@@ -182,14 +189,47 @@ QString xlsxCellRef(int row, int col)
     return xlsxColumnLetter(col) + QString::number(row);
 }
 
-QString xlsxShiftRows(const QString& formula, int row, int by)
+namespace {
+
+// A cell reference ($A$5, XY12) starting at `i`: where its row digits begin and where it ends.
+bool cellRefAt(const QString& f, qsizetype i, qsizetype& digits, qsizetype& end)
+{
+    const qsizetype n = f.size();
+    qsizetype j = i;
+    if (j < n && f[j] == u'$') ++j;
+    const qsizetype letters = j;
+    while (j < n && f[j].isLetter() && f[j].unicode() < 128) ++j;
+    const qsizetype nl = j - letters;
+    qsizetype k = j;
+    if (k < n && f[k] == u'$') ++k;
+    digits = k;
+    while (k < n && f[k].isDigit()) ++k;
+    const bool after = k < n && (f[k].isLetterOrNumber() || f[k] == u'(' || f[k] == u'_' || f[k] == u'!' || f[k] == u'.');
+    end = k;
+    return nl >= 1 && nl <= 3 && k > digits && !after;
+}
+
+} // namespace
+
+QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sheet, bool unqualified)
 {
     // A reference: optional $, one to three letters, optional $, digits; not part of a
-    // name, a function call or another sheet's reference.
+    // name or a function call. A sheet's name before "!" decides for the reference (and the
+    // second half of its range) whether it moves.
     QString out;
     out.reserve(formula.size() + 8);
     bool quoted = false;
     const qsizetype n = formula.size();
+    // The reference at i, moved or not; i goes past it. False when there is none.
+    auto reference = [&](qsizetype& i, bool move) {
+        qsizetype digits = 0, end = 0;
+        if (i >= n || !cellRefAt(formula, i, digits, end)) return false;
+        const int r = formula.mid(digits, end - digits).toInt();
+        out += formula.mid(i, digits - i);
+        out += QString::number(move && r >= row ? r + by : r);
+        i = end;
+        return true;
+    };
     for (qsizetype i = 0; i < n;) {
         const QChar c = formula[i];
         if (c == u'"') {
@@ -203,34 +243,54 @@ QString xlsxShiftRows(const QString& formula, int row, int by)
             ++i;
             continue;
         }
-        if (c == u'\'') { // a quoted sheet name: copied with its reference
-            const qsizetype close = formula.indexOf(u'\'', i + 1);
-            const qsizetype stop = close < 0 ? n : close + 1;
-            out += formula.mid(i, stop - i);
-            i = stop;
-            continue;
-        }
         const QChar prev = i > 0 ? formula[i - 1] : QChar();
         const bool boundary = i == 0 || !(prev.isLetterOrNumber() || prev == u'_' || prev == u'.' || prev == u'!');
-        if (boundary && (c == u'$' || c.isLetter())) {
-            qsizetype j = i;
-            if (formula[j] == u'$') ++j;
-            const qsizetype letters = j;
-            while (j < n && formula[j].isLetter() && formula[j].unicode() < 128) ++j;
-            const qsizetype nl = j - letters;
-            qsizetype k = j;
-            if (k < n && formula[k] == u'$') ++k;
-            const qsizetype digits = k;
-            while (k < n && formula[k].isDigit()) ++k;
-            const bool after = k < n && (formula[k].isLetterOrNumber() || formula[k] == u'(' || formula[k] == u'_' ||
-                                         formula[k] == u'!' || formula[k] == u'.');
-            if (nl >= 1 && nl <= 3 && k > digits && !after) {
-                const int r = formula.mid(digits, k - digits).toInt();
-                out += formula.mid(i, digits - i);
-                out += QString::number(r >= row ? r + by : r);
-                i = k;
+        // A sheet's name: 'quoted' ('' inside) or plain, followed by "!".
+        QString qualifier;
+        qsizetype after = -1;
+        if (c == u'\'') {
+            qsizetype close = i + 1;
+            for (;;) {
+                close = formula.indexOf(u'\'', close);
+                if (close < 0 || close + 1 >= n || formula[close + 1] != u'\'') break;
+                close += 2;
+            }
+            if (close < 0) {
+                out += formula.mid(i);
+                break;
+            }
+            if (close + 1 < n && formula[close + 1] == u'!') {
+                qualifier = formula.mid(i + 1, close - i - 1).replace(QLatin1String("''"), QLatin1String("'"));
+                after = close + 2;
+            } else {
+                out += formula.mid(i, close + 1 - i);
+                i = close + 1;
                 continue;
             }
+        } else if (boundary && (c.isLetter() || c == u'_')) {
+            qsizetype e = i;
+            while (e < n && (formula[e].isLetterOrNumber() || formula[e] == u'_' || formula[e] == u'.')) ++e;
+            if (e < n && formula[e] == u'!') {
+                qualifier = formula.mid(i, e - i);
+                after = e + 1;
+            }
+        }
+        if (after >= 0) {
+            // "[1]Name!" is a sheet of another workbook.
+            const bool move = !sheet.isEmpty() && prev != u']' && qualifier.compare(sheet, Qt::CaseInsensitive) == 0;
+            out += formula.mid(i, after - i);
+            i = after;
+            if (reference(i, move) && i + 1 < n && formula[i] == u':') {
+                qsizetype j = i + 1;
+                const qsizetype mark = out.size();
+                out += u':';
+                if (reference(j, move)) i = j;
+                else out.truncate(mark);
+            }
+            continue;
+        }
+        if (boundary && (c == u'$' || c.isLetter())) {
+            if (reference(i, unqualified)) continue;
             // A name: copied whole, so that its tail is not read as a reference.
             qsizetype e = i + 1;
             while (e < n && (formula[e].isLetterOrNumber() || formula[e] == u'_' || formula[e] == u'.' || formula[e] == u'$'))
@@ -264,6 +324,7 @@ struct XlsxTemplate::Impl {
     QString sheetPart, stylesPart = QStringLiteral("xl/styles.xml");
     QByteArray sheetXml, stylesXml, workbookXml, relsXml, typesXml;
     QString sheetName;
+    QStringList otherSheets; // the workbook's other sheets' parts
     QStringList shared;
     std::map<int, Row> rows;
     std::vector<Xf> xfs;
@@ -318,21 +379,34 @@ struct XlsxTemplate::Impl {
     {
         QString out = f;
         // Sequential: each insertion moves what lies at or below it.
-        for (const int p : inserts) out = xlsxShiftRows(out, p, 1);
+        for (const int p : inserts) out = xlsxShiftRows(out, p, 1, sheetName, true);
+        return out;
+    }
+    // A formula elsewhere (another sheet, a chart, a name): only what names this sheet moves.
+    QString mapForeign(const QString& f) const
+    {
+        QString out = f;
+        for (const int p : inserts) out = xlsxShiftRows(out, p, 1, sheetName, false);
         return out;
     }
 
     void readWorkbook()
     {
         QString rid;
+        QStringList otherIds;
         QXmlStreamReader r(workbookXml);
         while (!r.atEnd()) {
             r.readNext();
             if (r.isStartElement() && r.name() == QLatin1String("sheet")) {
+                QString id;
                 for (const QXmlStreamAttribute& a : r.attributes())
-                    if (a.name() == QLatin1String("id")) rid = a.value().toString();
+                    if (a.name() == QLatin1String("id")) id = a.value().toString();
+                if (!rid.isEmpty()) {
+                    otherIds << id;
+                    continue;
+                }
+                rid = id;
                 sheetName = r.attributes().value(QLatin1String("name")).toString();
-                break;
             }
         }
         if (r.hasError()) throw XlsxTemplateError(xmlError(QStringLiteral("workbook.xml"), r).toStdString());
@@ -342,7 +416,9 @@ struct XlsxTemplate::Impl {
             if (rels.isStartElement() && rels.name() == QLatin1String("Relationship")) {
                 const QString type = rels.attributes().value(QLatin1String("Type")).toString();
                 const QString target = rels.attributes().value(QLatin1String("Target")).toString();
-                if (rels.attributes().value(QLatin1String("Id")) == rid) sheetPart = target;
+                const QString id = rels.attributes().value(QLatin1String("Id")).toString();
+                if (id == rid) sheetPart = target;
+                else if (otherIds.contains(id)) otherSheets << target;
                 if (type.endsWith(QLatin1String("/styles"))) stylesPart = target;
             }
         }
@@ -352,6 +428,7 @@ struct XlsxTemplate::Impl {
         };
         sheetPart = resolve(sheetPart);
         stylesPart = resolve(stylesPart);
+        for (QString& o : otherSheets) o = resolve(o);
     }
 
     void readShared(const QByteArray& xml)
@@ -564,9 +641,20 @@ struct XlsxTemplate::Impl {
         QXmlStreamReader r(sheetXml);
         r.setNamespaceProcessing(false);
         static const QStringList sqrefs = {QStringLiteral("conditionalFormatting"), QStringLiteral("dataValidation"),
-                                           QStringLiteral("selection")};
+                                           QStringLiteral("ignoredError"), QStringLiteral("protectedRange")};
+        bool rowBreaks = false;
+        bool selected = false, inView = false;
         while (!r.atEnd()) {
             r.readNext();
+            // A view without a selection gets one, where the format wants it: after the pane.
+            const QString tag = localName(r.qualifiedName());
+            if (inView && !selected &&
+                ((r.isEndElement() && tag == QLatin1String("sheetView")) ||
+                 (r.isStartElement() && (tag == QLatin1String("pivotSelection") || tag == QLatin1String("extLst"))))) {
+                w.raw(QStringLiteral("<selection activeCell=\"A1\" sqref=\"A1\"/>"));
+                selected = true;
+            }
+            if (r.isEndElement() && tag == QLatin1String("sheetView")) inView = false;
             if (r.isStartElement()) {
                 const QString q = r.qualifiedName().toString();
                 const QString name = localName(q);
@@ -579,9 +667,29 @@ struct XlsxTemplate::Impl {
                     continue;
                 }
                 if (name == QLatin1String("dimension")) setAttr(a, QStringLiteral("ref"), dimensionRef());
-                else if (name == QLatin1String("mergeCell") || name == QLatin1String("hyperlink") ||
+                else if (name == QLatin1String("sheetView")) {
+                    // The sheet opens in front, scrolled to A1 and with A1 as its current cell.
+                    selected = false;
+                    inView = true;
+                    setAttr(a, QStringLiteral("tabSelected"), QStringLiteral("1"));
+                    if (!attr(a, QStringLiteral("topLeftCell")).isEmpty()) setAttr(a, QStringLiteral("topLeftCell"), QStringLiteral("A1"));
+                } else if (name == QLatin1String("rowBreaks")) {
+                    rowBreaks = true;
+                } else if (name == QLatin1String("colBreaks")) {
+                    rowBreaks = false;
+                } else if (rowBreaks && name == QLatin1String("brk")) {
+                    // A page break under a row goes down with it.
+                    setAttr(a, QStringLiteral("id"), QString::number(mapRow(attr(a, QStringLiteral("id")).toInt())));
+                } else if (name == QLatin1String("selection")) {
+                    selected = true;
+                    setAttr(a, QStringLiteral("activeCell"), QStringLiteral("A1"));
+                    setAttr(a, QStringLiteral("sqref"), QStringLiteral("A1"));
+                    removeAttr(a, QStringLiteral("activeCellId"));
+                } else if (name == QLatin1String("mergeCell") || name == QLatin1String("hyperlink") ||
                          name == QLatin1String("autoFilter"))
                     setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+                if (name == QLatin1String("hyperlink") && !attr(a, QStringLiteral("location")).isEmpty())
+                    setAttr(a, QStringLiteral("location"), mapForeign(attr(a, QStringLiteral("location"))));
                 else if (sqrefs.contains(name) && !attr(a, QStringLiteral("sqref")).isEmpty())
                     setAttr(a, QStringLiteral("sqref"), mapRange(attr(a, QStringLiteral("sqref"))));
                 w.start(q, a);
@@ -630,24 +738,30 @@ struct XlsxTemplate::Impl {
         return out.toUtf8();
     }
 
-    // The workbook recomputes on opening, and the print area moves with the rows.
-    QByteArray newWorkbook() const
+    // The workbook opens on the filled sheet; with formulas it recomputes on opening, and
+    // the names (the print area among them) move with the rows.
+    QByteArray newWorkbook(bool recalc) const
     {
         QString out;
         XmlCopy w(out);
         QXmlStreamReader r(workbookXml);
         r.setNamespaceProcessing(false);
-        bool calc = false;
+        bool calc = !recalc;
         static const QStringList afterCalc = {"oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
                                               "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects",
                                               "extLst"};
-        const QString own = sheetName.contains(u' ') || sheetName.contains(u'-') ? u'\'' + sheetName + QLatin1String("'!")
-                                                                                 : sheetName + u'!';
         while (!r.atEnd()) {
             r.readNext();
             const QString q = r.qualifiedName().toString();
             const QString name = localName(q);
-            if (r.isStartElement() && name == QLatin1String("calcPr")) {
+            if (r.isStartElement() && name == QLatin1String("workbookView")) {
+                Attrs a = readerAttrs(r);
+                removeAttr(a, QStringLiteral("activeTab"));
+                removeAttr(a, QStringLiteral("firstSheet"));
+                w.start(q, a);
+                continue;
+            }
+            if (recalc && r.isStartElement() && name == QLatin1String("calcPr")) {
                 Attrs a = readerAttrs(r);
                 setAttr(a, QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
                 w.start(q, a);
@@ -661,15 +775,7 @@ struct XlsxTemplate::Impl {
             }
             if (r.isStartElement() && name == QLatin1String("definedName")) {
                 w.start(q, readerAttrs(r));
-                QString text = r.readElementText();
-                if (text.startsWith(own)) {
-                    // Only references of this sheet move.
-                    QStringList parts = text.split(u',');
-                    for (QString& p : parts)
-                        if (p.startsWith(own)) p = own + mapRange(p.mid(own.size()));
-                    text = parts.join(u',');
-                }
-                w.raw(escapeText(text));
+                w.raw(escapeText(mapForeign(r.readElementText())));
                 w.end(q);
                 continue;
             }
@@ -679,8 +785,10 @@ struct XlsxTemplate::Impl {
         return out.toUtf8();
     }
 
-    // A part list without the calculation chain, which names cells that moved.
-    static QByteArray withoutCalcChain(const QByteArray& xml, const char* element, const char* key)
+    // A part copied token by token; `edit` sees each token first and answers whether it
+    // wrote it (or skipped it) itself.
+    static QByteArray rewritten(const QByteArray& xml, const QString& part,
+                                const std::function<bool(QXmlStreamReader&, XmlCopy&)>& edit)
     {
         QString out;
         XmlCopy w(out);
@@ -688,15 +796,181 @@ struct XlsxTemplate::Impl {
         r.setNamespaceProcessing(false);
         while (!r.atEnd()) {
             r.readNext();
-            if (r.isStartElement() && localName(r.qualifiedName()) == QLatin1String(element) &&
-                r.attributes().value(QLatin1String(key)).endsWith(QLatin1String("calcChain.xml"))) {
-                r.skipCurrentElement();
-                continue;
-            }
-            w.token(r);
+            if (!edit(r, w)) w.token(r);
         }
+        if (r.hasError()) throw XlsxTemplateError(xmlError(part, r).toStdString());
         w.flush();
         return out.toUtf8();
+    }
+
+    // Another sheet or a chart: the formulas naming this sheet moved (a changed formula of a
+    // cell loses its stale value), and no other sheet stays selected beside this one.
+    QByteArray foreignPart(const QByteArray& xml, const QString& part, bool sheet) const
+    {
+        bool stale = false;
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            const QString q = r.qualifiedName().toString();
+            const QString name = localName(q);
+            if (r.isEndElement() && name == QLatin1String("c")) stale = false;
+            if (!r.isStartElement()) return false;
+            Attrs a = readerAttrs(r);
+            if (sheet && name == QLatin1String("sheetView")) removeAttr(a, QStringLiteral("tabSelected"));
+            if (sheet && name == QLatin1String("hyperlink") && !attr(a, QStringLiteral("location")).isEmpty())
+                setAttr(a, QStringLiteral("location"), mapForeign(attr(a, QStringLiteral("location"))));
+            if (sheet && stale && name == QLatin1String("v")) {
+                r.skipCurrentElement();
+                return true;
+            }
+            w.start(q, a);
+            if (name == QLatin1String("f") || name == QLatin1String("formula") || name == QLatin1String("formula1") ||
+                name == QLatin1String("formula2")) {
+                const QString text = r.readElementText();
+                const QString moved = mapForeign(text);
+                stale = stale || (name == QLatin1String("f") && moved != text);
+                if (!moved.isEmpty()) w.raw(escapeText(moved));
+                w.end(q);
+            }
+            return true;
+        });
+    }
+
+    // A table of this sheet: its range and filter grow or move with the rows.
+    QByteArray tablePart(const QByteArray& xml, const QString& part) const
+    {
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            if (!r.isStartElement()) return false;
+            const QString q = r.qualifiedName().toString();
+            const QString name = localName(q);
+            Attrs a = readerAttrs(r);
+            if (!attr(a, QStringLiteral("ref")).isEmpty()) setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+            w.start(q, a);
+            if (name == QLatin1String("calculatedColumnFormula") || name == QLatin1String("totalsRowFormula")) {
+                w.raw(escapeText(mapFormula(r.readElementText())));
+                w.end(q);
+            }
+            return true;
+        });
+    }
+
+    // Pictures and charts on this sheet: an anchor that moves and sizes with the cells takes
+    // both corners' rows through the insertions; one that only moves keeps its height; an
+    // absolute one stays. Rows count from 0 here.
+    QByteArray drawingPart(const QByteArray& xml, const QString& part) const
+    {
+        enum { None, TwoCell, OneCell } mode = None;
+        int corner = 0, fromShift = 0; // 1 from, 2 to
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            const QString name = localName(r.qualifiedName());
+            if (r.isEndElement() && (name == QLatin1String("from") || name == QLatin1String("to"))) corner = 0;
+            if (!r.isStartElement()) return false;
+            if (name == QLatin1String("twoCellAnchor")) {
+                const QString as = r.attributes().value(QLatin1String("editAs")).toString();
+                mode = as == QLatin1String("absolute") ? None : as == QLatin1String("oneCell") ? OneCell : TwoCell;
+                fromShift = 0;
+            } else if (name == QLatin1String("oneCellAnchor")) {
+                mode = OneCell;
+                fromShift = 0;
+            } else if (name == QLatin1String("absoluteAnchor")) {
+                mode = None;
+            } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
+                corner = name == QLatin1String("from") ? 1 : 2;
+            } else if (name == QLatin1String("row") && corner && mode != None) {
+                const QString q = r.qualifiedName().toString();
+                w.start(q, readerAttrs(r));
+                const int at = r.readElementText().trimmed().toInt();
+                int moved = at;
+                if (corner == 1) {
+                    moved = mapRow(at + 1) - 1;
+                    fromShift = moved - at;
+                } else {
+                    moved = mode == TwoCell ? mapRow(at + 1) - 1 : at + fromShift;
+                }
+                w.raw(QString::number(moved));
+                w.end(q);
+                return true;
+            }
+            return false;
+        });
+    }
+
+    // The comments of this sheet name their cells.
+    QByteArray commentsPart(const QByteArray& xml, const QString& part) const
+    {
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String("comment")) return false;
+            Attrs a = readerAttrs(r);
+            setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+            w.start(r.qualifiedName().toString(), a);
+            return true;
+        });
+    }
+
+    // The comment boxes of this sheet (VML, which need not be well-formed XML): each
+    // names its cell's row and the rows its box spans, from 0.
+    QByteArray vmlPart(const QByteArray& vml) const
+    {
+        static const QRegularExpression row(QStringLiteral("(<x:Row>\\s*)(\\d+)")), anchor(QStringLiteral("(<x:Anchor>)([^<]*)"));
+        QString text = QString::fromUtf8(vml);
+        auto each = [&text](const QRegularExpression& re, const std::function<QString(const QString&)>& change) {
+            QString out;
+            qsizetype last = 0;
+            for (auto it = re.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                out += text.mid(last, m.capturedStart() - last) + m.captured(1) + change(m.captured(2));
+                last = m.capturedEnd();
+            }
+            text = out + text.mid(last);
+        };
+        each(row, [this](const QString& n) { return QString::number(mapRow(n.toInt() + 1) - 1); });
+        each(anchor, [this](const QString& list) {
+            QStringList v = list.split(u',');
+            if (v.size() != 8) return list;
+            for (const int i : {2, 6}) v[i] = u' ' + QString::number(mapRow(v[i].trimmed().toInt() + 1) - 1);
+            return v.join(u',');
+        });
+        return text.toUtf8();
+    }
+
+    // The parts beside this sheet's own: the other sheets always (one selected sheet), the
+    // rest when rows were inserted.
+    void saveOthers()
+    {
+        for (const QString& part : otherSheets)
+            if (zip->has(part)) replace(part, foreignPart(entry(part, true), part, true));
+        if (inserts.empty()) return;
+        const QStringList names = zip->names();
+        for (const QString& part : names)
+            if (part.startsWith(QLatin1String("xl/charts/chart")) && part.endsWith(QLatin1String(".xml")))
+                replace(part, foreignPart(entry(part, true), part, false));
+        const qsizetype slash = sheetPart.lastIndexOf(u'/');
+        const QString folder = sheetPart.left(slash + 1);
+        const QByteArray rels = entry(folder + QLatin1String("_rels/") + sheetPart.mid(slash + 1) + QLatin1String(".rels"), false);
+        QXmlStreamReader r(rels);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement() || r.name() != QLatin1String("Relationship")) continue;
+            if (r.attributes().value(QLatin1String("TargetMode")) == QLatin1String("External")) continue;
+            const QString type = r.attributes().value(QLatin1String("Type")).toString();
+            const QString target = r.attributes().value(QLatin1String("Target")).toString();
+            const QString part = target.startsWith(u'/') ? target.mid(1) : QDir::cleanPath(folder + target);
+            if (!zip->has(part)) continue;
+            if (type.endsWith(QLatin1String("/table"))) replace(part, tablePart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/drawing"))) replace(part, drawingPart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/comments"))) replace(part, commentsPart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/vmlDrawing"))) replace(part, vmlPart(entry(part, true)));
+        }
+    }
+
+    // A part list without the calculation chain, which names cells that moved.
+    static QByteArray withoutCalcChain(const QByteArray& xml, const char* element, const char* key)
+    {
+        return rewritten(xml, QString::fromLatin1(element), [&](QXmlStreamReader& r, XmlCopy&) {
+            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String(element) ||
+                !r.attributes().value(QLatin1String(key)).endsWith(QLatin1String("calcChain.xml")))
+                return false;
+            r.skipCurrentElement();
+            return true;
+        });
     }
 };
 
@@ -948,8 +1222,9 @@ void XlsxTemplate::save()
     d->replace(d->sheetPart, d->newSheet());
     if (d->xfs.size() > size_t(d->baseXfCount)) d->replace(d->stylesPart, d->newStyles());
     const bool moved = !d->inserts.empty();
+    d->replace(QStringLiteral("xl/workbook.xml"), d->newWorkbook(d->hadFormulas || moved));
+    d->saveOthers();
     if (d->hadFormulas || moved) {
-        d->replace(QStringLiteral("xl/workbook.xml"), d->newWorkbook());
         if (d->zip->has(QStringLiteral("xl/calcChain.xml"))) {
             d->zip->remove(QStringLiteral("xl/calcChain.xml"));
             d->replace(QStringLiteral("xl/_rels/workbook.xml.rels"), Impl::withoutCalcChain(d->relsXml, "Relationship", "Target"));

@@ -18,8 +18,9 @@ public:
 // The first worksheet of an .xlsx workbook, edited in place of a spreadsheet program: the
 // zip container through libzip, the parts as XML. Rows and columns count from 1.
 // Inserting a row moves everything below it one down: rows and cells, merged cells, the
-// cell references of this sheet's formulas, conditional formats, validations, links and
-// the sheet's print area. Texts go in as inline strings.
+// cell references of this sheet's formulas, conditional formats, validations, links, tables,
+// pictures and comments, and what other sheets, charts and names refer to on it. The saved
+// sheet opens selected with A1 as its current cell. Texts go in as inline strings.
 class XlsxTemplate {
 public:
     // Opens the workbook; XlsxTemplateError when it is no .xlsx (an old .xls among them).
@@ -62,8 +63,9 @@ private:
 
 // A cell reference "B3" of a row and column.
 QString xlsxCellRef(int row, int col);
-// References in a formula or range text with rows at or below `row` moved `by` rows
-// (texts in quotes and references to other sheets stay).
-QString xlsxShiftRows(const QString& formula, int row, int by);
+// References in a formula or range text with rows at or below `row` moved `by` rows: the
+// references without a sheet's name when `unqualified`, and those naming `sheet`; texts in
+// quotes and references to other sheets stay.
+QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sheet = QString(), bool unqualified = true);
 
 } // namespace vx

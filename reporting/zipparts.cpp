@@ -32,6 +32,15 @@ bool ZipParts::has(const QString& name) const
     return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
 }
 
+QStringList ZipParts::names() const
+{
+    QStringList out;
+    const zip_int64_t n = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char* name = zip_get_name(m_zip, zip_uint64_t(i), 0)) out << QString::fromUtf8(name);
+    return out;
+}
+
 QByteArray ZipParts::read(const QString& name, bool required) const
 {
     const zip_int64_t i = zip_name_locate(m_zip, name.toUtf8().constData(), 0);

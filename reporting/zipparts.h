@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -25,6 +26,8 @@ public:
 
     const QString& path() const { return m_path; }
     bool has(const QString& name) const;
+    // The names of the parts, in the container's order.
+    QStringList names() const;
     // The part's bytes; an absent part is an error when required, else empty.
     QByteArray read(const QString& name, bool required = true) const;
     // Replaces the part, or adds it.

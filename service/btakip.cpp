@@ -300,6 +300,12 @@ void Tfbtakip::MasterShow()
     DBGrid3->setEditable(false);
     DBGrid3->setColumnButton(kSISNO, [this] { DBGrid3ButtonClick(kSISNO); });
     DBGrid3->setColumnButton(kDOVKOD, [this] { DBGrid3ButtonClick(kDOVKOD); });
+    // A covered system is typed in like a document line: Insert posts the one being typed and adds one.
+    DBGrid3->setLineEntry([this] {
+        if (!editing() || !tmpSistem.Active()) return;
+        if (tmpSistem.State() == DataSetState::Edit || tmpSistem.State() == DataSetState::Insert) tmpSistem.Post();
+        tmpSistem.Append();
+    });
     for (const char* c : kKartSutunlari)
         if (const int i = DBGrid3->columnOf(QLatin1String(c)); i >= 0)
             DBGrid3->view()->setItemDelegateForColumn(i, new SaltOkunurSutun(DBGrid3));

@@ -19,6 +19,7 @@
 #include "framework/querypanel.h"
 #include "framework/u4pencere.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -43,9 +44,16 @@ StokSorguListeFormu::StokSorguListeFormu(const char* name, const QString& captio
     tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
     bar->addSeparator();
     tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbExcel = bar->addBarButton("tbExcel", excelCaption, QStyle::SP_DialogSaveButton);
-    if (dizayn) tbDizayn = bar->addBarButton("ToolButton1", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
+    if (!excelCaption.isEmpty()) tbExcel = bar->addBarButton("tbExcel", excelCaption, QStyle::SP_DialogSaveButton);
+    m_bar = bar;
+    m_cikisAyrac = bar->addSeparator();
+    m_listeYeri = m_cikisAyrac;
+    if (dizayn) {
+        tbDizayn = bar->addBarButton("ToolButton1", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
+        m_listeYeri = bar->actions().constLast();
+        bar->removeAction(m_listeYeri);
+        bar->insertAction(m_cikisAyrac, m_listeYeri);
+    }
     tbCikis = bar->addBarButton("tbCikis", cikis, QStyle::SP_DialogCloseButton);
 
     auto* sorguSayfa = new QWidget(this);
@@ -77,7 +85,7 @@ StokSorguListeFormu::StokSorguListeFormu(const char* name, const QString& captio
 
     connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
     connect(tbRapor1, &QToolButton::clicked, this, guarded([this] { tbRapor1Click(); }));
-    connect(tbExcel, &QToolButton::clicked, this, guarded([this] { tbExcelClick(); }));
+    if (tbExcel) connect(tbExcel, &QToolButton::clicked, this, guarded([this] { tbExcelClick(); }));
     if (tbDizayn) connect(tbDizayn, &QToolButton::clicked, this, guarded([this] { tbDizaynClick(); }));
     connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DblClick(); }));
@@ -114,8 +122,9 @@ void StokSorguListeFormu::sorguDurumu()
     tbCikis->setText(m_cikis);
     tbCikis->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     tbRapor1->setEnabled(false);
-    tbExcel->setEnabled(false);
-    if (tbDizayn && dizaynListede) tbDizayn->setEnabled(false);
+    if (tbExcel) tbExcel->setEnabled(false);
+    for (QToolButton* b : m_listeDugmeleri) b->setEnabled(false);
+    if (tbDizayn) tbDizayn->setEnabled(!dizaynListede);
     tbListe->setEnabled(true);
 }
 
@@ -123,6 +132,18 @@ void StokSorguListeFormu::kayitSayisiGoster()
 {
     lblKayit->setText(QStringLiteral("Kayıt Sayısı : ")
                       + QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(sonuc.RecordCount())));
+}
+
+QToolButton* StokSorguListeFormu::listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon)
+{
+    // Made on the bar's end, then moved before "Liste Dizaynı" (or the exit button's separator).
+    QToolButton* b = m_bar->addBarButton(name, caption, icon);
+    QAction* eklenen = m_bar->actions().constLast();
+    m_bar->removeAction(eklenen);
+    m_bar->insertAction(m_listeYeri, eklenen);
+    b->setEnabled(listeSayfasinda());
+    m_listeDugmeleri << b;
+    return b;
 }
 
 void StokSorguListeFormu::sorguyaEkle(QWidget* w)
@@ -137,8 +158,9 @@ void StokSorguListeFormu::tbListeClick()
     tbCikis->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     PageControl1->setCurrentIndex(1);
     tbRapor1->setEnabled(true);
-    tbExcel->setEnabled(true);
-    if (tbDizayn) tbDizayn->setEnabled(true);
+    if (tbExcel) tbExcel->setEnabled(true);
+    for (QToolButton* b : m_listeDugmeleri) b->setEnabled(true);
+    if (tbDizayn) tbDizayn->setEnabled(!dizaynSorguda);
     tbListe->setEnabled(false);
     SorguAc();
     cxGrid1->setFocus();

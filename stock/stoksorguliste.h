@@ -3,8 +3,11 @@
 #include "framework/querypanel.h"
 
 #include <QDate>
+#include <QList>
+#include <QStyle>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -12,6 +15,7 @@ class QVBoxLayout;
 
 namespace vx {
 
+class BilgiGirisBar;
 class DataGrid;
 
 // A stock report window: its query page, then the result in a read-only grid with
@@ -21,14 +25,14 @@ class StokSorguListeFormu : public QWidget {
     Q_OBJECT
 public:
     // `dizayn`: the bar has "Liste Dizaynı" for the list's layout; `cikis` is the exit
-    // button's caption on the query page.
+    // button's caption on the query page; an empty `excelCaption`: no Excel button.
     StokSorguListeFormu(const char* name, const QString& caption, const QString& excelCaption, bool dizayn,
                         const QString& cikis, QWidget* parent = nullptr);
     ~StokSorguListeFormu() override;
 
     QToolButton* tbListe;
     QToolButton* tbRapor1;
-    QToolButton* tbExcel;
+    QToolButton* tbExcel = nullptr;
     QToolButton* tbDizayn = nullptr; // "Liste Dizaynı"
     QToolButton* tbCikis;
     QStackedWidget* PageControl1; // 0 "Sorgu", 1 "Liste"
@@ -41,6 +45,8 @@ public:
     QString dizaynBasligi;
     // "Liste Dizaynı" only on the list page, as "Rapor" and "Excel".
     bool dizaynListede = false;
+    // "Liste Dizaynı" only on the query page, as "Liste".
+    bool dizaynSorguda = false;
 
     bool listeSayfasinda() const;
     // The select list of the layout the grid was last built from.
@@ -61,6 +67,9 @@ protected:
     // query page shown; call from MasterShow once the result's fields exist.
     void listeHazirla(const QString& listeKodu);
     void kayitSayisiGoster();
+    // A button of the form's own before "Liste Dizaynı" and the exit button, enabled on the
+    // list page only.
+    QToolButton* listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon);
     // A widget under the query panel (check boxes).
     void sorguyaEkle(QWidget* w);
     void keyPressEvent(QKeyEvent* e) override;
@@ -74,6 +83,10 @@ protected:
 private:
     void sorguDurumu();
     QString m_listeKodu, m_cikis, m_saha;
+    BilgiGirisBar* m_bar;
+    QAction* m_cikisAyrac;
+    QAction* m_listeYeri; // the form's own list buttons go before it
+    QList<QToolButton*> m_listeDugmeleri;
     QVBoxLayout* m_sorguYerlesim;
 };
 

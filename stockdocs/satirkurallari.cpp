@@ -320,24 +320,42 @@ void StokSatirKurallari::satirKaydet()
     if (s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0) reddet(QStringLiteral("MIKTAR"));
     const QString birim = satir("BIRIM");
     if (birim.trimmed().isEmpty()) reddet(QStringLiteral("BIRIM"));
-    QVariant carpan;
-    const auto bilinen = Toplu ? Toplu->carpanlar.constFind(TopluSatirBilgisi::carpanAnahtari(stokKod, birim))
-                               : QHash<QString, QVariant>::const_iterator();
-    if (Toplu && bilinen != Toplu->carpanlar.constEnd()) {
-        carpan = *bilinen;
-    } else {
+    const bool bilinen = Toplu && Toplu->carpanlar.contains(TopluSatirBilgisi::carpanAnahtari(stokKod, birim));
+    if (!bilinen) {
         QString sonuc;
         u4KodKontrol(QStringLiteral("STOKBIRIM"), QStringLiteral("BIRIM"), QStringLiteral("STOKKOD=:STOKKOD"), stokKod,
                      QString(), QStringLiteral("0"), birim, sonuc);
         if (sonuc == QLatin1String("0")) reddet(QStringLiteral("BIRIM"));
+    }
+    s.FieldByName(QStringLiteral("BCARPAN")).setValue(birimCarpani(stokKod, birim));
+    u4BosAlanKontrol(s);
+}
+
+double StokSatirKurallari::birimCarpani(const QString& stokKod, const QString& birim) const
+{
+    QVariant carpan;
+    const auto bilinen = Toplu ? Toplu->carpanlar.constFind(TopluSatirBilgisi::carpanAnahtari(stokKod, birim))
+                               : QHash<QString, QVariant>::const_iterator();
+    if (Toplu && bilinen != Toplu->carpanlar.constEnd())
+        carpan = *bilinen;
+    else
         carpan = dbDeri().connection().scalar(
             QStringLiteral("select BCARPAN from STOKBIRIM where STOKKOD=:STOKKOD and BIRIM=:BIRIM"),
             {{QStringLiteral("STOKKOD"), stokKod}, {QStringLiteral("BIRIM"), birim}});
-    }
     bool ok = false;
     const double c = carpan.isNull() ? 0 : carpan.toString().toDouble(&ok);
-    s.FieldByName(QStringLiteral("BCARPAN")).setValue(ok ? c : 1.0);
-    u4BosAlanKontrol(s);
+    return ok ? c : 1.0;
+}
+
+void StokSatirKurallari::birimCarpaniYaz()
+{
+    // Set as the unit is typed, asking nothing (the line's post asks about an unknown unit):
+    // a line the totals post before its checks counts in its unit too.
+    const QString stokKod = satir("STOKKOD").trimmed();
+    const QString birim = satir("BIRIM");
+    if (stokKod.isEmpty() || birim.trimmed().isEmpty()) return;
+    Bayrak ic(IcGuncelleme);
+    satirlar.FieldByName(QStringLiteral("BCARPAN")).setValue(birimCarpani(stokKod, birim));
 }
 
 void StokSatirKurallari::kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul,
@@ -372,23 +390,10 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
             aciklama.setValue(sigdir(aciklama, cinsi));
         }
         if (StokSorgusuYenile) StokSorgusuYenile();
+        birimCarpaniYaz();
     } else if (a == QLatin1String("BIRIM")) {
-        if (sarfOrtalama()) return;
-        // Of the last price only the unit's spelling would stay (the writer puts its own price,
-        // currency and description over the rest): none to look up when no price spells it otherwise.
-        if (FiyatYazilacak && Toplu && !kod.trimmed().isEmpty()
-            && Toplu->birimDegismez(fiyatYonu(satir("FISTURU")), satir("STOKKOD"), kod))
-            return;
-        double fiyat = -1;
-        QString dov, birim, aciklama;
-        u4SonFiyat(bas("KODU"), satir("STOKKOD"), kod, satir("FISTURU"), fiyat, dov, birim, aciklama);
-        if (fiyat == -1) return;
-        Bayrak ic(IcGuncelleme);
-        satirlar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-        satirlar.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-        satirlar.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-        Field& acik = satirlar.FieldByName(QStringLiteral("ACIKLAMA"));
-        acik.setValue(sigdir(acik, aciklama));
+        birimSonFiyati(kod);
+        birimCarpaniYaz();
     } else if (a == QLatin1String("DOVKOD")) {
         kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), kod);
     } else if (a == QLatin1String("OZELKOD") || a == QLatin1String("KALITEKOD")) {
@@ -410,6 +415,26 @@ void StokSatirKurallari::satirAlanDegisti(Field& alan)
         kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"),
                    a == QLatin1String("MODEL") ? QStringLiteral("BOYLER") : QStringLiteral("BRULOR"), kod);
     }
+}
+
+void StokSatirKurallari::birimSonFiyati(const QString& kod)
+{
+    if (sarfOrtalama()) return;
+    // Of the last price only the unit's spelling would stay (the writer puts its own price,
+    // currency and description over the rest): none to look up when no price spells it otherwise.
+    if (FiyatYazilacak && Toplu && !kod.trimmed().isEmpty()
+        && Toplu->birimDegismez(fiyatYonu(satir("FISTURU")), satir("STOKKOD"), kod))
+        return;
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat(bas("KODU"), satir("STOKKOD"), kod, satir("FISTURU"), fiyat, dov, birim, aciklama);
+    if (fiyat == -1) return;
+    Bayrak ic(IcGuncelleme);
+    satirlar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    satirlar.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+    satirlar.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+    Field& acik = satirlar.FieldByName(QStringLiteral("ACIKLAMA"));
+    acik.setValue(sigdir(acik, aciklama));
 }
 
 void StokSatirKurallari::sonFiyatYaz()

@@ -168,6 +168,11 @@ private:
                     const QString& kod);
     void gunlukKur();
     bool sarfOrtalama() const;
+    // The factor of the item's unit (STOKBIRIM), 1 when the unit has none.
+    double birimCarpani(const QString& stokKod, const QString& birim) const;
+    void birimCarpaniYaz();
+    // A unit typed: the item's last price in that unit.
+    void birimSonFiyati(const QString& kod);
     QString m_kdvdahGiris; // KDVDAH as the column was entered
 };
 

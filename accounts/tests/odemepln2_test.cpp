@@ -8,6 +8,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/unboundedits.h"
+#include "testing/linekeys.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -288,3 +289,33 @@ TEST_F(PaymentPlanTest, AnUnknownCurrencyIsRefusedOnTheHeaderAndTheInstalments)
     EXPECT_EQ(h.FieldByName("DOVKOD").asString(), "USD");
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
 }
+
+namespace {
+
+// Instalments typed into the plan's grid with the keys: the first one Insert starts, the
+// second after Down on the last line; each takes the instalment defaults.
+TEST_F(PaymentPlanTest, InstalmentsTypedIntoTheGridWithTheKeysAreSaved)
+{
+    Tfodemepln2* f = newPlan();
+    f->resize(1000, 600);
+    f->show();
+    const double no = f->ODEMEPLNM.FieldByName("ODMFISNO").asFloat();
+    DataGrid& g = *f->DBGrid2;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"VADE", "01.04.2024"}, {"TUTAR", "600"}}));
+    QTest::keyClick(g.view(), Qt::Key_Down);
+    ASSERT_EQ(g.model()->rowCount(), 2) << "Down on the last line adds one";
+    for (const auto& [alan, metin] : vx::testing::LineCells{{"VADE", "01.05.2024"}, {"TUTAR", "400"}}) {
+        ASSERT_TRUE(vx::testing::tabToCell(g, alan)) << alan;
+        ASSERT_TRUE(vx::testing::typeIntoCell(g, metin)) << alan;
+    }
+    save(*f);
+    ASSERT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    const QStringList l = lines(no);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_TRUE(l[0].startsWith("1|2024-04-01")) << l[0].toStdString();
+    EXPECT_TRUE(l[0].endsWith("|600|TL|N|H|Alış")) << l[0].toStdString();
+    EXPECT_TRUE(l[1].startsWith("2|2024-05-01")) << l[1].toStdString();
+    EXPECT_TRUE(l[1].endsWith("|400|TL|N|H|Alış")) << l[1].toStdString();
+}
+
+} // namespace

@@ -241,7 +241,7 @@ TEST_F(DispatchTest, ACodeRunsOnlyWithTheRightOfItsModule)
 TEST_F(DispatchTest, UnknownCodesAndCodesOfModulesNotBuiltEndSilently)
 {
     user(QStringLiteral("99"));
-    for (const char* code : {"9999", "", "02", "021204", "3130"}) {
+    for (const char* code : {"9999", "", "02", "3130"}) {
         SCOPED_TRACE(code);
         EXPECT_THROW(u4fprg(QString::fromLatin1(code)), SilentAbort);
     }

@@ -105,6 +105,7 @@ struct Row {
     bool listed = true; // a list page has its delivered list layout (checked when set)
     const char* says = nullptr; // what the form tells as it opens on the demo firm
     const char* asks = nullptr; // the question its own "Çıkış" and Esc ask first ("Evet")
+    bool asksOnLeave = false;   // leaving asks (the "says" text); answered "Evet"
 };
 
 // One row per code with an action; the codes that act on the main window itself (bars,
@@ -269,7 +270,11 @@ const Row kRows[] = {
     {"1308", Opens::Mdi, "Tfcarikart2", true, nullptr, nullptr, true},
     {"1304", Opens::Mdi, "Tfaktyonet2", false},
     {"1301", Opens::Mdi, "TfAktTakip", false},
-    {"131306", Opens::Nothing, "Tfaktanalizsor", false},
+    {"131306", Opens::Mdi, "Tfaktanalizsor", false},
+    {"131313", Opens::Mdi, "TfAktRpr", false},
+    {"131303", Opens::Mdi, "TfKartYetkili_Ogun_List", false},
+    {"131305", Opens::Mdi, "Tfpazdurum", false},
+    {"021204", Opens::Mdi, "Tfbtakiprpr", false},
     {"1401", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
     {"1402", Opens::Mdi, "Tfteklif", true, nullptr, nullptr, true},
     {"1410", Opens::Mdi, "Tffiyattalep", true, nullptr, nullptr, true},
@@ -375,7 +380,13 @@ const Row kRows[] = {
     {"2501", Opens::Mdi, "Tfcallcenter", false},
     {"2505", Opens::Mdi, "TfSoruformM", false, nullptr, nullptr, true},
     {"2506", Opens::Mdi, "TfSoruform", true, nullptr, nullptr, true},
-    {"251207", Opens::Nothing, "Tfkalite_sistemklasorleri", false},
+    {"251201", Opens::Mdi, "Tfkalite_dokumantakibi", false},
+    {"251202", Opens::Mdi, "Tfkysbelge", true, nullptr, nullptr, true},
+    {"251203", Opens::Mdi, "Tfkysbelge", true, nullptr, nullptr, true},
+    {"251205", Opens::Mdi, "Tfkysbelgedagitim", true, nullptr, nullptr, true},
+    // The folder editor asks before it is left unsaved, even untouched.
+    {"251207", Opens::Mdi, "Tfkalite_sistemklasorleri", false, nullptr, nullptr, false, true, true,
+     "Kaydetmeden çıkmak istediğinize emin misiniz?", nullptr, true},
     {"3001", Opens::Mdi, "TfMailCenter", false},
     // The demo firm has no SMS account.
     {"3002", Opens::Mdi, "Tfsendsms", false, nullptr, nullptr, false, true, true, "Kullanıcı kodu ve şifre giriniz"},
@@ -711,6 +722,7 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     EXPECT_GT(layoutRows(liste), 0) << "no list layout " << liste.toStdString();
                 }
             if (row.entry) newAndCancel(widget, row);
+            if (row.asksOnLeave) host->answer(mrYes);
             frame->close();
             settle();
             EXPECT_TRUE(widget.isNull()) << "the form was not freed";
@@ -738,6 +750,7 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
                     for (int step = 0; step < 2 && w; ++step) {
                         if (onEntry) host->answer(mrNo);
                         if (row.asks && route != Route::Frame) host->answer(mrYes);
+                        if (row.asksOnLeave) host->answer(mrYes);
                         leave(w, sub, route);
                         settle();
                         host->dropAnswers();

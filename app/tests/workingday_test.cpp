@@ -503,8 +503,13 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
                 QTest::keyClick(input, Qt::Key_Tab);
                 settle();
             }
-            QTest::mouseClick(d.btnRapor, Qt::LeftButton);
-            settle();
+            // Alt+R: a button answers its letter with an animated press, which clicks it a
+            // moment later; the preview's page is there once it has.
+            QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+            QTest::keyPress(at, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(at, Qt::Key_R, Qt::AltModifier);
+            QTest::keyRelease(at, Qt::Key_Alt);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !page.isEmpty(); })) << "Alt+R pressed \"Rapor\"";
             QTest::mouseClick(d.btnCikis, Qt::LeftButton);
             return d.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
         });

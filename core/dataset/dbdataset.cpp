@@ -330,6 +330,7 @@ void QueryDataSet::doOpen()
         return;
     }
     auto rows = std::make_unique<OffsetRows>(*Connection, *this, SQL, Parameters, ChunkSize);
+    if (!CountSQL.isEmpty()) rows->setCountSql(CountSQL);
     rows->open(*this);
     setStore(std::move(rows));
 }

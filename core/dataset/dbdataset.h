@@ -85,6 +85,9 @@ public:
 
     QString SQL;
     Params Parameters;
+    // A lighter statement of the same rows (same parameters) that the row count reads
+    // instead of SQL; empty: SQL itself.
+    QString CountSQL;
     bool Unidirectional = false;
     int ChunkSize = 200;
 

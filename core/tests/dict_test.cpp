@@ -72,10 +72,11 @@ TEST_F(DictTest, TableDefinitionOfARealTable)
     EXPECT_EQ(ust->lookupTable + "." + ust->lookupField, "KART.KODU");
     EXPECT_EQ(kart.field("YETKIKODU")->lookupFilter, "FALAN='YETKIKODU'");
     EXPECT_FALSE(kart.field("FIRMA")->hasLookup());
-    EXPECT_EQ(indexCodes(kart), (QStringList{"IX_KART_CEPTEL", "IX_KART_CEPTEL2", "IX_KART_EMAIL", "IX_KART_EMAIL2",
-                                             "IX_KART_FAX", "IX_KART_FIRMA", "IX_KART_MUHKODU", "IX_KART_PERBASTAR",
-                                             "IX_KART_SAPKODU", "IX_KART_TELEFON", "IX_KART_TELEFON2", "IX_KART_USTKODU",
-                                             "IX_KART_VNUMARA", "PK_KART"}));
+    EXPECT_EQ(indexCodes(kart),
+              (QStringList{"IX_KART_CEPTEL", "IX_KART_CEPTEL2", "IX_KART_CKP", "IX_KART_DURUM", "IX_KART_EMAIL",
+                           "IX_KART_EMAIL2", "IX_KART_FAX", "IX_KART_FIRMA", "IX_KART_MUHKODU", "IX_KART_PAZDURUM",
+                           "IX_KART_PERBASTAR", "IX_KART_SAPKODU", "IX_KART_TELEFON", "IX_KART_TELEFON2",
+                           "IX_KART_TEMSILCI", "IX_KART_USTKODU", "IX_KART_VNUMARA", "PK_KART"}));
     EXPECT_TRUE(kart.indexes.last().primary);
     EXPECT_TRUE(kart.indexes[0].foreign);
     EXPECT_FALSE(kart.indexes[0].unique);

@@ -73,7 +73,7 @@ std::vector<Case> cases()
         {"revision copies", [](Database& db) { return QString(readTableInfo(db, "KART").keepsRevisions ? "E" : "H"); },
          "UPDATE YDOSYAL SET LOGDOSYA = 'H' WHERE DOSYA = 'KART'", "E", "H"},
         {"index list", [](Database& db) { return QString::number(readTableDef(db, "KART").indexes.size()); },
-         "DELETE FROM YIND WHERE DOSYA = 'KART' AND IKOD = 'IX_KART_FAX'", "14", "13"},
+         "DELETE FROM YIND WHERE DOSYA = 'KART' AND IKOD = 'IX_KART_FAX'", "18", "17"},
         {"screen of the firm",
          [](Database& db) { return readScreenDesign(db, "0400").sourceTable + " " + screenDesignTable(db, "0400"); },
          "INSERT INTO YITMLKD (XOBJ, XITM, XTYP, XTAB) VALUES ('0400', '0001', 'label', 1)", "YITML YITML",

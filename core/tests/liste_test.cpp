@@ -542,6 +542,10 @@ TEST_F(ListeTest, DeliveredLayoutsRunOnTheirTables)
     // names, the black-list matches with their systems and the unvisited maintenance visits.
     for (const char* c : {"L_ARZTEKRAR_K", "L_ARZTEKRAR_T", "L_SERVISPRIM", "L_TEKNIKT_KLST2", "L_BAKIMSEC"})
         EXPECT_GT(codes.take(c), 1) << c;
+    // The activity report, the contracts not renewed, the contacts' special days and the firm
+    // statistics' twelve tables: statements of their own.
+    for (const char* c : {"L_GORUSMELER2", "L_BTAKIPM2", "L_KARTYETKILI2", "L_PAZDURUM1", "L_PAZDURUM2", "L_PAZDURUM3", "L_PAZDURUM4", "L_PAZDURUM5", "L_PAZDURUM6", "L_PAZDURUM7", "L_PAZDURUM8", "L_PAZDURUM9", "L_PAZDURUM10", "L_PAZDURUM11", "L_PAZDURUM12"})
+        EXPECT_GT(codes.take(c), 1) << c;
 
     QStringList tables{"YRAPHAR", "YRAPHARM", "KART", "STOK", "STOKHAR", "CARIHAR", "PERS", "DEPO"};
     for (auto it = codes.begin(); it != codes.end(); ++it)
@@ -727,7 +731,10 @@ TEST_F(ListeTest, EveryDeliveredLayoutPassesTheColumnCheck)
                                  // The repeated service calls grouped per customer or per system; the bonus
                                  // entries with their names; the black-list matches joined with their systems;
                                  // the unvisited maintenance visits held in memory.
-                                 "L_ARZTEKRAR_K", "L_ARZTEKRAR_T", "L_SERVISPRIM", "L_TEKNIKT_KLST2", "L_BAKIMSEC"};
+                                 "L_ARZTEKRAR_K", "L_ARZTEKRAR_T", "L_SERVISPRIM", "L_TEKNIKT_KLST2", "L_BAKIMSEC",
+                                 // The activity report with its account names, the contracts not renewed, the
+                                 // contacts' special days and the twelve tables of the firm statistics.
+                                 "L_GORUSMELER2", "L_BTAKIPM2", "L_KARTYETKILI2", "L_PAZDURUM1", "L_PAZDURUM2", "L_PAZDURUM3", "L_PAZDURUM4", "L_PAZDURUM5", "L_PAZDURUM6", "L_PAZDURUM7", "L_PAZDURUM8", "L_PAZDURUM9", "L_PAZDURUM10", "L_PAZDURUM11", "L_PAZDURUM12"};
     vx::testing::ScriptedDialogHost dialogs;
     for (auto it = delivered.cbegin(); it != delivered.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

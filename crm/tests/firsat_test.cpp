@@ -7,6 +7,7 @@
 #include "crm/tests/firsatdeneme.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,6 +436,24 @@ TEST_F(Firsat, OutputsNameTheirFileByTheParameterAndTheComposersGetTheAccount)
     form->btnSmsClick();
     EXPECT_EQ(giden, (QStringList{"faks|C1|Deneme Ltd|0312 111|K|0", "mail|C1|Deneme Ltd|c1@ornek.com|K|0",
                                   "sms|C1|Deneme Ltd|0532 222|K|0"}));
+}
+
+// Two lines typed into an opportunity's grid with the keys, after Insert: the item's list price
+// and currency come with its code; a typed price stands (S1 has no list price).
+TEST_F(Firsat, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    ac();
+    duzenle();
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}, {"MIKTAR", "3"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "4"}, {"FIYAT", "25"}}));
+    EXPECT_EQ(g.model()->rowCount(), 4);
+    EXPECT_EQ(kaydet(), QStringList());
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
+    EXPECT_EQ(rows("select STOKKOD, MIKTAR, FIYAT, DOVKOD from FIRSATH where FISNO=800 order by MIKTAR"),
+              (QStringList{"S2|2|50|TL", "S2|3|40|USD", "S1|4|25|", "S1|10|100|TL"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/tests/businessfixture.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
+#include "testing/linekeys.h"
 #include "crm/soruformm.h"
 #include "reporting/tests/pdftext.h"
 #include "framework/datagrid.h"
@@ -420,6 +421,28 @@ TEST_F(SurveySheet, TheBlankFormPrintsEachQuestionWithItsFirstFiveOptions)
     sheet->AnketDkm1Click();
     EXPECT_EQ(pdfImages(withLogo), QStringList{"80x40"});
     EXPECT_TRUE(vx::testing::pdfText(withLogo, false).contains("Deneme Ltd"));
+}
+
+// A question typed into the form's grid with the keys after Insert goes into every sheet.
+TEST_F(SurveyForms, AQuestionTypedIntoTheGridWithTheKeysIsSaved)
+{
+    storedSheet(100, "F1", {1, 2, 3});
+    editForm();
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->DBGrid2;
+    const int shown = g.model()->rowCount();
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"SIRANO", "7"}, {"SORU", "Tavsiye eder misiniz?"}, {"ACIKLAMA", "Evet;Hayır"},
+                                          {"PUAN", "3;0"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"SIRANO", "8"}, {"SORU", "Tekrar çağırır mısınız?"}, {"ACIKLAMA", "Evet;Hayır"},
+                                          {"PUAN", "2;0"}}));
+    EXPECT_EQ(g.model()->rowCount(), shown + 2);
+    dialogs.clear();
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT SIRANO, SORU, ACIKLAMA, PUAN, AKTIF FROM SORUFORH WHERE SIRANO > 3 ORDER BY SIRANO"),
+              (QStringList{"7|Tavsiye eder misiniz?|Evet;Hayır|3;0|E", "8|Tekrar çağırır mısınız?|Evet;Hayır|2;0|E"}));
+    EXPECT_EQ(lineNos(100), QStringList({"1", "2", "3", "7", "8"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "crm/tekprjsm.h"
 #include "framework/datagrid.h"
+#include "testing/linekeys.h"
 
 #include <QToolButton>
 
@@ -156,6 +157,24 @@ TEST_F(CalismaSuresi, LinesAreRewrittenAndDeletedWithTheirSheet)
     f->btniptal->click();
     EXPECT_EQ(count("TEKPRJSM"), 0) << texts().toStdString();
     EXPECT_EQ(count("TEKPRJSH"), 0);
+}
+
+// A sheet's lines typed into the grid with the keys: the first into the line the new sheet
+// starts with, the second after Insert.
+TEST_F(CalismaSuresi, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    TfTekPrjsm* f = yeni();
+    ASSERT_TRUE(f);
+    f->resize(1000, 600);
+    f->show();
+    DataGrid& g = *f->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"PKODU", "P1"}, {"PRJNO", "1"}, {"PRJISLEMKODU", "MONTAJ"}, {"SURE", "4"}}));
+    EXPECT_EQ(f->tekprjsh.FieldByName("PRJKOD").asString(), "Depo kurulumu");
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"PKODU", "P1"}, {"SURE", "1,5"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(kaydet(f), RecordCycle::Result::Done) << texts().toStdString();
+    EXPECT_EQ(rows("SELECT PKODU, COALESCE(PRJNO, 0), COALESCE(PRJISLEMKODU, ''), SURE FROM TEKPRJSH ORDER BY PRJSHNO"),
+              (QStringList{"P1|1|MONTAJ|4", "P1|0||1.5"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
 #include "framework/unboundedits.h"
+#include "testing/linekeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,6 +225,31 @@ TEST_F(KredikTest, ANewInstalmentIsDueOnTheCardsDayAndTheMenuOpensTheSlip)
     EXPECT_EQ(formOfMenuCode("161201")->declaration.formClass, "Tfkredik");
     EXPECT_TRUE(formOfMenuCode("161201")->declaration.queryFirst);
     EXPECT_EQ(slip->PlanOlustur1->shortcut(), QKeySequence(Qt::Key_F7));
+}
+
+} // namespace
+
+namespace {
+
+// Instalments typed into the slip's grid with the keys: the first into the line the new slip
+// starts with, the second after Insert.
+TEST_F(KredikTest, InstalmentsTypedIntoTheGridWithTheKeysAreSaved)
+{
+    ASSERT_TRUE(open());
+    slip->resize(1000, 600);
+    slip->show();
+    slip->btnyeni->click();
+    set("BKODU", "KK");
+    set("KODU", "C1");
+    DataGrid& g = *slip->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"TUTAR", "700"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"TUTAR", "500,5"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(save(), QStringList{});
+    const double refno = slip->kkm.FieldByName("REFNO").asFloat();
+    EXPECT_EQ(rows("SELECT TUTAR, TUTARTL, DOVKOD FROM KKH WHERE REFNOM=:N ORDER BY TUTAR", {{"N", refno}}),
+              (QStringList{"500.5|500.5|TL", "700|700|TL"}));
+    EXPECT_EQ(rows("SELECT TUTAR FROM KKM"), QStringList{"1200.5"});
 }
 
 } // namespace

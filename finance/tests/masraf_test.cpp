@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "testing/linekeys.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -171,6 +172,24 @@ TEST_F(MasrafEntryTest, ATwoLineDocumentWritesTwoRowsUnderOneReference)
     EXPECT_EQ(value("SELECT COUNT(DISTINCT REFNO) FROM MASRAFH").toInt(), 2);
     EXPECT_EQ(rows("SELECT LOGTIP FROM MASRAFH_LOG ORDER BY LOGREFNO"), (QStringList{"I", "I"}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM MASRAFH WHERE RECINSTAR IS NULL").toInt(), 0);
+}
+
+// The same two lines typed into the grid with the keys: the first into the line the new
+// document starts with, the second after Insert.
+TEST_F(MasrafEntryTest, TwoLinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    open();
+    giris->resize(1000, 600);
+    giris->show();
+    header("ACIKLAMA", "İzmir fuarı");
+    DataGrid& g = *giris->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"MASKOD", "YAKIT"}, {"TUTAR", "120"}, {"ACIKLAMA2", "Benzin"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"MASKOD", "YAKIT"}, {"TUTAR", "80"}, {"ACIKLAMA2", "Otopark"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(save(), QStringList());
+    EXPECT_EQ(rows("SELECT MASKOD, TUTAR, TUTARTL, ACIKLAMA2, ODEMESEKLI, ACIKLAMA FROM MASRAFH ORDER BY REFNO"),
+              (QStringList{"YAKIT|120|120|Benzin|Nakit|İzmir fuarı", "YAKIT|80|80|Otopark|Nakit|İzmir fuarı"}));
+    EXPECT_EQ(value("SELECT COUNT(DISTINCT TAKIPREFNO) FROM MASRAFH").toInt(), 1);
 }
 
 class MasrafTekTest : public vx::testing::MasrafTest {

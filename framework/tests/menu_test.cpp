@@ -11,6 +11,8 @@
 #include "framework/u4pencere.h"
 #include "framework/vxapplication.h"
 
+#include "framework/gradientbar.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -544,6 +547,19 @@ TEST_F(MenuTest, ThePencereMenuAndTheKeyboard)
     EXPECT_EQ(w.MDIChildren(), QList<QMdiSubWindow*>{tree.data()});
 }
 
+// The opened form's window shown as the active sub-window of the main window, which is the
+// active window; null when the window did not become active.
+QPointer<QMdiSubWindow> activated(Tfmenu& w, QMdiSubWindow* opened)
+{
+    QPointer<QMdiSubWindow> sub = opened;
+    if (!sub) return sub;
+    sub->show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return nullptr;
+    w.mdiArea->setActiveSubWindow(sub);
+    return sub;
+}
+
 // Alt held down, the letter typed, Alt let go: the keys a person presses.
 void altLetter(QWidget* w, Qt::Key letter)
 {
@@ -587,12 +603,8 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     pages->addTab(new QWidget, QStringLiteral("&Genel"));
     pages->addTab(new QWidget, QStringLiteral("A&dresler"));
     box->addWidget(pages);
-    QPointer<QMdiSubWindow> sub = openForm("fform", form);
+    QPointer<QMdiSubWindow> sub = activated(w, openForm("fform", form));
     ASSERT_TRUE(sub);
-    sub->show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.mdiArea->setActiveSubWindow(sub);
     edit->setFocus();
     QTest::qWait(20);
 
@@ -615,6 +627,47 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     EXPECT_EQ(QApplication::activePopupWidget(), w.MainMenu1->actions()[0]->menu());
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     EXPECT_EQ(pressed, 1);
+}
+
+// A dialog a form opens in a window of its own (a query screen) takes its own Alt letters:
+// its bar button is pressed (a moment later: a letter gives an animated press) and the form
+// behind it, which has a button of the same letter, is not.
+TEST_F(MenuTest, AltLettersInAFormsOwnDialogPressTheDialogsButton)
+{
+    loginAsAdmin();
+    Tfmenu w;
+    w.show();
+    auto* form = new QWidget;
+    auto* box = new QVBoxLayout(form);
+    auto* rapor = new QToolButton(form);
+    rapor->setText(QStringLiteral("&Rapor Al"));
+    int formPressed = 0;
+    QObject::connect(rapor, &QToolButton::clicked, [&formPressed] { ++formPressed; });
+    box->addWidget(rapor);
+    QPointer<QMdiSubWindow> sub = activated(w, openForm("fform", form));
+    ASSERT_TRUE(sub);
+
+    auto* dialog = new QDialog(form);
+    auto* dbox = new QVBoxLayout(dialog);
+    auto* edit = new QLineEdit(dialog);
+    dbox->addWidget(edit);
+    auto* bar = new BilgiGirisBar(dialog);
+    QToolButton* btnRapor = bar->addBarButton("btnRapor", QStringLiteral("&Rapor"), QStyle::SP_FileDialogDetailedView);
+    int dialogPressed = 0;
+    QObject::connect(btnRapor, &QToolButton::clicked, [&dialogPressed] { ++dialogPressed; });
+    dbox->addWidget(bar);
+    dialog->setModal(true);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    edit->setFocus();
+
+    altLetter(edit, Qt::Key_R);
+    EXPECT_EQ(dialogPressed, 0) << "not yet: the press is animated";
+    QTRY_COMPARE(dialogPressed, 1);
+    EXPECT_EQ(formPressed, 0) << "the form behind the dialog is not pressed";
+    EXPECT_EQ(edit->text(), "");
+    delete dialog;
 }
 
 // A form opened from the menu while its window is open comes forward instead of opening

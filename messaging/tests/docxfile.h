@@ -11,7 +11,8 @@ namespace vx::testing {
 inline QString docxNamespaces()
 {
     return QStringLiteral("xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                          "xmlns:v=\"urn:schemas-microsoft-com:vml\"");
 }
 
 // A .docx whose body is `body` (w: elements).
@@ -65,6 +66,13 @@ inline QString wTable(const QList<QStringList>& rows)
         x += QStringLiteral("</w:tr>");
     }
     return x + QStringLiteral("</w:tbl>");
+}
+
+// A paragraph holding a text box (a VML text shape, as older Word writes it) with `content`.
+inline QString wTextBox(const QString& content)
+{
+    return QStringLiteral("<w:p><w:r><w:pict><v:shape type=\"#_x0000_t202\" style=\"width:260pt;height:140pt\"><v:textbox>"
+                          "<w:txbxContent>") + content + QStringLiteral("</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>");
 }
 
 inline QList<QDomElement> docxChildren(const QDomElement& e, const char* tag)

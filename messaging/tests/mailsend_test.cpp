@@ -316,6 +316,46 @@ TEST_F(MailComposer, SendAtOnceClosesOnlyWhenTheMailIsStored)
     EXPECT_EQ(smtp.transactions().size(), 1);
 }
 
+// The record a mail is written from (a quotation, a campaign, an order, or only an account)
+// stays with the stored mail and, once sent, with its activity; the back-reference stays empty.
+TEST_F(MailComposer, TheRecordAMailIsWrittenFromStaysWithTheMailAndItsActivity)
+{
+    param("MAILAKTIVITE", "E");
+    param("AKTMAILKOD", "T");
+    param("IRTMAILKOD", "MAIL");
+    insert("KART", {{"KODU", "C001"}, {"CKP", "K"}, {"FIRMA", "Ali Ltd"}, {"EMAIL", "ali@ornek.com"}});
+    struct Case {
+        const char* kind;
+        double teklif, proje, siparis;
+        QString kodu;
+    };
+    const QList<Case> cases{{"quotation", 12, 0, 0, "C001"},
+                            {"campaign", 0, 3, 0, "C001"},
+                            {"order", 0, 0, 7, "C001"},
+                            {"account card", 0, 0, 0, "C001"},
+                            {"typed address", 0, 0, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        db().exec("DELETE FROM MAILMESSAGE");
+        db().exec("DELETE FROM GORUSMELER");
+        QPointer<Tfmailsend> f = mailsendAc({c.kodu}, {"Ali Ltd"}, {"ali@ornek.com"}, QString(), "Bilgi", "K", "Metin",
+                                            "TEKLIF", nullptr, c.teklif, c.proje, c.siparis, nullptr, {}, {}, false);
+        ASSERT_TRUE(f);
+        f->show();
+        QTest::mouseClick(f->tbGonder, Qt::LeftButton);
+        waitTask();
+        EXPECT_FALSE(f) << dialogs.texts().join(" | ").toStdString();
+        const QString links = QString("%1|%2|%3").arg(c.teklif).arg(c.proje).arg(c.siparis);
+        const QString id = rows("SELECT MAILID FROM MAILMESSAGE").value(0);
+        EXPECT_EQ(rows("SELECT TEKLIFNO, PAZPRJMNO, SIPNO, COALESCE(XTABLE, ''), COALESCE(XWHERE, ''), FOLDERID "
+                       "FROM MAILMESSAGE"),
+                  QStringList{links + "|||-3"});
+        // An address without an account gets no activity.
+        EXPECT_EQ(rows("SELECT KODU, TEKLIFNO, PAZPRJMNO, SIPNO, MAILID FROM GORUSMELER"),
+                  c.kodu.isEmpty() ? QStringList{} : QStringList{"C001|" + links + "|" + id});
+    }
+}
+
 TEST(MailBodyPictures, OnlyRelativeFilesInsideTheFolder)
 {
     QTemporaryDir d;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QTemporaryDir>
 
@@ -283,6 +284,53 @@ TEST_F(WordTest, ATemplateSavedByAWordProcessorIsFilledAlike)
                              "Kalın düz", "ikinci", "No:5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("__"))) << text.toStdString();
+}
+
+// Detail tables that stand inside the cell of a layout table and inside a text box grow
+// like those of the body, in the template as written and as a word processor saves it
+// again (LibreOffice's own structure); every copy a text box holds is filled.
+TEST_F(WordTest, TablesInsideTablesAndTextBoxesAreFilled)
+{
+    const QString detail = wTable({{wPara(wRun("Kod"))}, {wPara(wRun("tekhar__STOKKOD") + wRun(";") + wRun("tekhar__MIKTAR"))}});
+    const QString nested = wTable({{wPara(wRun("Düzen")), wPara(wRun("Sağ"))},
+                                   {wPara(wRun("Kalemler:")) + detail + wPara(QString()), wPara(wRun("Boş hücre"))}});
+    const QString boxed = wTextBox(wPara(wRun("Kutu")) + wTable({{wPara(wRun("Sıra")), wPara(wRun("Adı"))},
+                                                                 {wPara(wRun("tekhar__DETSIRA")), wPara(wRun("tekhar__CINSI"))}})
+                                   + wPara(QString()));
+    const QString tpl = templates + QStringLiteral("/teklif.docx");
+    for (const bool resaved : {false, true}) {
+        SCOPED_TRACE(resaved ? "saved by LibreOffice" : "as written");
+        writeDocx(tpl, wPara(wRun("Başlık")) + nested + wPara(QString()) + boxed);
+        if (resaved) {
+            ASSERT_TRUE(libreOfficeResave(tpl, dir));
+        }
+        const QString name = resaved ? QStringLiteral("Kutulu 2") : QStringLiteral("Kutulu 1");
+        choose(name);
+        output();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        const QString file = docFile(name + QStringLiteral(".docx"));
+        ASSERT_TRUE(QFile::exists(file));
+        if (const QString shots = qEnvironmentVariable("VX_SHOT_DIR"); !shots.isEmpty()) QFile::copy(file, shots + u'/' + name + ".docx");
+        DocxDocument doc(file);
+        const QDomNodeList all = doc.document().elementsByTagName(QStringLiteral("w:tbl"));
+        QList<QList<QStringList>> grown;
+        for (int i = 0; i < all.count(); ++i) {
+            const QList<QStringList> t = docxTableTexts(all.at(i).toElement());
+            if (t.value(0).value(0) == "Kod" || t.value(0).value(0) == "Sıra") grown << t;
+        }
+        const QList<QStringList> codes = {{"Kod"}, {"ST-1|2"}, {"ST-2|1.5"}, {"ST-3|10"}};
+        const QList<QStringList> names = {{"Sıra", "Adı"}, {"No:1", "Kazan"}, {"No:2", "Boru"}, {"No:3", "Vana"}};
+        ASSERT_GE(grown.size(), 2);
+        EXPECT_EQ(grown.first(), codes) << "the table in the layout table's cell";
+        for (qsizetype i = 1; i < grown.size(); ++i) EXPECT_EQ(grown[i], names) << "a copy of the text box";
+
+        // Narrow cells wrap their words on paper: compared without blanks.
+        const QString text = libreOfficePrintedText(file, dir);
+        const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* want : {"Kalemler:", "ST-3", "Boşhücre", "Kutu", "No:3", "Vana"})
+            EXPECT_TRUE(packed.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("__"))) << text.toStdString();
+    }
 }
 
 // Plain memo runs without TEKSTOKACIKFRMT, and the running number without a prefix.

@@ -194,7 +194,7 @@ TEST_F(Teklif, SavingWritesTheLinesUnderFreshNumbersAndRegeneratesTheComponents)
 }
 
 // A line typed into the grid with the keys goes with the quotation (the grid's Insert,
-// the form has no line key of its own).
+// the form has no line key of its own); Enter on its last cell leaves no empty line.
 TEST_F(Teklif, ALineTypedIntoTheGridWithTheKeysIsSaved)
 {
     ac();
@@ -205,9 +205,35 @@ TEST_F(Teklif, ALineTypedIntoTheGridWithTheKeysIsSaved)
     const int shown = g.model()->rowCount();
     ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S2"}, {"MIKTAR", "7"}}));
     EXPECT_EQ(g.model()->rowCount(), shown + 1);
+    // Enter on the line's last cell walks on from its first cell, in the same line: no empty
+    // line appears above it (on the cell, and with its editor open).
+    QAbstractItemView* v = g.view();
+    const int row = v->currentIndex().row();
+    EXPECT_EQ(row, shown) << "the new line is the last";
+    ASSERT_TRUE(vx::testing::tabToCell(g, "STOKKOD"));
+    QTest::keyClick(v, Qt::Key_Backtab);
+    const int last = v->currentIndex().column();
+    EXPECT_NE(last, g.columnOf("STOKKOD"));
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "with its editor open" : "on the cell");
+        v->setCurrentIndex(g.model()->index(row, last));
+        QWidget* at = v;
+        if (editor) {
+            QTest::keyClick(v, Qt::Key_F2);
+            ASSERT_TRUE(g.cellEditor());
+            at = g.cellEditor()->focusProxy() ? g.cellEditor()->focusProxy() : g.cellEditor();
+        }
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g.model()->rowCount(), shown + 1);
+        EXPECT_EQ(v->currentIndex().row(), row);
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            EXPECT_FALSE(g.model()->index(r, g.columnOf("STOKKOD")).data().toString().isEmpty()) << "row " << r;
+    }
     form->btnpost->click();
     ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(value("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=700 AND STOKKOD='S2' AND MIKTAR=7").toInt(), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TEKHAR WHERE FISNO=700 AND COALESCE(STOKKOD,'')=''").toInt(), 0);
     EXPECT_EQ(satirlar("STOKKOD").size(), shown + 1);
 }
 

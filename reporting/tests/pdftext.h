@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,44 @@ inline QStringList pdfLines(const QString& file)
     for (const QString& l : pdfText(file).split(u'\n'))
         if (!l.trimmed().isEmpty()) out << l.simplified();
     return out;
+}
+
+// A word of a page and where it stands, in points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    double x = 0, y = 0, right = 0;
+    int page = 0;
+};
+
+// Every word of the file, in reading order (pdftotext's bounding boxes).
+inline QList<PdfWord> pdfWords(const QString& file)
+{
+    QList<PdfWord> out;
+    QXmlStreamReader r(pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
+    int page = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == QLatin1String("page")) ++page;
+        if (r.name() != QLatin1String("word")) continue;
+        PdfWord w;
+        w.page = page;
+        w.x = r.attributes().value(QLatin1String("xMin")).toDouble();
+        w.y = r.attributes().value(QLatin1String("yMin")).toDouble();
+        w.right = r.attributes().value(QLatin1String("xMax")).toDouble();
+        w.text = r.readElementText();
+        out << w;
+    }
+    return out;
+}
+
+// The word `text` of the file, the first one or the nth (from 0); a word with no text when
+// there is none.
+inline PdfWord pdfWord(const QString& file, const QString& text, int nth = 0)
+{
+    for (const PdfWord& w : pdfWords(file))
+        if (w.text == text && nth-- == 0) return w;
+    return {};
 }
 
 // While the result lives, what is handed to the report engine is printed into `file` as PDF

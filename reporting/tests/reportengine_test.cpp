@@ -26,6 +26,7 @@ using vx::testing::field;
 using vx::testing::pdfInfo;
 using vx::testing::pdfLines;
 using vx::testing::pdfPageSize;
+using vx::testing::pdfWord;
 using vx::testing::pdfText;
 using vx::testing::text;
 
@@ -546,6 +547,31 @@ TEST_F(GridPrintTest, AWideListTurnsTheFirstPageToLandscape)
     EXPECT_FALSE(gridRaporIstegi(grid, "x", "", false).Dizayn->Sayfa.Yatay) << "710";
     shape(450);
     EXPECT_TRUE(gridRaporIstegi(grid, "x", "", false).Dizayn->Sayfa.Yatay) << "720";
+}
+
+// On paper the page keeps its 10 mm margin and each column the width it has on screen
+// (96 a inch, 0.75 pt a pixel) plus the gap of 5: captions from the margin's edge on a data
+// grid and 5 further in on a table view, the records 5 in on both.
+TEST_F(GridPrintTest, ColumnsStandAtTheirScreenWidthsInsideTheMillimetreMargin)
+{
+    constexpr double margin = 10 * 72 / 25.4, pt = 0.75;
+    const struct {
+        void (*routine)(DataGrid*, const QString&, const QString&);
+        double captionX;
+    } cases[] = {{DBGridYazdir, 0}, {cxGridYazdir, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.captionX);
+        shape(250);
+        grid.view()->setColumnWidth(0, 120);
+        const QString pdf = printed(c.routine);
+        // Widths 120, 250, 100, 60: columns start at 0, 125 and 380 (captions) or 5, 130, 385 (records).
+        EXPECT_NEAR(pdfWord(pdf, "Cari", 1).x, margin + c.captionX * pt, 2.0);
+        EXPECT_NEAR(pdfWord(pdf, "Ünvanı").x, margin + (c.captionX + 125) * pt, 2.0);
+        EXPECT_NEAR(pdfWord(pdf, "C1").x, margin + 5 * pt, 2.0);
+        EXPECT_NEAR(pdfWord(pdf, "Birinci").x, margin + 130 * pt, 2.0);
+        // The amount is right-aligned in its 100 pixels.
+        EXPECT_NEAR(pdfWord(pdf, "1.250,50").right, margin + (385 + 100) * pt, 3.0);
+    }
 }
 
 TEST_F(GridPrintTest, ATableViewPrintsItsVisibleColumnsFilteredRowsAndFooterTotals)

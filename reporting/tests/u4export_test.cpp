@@ -100,7 +100,7 @@ protected:
 } // namespace
 
 // Captions on row 1 in the shown order, the hidden column left out without a gap, every
-// data cell text-formatted ("0012" stays text, numbers as their text), nulls empty, all
+// data cell text-formatted ("0012" stays text, numbers as their text with the decimal comma), nulls empty, all
 // rows though the list reads pages of three; then the message and the file opens.
 TEST_F(ExportTest, ExcelAktarWritesTextCellsOfTheShownColumns)
 {
@@ -121,14 +121,16 @@ TEST_F(ExportTest, ExcelAktarWritesTextCellsOfTheShownColumns)
     EXPECT_EQ(x.typeOf.value("B2"), "s");
     EXPECT_EQ(x.look("B2").numFmt, "@");
     EXPECT_EQ(x.text("A2"), "Çelik, vida \"M8\"");
-    EXPECT_EQ(x.text("C2"), "1234.5");
+    EXPECT_EQ(x.text("C2"), "1234,5") << "the decimal comma, no thousands separator";
     EXPECT_EQ(x.typeOf.value("C2"), "s") << "a number written as text";
     EXPECT_EQ(x.text("D2"), "12");
     EXPECT_EQ(x.text("A3"), "İğne\r\nipliği");
     EXPECT_EQ(x.text("C3"), "") << "a null numeric field";
     EXPECT_EQ(x.look("C3").numFmt, "@") << "an empty text-formatted cell";
     EXPECT_EQ(x.text("A4"), "");
-    EXPECT_EQ(x.text("C4"), "-0.25");
+    EXPECT_EQ(x.text("C4"), "-0,25");
+    EXPECT_EQ(x.text("C5"), "0,5");
+    EXPECT_EQ(x.text("D5"), "0") << "a whole number has no decimals";
     EXPECT_EQ(x.text("B11"), "1006") << "the last of ten records, pages past the first read";
     EXPECT_FALSE(x.cells.contains("B12"));
     EXPECT_EQ(data->RecNo(), 1) << "the cursor stays";
@@ -136,9 +138,9 @@ TEST_F(ExportTest, ExcelAktarWritesTextCellsOfTheShownColumns)
     const auto csv = libreOfficeCsv(path, tmp);
     ASSERT_EQ(csv.size(), 11);
     EXPECT_EQ(csv[0], QStringList({"Adı", "Kodu", "Tutar", "Adet"}));
-    EXPECT_EQ(csv[1], QStringList({"Çelik, vida \"M8\"", "0012", "1234.5", "12"}));
+    EXPECT_EQ(csv[1], QStringList({"Çelik, vida \"M8\"", "0012", "1234,5", "12"}));
     EXPECT_EQ(csv[2], QStringList({"İğne\nipliği", "0013", "", ""}));
-    EXPECT_EQ(csv[10], QStringList({"Satır 6", "1006", "6.5", "6"}));
+    EXPECT_EQ(csv[10], QStringList({"Satır 6", "1006", "6,5", "6"})) << "text, not read as a number";
 }
 
 // An existing file: No keeps it untouched and opens nothing; Yes replaces it. A cancelled

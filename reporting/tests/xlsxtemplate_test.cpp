@@ -5,6 +5,8 @@
 #include "reporting/tests/xlsxtemplatefile.h"
 
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,9 +42,31 @@ TEST(XlsxTemplate, RowShiftOfFormulaReferences)
         {"ROUND(XY12,2)", 1, "ROUND(XY13,2)"},
         {"TOPLAM_2+KDV18", 1, "TOPLAM_2+KDV19"},
         {"A:A", 1, "A:A"},
+        {"Sayfa2!A9:B12+C9", 10, "Sayfa2!A9:B12+C9"},
     };
     for (const ShiftCase& c : cases)
         EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1), QString::fromUtf8(c.moved)) << c.formula;
+}
+
+// From another sheet, a chart or a name only the references naming the filled sheet move,
+// the second half of their range with them; its own name may stand in its own formulas.
+TEST(XlsxTemplate, RowShiftOfReferencesNamingTheSheet)
+{
+    const ShiftCase foreign[] = {
+        {"Teklif!E7", 7, "Teklif!E8"},
+        {"SUM(Teklif!D5:D9)+D9", 6, "SUM(Teklif!D5:D10)+D9"},
+        {"'Teklif'!A8&A8", 8, "'Teklif'!A9&A8"},
+        {"teklif!$A$10", 6, "teklif!$A$11"},
+        {"Diğer!A10:A12+'Teklif Eki'!B10", 1, "Diğer!A10:A12+'Teklif Eki'!B10"},
+        {"\"Teklif!A9\"&Teklif!A9", 1, "\"Teklif!A9\"&Teklif!A10"},
+        {"Teklif!$A$1:$E$12,Teklif!$1:$3", 5, "Teklif!$A$1:$E$13,Teklif!$1:$3"},
+        {"[1]Teklif!A9+Teklif!A9", 1, "[1]Teklif!A9+Teklif!A10"},
+    };
+    for (const ShiftCase& c : foreign)
+        EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1, QStringLiteral("Teklif"), false), QString::fromUtf8(c.moved))
+            << c.formula;
+    EXPECT_EQ(xlsxShiftRows(QStringLiteral("Teklif!D6+D6+'It''s'!D6"), 6, 2, QStringLiteral("Teklif")), "Teklif!D8+D8+'It''s'!D6");
+    EXPECT_EQ(xlsxShiftRows(QStringLiteral("'It''s'!D6"), 6, 1, QStringLiteral("It's"), false), "'It''s'!D7");
 }
 
 class XlsxTemplateFile : public ::testing::Test {
@@ -92,6 +116,9 @@ TEST_F(XlsxTemplateFile, InsertedRowsMoveCellsMergesAndFormulas)
     EXPECT_TRUE(back.look("B9").border);
     EXPECT_TRUE(back.text("A6").isEmpty());
 
+    const QString view = QString::fromUtf8(vx::testing::xlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(view.contains(QLatin1String("<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView>"))) << "a view without a selection gets one";
+
     XlsxTemplate again(path);
     EXPECT_EQ(again.dimension(), "A1:E10");
     EXPECT_EQ(again.mergedCells(), (QStringList{"A3:D3", "A10:D10"}));
@@ -104,6 +131,66 @@ TEST_F(XlsxTemplateFile, InsertedRowsMoveCellsMergesAndFormulas)
     EXPECT_EQ(csv[8].value(0), "Toplam");
     EXPECT_EQ(csv[9].value(0), "Son satır");
     EXPECT_EQ(csv[9].value(4), "0"); // D9 is empty: the formula is computed again
+}
+
+// Three lines inserted at the detail row of a template whose lower part is linked: the sum
+// over the lines grows, the merge, comment, page break, table and picture below move, the other sheet's
+// references and the name follow the moved cells while a reference above stays; the saved
+// workbook opens on the filled sheet with A1 selected. Read back as parts and by LibreOffice.
+TEST_F(XlsxTemplateFile, InsertedRowsKeepTheLinksOfWhatLiesBelow)
+{
+    const QString linked = dir.filePath(QStringLiteral("bagli.xlsx")), png = dir.filePath(QStringLiteral("logo.png"));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(png));
+    ASSERT_TRUE(vx::testing::writeLinkedTemplate(linked, png));
+    {
+        XlsxTemplate t(linked);
+        for (int r = 6; r <= 8; ++r) {
+            t.insertRow(r);
+            t.setText(r, 3, QStringLiteral("ST-%1").arg(r));
+            t.setNumber(r, 4, (r - 5) * 10);
+        }
+        EXPECT_EQ(t.formula(10, 5), "SUM(D5:D9)");
+        EXPECT_EQ(t.formula(11, 5), "Teklif!E10*2");
+        t.save();
+    }
+    if (const QString shots = qEnvironmentVariable("VX_SHOT_DIR"); !shots.isEmpty()) QFile::copy(linked, shots + "/bagli.xlsx");
+    XlsxTemplate back(linked);
+    EXPECT_EQ(back.mergedCells(), QStringList{"A11:D11"});
+    EXPECT_EQ(back.text(11, 1), "Son satır");
+    EXPECT_EQ(back.text(17, 1), "K1") << "the table below";
+
+    const auto part = [&](const char* name) { return QString::fromUtf8(vx::testing::xlsxPart(linked, QLatin1String(name))); };
+    const QString sheet1 = part("xl/worksheets/sheet1.xml"), sheet2 = part("xl/worksheets/sheet2.xml");
+    EXPECT_TRUE(sheet1.contains(QLatin1String("tabSelected=\"1\""))) << sheet1.toStdString();
+    EXPECT_TRUE(sheet1.contains(QLatin1String("<selection activeCell=\"A1\" sqref=\"A1\"/>")));
+    EXPECT_FALSE(sheet1.contains(QLatin1String("activeCell=\"C5\"")));
+    EXPECT_FALSE(sheet2.contains(QLatin1String("tabSelected"))) << "one sheet in front";
+    EXPECT_FALSE(part("xl/workbook.xml").contains(QLatin1String("activeTab")));
+    EXPECT_TRUE(part("xl/workbook.xml").contains(QLatin1String(">Teklif!$E$10</definedName>")));
+    for (const char* f : {"<f>Teklif!E10</f>", "<f>SUM(Teklif!D5:D9)</f>", "<f>Teklif!A11</f>", "<f>Teklif!A1</f>"})
+        EXPECT_TRUE(sheet2.contains(QLatin1String(f))) << f;
+    EXPECT_TRUE(part("xl/tables/table1.xml").contains(QLatin1String("ref=\"A16:B18\"")));
+    EXPECT_TRUE(sheet1.contains(QLatin1String("<brk id=\"14\""))) << "the page break under the former row 11";
+    EXPECT_TRUE(part("xl/comments1.xml").contains(QLatin1String("ref=\"A11\"")));
+    const QString box = part("xl/drawings/vmlDrawing1.vml");
+    EXPECT_TRUE(box.contains(QLatin1String("<x:Row>10</x:Row>"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QLatin1String("<x:Anchor>1, 15, 9, 10, 3, 15, 13, 4</x:Anchor>")));
+    const QString drawing = part("xl/drawings/drawing1.xml");
+    EXPECT_TRUE(drawing.contains(QLatin1String("<xdr:row>22</xdr:row>"))) << drawing.toStdString();
+    EXPECT_FALSE(drawing.contains(QLatin1String("<xdr:row>19</xdr:row>")));
+
+    const QList<QStringList> csv = libreOfficeCsv(linked, dir);
+    ASSERT_GE(csv.size(), 18);
+    EXPECT_EQ(csv[9], (QStringList{"Toplam", "", "", "", "60"}));
+    EXPECT_EQ(csv[10], (QStringList{"Son satır", "", "", "", "120"}));
+    EXPECT_EQ(csv[16].mid(0, 2), (QStringList{"K1", "4"}));
+    const QList<QStringList> other = libreOfficeCsv(linked, dir, 2);
+    ASSERT_GE(other.size(), 3);
+    EXPECT_EQ(other[0].value(0), "60") << "a moved reference is computed again";
+    EXPECT_EQ(other[1].value(0), "60");
+    EXPECT_EQ(other[2].value(0), "Son satır");
 }
 
 // Formatted runs keep their fonts; the cell wraps and its row is higher.
@@ -177,6 +264,13 @@ TEST_F(XlsxTemplateFile, TemplateSavedByLibreOfficeFills)
     EXPECT_EQ(csv[7].value(4), "0");
     XlsxTemplate t(back);
     EXPECT_TRUE(t.mergedCells().contains("A8:D8")) << t.mergedCells().join(u' ').toStdString();
+    // Its view opens on A1 whatever cell the template was saved on.
+    const QString view = QString::fromUtf8(vx::testing::xlsxPart(back, QStringLiteral("xl/worksheets/sheet1.xml")));
+    static const QRegularExpression selection(QStringLiteral("<selection [^>]*>"));
+    const QRegularExpressionMatch m = selection.match(view);
+    ASSERT_TRUE(m.hasMatch()) << view.toStdString();
+    EXPECT_TRUE(m.captured().contains(QLatin1String("activeCell=\"A1\"")) && m.captured().contains(QLatin1String("sqref=\"A1\"")))
+        << m.captured().toStdString();
 }
 
 // Old binary workbooks and other files are refused with a message that says what to do.

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QToolButton>
+#include "testing/linekeys.h"
 
 using namespace vx;
 
@@ -245,6 +246,23 @@ TEST_F(OmurKodTest, ASystemWithoutPartsIsOfferedThoseOfItsModel)
     f->btnpost->click();
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(value("select OMURMIKHESAP from OTAKIP where OMURKOD='FUSER'").toString(), "H");
+}
+
+// Rules typed into the grid with the keys: the first into the row the new model starts with,
+// the second after Insert.
+TEST_F(OmurKodTest, RulesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    Tfarz_omurkod* f = open(true);
+    ASSERT_TRUE(f);
+    f->resize(1000, 600);
+    f->show();
+    f->otakipm.FieldByName("MODEL").setValue("M1");
+    DataGrid& g = *f->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"OMURKOD", "TONER"}, {"ORTOMUR", "3000"}, {"DEMOOMUR", "5000"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"OMURKOD", "DRUM"}, {"ORTOMUR", "20000"}, {"OMURMIKHESAP", "E"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(save(*f), QStringList());
+    EXPECT_EQ(rules(), (QStringList{"M1|DRUM|20000|0|E", "M1|TONER|3000|5000|H"}));
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include "testing/linekeys.h"
 
 #include <stdexcept>
 
@@ -872,6 +873,30 @@ TEST_F(BtakipTest, OpenRoutineConditionsAndTheQueryScreen)
     EXPECT_EQ(b->SabitFiltre, " KB='B' ");
     EXPECT_EQ(b->qry->RecordCount(), 1);
     EXPECT_EQ(b->Tur, "B");
+}
+
+// A contract's covered systems and its visits typed into their grids with the keys: Insert
+// adds a line to each.
+TEST_F(BtakipTest, SystemsAndVisitsTypedIntoTheGridsWithTheKeysAreSaved)
+{
+    Tfbtakip* f = yeni("C1", day(2024, 1, 1), day(2024, 12, 31));
+    ASSERT_TRUE(f);
+    f->resize(1100, 700);
+    f->show();
+    f->PageGiris->setCurrentWidget(f->TabKapsam);
+    DataGrid& sistemler = *f->DBGrid3;
+    ASSERT_TRUE(vx::testing::typeLine(sistemler, {{"SISNO", "S1"}, {"TUTAR", "100"}}));
+    ASSERT_TRUE(vx::testing::typeLine(sistemler, {{"SISNO", "S2"}, {"TUTAR", "50"}}));
+    EXPECT_EQ(sistemler.model()->rowCount(), 2);
+    f->PageGiris->setCurrentIndex(0);
+    DataGrid& ziyaretler = *f->DBGrid2;
+    ASSERT_TRUE(vx::testing::typeLine(ziyaretler, {{"BAKTAR", "01.02.2024"}, {"SISNO", "S1"}}));
+    ASSERT_TRUE(vx::testing::typeLine(ziyaretler, {{"BAKTAR", "01.03.2024"}, {"SISNO", "S2"}}));
+    EXPECT_EQ(kaydet(*f), QStringList{});
+    EXPECT_EQ(rows("select SISNO, TUTAR, DOVKOD from BTAKIPMGH order by SISNO"), (QStringList{"S1|100|TL", "S2|50|TL"}));
+    QStringList visits;
+    for (const QString& r : rows("select BAKTAR, SISNO from BTAKIPH order by BAKTAR")) visits << r.left(10) + r.mid(r.indexOf('|'));
+    EXPECT_EQ(visits, (QStringList{"2024-02-01|S1", "2024-03-01|S2"}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QToolButton>
+#include "testing/linekeys.h"
 
 using namespace vx;
 
@@ -347,6 +348,22 @@ TEST_F(NumaratorTest, TheListShowsOneSystemNewestFirstAndRefreshesAfterAReading)
     QApplication::sendEvent(l.data(), &esc);
     QApplication::processEvents();
     EXPECT_TRUE(l.isNull() || !l->isVisible());
+}
+
+// Two systems' counters typed into the grid with the keys: the first into the line the new
+// reading starts with, the second after Insert.
+TEST_F(NumaratorTest, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    Tfnumaratorgir* f = open(true);
+    ASSERT_TRUE(f);
+    f->resize(1000, 600);
+    f->show();
+    DataGrid& g = *f->cxGrid1;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"SISNO", "S1"}, {"NUM1", "1000"}, {"NUMA4SB", "600"}, {"NUMA3SB", "400"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"SISNO", "S2"}, {"NUM1", "500"}, {"NUMA4R", "500"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    EXPECT_EQ(save(*f), QStringList());
+    EXPECT_EQ(storedLines(), (QStringList{"S1|1000|600|400|0|0|", "S2|500|0|0|500|0|"}));
 }
 
 } // namespace

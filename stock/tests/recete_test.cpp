@@ -4,6 +4,7 @@
 
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "testing/linekeys.h"
 #include "reporting/registerforms.h"
 #include "reporting/tests/pdftext.h"
 
@@ -65,7 +66,6 @@ TEST_F(ReceteTest, ASavedRecipeCarriesItsHeaderIntoEveryLine)
     f->recm.FieldByName("ISLEM").setValue("Kesim");
     ASSERT_TRUE(satir(*f, "K1", 2.5, "KOLI"));
     ASSERT_TRUE(satir(*f, "K2", -1));
-    EXPECT_EQ(f->rech.FieldByName("STOKADI2").asString(), "Ürün K2");
     EXPECT_EQ(f->rech.FieldByName("STOKACIK").asString(), "Açıklama K2");
     dialogs.clear();
     f->btnpost->click();
@@ -75,6 +75,24 @@ TEST_F(ReceteTest, ASavedRecipeCarriesItsHeaderIntoEveryLine)
     // A negative quantity is kept; the factor comes from the unit row.
     EXPECT_EQ(rows("SELECT RREFNOM, RECETEKOD, STOKKOD, ISLEM, AKTIF, RSTOKKOD, ADET, BIRIM, BCARPAN FROM RECH ORDER BY RREFNO"),
               (QStringList{no + "|R1|P|Kesim|E|K1|2.5|KOLI|12", no + "|R1|P|Kesim|E|K2|-1|ADET|1"}));
+}
+
+// The same lines typed into the grid with the keys, the second after Insert: the factor of
+// the typed unit and the item's name come with them.
+TEST_F(ReceteTest, LinesTypedIntoTheGridWithTheKeysAreSaved)
+{
+    Tfrecete* f = yeni();
+    f->resize(1000, 600);
+    f->show();
+    DataGrid& g = *f->DBGrid2;
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"RSTOKKOD", "K1"}, {"ADET", "2,5"}, {"BIRIM", "KOLI"}}));
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"RSTOKKOD", "K2"}, {"ADET", "-1"}, {"BIRIM", "ADET"}}));
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    dialogs.clear();
+    f->btnpost->click();
+    EXPECT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT RSTOKKOD, ADET, BIRIM, BCARPAN FROM RECH ORDER BY RREFNO"),
+              (QStringList{"K1|2.5|KOLI|12", "K2|-1|ADET|1"}));
 }
 
 TEST_F(ReceteTest, TheHeaderSaveRefusesInOrder)

@@ -6,6 +6,7 @@
 #include "core/db/transaction.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
+#include "testing/linekeys.h"
 #include "stock/sayimislem.h"
 #include "core/raporyazdir.h"
 
@@ -107,6 +108,53 @@ TEST_F(SayimTest, ThePanelAddsCountedQuantitiesPerItemAndShelf)
               (QStringList{"S1|A|9|5|D1|" + QString::number(fisno), "S1|B|4|6|D1|" + QString::number(fisno),
                            "S2||12|10|D1|" + QString::number(fisno)}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM SAYIM WHERE TARIH=:T", {{"T", kTarih}}).toInt(), 3);
+}
+
+// A count worked with the keys: lines come from the entry panel ("&Ekle" by Alt+E), Insert in
+// the grid adds none (its lines are the program's), and a count typed over in the grid
+// recomputes the line's difference.
+TEST_F(SayimTest, ACountEnteredWithTheKeysIsSaved)
+{
+    har(1, "S1", "G", 5, "A");
+    har(2, "S4", "G", 3);
+    Tfsayim* f = yeniSayim();
+    f->resize(1100, 700);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const auto yaz = [](QWidget* w, const QString& metin) {
+        QWidget* at = w->focusProxy() ? w->focusProxy() : w;
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
+        vx::testing::typeText(at, metin);
+    };
+    yaz(f->edtStokKodu, "S1");
+    QTest::keyClick(f->edtStokKodu->focusProxy() ? f->edtStokKodu->focusProxy() : f->edtStokKodu, Qt::Key_Tab);
+    // Alt held, E typed, Alt let go; the button takes its press a moment later.
+    const auto ekle = [&] {
+        QTest::keyPress(f->edtSayilan, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(f->edtSayilan, Qt::Key_E, Qt::AltModifier);
+        QTest::keyRelease(f->edtSayilan, Qt::Key_Alt);
+        QTRY_VERIFY(f->edtStokKodu->text().isEmpty());
+    };
+    yaz(f->edtSayilan, "7");
+    ekle();
+    yaz(f->edtStokKodu, "S4");
+    yaz(f->edtSayilan, "3");
+    ekle();
+    ASSERT_EQ(satirlar(*f), (QStringList{"S1|A|7|5|2", "S4||3|3|0"})) << dialogs.texts().join(" | ").toStdString();
+    DataGrid& g = *f->DBGrid2;
+    g.view()->setFocus();
+    QTest::keyClick(g.view(), Qt::Key_Insert);
+    EXPECT_EQ(g.model()->rowCount(), 2);
+    g.view()->setCurrentIndex(g.model()->index(0, 0));
+    ASSERT_TRUE(vx::testing::tabToCell(g, "DEPOSAY"));
+    ASSERT_TRUE(vx::testing::typeIntoCell(g, "6"));
+    dialogs.clear();
+    f->btnpost->click();
+    ASSERT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT STOKKOD, COALESCE(RAFKODU,''), DEPOSAY, DEPOMIK, DEPOFARK FROM SAYIM ORDER BY STOKKOD"),
+              (QStringList{"S1|A|6|5|1", "S4||3|3|0"}));
 }
 
 TEST_F(SayimTest, TheSaveRefusesMissingParts)
@@ -506,7 +554,8 @@ TEST_F(SayimTest, TheOperationKeysReachTheirCommandsAndTheExcelReportWantsItsRig
     ekle(*f, "S1", "A", 6);
     f->btnpost->click();
     f->show();
-    QApplication::setActiveWindow(f);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     f->DBGrid2->setFocus();
 
     QStringList raporlar;

@@ -11,6 +11,9 @@
 
 #include <QPointer>
 
+#include <initializer_list>
+#include <utility>
+
 #include <ostream>
 
 // Texts in failure messages as text.
@@ -103,6 +106,28 @@ public:
         return out;
     }
     int kilitSayisi() { return count("YKILIT"); }
+    // A new invoice of `kind` ("04" sales, "03" purchase) on the entry page, shown, its header
+    // filled as the header page would be; its lines are still to be typed.
+    Turetimhar* yeniFatura(const char* kind, const char* title, const char* gc, double fisno)
+    {
+        delete form.data();
+        auto* f = new Turetimhar;
+        form = f;
+        f->FisTuruAdi = title;
+        f->FisTuruKodu = kind;
+        f->EkranKodu = "0050";
+        f->YeniKayitModu = true;
+        f->MasterShow();
+        f->resize(1000, 600);
+        f->show();
+        if (f->stkfis.State() != DataSetState::Insert) return nullptr;
+        f->YeniFis = true;
+        for (const auto& [a, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"FISNO", fisno}, {"FISTURU", title}, {"TARIH", day(2024, 3, 2)}, {"DEPOKOD", "D1"}, {"GC", gc},
+                 {"MD", "M"}, {"KODU", "C1"}, {"OFISNO", 0}, {"AFIS", 0}})
+            f->stkfis.FieldByName(a).setValue(v);
+        return f;
+    }
     vx::testing::OpenedWindows windows;
     QPointer<Turetimhar> form;
 };

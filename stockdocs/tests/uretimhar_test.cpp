@@ -767,22 +767,8 @@ TEST_F(StokBelgesi, TwoLinesTypedIntoTheGridAreSavedWithTheDocument)
     double fisno = 600;
     for (const YazilanBelge& c : cases) {
         SCOPED_TRACE(c.title);
-        delete form.data();
-        auto* f = new Turetimhar;
-        form = f;
-        f->FisTuruAdi = c.title;
-        f->FisTuruKodu = c.kind;
-        f->EkranKodu = "0050";
-        f->YeniKayitModu = true;
-        f->MasterShow();
-        f->resize(1000, 600);
-        f->show();
-        ASSERT_EQ(f->stkfis.State(), DataSetState::Insert);
-        f->YeniFis = true;
-        for (const auto& [a, v] : std::initializer_list<std::pair<const char*, QVariant>>{
-                 {"FISNO", fisno}, {"FISTURU", c.title}, {"TARIH", day(2024, 3, 2)}, {"DEPOKOD", "D1"}, {"GC", c.gc},
-                 {"MD", "M"}, {"KODU", "C1"}, {"OFISNO", 0}, {"AFIS", 0}})
-            f->stkfis.FieldByName(a).setValue(v);
+        Turetimhar* f = yeniFatura(c.kind, c.title, c.gc, fisno);
+        ASSERT_TRUE(f);
         DataGrid& g = *f->DBGrid2;
         ASSERT_TRUE(vx::testing::typeLine(g, {{"STOKKOD", "S1"}, {"MIKTAR", "3"}, {"BIRIM", "ADET"}, {"FIYAT", "10"}}));
         EXPECT_EQ(f->stokharu.FieldByName("FISNO").asFloat(), fisno); // the header's values in the new line
