@@ -539,6 +539,8 @@ std::vector<MenuCode> buildMenuCodes()
         run("162101", "M_YONETICI_KONSOLU", [] { yonetici_konsoluAc(); }),
         report("162102", "R_CARI_KARTLIS", "M_CARI_KARTLIS"),
         report("162103", "R_CARI_KONTROL", "M_CARI_KONTROL"),
+        // The dealers' dated rows: no Part gives the report an entry; offered beside the dealer list.
+        report("162104", "R_TARVELBAYI", "M_CARI_TARVELBAYI"),
         report("162105", "R_CARI_BAYILIS", "M_CARI_BAYILIS"),
         form("162106", "M_GENEL_KASA", "Tfsorgkasa", kNonModal),
         runForm("162107", "M_GUNLUK_KASA", "Tfsorgunkasa", [] { if (fmenu) fmenu->gunluk_kasa_rap(); }),

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/u4log.h"
 #include "core/u4teklifpaket.h"
+#include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 
 namespace vx {
@@ -26,6 +27,17 @@ QStringList sharedColumns(Database& db, const QString& table, const QString& his
 
 } // namespace
 
+Seam<TeklifYetkiModuluFn>& teklifYetkiModuluSeam()
+{
+    static Seam<TeklifYetkiModuluFn> seam("teklifYetkiModulu");
+    return seam;
+}
+
+bool teklifYetkisi(const QString& FisTuru, const QString& Hak)
+{
+    return u4AltYetkiKontrol(teklifYetkiModuluSeam()(FisTuru), Hak, true);
+}
+
 bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double LogRefNo)
 {
     if (!Form || !Form->acik()) {
@@ -36,10 +48,14 @@ bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double L
         u4Uyari(QStringLiteral("Önce bu revizyonun bağlı olduğu teklifi kaydetmelisiniz"));
         return false;
     }
-    // The note is asked before anything is written.
+    // The overwrite needs the quotation's update right; the note is asked before anything is written.
+    const double fisNo = Form->fisNo();
+    const QString tur = Db.scalar(QStringLiteral("select FISTURU from TEKLIF where FISNO=:FISNO"),
+                                  {{QStringLiteral("FISNO"), fisNo}})
+                            .toString();
+    if (!teklifYetkisi(tur, QStringLiteral("UPD"))) return false;
     QString note;
     if (!askRevisionNote(note)) return false;
-    const double fisNo = Form->fisNo();
     const Dialect& d = Db.dialect();
     try {
         Transaction tx(Db);

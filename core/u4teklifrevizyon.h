@@ -1,4 +1,6 @@
 #pragma once
+#include "core/seam.h"
+
 #include <QString>
 
 namespace vx {
@@ -17,11 +19,20 @@ public:
     virtual void yenile() = 0;
 };
 
+// The rights module of a quotation kind ("Verilen" / "Alınan"); installed by the quotations
+// module, empty for another kind.
+using TeklifYetkiModuluFn = QString(const QString& FisTuru);
+Seam<TeklifYetkiModuluFn>& teklifYetkiModuluSeam();
+// The sub-right Hak ("INS", "UPD") of the quotation kind FisTuru, refused with "Bu bölüm için
+// yetkiniz yok".
+bool teklifYetkisi(const QString& FisTuru, const QString& Hak);
+
 // "Mevcut Teklifle Yer Değiştir": puts the revision LogRefNo of TEKLIF_LOG (lines in
 // TEKHAR_LOG) in place of the form's quotation. Refuses while the form is closed or
-// editing; asks the revision note first (no note: nothing is done). The revision copy of
-// the present quotation, the overwrite, the lines, the package lines and the removal of
-// the restored revision run in one transaction; an error rolls all back and is shown.
+// editing, and without the update right of the quotation's kind; asks the revision note
+// first (no note: nothing is done). The revision copy of the present quotation, the
+// overwrite, the lines, the package lines and the removal of the restored revision run in
+// one transaction; an error rolls all back and is shown.
 // Yes when the swap was made.
 bool teklifRevizyonYerDegistir(Database& Db, TeklifRevizyonFormu* Form, double LogRefNo);
 

@@ -52,6 +52,11 @@ public:
     void EkranYukle() { EkranAc(); }
     void EkranTamamla(const QString& ad) { EkranAsamaEsle(ad); }
     void EkipleriYenile() { EkipAc2(); }
+    // A team's column or the card added or updated; with yenidenKaydet every slip in the
+    // column is written again with the team's present people.
+    EkipPaneli* EkipPaneliEkle(const AsamaSatiri& s, bool yenidenKaydet) { return AsamaPaneliYap(s, yenidenKaydet); }
+    // The column's job order ISSIRANO written 1, 2, 3 … in display order under the "ISSIRANO" order.
+    void IsSiraNumarala(TVortaEkip5* p) { SiraNoYenile(p); }
     void SevkTarihListesiDoldur() override { RandevuMenuDoldur(); }
     void RandevuMenuDoldur();
     std::optional<RowColors> VortaEkipDrawColumnCell(TVortaEkip5* p, const RowValues& r) const override;

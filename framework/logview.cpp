@@ -270,6 +270,8 @@ void TfLogViewM::mYerDegistirClick()
 void TfLogViewM::RevizyonKopyala(bool Sor)
 {
     if (!RevizyonSatiri()) return;
+    // The copy is a new quotation of the revision's kind: it needs that kind's insert right.
+    if (!teklifYetkisi(dSet.FieldByName(QStringLiteral("FISTURU")).asString(), QStringLiteral("INS"))) return;
     if (Sor && u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QString(), 1) != mrYes) return;
     const double fisNo = u4BelgeAktar(3, dSet.FieldByName(QStringLiteral("LOGREFNO")).asFloat());
     u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);

@@ -1367,6 +1367,10 @@ Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, d
 
 void declareTeklif()
 {
+    teklifYetkiModuluSeam().install([](const QString& FisTuru) {
+        const TeklifTuruBilgi* t = teklifTuru(FisTuru);
+        return t ? t->modul : QString();
+    });
     teklifAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo,
                               const QString& ListeSecenek, const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip,
                               const QString& FisTuru) {

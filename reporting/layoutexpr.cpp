@@ -1,6 +1,7 @@
 #include "reporting/layoutexpr.h"
 
 #include "core/dataset/dataset.h"
+#include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
@@ -167,8 +168,9 @@ QString serialNumbers(const PageState& st)
 QString previousVisit(const QString& column, const PageState& st)
 {
     DataSet& m = *st.master;
-    Query q(db(), QStringLiteral("select SISNO,GTARIH,TEKN,BARIZ from ARZ where KODU=:KODU AND COALESCE(SISNO,'')=:SISNO AND "
-                                 "GTARIH<:GTARIH AND AFIS<>:AFIS order by GTARIH"));
+    Query q(db(), QStringLiteral("select SISNO,GTARIH,TEKN,BARIZ from ARZ where KODU=:KODU AND ")
+                      + db().dialect().caselessText(QStringLiteral("COALESCE(SISNO,'')"))
+                      + QStringLiteral("=:SISNO AND GTARIH<:GTARIH AND AFIS<>:AFIS order by GTARIH"));
     q.bind(QStringLiteral("KODU"), m.FieldByName(QStringLiteral("KODU")).asString());
     q.bind(QStringLiteral("SISNO"), m.FieldByName(QStringLiteral("SISNO")).asString() + QStringLiteral(""));
     q.bind(QStringLiteral("GTARIH"), m.FieldByName(QStringLiteral("BTARIH")).asDateTime());

@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,7 +43,12 @@ QString ListeDizayni::sahaTablosu(const QString& RaporKodu)
     // The movement list of one account and the card's contact persons list rows of these.
     if (t == QLatin1String("CARIHAR2")) return QStringLiteral("CARIHAR");
     if (t == QLatin1String("KARTYETKILI")) return QStringLiteral("KART");
-    return t;
+    // The integration screen's listings, one per source table.
+    static const QHash<QString, QString> entegrasyon{
+        {QStringLiteral("MHENTCARI"), QStringLiteral("CARIHAR")}, {QStringLiteral("MHENTBANKA"), QStringLiteral("BANKAH")},
+        {QStringLiteral("MHENTCEKB"), QStringLiteral("CEKB")},    {QStringLiteral("MHENTKKM"), QStringLiteral("KKM")},
+        {QStringLiteral("MHENTFAT"), QStringLiteral("STKFIS")},   {QStringLiteral("MHENTSENB"), QStringLiteral("SENB")}};
+    return entegrasyon.value(t, t);
 }
 
 void ListeDizayni::defineFields()

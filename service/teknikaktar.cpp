@@ -2,6 +2,7 @@
 
 #include "framework/plainform.h"
 #include "framework/toolwindow.h"
+#include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/db/turkish.h"
@@ -164,8 +165,9 @@ void okumalariTasi(Database& db, const QString& K, const QString& S, const QStri
     while (q.next()) fisler << q.value(0).toDouble();
     for (const double fisno : fisler) {
         const Params satir{{QStringLiteral("FISNO"), fisno}, {QStringLiteral("SISNO"), S}};
-        const int digerleri = db.scalar(QStringLiteral("SELECT count(*) FROM NUMARATORH WHERE FISNO = :FISNO AND "
-                                                       "COALESCE(SISNO,'') <> :SISNO"),
+        const int digerleri = db.scalar(QStringLiteral("SELECT count(*) FROM NUMARATORH WHERE FISNO = :FISNO AND ")
+                                            + db.dialect().caselessText(QStringLiteral("COALESCE(SISNO,'')"))
+                                            + QStringLiteral(" <> :SISNO"),
                                         satir)
                                   .toInt();
         if (digerleri == 0) {

@@ -474,6 +474,44 @@ struct Hareket {
     std::vector<SeriSatiri> seriler;
 };
 
+// The movement line Hareket of the count's document (with its serial rows), written by the
+// prepared statements Ins and Seri under the number Ref; all amounts as absolute values.
+double SayimHareketEkle(Query& Ins, Query& Seri, const Hareket& h, double Ref, double FisNo, const QString& Turu,
+                        const QDateTime& Tarih, const QString& Depo)
+{
+    const KabulSatiri& s = *h.satir;
+    Ins.bind({{QStringLiteral("REFNO"), Ref},
+              {QStringLiteral("FISNO"), FisNo},
+              {QStringLiteral("FISTURU"), Turu},
+              {QStringLiteral("TARIH"), Tarih},
+              {QStringLiteral("GC"), h.gc},
+              {QStringLiteral("STOKKOD"), s.stokKod},
+              {QStringLiteral("MIKTAR"), std::abs(h.miktar)},
+              {QStringLiteral("FIYAT"), s.fiyat},
+              {QStringLiteral("TUTAR"), std::abs(s.tutar)},
+              {QStringLiteral("TUTARTL"), std::abs(s.tutarTl)},
+              {QStringLiteral("BIRIM"), s.birim},
+              {QStringLiteral("BCARPAN"), s.bcarpan},
+              {QStringLiteral("ACIKLAMA"), (QStringLiteral("Sayım ") + s.aciklama).left(100)},
+              {QStringLiteral("DOVKOD"), s.dovKod},
+              {QStringLiteral("DOVKUR"), s.dovKur},
+              {QStringLiteral("DEPOKOD"), Depo},
+              {QStringLiteral("RAFKODU"), s.rafKodu},
+              {QStringLiteral("KONTEYNO"), s.konteyno},
+              {QStringLiteral("KALITEKOD"), s.kaliteKod},
+              {QStringLiteral("RENKKOD"), s.renkKod},
+              {QStringLiteral("LOTNO"), s.lotNo},
+              {QStringLiteral("OZELKOD"), s.ozelKod}});
+    Ins.exec();
+    for (const SeriSatiri& n : h.seriler) {
+        Seri.bind({{QStringLiteral("STHARREFNO"), Ref},
+                   {QStringLiteral("SERINO"), n.serino},
+                   {QStringLiteral("ACIKLAMA"), n.aciklama}});
+        Seri.exec();
+    }
+    return Ref;
+}
+
 } // namespace
 
 void sayimSil(Database& db, double SayimFisNo)
@@ -640,39 +678,7 @@ double sayimKabulYaz(Database& db, double SayimFisNo)
                           " :LOTNO, :OZELKOD, 'H')"));
         Query seri(db, QStringLiteral("insert into STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO)"
                                       " values (:STHARREFNO, :SERINO, :ACIKLAMA, 0)"));
-        for (const Hareket& h : hareketler) {
-            const KabulSatiri& s = *h.satir;
-            const double ref = refno++;
-            ins.bind({{QStringLiteral("REFNO"), ref},
-                      {QStringLiteral("FISNO"), fisno},
-                      {QStringLiteral("FISTURU"), turu},
-                      {QStringLiteral("TARIH"), tarih},
-                      {QStringLiteral("GC"), h.gc},
-                      {QStringLiteral("STOKKOD"), s.stokKod},
-                      {QStringLiteral("MIKTAR"), std::abs(h.miktar)},
-                      {QStringLiteral("FIYAT"), s.fiyat},
-                      {QStringLiteral("TUTAR"), std::abs(s.tutar)},
-                      {QStringLiteral("TUTARTL"), std::abs(s.tutarTl)},
-                      {QStringLiteral("BIRIM"), s.birim},
-                      {QStringLiteral("BCARPAN"), s.bcarpan},
-                      {QStringLiteral("ACIKLAMA"), (QStringLiteral("Sayım ") + s.aciklama).left(100)},
-                      {QStringLiteral("DOVKOD"), s.dovKod},
-                      {QStringLiteral("DOVKUR"), s.dovKur},
-                      {QStringLiteral("DEPOKOD"), depo},
-                      {QStringLiteral("RAFKODU"), s.rafKodu},
-                      {QStringLiteral("KONTEYNO"), s.konteyno},
-                      {QStringLiteral("KALITEKOD"), s.kaliteKod},
-                      {QStringLiteral("RENKKOD"), s.renkKod},
-                      {QStringLiteral("LOTNO"), s.lotNo},
-                      {QStringLiteral("OZELKOD"), s.ozelKod}});
-            ins.exec();
-            for (const SeriSatiri& n : h.seriler) {
-                seri.bind({{QStringLiteral("STHARREFNO"), ref},
-                           {QStringLiteral("SERINO"), n.serino},
-                           {QStringLiteral("ACIKLAMA"), n.aciklama}});
-                seri.exec();
-            }
-        }
+        for (const Hareket& h : hareketler) SayimHareketEkle(ins, seri, h, refno++, fisno, turu, tarih, depo);
     }
     Query raf(db, QStringLiteral("update STOK set RAFKODU=:R where STOKKOD=:K"));
     for (const KabulSatiri* s : raflar) {

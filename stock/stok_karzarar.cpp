@@ -49,6 +49,20 @@ void kalemKosulu(const KarZararIstegi& r, Params& p, QString& hat, QString& kart
     add(kart, QStringLiteral("A.OK3 = :OK3"), QStringLiteral("OK3"), r.ok3);
 }
 
+// The costing of one row: the unit cost is the purchases' amount over their quantity, or with
+// Kur one unit at the card's purchase price GirFiyat in GirPcns, in the local currency at the
+// end date; it gives the cost of the quantity sold and the profit.
+void Sorguhesap(KarZararSatiri& r, double Miktar, double Tutar, CurrencyConverter* Kur, const QString& GirPcns,
+                double GirFiyat, const QDate& Tarih2)
+{
+    if (Kur) {
+        Miktar = 1;
+        Tutar = Kur->dovizCevir(GirPcns, session().DovizKodlari[0], Tarih2.startOfDay(), GirFiyat);
+    }
+    r.satMaliyet = Miktar > 0 ? r.satisMiktar * (Tutar / Miktar) : 0;
+    r.kar = r.satisTutar - r.satMaliyet;
+}
+
 } // namespace
 
 std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& istek)
@@ -113,15 +127,8 @@ std::vector<KarZararSatiri> stokKarZarar(Database& db, const KarZararIstegi& ist
         r.alisMiktar = q.value(5).toDouble();
         r.satisMiktar = q.value(6).toDouble();
         r.vergi = q.value(7).toDouble();
-        double miktar = q.value(10).toDouble(), tutar = q.value(11).toDouble();
-        if (kur) {
-            // The card's price in the local currency at the end date, per one unit.
-            miktar = 1;
-            tutar = kur->dovizCevir(q.value(9).toString(), session().DovizKodlari[0], istek.tarih2.startOfDay(),
-                                    q.value(8).toDouble());
-        }
-        r.satMaliyet = miktar > 0 ? r.satisMiktar * (tutar / miktar) : 0;
-        r.kar = r.satisTutar - r.satMaliyet;
+        Sorguhesap(r, q.value(10).toDouble(), q.value(11).toDouble(), kur ? &*kur : nullptr, q.value(9).toString(),
+                   q.value(8).toDouble(), istek.tarih2);
         out.push_back(r);
     }
     return out;

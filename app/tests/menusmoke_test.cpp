@@ -171,6 +171,7 @@ const Row kRows[] = {
     {"150704", Opens::Mdi, "Tfmrs", false},
     {"162102", Opens::Mdi, "Tfmrs", false},
     {"162103", Opens::Mdi, "Tfmrs", false},
+    {"162104", Opens::Mdi, "Tfmrs", false},
     {"162105", Opens::Mdi, "Tfmrs", false},
     {"162108", Opens::Mdi, "Tfmrs", false},
     {"162116", Opens::Mdi, "Tfmrs", false},

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         firm.createTables({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "TEKLIF", "TEKHAR", "STOK",
-                           "STOKPAKET", "PARL", "PERS"});
+                           "STOKPAKET", "PARL", "PERS", "YETKI", "YETKIH"});
         const auto sysdef = vx::testing::openSysdef();
         for (const char* t : {"TEKLIF", "TEKHAR"}) createTable(db(), revisionSchema(readTableSchema(*sysdef, t)));
         db().exec("INSERT INTO TEKLIF (FISNO, KODU) VALUES (1, 'C1')");

@@ -76,8 +76,11 @@ protected:
     // The send task of the composer, run to its end.
     void waitTask()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<Tfmailtask*>(w); t && t->calisiyor()) {
+        // Waiting runs the event loop, which may free other windows of the list.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            if (auto* t = qobject_cast<Tfmailtask*>(w.data()); t && t->calisiyor()) {
                 QSignalSpy done(t, &Tfmailtask::bitti);
                 EXPECT_TRUE(done.wait(30000));
             }

@@ -38,6 +38,40 @@ public:
                   (QStringList{"7001", "7002", "7003", "7004"}));
     }
     QString bas(const char* alan) { return value(QStringLiteral("select %1 from TEKLIF where FISNO=700").arg(alan)).toString(); }
+    // The quotation shown and its first revision made: the revision's LOGREFNO.
+    double ilkRevizyon()
+    {
+        goster();
+        dialogs.answer(mrYes);
+        dialogs.answerInput("ilk hal");
+        EXPECT_TRUE(form->RevizyonOlustur(true));
+        return value("select LOGREFNO from TEKLIF_LOG where LOGTIP='R'").toDouble();
+    }
+    // The quotation's history viewer opened from the form, showing revision Arsiv.
+    QPointer<TfLogViewM> revizyonlar(double Arsiv)
+    {
+        // The history tables in the dictionary: their own columns, then those of the table.
+        for (const char* t : {"TEKLIF", "TEKHAR"}) {
+            const QString ad = QString::fromLatin1(t) + "_LOG";
+            int sira = 1;
+            for (const char* f : {"LOGREFNO", "LOGREFNOUST", "LOGUSER", "LOGTARIH", "LOGTIP", "LOGACIK"})
+                db().exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', :D, :S, :N, :N, 'V', 10)",
+                          {{"D", ad}, {"S", sira++}, {"N", QString::fromLatin1(f)}});
+            db().exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, :D, SIRA+6, SADI, SACIK, "
+                      "TIP, BOY FROM YSAHA WHERE DOSYA = :B",
+                      {{"D", ad}, {"B", QString::fromLatin1(t)}});
+        }
+        auto sorgu = queryScreenSeam().scoped([](const QString&, const QString&, QString& where, QString& top) {
+            where.clear();
+            top.clear();
+            return true;
+        });
+        QPointer<TfLogViewM> viewer = LogViewMAc("Revizyona Uğramış Teklifler", "TEKLIF_LOG", "TEKHAR_LOG", "",
+                                                 "FISNO=700 and LOGTIP='R'", form);
+        if (!viewer || !viewer->qry->Locate("LOGREFNO", Arsiv)) return nullptr;
+        viewer->DBGrid1DblClick();
+        return viewer;
+    }
 };
 
 // --- The save ------------------------------------------------------------------------------------
@@ -401,11 +435,8 @@ TEST_F(TeklifKayit, TheNextRevisionNumber)
 
 TEST_F(TeklifKayit, TheHistoryViewerPutsARevisionBackIntoTheOpenQuotationForm)
 {
-    goster();
-    dialogs.answer(mrYes);
-    dialogs.answerInput("ilk hal");
-    ASSERT_TRUE(form->RevizyonOlustur(true));
-    const double arsiv = value("select LOGREFNO from TEKLIF_LOG where LOGTIP='R'").toDouble();
+    const double arsiv = ilkRevizyon();
+    ASSERT_GT(arsiv, 0);
     // The quotation changes after the revision.
     duzenle();
     form->teklif.FieldByName("ACIKLAMA").setValue("sonra");
@@ -413,27 +444,8 @@ TEST_F(TeklifKayit, TheHistoryViewerPutsARevisionBackIntoTheOpenQuotationForm)
     ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done);
     ASSERT_EQ(form->teklif.State(), DataSetState::Browse);
 
-    // The history tables in the dictionary: their own columns, then those of the table.
-    for (const char* t : {"TEKLIF", "TEKHAR"}) {
-        const QString ad = QString::fromLatin1(t) + "_LOG";
-        int sira = 1;
-        for (const char* f : {"LOGREFNO", "LOGREFNOUST", "LOGUSER", "LOGTARIH", "LOGTIP", "LOGACIK"})
-            db().exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) VALUES ('Vortanix5', :D, :S, :N, :N, 'V', 10)",
-                      {{"D", ad}, {"S", sira++}, {"N", QString::fromLatin1(f)}});
-        db().exec("INSERT INTO YSAHA (PRJKOD, DOSYA, SIRA, SADI, SACIK, TIP, BOY) SELECT PRJKOD, :D, SIRA+6, SADI, SACIK, "
-                  "TIP, BOY FROM YSAHA WHERE DOSYA = :B",
-                  {{"D", ad}, {"B", QString::fromLatin1(t)}});
-    }
-    auto sorgu = queryScreenSeam().scoped([](const QString&, const QString&, QString& where, QString& top) {
-        where.clear();
-        top.clear();
-        return true;
-    });
-    QPointer<TfLogViewM> viewer = LogViewMAc("Revizyona Uğramış Teklifler", "TEKLIF_LOG", "TEKHAR_LOG", "",
-                                             "FISNO=700 and LOGTIP='R'", form);
+    QPointer<TfLogViewM> viewer = revizyonlar(arsiv);
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(viewer->qry->Locate("LOGREFNO", arsiv));
-    viewer->DBGrid1DblClick();
     dialogs.clear();
     dialogs.answerInput("geri dönüş");
     viewer->mYerDegistirClick();
@@ -446,6 +458,45 @@ TEST_F(TeklifKayit, TheHistoryViewerPutsARevisionBackIntoTheOpenQuotationForm)
     EXPECT_EQ(value("select count(*) from TEKLIF_LOG where LOGREFNO=:R", {{"R", arsiv}}).toInt(), 0);
     // The revision's three lines and the package's two components made again.
     EXPECT_EQ(value("select count(*) from TEKHAR where FISNO=700").toInt(), 5);
+    delete viewer.data();
+}
+
+// Copying a revision makes a quotation of its kind and the swap overwrites the open one: each
+// needs that right of the quotation's kind, refused before any question, with nothing written.
+TEST_F(TeklifKayit, TheHistoryViewersCopyAndSwapNeedTheQuotationsRights)
+{
+    const double arsiv = ilkRevizyon();
+    ASSERT_GT(arsiv, 0);
+    QPointer<TfLogViewM> viewer = revizyonlar(arsiv);
+    ASSERT_TRUE(viewer);
+    const struct {
+        const char* hak;
+        QAction* komut;
+    } durumlar[] = {{"INS", viewer->mKopyala}, {"UPD", viewer->mYerDegistir}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.hak);
+        db().exec("delete from YETKIH");
+        insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_TEKLIF"}, {"YETKIKODU", d.hak}, {"YETKI", "H"}});
+        scope.user("7");
+        dialogs.clear();
+        d.komut->trigger();
+        scope.user("99");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
+        EXPECT_EQ(count("TEKLIF"), 1);
+        EXPECT_EQ(count("TEKLIF_LOG"), 1);
+        EXPECT_EQ(value("select count(*) from TEKHAR where FISNO=700").toInt(), 4);
+        EXPECT_TRUE(viewer);
+    }
+    // The right of the purchase kind does not stand for the sales quotation's.
+    db().exec("delete from YETKIH");
+    insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_TEKLIF_ALINAN"}, {"YETKIKODU", "INS"}, {"YETKI", "H"}});
+    scope.user("7");
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    viewer->mKopyala->trigger();
+    scope.user("99");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Kopyasını oluşturmak istediğinize emin misiniz?", "İşlem tamamlanmıştır"}));
+    EXPECT_EQ(value("select count(*) from TEKLIF where FISTURU='Verilen'").toInt(), 2);
     delete viewer.data();
 }
 

@@ -269,6 +269,22 @@ TEST_F(LayoutVocabulary, EveryWordPrintsWhatTheCellAsks)
         EXPECT_EQ(printed(c.doktip, c.saha, c.dosya, c.boy, c.getdec), c.expected) << c.doktip << " " << c.saha << " " << c.boy;
 }
 
+// The earlier visits are those of the slip's system however its number is cased, Turkish
+// letters included, on both engines.
+TEST_F(LayoutVocabulary, TheEarlierVisitsFindTheSystemWithoutRegardToCase)
+{
+    insert("ARZ", {{"AFIS", 60.0}, {"KODU", "K1"}, {"SISNO", "İZ-1"}, {"GTARIH", day(2026, 9, 1)}, {"TEKN", "ZEKİ"}});
+    const struct {
+        const char *sisno, *tekn;
+    } durumlar[] = {{"s1", "VELİ"}, {"iz-1", "ZEKİ"}, {"İZ-1", "ZEKİ"}, {"S9", ""}};
+    for (const auto& d : durumlar) {
+        head.Edit();
+        head.FieldByName("SISNO").setValue(QString::fromUtf8(d.sisno));
+        head.Post();
+        EXPECT_EQ(printed("", "xtekn", "STKFIS", 0, 0), QString::fromUtf8(d.tekn)) << d.sisno;
+    }
+}
+
 TEST_F(LayoutVocabulary, LookupValuesAreBoundAndTheClockIsHoursAndMinutes)
 {
     // The second line's stock code holds a quote; its name is still found.

@@ -19,9 +19,10 @@ namespace {
 
 class ListeDizayniTest : public vx::testing::BusinessTest {
 protected:
-    ListeDizayniTest() : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "YRAPHAR", "YRAPHARM", "STOKHAR", "CARIHAR"})
+    ListeDizayniTest() : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "YRAPHAR", "YRAPHARM", "STOKHAR", "CARIHAR",
+                                       "BANKAH", "CEKB", "KKM", "STKFIS", "SENB"})
     {
-        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_CARIHAR2', 'L_CARIHAR')");
+        vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_CARIHAR2', 'L_CARIHAR') OR RKODU LIKE 'L_MHENT%'");
         scope.user("99");
     }
     QStringList columns(const QString& code, const QString& no = "01")
@@ -151,6 +152,34 @@ TEST_F(ListeDizayniTest, TheFieldTableOfACode)
     EXPECT_EQ(ListeDizayni::sahaTablosu("L_CARIHAR2"), "CARIHAR");
     EXPECT_EQ(ListeDizayni::sahaTablosu("L_KARTYETKILI"), "KART");
     EXPECT_EQ(ListeDizayni::sahaTablosu("L_STOK"), "STOK");
+}
+
+// A column saved into a listing of the integration screen is a field of the source table it
+// lists: saved without a refusal, and the listing shows it.
+TEST_F(ListeDizayniTest, AnIntegrationListingTakesTheFieldsOfItsSourceTable)
+{
+    const struct {
+        const char *kod, *tablo;
+    } durumlar[] = {{"L_MHENTCARI", "CARIHAR"}, {"L_MHENTBANKA", "BANKAH"}, {"L_MHENTCEKB", "CEKB"},
+                    {"L_MHENTKKM", "KKM"},       {"L_MHENTFAT", "STKFIS"},    {"L_MHENTSENB", "SENB"}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.kod);
+        EXPECT_EQ(ListeDizayni::sahaTablosu(d.kod), d.tablo);
+        ListeDizayni l(db());
+        l.RaporKodu = d.kod;
+        l.DizaynGrubu = "L";
+        l.hazirla();
+        l.oku("01");
+        addRow(l, "OZELKOD");
+        dialogs.clear();
+        EXPECT_NO_THROW(l.kaydet());
+        EXPECT_EQ(dialogs.texts(), QStringList{});
+        EXPECT_EQ(columns(d.kod).value(columns(d.kod).size() - 1), "OZELKOD");
+        GridDef shape;
+        QString baslik, alanlar;
+        u4ListeSahaYapBag(&shape, d.kod, baslik, alanlar, db(), d.tablo);
+        EXPECT_NE(u4GridKolonNo(shape, "OZELKOD"), -1);
+    }
 }
 
 // The designer's window: a field picked in "L_FATDET" takes its caption from STOKHAR, a

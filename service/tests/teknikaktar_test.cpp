@@ -145,6 +145,20 @@ TEST_F(TeknikAktarTest, ASystemMovesWithItsSubSystemsAndWhatPointsAtThem)
     EXPECT_EQ(count("YKILIT"), 0);
 }
 
+// A reading that holds only the moved system's lines goes with it whole, though its lines
+// write the number in another case: no new reading is made, none is left empty.
+TEST_F(TeknikAktarTest, AReadingOfTheSystemAloneMovesWholeWhateverTheCaseOfItsLines)
+{
+    insert("TEKNIKT", {{"KODU", "A"}, {"SISNO", "İ1"}});
+    insert("NUMARATORM", {{"FISNO", 3}, {"KODU", "A"}, {"TARIH", day(2024, 3, 9)}, {"DATAGIREN", "P1"}, {"AFIS", 5}});
+    insert("NUMARATORH", {{"REFNO", 5}, {"FISNO", 3}, {"SISNO", "i1"}, {"NUM1", 500}});
+    dialogs.answer(mrYes);
+    EXPECT_TRUE(sistemKartAktar({"A", "İ1", "B", "09", {}}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{kBaslat, kBitti}));
+    EXPECT_EQ(rows("select FISNO, KODU from NUMARATORM order by FISNO"), (QStringList{"1|A", "2|A", "3|B"}));
+    EXPECT_EQ(okumalar().last(), "3|B|09.03.2024|P1|5|5|09");
+}
+
 // A blank new number leaves that sub-system with its customer, top-level, and nothing of it moves.
 TEST_F(TeknikAktarTest, ABlankNewNumberLeavesTheSubSystemBehindDetached)
 {
