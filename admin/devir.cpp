@@ -1,6 +1,6 @@
 #include "admin/devir.h"
 
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "framework/plainform.h"
 #include "framework/unboundedits.h"
 #include "framework/gradientbar.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "core/seam.h"
 
 #include <QDialog>

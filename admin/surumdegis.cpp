@@ -1,7 +1,7 @@
 #include "admin/surumdegis.h"
 
-#include "admin/sistemtablolari.h"
-#include "admin/varsayilanveri.h"
+#include "core/sistemtablolari.h"
+#include "core/varsayilanveri.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
