@@ -5,7 +5,6 @@
 #include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/registerforms.h"
-#include "admin/surumdegis.h"
 #include "core/webservices.h"
 #include "app/demostart.h"
 #include "app/allforms.h"
