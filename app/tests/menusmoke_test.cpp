@@ -4,7 +4,6 @@
 #include "admin/diger.h"
 #include "core/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/registerforms.h"
 #include "core/webservices.h"
 #include "app/demostart.h"
 #include "app/allforms.h"

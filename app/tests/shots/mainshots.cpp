@@ -6,7 +6,6 @@
 // kapat:CODE,CODE opens two entries, closes the second and shows what the screen then holds.
 #include "core/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/registerforms.h"
 #include "admin/surumdegis.h"
 #include "core/webservices.h"
 #include "app/allforms.h"

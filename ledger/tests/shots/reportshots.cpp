@@ -2,7 +2,6 @@
 // both monthly summaries and the cost-centre statement over a scratch firm: ledger_shots report OUTDIR.
 #include "core/raporyazdir.h"
 #include "core/sistemtablolari.h"
-#include "admin/registerforms.h"
 #include "core/hesapplani.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
