@@ -3,10 +3,7 @@
 #include "framework/ortala.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
-#include "core/db/query.h"
-#include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/installsettings.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -16,19 +13,12 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QLineEdit>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 
 namespace vx {
 

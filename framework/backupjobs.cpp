@@ -6,25 +6,14 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
-#include "core/params.h"
-#include "core/session.h"
 #include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
-#include "core/u4alan.h"
-#include "framework/formopen.h"
 #include "framework/guarded.h"
-#include "framework/u4ekranyap.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QAction>
-#include <QMenu>
-#include <QToolButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QLineEdit>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
