@@ -23,7 +23,7 @@ QHash<QString, TableRules> buildRules()
         const QString field = QString::fromUtf8(r.column);
         const QString value = QString::fromUtf8(r.value);
         const auto lookup = [&] {
-            return ColumnLookup{.field = field,
+            return LookupRule{.field = field,
                                 .table = QString::fromUtf8(r.lookupTable),
                                 .key = QString::fromUtf8(r.lookupField),
                                 .filter = QString::fromUtf8(r.lookupFilter),
@@ -36,7 +36,7 @@ QHash<QString, TableRules> buildRules()
         case ColumnRule::Parameter: t.defaults << ColumnDefault{field, r.kind, value}; break;
         case ColumnRule::Exists: t.checks << lookup(); break;
         case ColumnRule::Shows: {
-            ColumnLookup l = lookup();
+            LookupRule l = lookup();
             l.shown = value.section(u'=', 0, 0);
             l.name = value.section(u'=', 1);
             t.shown << l;

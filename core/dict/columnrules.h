@@ -27,7 +27,7 @@ struct ColumnDefault {
 };
 
 // A lookup column of the table: the checked code, or the column shown beside it.
-struct ColumnLookup {
+struct LookupRule {
     QString field;  // the table's column holding the code
     QString table;  // the lookup table, its key and condition
     QString key;
@@ -38,8 +38,8 @@ struct ColumnLookup {
 
 struct TableRules {
     QList<ColumnDefault> defaults; // in column order
-    QList<ColumnLookup> checks;    // codes that must exist in their lookups, in the order checked
-    QList<ColumnLookup> shown;     // the lookups' columns shown beside the codes
+    QList<LookupRule> checks;    // codes that must exist in their lookups, in the order checked
+    QList<LookupRule> shown;     // the lookups' columns shown beside the codes
     QString master;                // the header table the link columns point at
     QStringList link;              // the columns holding the master's key, in the key's order
     QStringList masterKey;         // the master's key columns they hold
