@@ -20,7 +20,11 @@ fi
 BUILD=${VX_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${VX_FUZZ_SECONDS:-60}
 JOBS=${VX_JOBS:-$(nproc)}
-CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
+# CI's build-only pass holds the clang build to no warnings as well.
+WERROR=OFF
+if [ "$BUILD_ONLY" = 1 ]; then WERROR=ON; fi
+CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON \
+  -DVX_WERROR=$WERROR >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target vx_fuzzers
 if [ "$BUILD_ONLY" = 1 ]; then echo "Fuzz targets built."; exit 0; fi
 
