@@ -65,7 +65,7 @@ void refreshDetailGrid(DataGrid* grid, DataSource& source)
 
 // --- Tfmastdet2 ---------------------------------------------------------------------------
 
-Tfmastdet2::Tfmastdet2(QWidget* parent) : TfBaseFormDBMD(parent)
+Tfmastdet2::Tfmastdet2(QWidget* parent) : TfBelgeFormu(parent)
 {
     DBGrid2 = lineGrid(this, dSourceh, QStringLiteral("DBGrid2"));
     DBGrid2->view()->installEventFilter(this);
@@ -74,7 +74,7 @@ Tfmastdet2::Tfmastdet2(QWidget* parent) : TfBaseFormDBMD(parent)
 
 void Tfmastdet2::dSourceStateChange()
 {
-    TfBaseFormDBMD::dSourceStateChange();
+    TfBelgeFormu::dSourceStateChange();
     refreshDetailGrid(DBGrid2, dSourceh);
     DBGrid2->setEditable(masterWritable(dSource.State()));
 }
@@ -99,7 +99,7 @@ void Tfmastdet2::keyPressEvent(QKeyEvent* e)
 {
     bool used = false;
     runGuarded([&] { used = pageDownToLines(this, e, DBGrid2); });
-    if (!used) TfBaseFormDBMD::keyPressEvent(e);
+    if (!used) TfBelgeFormu::keyPressEvent(e);
 }
 
 bool Tfmastdet2::eventFilter(QObject* o, QEvent* e)
@@ -110,12 +110,12 @@ bool Tfmastdet2::eventFilter(QObject* o, QEvent* e)
         if (!runGuarded([&] { used = DBGrid2KeyDown(static_cast<QKeyEvent*>(e)); })) used = true;
         if (used) return true;
     }
-    return TfBaseFormDBMD::eventFilter(o, e);
+    return TfBelgeFormu::eventFilter(o, e);
 }
 
 // --- Tfmastdet2i --------------------------------------------------------------------------
 
-Tfmastdet2i::Tfmastdet2i(QWidget* parent) : TfBaseFormDBMD(parent)
+Tfmastdet2i::Tfmastdet2i(QWidget* parent) : TfBelgeFormu(parent)
 {
     cxGrid1 = lineGrid(this, dSourceh, QStringLiteral("cxGrid1"));
     cxGrid1->view()->installEventFilter(this);
@@ -124,7 +124,7 @@ Tfmastdet2i::Tfmastdet2i(QWidget* parent) : TfBaseFormDBMD(parent)
 
 void Tfmastdet2i::dSourceStateChange()
 {
-    TfBaseFormDBMD::dSourceStateChange();
+    TfBelgeFormu::dSourceStateChange();
     refreshDetailGrid(cxGrid1, dSourceh);
     cxGrid1->setEditable(masterWritable(dSource.State()));
 }
@@ -154,7 +154,7 @@ void Tfmastdet2i::keyPressEvent(QKeyEvent* e)
 {
     bool used = false;
     runGuarded([&] { used = pageDownToLines(this, e, cxGrid1); });
-    if (!used) TfBaseFormDBMD::keyPressEvent(e);
+    if (!used) TfBelgeFormu::keyPressEvent(e);
 }
 
 bool Tfmastdet2i::eventFilter(QObject* o, QEvent* e)
@@ -166,7 +166,7 @@ bool Tfmastdet2i::eventFilter(QObject* o, QEvent* e)
         if (!runGuarded([&] { used = cxGrid1DBTableView1EditKeyDown(k) || cxGrid1DBTableView1KeyDown(k); })) used = true;
         if (used) return true;
     }
-    return TfBaseFormDBMD::eventFilter(o, e);
+    return TfBelgeFormu::eventFilter(o, e);
 }
 
 } // namespace vx

@@ -1,12 +1,12 @@
 #pragma once
-#include "framework/baseformdbmd.h"
+#include "framework/belgeformu.h"
 
 namespace vx {
 
 class DataGrid;
 
 // The header/lines form with a plain data grid for the lines.
-class Tfmastdet2 : public TfBaseFormDBMD {
+class Tfmastdet2 : public TfBelgeFormu {
     Q_OBJECT
 public:
     explicit Tfmastdet2(QWidget* parent = nullptr);
@@ -22,7 +22,7 @@ protected:
 
 // The header/lines form with a table-view line grid: Del deletes nothing, Ctrl+Del
 // deletes the line without a question, Enter goes to the next editable column.
-class Tfmastdet2i : public TfBaseFormDBMD {
+class Tfmastdet2i : public TfBelgeFormu {
     Q_OBJECT
 public:
     explicit Tfmastdet2i(QWidget* parent = nullptr);

@@ -137,6 +137,8 @@ Tfsiparis::Tfsiparis(QWidget* parent)
       proje(nullptr), gorusmeler(nullptr)
 {
     setObjectName(QStringLiteral("fsiparis"));
+    belge = {.tablo = QStringLiteral("SIPM"), .anahtar = QStringLiteral("SIPNO"), .belgeSutunu = QStringLiteral("SIPNO"),
+             .silmeLogu = QStringLiteral("SIPM")};
     useLiveMaster(sipm);
     siph.CachedUpdates = true;
     siph.OrderBy = QStringLiteral("SIRANO");
@@ -327,28 +329,14 @@ void Tfsiparis::MasterShow()
         grdAktivite->setDataSet(&gorusmeler);
     }
 
-    // One order shown alone, within the form's own filter.
-    bool bulundu = true;
-    const bool tekSiparis = !YeniKayitModu && GosterilecekSipNo > 0;
-    if (tekSiparis) {
-        const QString kosul = SabitFiltre.trimmed().isEmpty()
-                                  ? QStringLiteral("SIPNO=:VX_GSIPNO")
-                                  : u'(' + SabitFiltre + QStringLiteral(") and SIPNO=:VX_GSIPNO");
-        Params p = SabitParametreler;
-        p.emplace_back(QStringLiteral("VX_GSIPNO"), GosterilecekSipNo);
-        const QString tur = db.scalar(QStringLiteral("select FISTURU from SIPM where ") + kosul, p).toString();
-        bulundu = db.scalar(QStringLiteral("select count(*) from SIPM where ") + kosul, p).toInt() > 0;
-        if (bulundu) {
-            SabitFiltre = kosul;
-            SabitParametreler = p;
-            SorguModu = false;
-            ListeGizle = QStringLiteral("1");
-            if (SiparisTuru.isEmpty() && siparisTuru(tur)) {
-                SiparisTuru = tur;
-                ModulKodu = siparisTuru(tur)->modul;
-                EkranKodu = siparisTuru(tur)->ekran;
-                VarsayilanOnay = u4ParamOku(siparisTuru(tur)->onayParametresi);
-            }
+    // One order shown alone, within the form's own filter; it names the kind when none was given.
+    if (tekBelgeSec(GosterilecekSipNo) && tekBelge()) {
+        const QString tur = db.scalar(QStringLiteral("select FISTURU from SIPM where ") + SabitFiltre, SabitParametreler).toString();
+        if (SiparisTuru.isEmpty() && siparisTuru(tur)) {
+            SiparisTuru = tur;
+            ModulKodu = siparisTuru(tur)->modul;
+            EkranKodu = siparisTuru(tur)->ekran;
+            VarsayilanOnay = u4ParamOku(siparisTuru(tur)->onayParametresi);
         }
     }
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
@@ -430,10 +418,9 @@ void Tfsiparis::MasterShow()
     m_hazir = true;
 
     // One order asked for: no new one, and it must be there.
-    if (tekSiparis) {
+    if (tekBelge()) {
         btnyeni->setVisible(false);
-        if (!bulundu) u4Uyari(QStringLiteral("Kayıt bulunamadı"));
-        else detay_refresh();
+        if (!tekBelgeYoksaUyar()) detay_refresh();
     }
     // A new order takes the defaults it was opened with.
     if (YeniKayitModu) detay_refresh(); // the empty lines of the new order
@@ -1006,84 +993,82 @@ void Tfsiparis::dSetBeforeEdit()
     YeniKayitGirildi = false;
 }
 
-void Tfsiparis::saveQuestions()
+void Tfsiparis::belgeKontrolu()
 {
     // The checks of the save read only; those that ask come first of all, before any
-    // transaction. A refusal shows its text, then the save's failure text.
-    try {
-        if (duzenleniyor(siph)) siph.Post();
-        Database& db = *Baglanti;
-        DataSet& m = sipm;
-        const QString tur = bas("FISTURU");
-        // A new received order for an account barred from dispatch.
-        if (YeniKayitGirildi && tur == kAlinan && u4SevkEngelKontrol(bas("KODU"))) Abort();
-        u4BosAlanKontrol(m);
-        if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-        if (!u4YetkiKontrol(bas("YETKIKODU"), true)) Abort();
-        if (!siparisTuru(tur)) reddet(QStringLiteral("Hatalı evrak türü"));
-        // KAPALI in upper case.
-        const QString kapali = bas("KAPALI").toUpper();
-        if (kapali != bas("KAPALI")) {
-            Bayrak ic(SatirIsleniyor);
-            m.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
+    // transaction.
+    Database& db = *Baglanti;
+    DataSet& m = sipm;
+    const QString tur = bas("FISTURU");
+    // A new received order for an account barred from dispatch.
+    if (YeniKayitGirildi && tur == kAlinan && u4SevkEngelKontrol(bas("KODU"))) Abort();
+    u4BosAlanKontrol(m);
+    if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(bas("YETKIKODU"), true)) Abort();
+    if (!siparisTuru(tur)) reddet(QStringLiteral("Hatalı evrak türü"));
+    // KAPALI in upper case.
+    const QString kapali = bas("KAPALI").toUpper();
+    if (kapali != bas("KAPALI")) {
+        Bayrak ic(SatirIsleniyor);
+        m.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
+    }
+    if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K"))
+        reddet(QStringLiteral("Sipariş durumunu\r\n\r\nlütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
+    if (u4EvrakNoKontrol(db, bas("EVRAKNO"), tur, QStringLiteral("SIPM"), QStringLiteral("SIPNO"),
+                         m.FieldByName(QStringLiteral("SIPNO")).asFloat())) {
+        u4Mesaj(QStringLiteral("Aynı evrak no mevcut"), QStringLiteral("Uyarı"), 2);
+        Abort();
+    }
+    // The system number must belong to the account.
+    if (!bas("SISNO").trimmed().isEmpty()
+        && db.scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
+                     {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
+                   .toInt()
+               == 0)
+        reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
+    if (!siph.Active() || siph.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    // The lines' required fields and delivered quantities.
+    const QStringList zorunlu = u4ParamOku(QStringLiteral("SIPHNOTNULL")).split(u';', Qt::SkipEmptyParts);
+    for (siph.First(); !siph.Eof(); siph.Next()) {
+        const double teslim = siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat();
+        const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
+        if (teslim + verilen > siph.FieldByName(QStringLiteral("MIKTAR")).asFloat())
+            reddet(QStringLiteral("Teslim edilen miktar sipariş miktarını geçiyor"), "VERILEN");
+        if (!sat("RAFKODU").isEmpty()) {
+            QString sonuc;
+            u4KodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), QString(),
+                         QStringLiteral("0"), sat("RAFKODU"), sonuc);
+            if (sonuc == QLatin1String("0")) reddet(QString(), "RAFKODU");
         }
-        if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K"))
-            reddet(QStringLiteral("Sipariş durumunu\r\n\r\nlütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
-        if (u4EvrakNoKontrol(db, bas("EVRAKNO"), tur, QStringLiteral("SIPM"), QStringLiteral("SIPNO"),
-                             m.FieldByName(QStringLiteral("SIPNO")).asFloat())) {
-            u4Mesaj(QStringLiteral("Aynı evrak no mevcut"), QStringLiteral("Uyarı"), 2);
-            Abort();
+        const double prj = siph.FieldByName(QStringLiteral("PRJNO")).asFloat();
+        if (prj != 0 && !u4ProjeNoKontrol(prj)) reddet(QString(), "PRJNO");
+        for (const QString& ad : zorunlu) {
+            const Field* f = siph.FindField(ad.trimmed());
+            if (f && f->asString().trimmed().isEmpty())
+                reddet(u'"' + f->caption() + QStringLiteral("\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."),
+                       f->FieldName.toLatin1().constData());
         }
-        // The system number must belong to the account.
-        if (!bas("SISNO").trimmed().isEmpty()
-            && db.scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
-                         {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
-                       .toInt()
-                   == 0)
-            reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
-        if (!siph.Active() || siph.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
-        // The lines' required fields and delivered quantities.
-        const QStringList zorunlu = u4ParamOku(QStringLiteral("SIPHNOTNULL")).split(u';', Qt::SkipEmptyParts);
-        for (siph.First(); !siph.Eof(); siph.Next()) {
-            const double teslim = siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat();
-            const double verilen = siph.FieldByName(QStringLiteral("VERILEN")).asFloat();
-            if (teslim + verilen > siph.FieldByName(QStringLiteral("MIKTAR")).asFloat())
-                reddet(QStringLiteral("Teslim edilen miktar sipariş miktarını geçiyor"), "VERILEN");
-            if (!sat("RAFKODU").isEmpty()) {
-                QString sonuc;
-                u4KodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), QString(),
-                             QStringLiteral("0"), sat("RAFKODU"), sonuc);
-                if (sonuc == QLatin1String("0")) reddet(QString(), "RAFKODU");
-            }
-            const double prj = siph.FieldByName(QStringLiteral("PRJNO")).asFloat();
-            if (prj != 0 && !u4ProjeNoKontrol(prj)) reddet(QString(), "PRJNO");
-            for (const QString& ad : zorunlu) {
-                const Field* f = siph.FindField(ad.trimmed());
-                if (f && f->asString().trimmed().isEmpty())
-                    reddet(u'"' + f->caption() + QStringLiteral("\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."),
-                           f->FieldName.toLatin1().constData());
-            }
-        }
-        // The account's risk limit.
-        if (tur == kAlinan
-            && !u4RiskKontrol(QStringLiteral("S"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
-            Abort();
-        // The line rules: every line as it will be posted.
-        for (siph.First(); !siph.Eof(); siph.Next()) {
-            siph.Edit();
-            satirKurallari(true);
-            Bayrak ic(SatirIsleniyor);
-            siph.Post();
-        }
-        // The totals are the lines' (they may refuse: more than two VAT rates).
-        sipHesapla(this);
-    } catch (const SilentAbort&) {
-        if (duzenleniyor(siph)) {
-            Bayrak ic(SatirIsleniyor);
-            siph.Post();
-        }
-        u4Uyari(cycle().policy().texts.saveFailed);
-        throw;
+    }
+    // The account's risk limit.
+    if (tur == kAlinan
+        && !u4RiskKontrol(QStringLiteral("S"), bas("KODU"), m.FieldByName(QStringLiteral("GENTOP")).asFloat()))
+        Abort();
+    // The line rules: every line as it will be posted.
+    for (siph.First(); !siph.Eof(); siph.Next()) {
+        siph.Edit();
+        satirKurallari(true);
+        Bayrak ic(SatirIsleniyor);
+        siph.Post();
+    }
+    // The totals are the lines' (they may refuse: more than two VAT rates).
+    sipHesapla(this);
+}
+
+void Tfsiparis::kontrolReddedildi()
+{
+    if (duzenleniyor(siph)) {
+        Bayrak ic(SatirIsleniyor);
+        siph.Post();
     }
 }
 
@@ -1137,22 +1122,10 @@ void Tfsiparis::dSetAfterCancel()
     if (m_hazir) detay_refresh();
 }
 
-void Tfsiparis::deleteQuestions()
+void Tfsiparis::belgeyiSil(Database& db, double no)
 {
-    if (!u4DonemKontrol(sipm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // Asked before the transaction.
-    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
-}
-
-void Tfsiparis::dSetBeforeDelete()
-{
-    Tfmastdet2::dSetBeforeDelete();
-    Database& db = *Baglanti;
-    const double no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
     const QString sipno = sayiMetni(no);
     const Params p{{QStringLiteral("SIPNO"), no}};
-    u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("D"), 0, false);
-    if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE SIPNO=:SIPNO"), p);
     // The lines, their tracking and the notes go.
     db.exec(QStringLiteral("DELETE FROM SIPH WHERE SIPNO=:SIPNO"), p);
     db.exec(QStringLiteral("DELETE FROM SIPTAKIPH WHERE SIPNO=:SIPNO"), p);
@@ -1160,10 +1133,13 @@ void Tfsiparis::dSetBeforeDelete()
             {{QStringLiteral("YAZIKODU"), QStringLiteral("SIPARIS~") + sipno}});
     // Requests made into this order are free again.
     db.exec(QStringLiteral("UPDATE ARZ SET SIPREFNO=0, AKTAR='' WHERE SIPREFNO=:SIPNO"), p);
-    u4LogBilgiEkle(QStringLiteral("SIPM"), QStringLiteral("D"), QStringLiteral("OLDSIPNO=") + sipno, QString(),
-                   QStringLiteral("Müş.Kod: ") + bas("KODU") + QStringLiteral(",Tarih: ")
-                       + sipm.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
-                       + QStringLiteral(",Tutar: ") + sipm.FieldByName(QStringLiteral("GENTOP")).asString());
+}
+
+QString Tfsiparis::silmeBilgisi() const
+{
+    return QStringLiteral("Müş.Kod: ") + bas("KODU") + QStringLiteral(",Tarih: ")
+           + sipm.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+           + QStringLiteral(",Tutar: ") + sipm.FieldByName(QStringLiteral("GENTOP")).asString();
 }
 
 void Tfsiparis::dSetAfterDelete()

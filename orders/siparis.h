@@ -201,10 +201,11 @@ protected:
     void dSetBeforePost() override;   // sipmBeforePost, the writing steps
     void dSetAfterPost() override;    // sipmAfterPost
     void dSetAfterCancel() override;
-    void dSetBeforeDelete() override; // sipmBeforeDelete, the writing steps
+    void belgeyiSil(Database& db, double no) override; // sipmBeforeDelete, the writing steps
+    QString silmeBilgisi() const override;
     void dSetAfterDelete() override;
-    void saveQuestions() override;    // sipmBeforePost, the checks
-    void deleteQuestions() override;
+    void belgeKontrolu() override; // sipmBeforePost, the checks
+    void kontrolReddedildi() override;
     void adjustPolicy(RecordCyclePolicy& p) override;
     bool FormClose() override;
 
@@ -230,7 +231,6 @@ private:
     std::unique_ptr<BelgeKomutlari> m_komutlar;
     bool m_hazir = false;
     bool m_sutunaGidiliyor = false;
-    bool m_belgeSil = false;
     QStringList m_aramaAnahtari;
     QStringList m_okunanStoklar; // the codes the item query was read for
 };

@@ -149,6 +149,9 @@ Tfteklif::Tfteklif(QWidget* parent)
       proje(nullptr), gorusmeler(nullptr)
 {
     setObjectName(QStringLiteral("fteklif"));
+    // A refused check shows its own text only.
+    belge = {.tablo = QStringLiteral("TEKLIF"), .anahtar = QStringLiteral("FISNO"), .belgeSutunu = QStringLiteral("TEKLIFNO"),
+             .silmeLogu = QStringLiteral("SERTEKLIF"), .kontrolReddiBildirilir = false};
     useLiveMaster(teklif);
     dSourceh.setDataSet(&tekhar);
     VarsayilanPrjNo = 0;
@@ -999,10 +1002,9 @@ void Tfteklif::dSetBeforeEdit()
     YeniKayitGirildi = false;
 }
 
-void Tfteklif::saveQuestions()
+void Tfteklif::belgeKontrolu()
 {
     // The checks read only: they come before the transaction.
-    if (duzende(tekhar)) tekhar.Post();
     DataSet& m = teklif;
     if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) reddet(QString());
     if (!u4YetkiKontrol(bas("YETKIKODU"), true)) reddet(QString());
@@ -1245,24 +1247,12 @@ void Tfteklif::dSetAfterCancel()
     if (m_hazir) PanelleriYenile();
 }
 
-void Tfteklif::deleteQuestions()
+void Tfteklif::belgeyiSil(Database& db, double fisno)
 {
-    if (!u4DonemKontrol(teklif.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // Asked before the transaction.
-    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
-}
-
-void Tfteklif::dSetBeforeDelete()
-{
-    Tfmastdet2i::dSetBeforeDelete();
-    Database& db = *Baglanti;
-    const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     const QString no = sayiMetni(fisno);
     const Params p{{QStringLiteral("FISNO"), fisno}};
-    u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + no, QString(), QStringLiteral("D"));
     // Requests that became this quotation are free again.
     db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), p);
-    if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE TEKLIFNO=:FISNO"), p);
     // The lines and their revisions.
     db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), p);
     db.exec(QStringLiteral("DELETE FROM TEKHAR_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
@@ -1277,10 +1267,12 @@ void Tfteklif::dSetBeforeDelete()
             {{QStringLiteral("XWHERE"), QStringLiteral("FISNO=") + no}});
     db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
             {{QStringLiteral("YAZIKODU"), QStringLiteral("TEKLIF~") + no}});
-    u4LogBilgiEkle(QStringLiteral("SERTEKLIF"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + no, QString(),
-                   QStringLiteral("Tarih: ")
-                       + teklif.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
-                       + QStringLiteral(",Müş.K: ") + bas("KODU"));
+}
+
+QString Tfteklif::silmeBilgisi() const
+{
+    return QStringLiteral("Tarih: ") + teklif.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+           + QStringLiteral(",Müş.K: ") + bas("KODU");
 }
 
 void Tfteklif::dSetAfterDelete()

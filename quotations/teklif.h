@@ -251,10 +251,10 @@ protected:
     // A database error while the header row is written.
     void teklifPostError();
     void dSetAfterCancel() override;
-    void dSetBeforeDelete() override;
+    void belgeyiSil(Database& db, double fisno) override;
+    QString silmeBilgisi() const override;
     void dSetAfterDelete() override;
-    void saveQuestions() override;
-    void deleteQuestions() override;
+    void belgeKontrolu() override;
     void adjustPolicy(RecordCyclePolicy& p) override;
     void dSourceStateChange() override;
     bool FormClose() override;
@@ -297,7 +297,6 @@ private:
     void dipFiyatKontrol();
     QWidget* baslikKontrolu(const QString& Alan) const;
     bool m_hazir = false;
-    bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     QStringList m_aramaAnahtari;

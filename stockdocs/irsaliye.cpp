@@ -66,6 +66,7 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
       komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("firsaliye"));
+    belge = {.tablo = QStringLiteral("IRSM"), .anahtar = QStringLiteral("FISNO"), .silmeLogu = QStringLiteral("SERIRSM")};
     useLiveMaster(irsm);
     stokhar.CachedUpdates = true;
     stokhar.OrderBy = QStringLiteral("REFNO");
@@ -182,26 +183,12 @@ void Tfirsaliye::MasterShow()
     u4EkranYap(this, QStringLiteral("0055"), &dSource, tsIndirimler, ekle, zorunlu, false);
     u4EkranYap(this, QStringLiteral("0056"), &dSource, tsSiparis, ekle, zorunlu, false);
 
-    // One waybill shown alone, within the form's own filter.
-    bool bulundu = true;
-    const bool tekBelge = !YeniKayitModu && GosterFisNo > 0;
-    if (tekBelge) {
-        const QString kosul = SabitFiltre.trimmed().isEmpty()
-                                  ? QStringLiteral("FISNO=:VX_GFISNO")
-                                  : u'(' + SabitFiltre + QStringLiteral(") and FISNO=:VX_GFISNO");
-        Params p = SabitParametreler;
-        p.emplace_back(QStringLiteral("VX_GFISNO"), GosterFisNo);
-        bulundu = db.scalar(QStringLiteral("select count(*) from IRSM where ") + kosul, p).toInt() > 0;
-        SabitFiltre = kosul;
-        SabitParametreler = p;
-        SorguModu = false;
-        ListeGizle = QStringLiteral("1");
-    }
+    // One waybill shown alone, within the form's own filter; not there, the form closes.
+    tekBelgeSec(GosterFisNo, true);
 
     const QString baslik = windowTitle();
     Tfmastdet2::MasterShow();
-    if (!bulundu) {
-        u4Uyari(QStringLiteral("Kayıt bulunamadı"));
+    if (tekBelgeYoksaUyar()) {
         close();
         return;
     }

@@ -159,12 +159,16 @@ public:
 protected:
     void dSetBeforeEdit() override;
     void dSetNewRecord() override;
-    void saveQuestions() override;   // irsmBeforePost, checks 1-13
+    bool kontrolEdilsin() override;
+    void belgeKontrolu() override;   // irsmBeforePost, checks 1-13
     void dSetBeforePost() override;  // irsmBeforePost, steps 14-23
     void dSetAfterPost() override;   // irsmAfterPost
     void dSetAfterCancel() override;
-    void deleteQuestions() override; // irsmBeforeDelete 1-2
-    void dSetBeforeDelete() override; // irsmBeforeDelete 3-8
+    void silmeKontrolleri() override; // irsmBeforeDelete 1-2
+    void silmeReddedildi() override;
+    void silmeOncesi() override;      // irsmBeforeDelete 3-8
+    void belgeyiSil(Database& db, double fisno) override;
+    QString silmeBilgisi() const override;
     void dSetAfterDelete() override;
     void dSourceStateChange() override;
     bool FormClose() override;
@@ -176,6 +180,8 @@ private:
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);
     void irsmKontrol();
+    // "İrsaliye faturalaştırılmış iptal edilemez" when its invoice is there.
+    void faturaliysaDur();
     QStringList bosGecilmezSutunlar();
     void baslikAramalariniAc();
     void satirIzgarasiniKur();

@@ -79,16 +79,14 @@ void Tfirsaliye::dSetBeforeEdit()
 
 // --- Save: the checks, before the transaction ------------------------------------------------------
 
-void Tfirsaliye::saveQuestions()
+bool Tfirsaliye::kontrolEdilsin()
 {
-    Tfmastdet2::saveQuestions();
-    if (IcGuncelleme || m_kontrolEdildi) return;
-    try {
-        irsmKontrol();
-    } catch (const SilentAbort&) {
-        u4Uyari(cycle().policy().texts.saveFailed);
-        throw;
-    }
+    return !IcGuncelleme && !m_kontrolEdildi;
+}
+
+void Tfirsaliye::belgeKontrolu()
+{
+    irsmKontrol();
 }
 
 QStringList Tfirsaliye::bosGecilmezSutunlar()
@@ -308,26 +306,28 @@ void Tfirsaliye::dSetAfterCancel()
 
 // --- Delete -----------------------------------------------------------------------------------------
 
-void Tfirsaliye::deleteQuestions()
+void Tfirsaliye::silmeKontrolleri()
 {
-    Tfmastdet2::deleteQuestions();
-    Database& db = *Baglanti;
     if (!m_silmeKilidi.al(irsm, KilitAlanlari)) Abort();
-    try {
-        // An invoice deleted meanwhile no longer blocks.
-        const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"),
-                                     {{QStringLiteral("FISNO"), bs("FISNO")}})
-                               .toDouble();
-        if (fat > 0
-            && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}})
-                       .toInt()
-                   > 0)
-            uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
-        if (!u4DonemKontrol(irsm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    } catch (...) {
-        m_silmeKilidi.birak();
-        throw;
-    }
+    // An invoice deleted meanwhile no longer blocks.
+    faturaliysaDur();
+}
+
+void Tfirsaliye::silmeReddedildi()
+{
+    m_silmeKilidi.birak();
+}
+
+void Tfirsaliye::faturaliysaDur()
+{
+    Database& db = *Baglanti;
+    const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"),
+                                 {{QStringLiteral("FISNO"), bs("FISNO")}})
+                           .toDouble();
+    if (fat > 0
+        && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}}).toInt()
+               > 0)
+        uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
 }
 
 void Tfirsaliye::btniptalClick()
@@ -336,21 +336,15 @@ void Tfirsaliye::btniptalClick()
     Tfmastdet2::btniptalClick();
 }
 
-void Tfirsaliye::dSetBeforeDelete()
+void Tfirsaliye::silmeOncesi()
 {
-    Tfmastdet2::dSetBeforeDelete();
-    Database& db = *Baglanti;
-    const double fisno = bs("FISNO");
-    const Params p{{QStringLiteral("IFISNO"), fisno}};
     // The waybill may have been invoiced since the question: read again under the transaction.
-    const double fat = db.scalar(QStringLiteral("select FATFISNO from IRSM where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}})
-                           .toDouble();
-    if (fat > 0
-        && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}}).toInt()
-               > 0)
-        uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
-    u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("D"), 0,
-                   false, db);
+    faturaliysaDur();
+}
+
+void Tfirsaliye::belgeyiSil(Database& db, double fisno)
+{
+    const Params p{{QStringLiteral("IFISNO"), fisno}};
     // The serial numbers of the lines and of their counterparts.
     db.exec(QStringLiteral("DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE IFISNO=:IFISNO)"), p);
     // Orders and requests get back what the note delivered.
@@ -360,10 +354,13 @@ void Tfirsaliye::dSetBeforeDelete()
     // The service slip forgets the note.
     db.exec(QStringLiteral("update ARZ set IREFNO=:NEWIREFNO,AKTAR='' where IREFNO=:OLDIREFNO"),
             {{QStringLiteral("NEWIREFNO"), 0}, {QStringLiteral("OLDIREFNO"), fisno}});
-    u4LogBilgiEkle(QStringLiteral("SERIRSM"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + fisNoMetni(fisno), QString(),
-                   QStringLiteral("FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
-                       + irsm.FieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
-                       + QStringLiteral(",Müş.K: ") + bm("KODU"));
+}
+
+QString Tfirsaliye::silmeBilgisi() const
+{
+    return QStringLiteral("FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
+           + irsm.FieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
+           + QStringLiteral(",Müş.K: ") + bm("KODU");
 }
 
 void Tfirsaliye::dSetAfterDelete()

@@ -89,23 +89,12 @@ void Turetimhar::dSetNewRecord()
 
 // --- Save: the checks, before the transaction ------------------------------------------------------
 
-void Turetimhar::saveQuestions()
-{
-    Tfmastdet2::saveQuestions();
-    try {
-        stkfisKontrol();
-    } catch (const SilentAbort&) {
-        u4Uyari(cycle().policy().texts.saveFailed);
-        throw;
-    }
-}
-
 QStringList Turetimhar::bosGecilmezSutunlar()
 {
     return bosGecilmezSatirSutunlari(*Baglanti, QStringLiteral("FATHNOTNULL"), stokharu);
 }
 
-void Turetimhar::stkfisKontrol()
+void Turetimhar::belgeKontrolu()
 {
     Database& db = *Baglanti;
     if (stokharu.Active() && (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert))
@@ -434,29 +423,30 @@ void Turetimhar::fat2teknikt2()
 
 // --- Delete -----------------------------------------------------------------------------------------
 
-void Turetimhar::deleteQuestions()
+void Turetimhar::silmeKontrolleri()
 {
-    Tfmastdet2::deleteQuestions();
-    Database& db = *Baglanti;
     if (!m_silmeKilidi.al(stkfis, KilitAlanlari)) Abort();
-    try {
-        // Closed, period, ledger slip.
-        if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
-        if (!u4DonemKontrol(stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-        if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
-        // An invoice with dispatch notes asks first.
-        const QVariant irs = db.scalar(QStringLiteral("select FISNO from IRSM WHERE FATFISNO=:OLDFATFISNO ORDER BY FISNO"),
-                                       {{QStringLiteral("OLDFATFISNO"), bs("FISNO")}});
-        if (irs.isValid()
-            && u4Mesaj(QStringLiteral("Faturanın irsaliyesi vardır. Devam edecek misiniz?") + QStringLiteral("\r\n\r\n")
-                           + QStringLiteral("İrs.Ref.No: ") + fisNoMetni(irs.toDouble()),
-                       QStringLiteral("Uyarı"), 1)
-                   != mrYes)
-            Abort();
-    } catch (...) {
-        m_silmeKilidi.birak();
-        throw;
-    }
+    // Closed, then the period (the base's), then the ledger slip.
+    if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
+}
+
+void Turetimhar::silmeSorulari()
+{
+    if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
+    // An invoice with dispatch notes asks first.
+    const QVariant irs = Baglanti->scalar(QStringLiteral("select FISNO from IRSM WHERE FATFISNO=:OLDFATFISNO ORDER BY FISNO"),
+                                          {{QStringLiteral("OLDFATFISNO"), bs("FISNO")}});
+    if (irs.isValid()
+        && u4Mesaj(QStringLiteral("Faturanın irsaliyesi vardır. Devam edecek misiniz?") + QStringLiteral("\r\n\r\n")
+                       + QStringLiteral("İrs.Ref.No: ") + fisNoMetni(irs.toDouble()),
+                   QStringLiteral("Uyarı"), 1)
+               != mrYes)
+        Abort();
+}
+
+void Turetimhar::silmeReddedildi()
+{
+    m_silmeKilidi.birak();
 }
 
 void Turetimhar::btniptalClick()
@@ -466,15 +456,10 @@ void Turetimhar::btniptalClick()
     Tfmastdet2::btniptalClick();
 }
 
-void Turetimhar::dSetBeforeDelete()
+void Turetimhar::belgeyiSil(Database& db, double fisno)
 {
     // The lines are deleted here: waybill lines stay waybill lines.
-    Tfmastdet2::dSetBeforeDelete();
-    Database& db = *Baglanti;
-    const double fisno = bs("FISNO");
     const Params p{{QStringLiteral("FISNO"), fisno}};
-    u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("D"),
-                   0, false, db);
     if (bs("AFIS") != 0)
         db.exec(QStringLiteral("update ARZ set FATREFNO=:FATREFNO where AFIS=:AFIS"),
                 {{QStringLiteral("FATREFNO"), 0}, {QStringLiteral("AFIS"), bs("AFIS")}});
@@ -507,11 +492,13 @@ void Turetimhar::dSetBeforeDelete()
     // The closing payment's cash and bank movements.
     if (bs("KAPCREFNO") != 0) u4KasaHareketSil(QStringLiteral("C"), bs("KAPCREFNO"));
     u4BankaCiftiSil(db, bs("KAPBREFNO"));
-    u4LogBilgiEkle(QStringLiteral("SERFATURA"), QStringLiteral("D"), QStringLiteral("OLDFISNO=") + fisNoMetni(fisno),
-                   QString(),
-                   QStringLiteral("STKFIS FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
-                       + stkfis.FieldByName(QStringLiteral("TARIH")).displayText() + QStringLiteral(",Müş.K: ") + bm("KODU"));
     SilinenCariKodu = bm("KODU");
+}
+
+QString Turetimhar::silmeBilgisi() const
+{
+    return QStringLiteral("STKFIS FişTür: ") + bm("FISTURU") + QStringLiteral(",Tarih: ")
+           + stkfis.FieldByName(QStringLiteral("TARIH")).displayText() + QStringLiteral(",Müş.K: ") + bm("KODU");
 }
 
 } // namespace vx

@@ -103,6 +103,7 @@ Turetimhar::Turetimhar(QWidget* parent)
       kurallar(stkfis, stokharu), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("furetimhar"));
+    belge = {.tablo = QStringLiteral("STKFIS"), .anahtar = QStringLiteral("FISNO"), .silmeLogu = QStringLiteral("SERFATURA")};
     useLiveMaster(stkfis);
     stokharu.CachedUpdates = true;
     stokharu.OrderBy = QStringLiteral("SIRANO");
@@ -226,22 +227,7 @@ void Turetimhar::MasterShow()
 
     // One document shown alone, within the form's own filter (the user's
     // authority and cash boxes included); the list then holds that row only.
-    bool bulundu = true;
-    const bool tekBelge = !YeniKayitModu && GosterFisNo > 0;
-    if (tekBelge) {
-        const QString kosul = SabitFiltre.trimmed().isEmpty()
-                                  ? QStringLiteral("FISNO=:VX_GFISNO")
-                                  : u'(' + SabitFiltre + QStringLiteral(") and FISNO=:VX_GFISNO");
-        Params p = SabitParametreler;
-        p.emplace_back(QStringLiteral("VX_GFISNO"), GosterFisNo);
-        bulundu = db.scalar(QStringLiteral("select count(*) from STKFIS where ") + kosul, p).toInt() > 0;
-        if (bulundu) {
-            SabitFiltre = kosul;
-            SabitParametreler = p;
-            SorguModu = false;
-            ListeGizle = QStringLiteral("1");
-        }
-    }
+    const bool bulundu = tekBelgeSec(GosterFisNo);
 
     // The screen's own caption is not the form's: the kind names it.
     const QString baslik = windowTitle();
@@ -300,8 +286,8 @@ void Turetimhar::MasterShow()
     };
     m_satirlarHazir = true;
 
-    if (!bulundu) u4Uyari(QStringLiteral("Kayıt bulunamadı"));
-    if (tekBelge && bulundu) btnyeni->setVisible(false);
+    tekBelgeYoksaUyar();
+    if (tekBelgeBulundu()) btnyeni->setVisible(false);
 
     // The header's height by the slip kind.
     if (bulundu) {

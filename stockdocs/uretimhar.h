@@ -178,11 +178,14 @@ protected:
     void dSetBeforeEdit() override;    // stkfisBeforeEdit
     void dSetAfterPost() override;     // stkfisAfterPost
     void dSetAfterCancel() override;   // stkfisAfterCancel
-    void dSetBeforeDelete() override;
+    void belgeyiSil(Database& db, double fisno) override;
+    QString silmeBilgisi() const override;
     void dSetNewRecord() override;     // stkfisNewRecord
     void dSetBeforePost() override;    // stkfisBeforePost, steps 18-30
-    void saveQuestions() override;     // stkfisBeforePost, checks 1-17
-    void deleteQuestions() override;   // stkfisBeforeDelete, the lock and the waybill question
+    void belgeKontrolu() override;     // stkfisBeforePost, checks 1-17
+    void silmeKontrolleri() override;  // stkfisBeforeDelete: the lock, closed
+    void silmeSorulari() override;     // the ledger slip, the waybill question
+    void silmeReddedildi() override;
     void dSetAfterDelete() override;   // stkfisAfterDelete
     void dSourceStateChange() override;
     bool FormClose() override;
@@ -197,7 +200,6 @@ private:
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);
-    void stkfisKontrol();
     QStringList bosGecilmezSutunlar();
     void yarisKontrolu();
     void uretimMaliyeti();

@@ -1,0 +1,244 @@
+// The document base: one document shown alone, the save's checks and the delete's
+// sequence, on a payment plan declared as a document.
+#include "framework/formopen.h"
+#include "framework/guarded.h"
+#include "framework/mastdet2.h"
+#include "framework/tests/documentforms.h"
+#include "framework/u4ekranyap.h"
+
+#include "core/session.h"
+#include "core/ui/dialoghost.h"
+#include "core/ui/u4fmsg.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx;
+
+namespace {
+
+const QString kBulunamadi = QStringLiteral("Kayıt bulunamadı");
+const QString kTamamlanamadi = QStringLiteral("Kayıt işlemi tamamlanamadı");
+const QString kSilinsinMi = QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?");
+const QString kLinkler = QStringLiteral("Döküman/Belge linkleri silinsin mi?");
+const QString kDonemDisi = QStringLiteral("Dönem dışı, işlem yapamazsınız");
+
+// The plan as a document: its number ODMFISNO, its links BELGE.AFIS, its log "SERODEME".
+class Tfplanbelge : public vxtest::Tfodemeplan<Tfmastdet2> {
+public:
+    explicit Tfplanbelge(QWidget* parent = nullptr) : Tfodemeplan(parent)
+    {
+        belge = {.tablo = QStringLiteral("ODEMEPLNM"), .anahtar = QStringLiteral("ODMFISNO"),
+                 .belgeSutunu = QStringLiteral("AFIS"), .silmeLogu = QStringLiteral("SERODEME")};
+    }
+    double GosterNo = 0;
+    bool bulunmasaDa = false;
+    QStringList adimlar; // the hooks as they ran
+    QString kontrolSatirDurumu;
+    void MasterShow() override
+    {
+        tekBelgeSec(GosterNo, bulunmasaDa);
+        Tfodemeplan::MasterShow();
+        tekBelgeYoksaUyar();
+    }
+
+protected:
+    void belgeKontrolu() override
+    {
+        adimlar << "kontrol";
+        kontrolSatirDurumu = ODEMEPLNH.State() == DataSetState::Browse ? "yazıldı" : "düzende";
+        if (ODEMEPLNM.FieldByName("ACIKLAMA").asString() == QLatin1String("RED")) {
+            u4Uyari(QStringLiteral("Açıklama RED olamaz"));
+            Abort();
+        }
+    }
+    void kontrolReddedildi() override { adimlar << "reddedildi"; }
+    void silmeKontrolleri() override { adimlar << "kontroller"; }
+    void silmeSorulari() override { adimlar << "sorular"; }
+    void silmeReddedildi() override { adimlar << "silme reddedildi"; }
+    void silmeOncesi() override { adimlar << "öncesi"; }
+    void belgeyiSil(Database& db, double no) override
+    {
+        adimlar << "sil";
+        db.exec("DELETE FROM ODEMEPLNH WHERE ODMFISNO = :N", {{"N", no}});
+    }
+    QString silmeBilgisi() const override { return "Açk: " + ODEMEPLNM.FieldByName("ACIKLAMA").asString(); }
+};
+
+class BelgeFormuTest : public vxtest::DocumentFormTest {
+protected:
+    void SetUp() override
+    {
+        FirmFormTest::SetUp();
+        openFirm(planTables() << "BELGE");
+        planDesign();
+        for (int no : {1, 2}) {
+            exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (:N, :T, :A)",
+                 {{"N", no}, {"T", QDate(2026, 1, no)}, {"A", no == 1 ? "Birinci" : "İkinci"}});
+            for (int i = 1; i <= 2; ++i)
+                exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (:R, :N, :V, 'TL', 100)",
+                     {{"R", no * 10 + i}, {"N", no}, {"V", QDate(2026, 1, 31)}});
+            exec("INSERT INTO BELGE (DOCNO, DOCNAME, AFIS) VALUES (:N, 'plan.pdf', :N)", {{"N", no}});
+        }
+        session().DonemBaslangic = QDateTime(QDate(2026, 1, 1), QTime());
+        session().DonemBitis = QDateTime(QDate(2026, 12, 31), QTime());
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        FirmFormTest::TearDown();
+    }
+    Tfplanbelge* open(std::function<void(Tfplanbelge&)> setup = {})
+    {
+        auto* f = openMdiForm<Tfplanbelge>(nullptr);
+        form = f;
+        if (setup) setup(*f);
+        f->MasterShow();
+        f->resize(760, 520);
+        f->show();
+        return f;
+    }
+    // The list's row of `no` opened with a double click, as the user opens it.
+    void openRow(double no)
+    {
+        ASSERT_TRUE(form->qry->Locate("ODMFISNO", no));
+        vx::runGuarded([this] { form->DBGrid1DblClick(); });
+        ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    }
+    void click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    QLineEdit* edit(const char* field) { return qobject_cast<QLineEdit*>(u4EkranKontrolBul(form->GirisPaneli, field)); }
+    QPointer<Tfplanbelge> form;
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, OneDocumentByNumberWithinTheFixedFilter)
+{
+    struct Durum {
+        const char* ad;
+        double no;
+        QString sabitFiltre;
+        bool bulunmasaDa;
+        QStringList mesajlar;
+        int listede; // rows the list holds
+        bool listeGizli;
+    };
+    const QList<Durum> durumlar{
+        {"there", 2, {}, false, {}, 1, true},
+        {"not there", 9, {}, false, {kBulunamadi}, 2, false},
+        {"outside the form's filter", 1, "ACIKLAMA <> 'Birinci'", false, {kBulunamadi}, 1, false},
+        {"not there, filtered anyway", 9, {}, true, {kBulunamadi}, 0, true},
+        {"no number: the list", 0, {}, false, {}, 2, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        host->clear();
+        Tfplanbelge* f = open([&](Tfplanbelge& x) {
+            x.GosterNo = d.no;
+            x.SabitFiltre = d.sabitFiltre;
+            x.bulunmasaDa = d.bulunmasaDa;
+        });
+        EXPECT_EQ(host->texts(), d.mesajlar);
+        EXPECT_EQ(f->qry->RecordCount(), d.listede);
+        EXPECT_EQ(f->ListeGizle == QLatin1String("1"), d.listeGizli);
+        if (d.listede == 1 && d.listeGizli) {
+            EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+            EXPECT_EQ(f->ODEMEPLNM.FieldByName("ODMFISNO").asFloat(), d.no);
+            EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+        }
+        delete form.data();
+    }
+}
+
+TEST_F(BelgeFormuTest, TheSaveChecksRefuseWithTheirTextAfterTheLineIsPosted)
+{
+    Tfplanbelge* f = open();
+    openRow(1);
+    QLineEdit* e = edit("ACIKLAMA");
+    ASSERT_TRUE(e);
+    e->selectAll();
+    QTest::keyClicks(e, "RED");
+    // A line left in edit: posted before the checks read the lines.
+    f->ODEMEPLNH.First();
+    f->ODEMEPLNH.Edit();
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(250);
+    host->clear();
+    click(f->btnpost);
+    EXPECT_EQ(host->texts(), (QStringList{"Açıklama RED olamaz", kTamamlanamadi}));
+    EXPECT_EQ(f->adimlar, (QStringList{"kontrol", "reddedildi"}));
+    EXPECT_EQ(f->kontrolSatirDurumu, "yazıldı");
+    EXPECT_EQ(db().scalar("SELECT ACIKLAMA FROM ODEMEPLNM WHERE ODMFISNO = 1").toString(), "Birinci");
+    EXPECT_EQ(f->ODEMEPLNM.State(), DataSetState::Edit);
+
+    // Without the failure text when the document says so.
+    f->belge.kontrolReddiBildirilir = false;
+    host->clear();
+    click(f->btnpost);
+    EXPECT_EQ(host->texts(), QStringList{"Açıklama RED olamaz"});
+
+    // Mended: saved, the line with it.
+    e->selectAll();
+    QTest::keyClicks(e, "Tamam");
+    host->clear();
+    f->adimlar.clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(f->adimlar, QStringList{"kontrol"});
+    EXPECT_EQ(db().scalar("SELECT ACIKLAMA FROM ODEMEPLNM WHERE ODMFISNO = 1").toString(), "Tamam");
+    EXPECT_EQ(db().scalar("SELECT TUTAR FROM ODEMEPLNH WHERE ODMREFNO = 11").toDouble(), 250.0);
+}
+
+TEST_F(BelgeFormuTest, TheDeleteAsksForTheLinksAndLogs)
+{
+    struct Durum {
+        const char* ad;
+        double no;
+        QDate tarih; // the document's date; outside the period refuses
+        QList<int> cevaplar;
+        QStringList mesajlar;
+        QStringList adimlar;
+        bool silindi;
+        bool linklerSilindi;
+    };
+    const QStringList tumu{"kontroller", "sorular", "öncesi", "sil"};
+    const QList<Durum> durumlar{
+        {"links kept", 1, {}, {mrYes, mrNo}, {kSilinsinMi, kLinkler}, tumu, true, false},
+        {"links deleted", 2, {}, {mrYes, mrYes}, {kSilinsinMi, kLinkler}, tumu, true, true},
+        {"outside the period", 1, QDate(2025, 6, 1), {mrYes}, {kSilinsinMi, kDonemDisi},
+         {"kontroller", "silme reddedildi"}, false, false},
+        {"not confirmed", 1, {}, {mrNo}, {kSilinsinMi}, {}, false, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        exec("DELETE FROM ODEMEPLNM");
+        exec("DELETE FROM ODEMEPLNH");
+        exec("DELETE FROM BELGE");
+        exec("DELETE FROM LOGBILGI");
+        exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (:N, :T, 'Plan')",
+             {{"N", d.no}, {"T", d.tarih.isValid() ? d.tarih : QDate(2026, 3, 1)}});
+        exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (1, :N, :V, 'TL', 5)",
+             {{"N", d.no}, {"V", QDate(2026, 3, 31)}});
+        exec("INSERT INTO BELGE (DOCNO, DOCNAME, AFIS) VALUES (1, 'plan.pdf', :N)", {{"N", d.no}});
+        Tfplanbelge* f = open();
+        openRow(d.no);
+        host->clear();
+        for (int c : d.cevaplar) host->answer(c);
+        click(f->btniptal);
+        EXPECT_EQ(host->texts(), d.mesajlar);
+        EXPECT_EQ(f->adimlar, d.adimlar);
+        EXPECT_EQ(count("ODEMEPLNM"), d.silindi ? 0 : 1);
+        EXPECT_EQ(count("ODEMEPLNH"), d.silindi ? 0 : 1);
+        EXPECT_EQ(count("BELGE"), d.linklerSilindi ? 0 : 1);
+        const QString no = QString::number(d.no, 'f', 0);
+        EXPECT_EQ(count("LOGBILGI", "DOSYA = 'SERODEME' AND TIP = 'D'"), d.silindi ? 1 : 0);
+        if (d.silindi) {
+            EXPECT_EQ(db().scalar("SELECT XWHERE FROM LOGBILGI WHERE DOSYA = 'SERODEME'").toString(), "OLDODMFISNO=" + no);
+            EXPECT_EQ(db().scalar("SELECT BILGI FROM LOGBILGI WHERE DOSYA = 'SERODEME'").toString(), "Açk: Plan");
+        }
+        delete form.data();
+    }
+}
