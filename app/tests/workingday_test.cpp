@@ -642,4 +642,42 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
     }
 }
 
+// Forms whose entry pages are placed by their screen design open large enough for their
+// layout and for every control of the page, within the work area: not at the base form's
+// 600 × 460 with the right half of the card cut off.
+TEST_F(WorkingDay, FormsOpenLargeEnoughForTheirEntryPages)
+{
+    offerDemoFirm();
+    typedLogin();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    const QSize room = window->mdiArea->viewport()->size();
+    for (const char* code : {"1605", "0206", "1306", "1501", "1311"}) {
+        SCOPED_TRACE(code);
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QString::fromLatin1(code)));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        const QSize frame = sub->size() - f->size();
+        EXPECT_TRUE(sub->width() >= std::min(room.width(), f->sizeHint().width() + frame.width())
+                    && sub->height() >= std::min(room.height(), f->sizeHint().height() + frame.height()))
+            << sub->width() << "x" << sub->height() << " for a hint of " << f->sizeHint().width() << "x"
+            << f->sizeHint().height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(sub->geometry())) << "outside the work area";
+        // The entry page of a new record: every placed control inside the page.
+        if (f->PageControl1->currentWidget() != f->TabSheet1) press(f->btnyeni);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabSheet1) << describe(*host).toStdString();
+        QWidget* page = f->GirisPaneli;
+        ASSERT_TRUE(page && page->isVisible());
+        EXPECT_TRUE(page->rect().contains(page->childrenRect()))
+            << "controls up to " << page->childrenRect().right() << "," << page->childrenRect().bottom() << " on a page of "
+            << page->width() << "x" << page->height();
+        host->answer(mrNo); // the untouched new record not saved
+        closeForms(before);
+        host->dropAnswers();
+    }
+}
+
 } // namespace
