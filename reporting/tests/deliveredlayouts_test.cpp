@@ -7,6 +7,8 @@
 #include "core/tests/businessfixture.h"
 #include "reporting/layout.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 
 #include <cmath>
@@ -20,6 +22,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
 using namespace vx;
 
 namespace {
+
+// The room a grid header takes beside its caption (its margins either side).
+constexpr int kBaslikBoslugu = 8;
 
 // The tables a delivered layout's document comes from: lines, header, account.
 struct Document {
@@ -171,6 +176,29 @@ TEST_F(DeliveredLayouts, ListColumnsOfNumbersAreTypedWhole)
             << q.value(0).toString().toStdString() << " " << q.value(1).toString().toStdString() << " " << saha.toStdString();
     }
     EXPECT_GT(floats, 100); // amounts and quantities stay "F"
+}
+
+// A list column is at least as wide as its caption in the grid's bold header ("Dönem Ko",
+// "V Da", "DV %" were cut), with the header's padding beside it.
+TEST_F(DeliveredLayouts, ListColumnsAreWideEnoughForTheirCaptions)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    Query q(*sysdef, QStringLiteral("SELECT RKODU, SADI, SAHA, BOY FROM YRAPHARM WHERE SECDIZ = 'L' AND SECTIP = 'C' "
+                                    "AND BOY > 0 ORDER BY RKODU, RAPHARNO"));
+    q.exec();
+    int columns = 0;
+    QStringList cut;
+    while (q.next()) {
+        ++columns;
+        const QString caption = q.value(1).toString().trimmed();
+        const int need = fm.horizontalAdvance(caption) + kBaslikBoslugu;
+        if (q.value(3).toInt() < need)
+            cut << QStringLiteral("%1 \"%2\" %3 < %4").arg(q.value(0).toString(), caption, q.value(3).toString()).arg(need);
+    }
+    EXPECT_GT(columns, 1000);
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }
 
 } // namespace
