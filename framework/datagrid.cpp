@@ -1009,9 +1009,11 @@ void DataGrid::setGridDef(const GridDef& shape)
 
 void DataGrid::setEditable(bool on)
 {
+    const bool was = m_model->Editable;
     m_model->Editable = on;
     m_view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                : QAbstractItemView::NoEditTriggers);
+    if (was != on) applyColumnLook();
 }
 
 QWidget* DataGrid::cellEditor() const
@@ -1359,6 +1361,13 @@ void DataGrid::rebuildColumns(bool modelColumns)
 void DataGrid::applyColumnLook()
 {
     QHeaderView* h = m_view->horizontalHeader();
+    QFont bold = h->font();
+    bold.setBold(true);
+    // The room a header takes beside its caption: its margins, and the sort mark on the
+    // column the list is sorted by.
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+    const int sorted = m_model->sortColumn();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ModelColumn& mc = m_model->columns()[c];
         int w = mc.width;
@@ -1366,6 +1375,10 @@ void DataGrid::applyColumnLook()
             const Field* f = m_model->fieldOf(c);
             const int chars = f ? (f->isNumeric() ? 12 : f->DataType == u'D' ? 10 : std::clamp(f->Size, 6, 30)) : 10;
             w = std::max(textWidth(font(), QString(chars, u'0')) + 12, textWidth(font(), mc.caption) + 28);
+        } else if (!m_model->Editable) {
+            // A list's width was measured for another font: its bold caption is never cut.
+            // Line grids keep their layout's widths, which their printed lists print.
+            w = std::max(w, textWidth(bold, mc.caption) + 2 * margin + (c == sorted ? mark : 0));
         }
         if (c < h->count()) h->resizeSection(c, w);
     }

@@ -18,7 +18,9 @@
 #include <QToolButton>
 #include <cstring>
 #include <stdexcept>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -180,6 +182,45 @@ TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
     EXPECT_EQ(g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
     d->FieldByName("TUTAR").DisplayFormat = ",0.000";
     EXPECT_EQ(g.model()->index(0, 3).data().toString(), "1.250,500");
+}
+
+// A list's layout width too narrow for its caption ("Dönem Ko", "V Da") widens to the bold
+// caption with the header's margins; a wide one stays as given, and a line grid keeps its
+// layout's widths, which its printed list prints.
+TEST_F(DataGridTest, AListColumnIsNeverNarrowerThanItsCaption)
+{
+    auto d = list();
+    d->Open();
+    for (const bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "line grid" : "list");
+        DataGrid g;
+        GridDef narrow = shape();
+        narrow.columns[1].caption = "Dönem Kodu";
+        narrow.columns[1].width = 30;
+        narrow.columns[2].width = 300;
+        g.setGridDef(narrow);
+        g.setDataSet(d.get());
+        if (lines) g.setEditable(true);
+        settle(g);
+        g.resize(800, 300);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* h = g.view()->horizontalHeader();
+        QFont bold = h->font();
+        bold.setBold(true);
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        if (lines) {
+            EXPECT_EQ(h->sectionSize(1), 30);
+        } else {
+            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + 2 * margin);
+        }
+        EXPECT_EQ(h->sectionSize(2), 300);
+        // Made a list again, the line grid's column widens too.
+        if (lines) {
+            g.setEditable(false);
+            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + 2 * margin);
+        }
+    }
 }
 
 TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)
