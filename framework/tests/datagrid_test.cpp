@@ -185,7 +185,7 @@ TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
 }
 
 // A list's layout width too narrow for its caption ("Dönem Ko", "V Da") widens to the bold
-// caption with the header's margins; a wide one stays as given, and a line grid keeps its
+// caption with the header's padding and margins; a wide one stays as given, and a line grid keeps its
 // layout's widths, which its printed list prints.
 TEST_F(DataGridTest, AListColumnIsNeverNarrowerThanItsCaption)
 {
@@ -208,17 +208,18 @@ TEST_F(DataGridTest, AListColumnIsNeverNarrowerThanItsCaption)
         QHeaderView* h = g.view()->horizontalHeader();
         QFont bold = h->font();
         bold.setBold(true);
-        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // The header's padding (4 either side) and border, and the style's margins.
+        const int room = 2 * 4 + 1 + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
         if (lines) {
             EXPECT_EQ(h->sectionSize(1), 30);
         } else {
-            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + 2 * margin);
+            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + room);
         }
         EXPECT_EQ(h->sectionSize(2), 300);
         // Made a list again, the line grid's column widens too.
         if (lines) {
             g.setEditable(false);
-            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + 2 * margin);
+            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + room);
         }
     }
 }
