@@ -1013,11 +1013,9 @@ void DataGrid::setGridDef(const GridDef& shape)
 
 void DataGrid::setEditable(bool on)
 {
-    const bool was = m_model->Editable;
     m_model->Editable = on;
     m_view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                : QAbstractItemView::NoEditTriggers);
-    if (was != on) applyColumnLook();
 }
 
 QWidget* DataGrid::cellEditor() const
@@ -1362,6 +1360,14 @@ void DataGrid::rebuildColumns(bool modelColumns)
     applyColumnLook();
 }
 
+int DataGrid::printWidth(int column) const
+{
+    const int shown = m_view->isColumnHidden(column) ? 0 : m_view->columnWidth(column);
+    const auto widened = m_widened.constFind(column);
+    if (widened != m_widened.constEnd() && *widened == shown) return m_model->columns().at(column).width;
+    return shown;
+}
+
 void DataGrid::applyColumnLook()
 {
     QHeaderView* h = m_view->horizontalHeader();
@@ -1373,6 +1379,7 @@ void DataGrid::applyColumnLook()
     const int room = 2 * kBaslikDolgusu + 1 + 2 * margin;
     const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
     const int sorted = m_model->sortColumn();
+    m_widened.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ModelColumn& mc = m_model->columns()[c];
         int w = mc.width;
@@ -1380,10 +1387,11 @@ void DataGrid::applyColumnLook()
             const Field* f = m_model->fieldOf(c);
             const int chars = f ? (f->isNumeric() ? 12 : f->DataType == u'D' ? 10 : std::clamp(f->Size, 6, 30)) : 10;
             w = std::max(textWidth(font(), QString(chars, u'0')) + 12, textWidth(font(), mc.caption) + 28);
-        } else if (!m_model->Editable) {
-            // A list's width was measured for another font: its bold caption is never cut.
-            // Line grids keep their layout's widths, which their printed lists print.
-            w = std::max(w, textWidth(bold, mc.caption) + room + (c == sorted ? mark : 0));
+        } else if (const int caption = textWidth(bold, mc.caption) + room + (c == sorted ? mark : 0); caption > w) {
+            // A layout's width was measured for another font: the bold caption is never cut
+            // on the screen, and the printed list keeps the layout's width.
+            w = caption;
+            m_widened.insert(c, w);
         }
         if (c < h->count()) h->resizeSection(c, w);
     }

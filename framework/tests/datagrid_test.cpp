@@ -184,10 +184,10 @@ TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
     EXPECT_EQ(g.model()->index(0, 3).data().toString(), "1.250,500");
 }
 
-// A list's layout width too narrow for its caption ("Dönem Ko", "V Da") widens to the bold
-// caption with the header's padding and margins; a wide one stays as given, and a line grid keeps its
-// layout's widths, which its printed list prints.
-TEST_F(DataGridTest, AListColumnIsNeverNarrowerThanItsCaption)
+// A layout width too narrow for its caption ("Dönem Ko", "V Da") widens on the screen to the
+// bold caption with the header's padding and margins, in a list and in a line grid alike; a
+// wide one stays as given. The printed list keeps the layout's width, or the user's.
+TEST_F(DataGridTest, AColumnIsNeverNarrowerThanItsCaptionOnTheScreen)
 {
     auto d = list();
     d->Open();
@@ -200,7 +200,7 @@ TEST_F(DataGridTest, AListColumnIsNeverNarrowerThanItsCaption)
         narrow.columns[2].width = 300;
         g.setGridDef(narrow);
         g.setDataSet(d.get());
-        if (lines) g.setEditable(true);
+        g.setEditable(lines);
         settle(g);
         g.resize(800, 300);
         g.show();
@@ -210,17 +210,13 @@ TEST_F(DataGridTest, AListColumnIsNeverNarrowerThanItsCaption)
         bold.setBold(true);
         // The header's padding (4 either side) and border, and the style's margins.
         const int room = 2 * 4 + 1 + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        if (lines) {
-            EXPECT_EQ(h->sectionSize(1), 30);
-        } else {
-            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + room);
-        }
+        EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + room);
         EXPECT_EQ(h->sectionSize(2), 300);
-        // Made a list again, the line grid's column widens too.
-        if (lines) {
-            g.setEditable(false);
-            EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + room);
-        }
+        EXPECT_EQ(g.printWidth(1), 30);
+        EXPECT_EQ(g.printWidth(2), 300);
+        // A width the user drags is the one printed.
+        h->resizeSection(1, 140);
+        EXPECT_EQ(g.printWidth(1), 140);
     }
 }
 

@@ -7,10 +7,7 @@
 #include "core/tests/businessfixture.h"
 #include "reporting/layout.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QHash>
-#include <QStyle>
 
 #include <cmath>
 #include <memory>
@@ -23,9 +20,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 using namespace vx;
 
 namespace {
-
-// The padding a grid header gives its caption left and right.
-constexpr int kBaslikDolgusu = 4;
 
 // The tables a delivered layout's document comes from: lines, header, account.
 struct Document {
@@ -177,31 +171,6 @@ TEST_F(DeliveredLayouts, ListColumnsOfNumbersAreTypedWhole)
             << q.value(0).toString().toStdString() << " " << q.value(1).toString().toStdString() << " " << saha.toStdString();
     }
     EXPECT_GT(floats, 100); // amounts and quantities stay "F"
-}
-
-// A list column is at least as wide as its caption in the grid's bold header ("Dönem Ko",
-// "V Da", "DV %" were cut), with the header's padding and margins beside it.
-TEST_F(DeliveredLayouts, ListColumnsAreWideEnoughForTheirCaptions)
-{
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
-    // The header's padding and border, and the style's margins either side.
-    const int room = 2 * kBaslikDolgusu + 1 + 2 * QApplication::style()->pixelMetric(QStyle::PM_HeaderMargin);
-    Query q(*sysdef, QStringLiteral("SELECT RKODU, SADI, SAHA, BOY FROM YRAPHARM WHERE SECDIZ = 'L' AND SECTIP = 'C' "
-                                    "AND BOY > 0 ORDER BY RKODU, RAPHARNO"));
-    q.exec();
-    int columns = 0;
-    QStringList cut;
-    while (q.next()) {
-        ++columns;
-        const QString caption = q.value(1).toString().trimmed();
-        const int need = fm.horizontalAdvance(caption) + room;
-        if (q.value(3).toInt() < need)
-            cut << QStringLiteral("%1 \"%2\" %3 < %4").arg(q.value(0).toString(), caption, q.value(3).toString()).arg(need);
-    }
-    EXPECT_GT(columns, 1000);
-    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut:\n" << cut.join(u'\n').toStdString();
 }
 
 } // namespace
