@@ -1,6 +1,7 @@
 #include "admin/mailaccount.h"
 
 #include "admin/kullan.h"
+#include "core/mailsifre.h"
 #include "core/u4numara.h"
 
 #include <QApplication>
