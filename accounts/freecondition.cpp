@@ -40,7 +40,7 @@ const QStringList& freeConditionOperators()
 FreeConditionBuilder::FreeConditionBuilder(Database& db, const QString& table, const QString& alias)
     : m_dialect(db.dialect()), m_table(table), m_alias(alias)
 {
-    Query q(db, QStringLiteral("SELECT SADI, TIP FROM YSAHA WHERE DOSYA = :DOSYA ORDER BY SIRA"));
+    Query q(db, QStringLiteral("SELECT SADI, TIP, SACIK FROM YSAHA WHERE DOSYA = :DOSYA ORDER BY SIRA"));
     q.bind(QStringLiteral("DOSYA"), table);
     q.exec();
     while (q.next()) {
@@ -49,7 +49,14 @@ FreeConditionBuilder::FreeConditionBuilder(Database& db, const QString& table, c
         m_fields << name;
         const QString tip = q.value(1).toString().trimmed();
         m_types.insert(name.toUpper(), tip.isEmpty() ? QChar(u'V') : tip.at(0).toUpper());
+        const QString caption = q.value(2).toString().trimmed();
+        if (!caption.isEmpty()) m_captions.insert(name, caption);
     }
+}
+
+QString FreeConditionBuilder::caption(const QString& field) const
+{
+    return m_captions.value(field, field);
 }
 
 QStringList FreeConditionBuilder::fields() const

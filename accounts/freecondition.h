@@ -30,6 +30,8 @@ public:
 
     // The names the field list offers: the dictionary's fields, then the groups.
     QStringList fields() const;
+    // What the field lists show for a name: the dictionary's caption, else the name.
+    QString caption(const QString& field) const;
     // A name that stands for any of `columns`.
     void addGroup(const QString& name, const QStringList& columns);
 
@@ -48,6 +50,7 @@ private:
     QString m_table;
     QString m_alias;
     QStringList m_fields;
+    QHash<QString, QString> m_captions; // by name
     QHash<QString, QChar> m_types; // by upper-case name
     QStringList m_groups;
     QHash<QString, QStringList> m_groupColumns;

@@ -306,10 +306,9 @@ void Tfaktyonet::MasterShow()
                   .toString();
     baslikYaz();
     const FreeConditionBuilder serbest(d, QStringLiteral("KART"));
-    const QStringList alanlar = serbest.fields();
-    fillFreeConditionCombos(cmbAlan1, cmbIsaret1, alanlar, QStringLiteral("ADRES"));
-    fillFreeConditionCombos(cmbAlan2, cmbIsaret2, alanlar, QStringLiteral("TELEFON"));
-    fillFreeConditionCombos(cmbAlan3, cmbIsaret3, alanlar, QStringLiteral("KODU"));
+    fillFreeConditionCombos(cmbAlan1, cmbIsaret1, serbest, QStringLiteral("ADRES"));
+    fillFreeConditionCombos(cmbAlan2, cmbIsaret2, serbest, QStringLiteral("TELEFON"));
+    fillFreeConditionCombos(cmbAlan3, cmbIsaret3, serbest, QStringLiteral("KODU"));
     lblKampanya->setText(KampanyaAdi);
     lblAktivite->setText(Aktivite);
     lblYetki->setText(YetkiKodu);
@@ -390,9 +389,9 @@ CampaignCriteria Tfaktyonet::kriter() const
     k.cari = chkCari->isChecked();
     k.bayi = chkBayi->isChecked();
     k.kisiler = chkKisiler->isChecked();
-    k.musteri1 = {cmbAlan1->currentText(), cmbIsaret1->currentText(), edtDeger1->text()};
-    k.musteri2 = {cmbAlan2->currentText(), cmbIsaret2->currentText(), edtDeger2->text()};
-    k.yetkili = {cmbAlan3->currentText(), cmbIsaret3->currentText(), edtDeger3->text()};
+    k.musteri1 = {freeConditionField(cmbAlan1), cmbIsaret1->currentText(), edtDeger1->text()};
+    k.musteri2 = {freeConditionField(cmbAlan2), cmbIsaret2->currentText(), edtDeger2->text()};
+    k.yetkili = {freeConditionField(cmbAlan3), cmbIsaret3->currentText(), edtDeger3->text()};
     k.hicAktiviteYok = chkAktiviteYok->isChecked();
     k.sure = k.hicAktiviteYok ? 0 : edtSure->value();
     k.birim = cmbBirim->currentText();

@@ -15,6 +15,7 @@
 #include "crm/freeconditioncombos.h"
 #include "crm/soruformm.h"
 #include "fieldteams/calendartext.h"
+#include "fieldteams/freecondition.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
@@ -300,12 +301,7 @@ void Tfanketyonet::MasterShow()
         const double no = QString::fromUtf8(f.readLine()).trimmed().toDouble(&ok);
         if (ok && no > 0) aktifProje(no);
     }
-    QStringList alanlar;
-    {
-        Query q(db, QStringLiteral("SELECT SADI FROM YSAHA WHERE DOSYA='KART' ORDER BY SIRA"));
-        q.exec();
-        while (q.next()) alanlar << q.value(0).toString();
-    }
+    const FreeConditionBuilder alanlar(db, QStringLiteral("KART"));
     fillFreeConditionCombos(cmbAlan1, cmbIsaret1, alanlar, QStringLiteral("ADRES"));
     fillFreeConditionCombos(cmbAlan2, cmbIsaret2, alanlar, QStringLiteral("TELEFON"));
     lstDurum->clear();
@@ -547,8 +543,8 @@ AnketKriter Tfanketyonet::kriter() const
     k.marka2 = edtMarka2->text();
     k.model1 = edtModel1->text();
     k.model2 = edtModel2->text();
-    k.serbest1 = {cmbAlan1->currentText(), cmbIsaret1->currentText(), edtDeger1->text()};
-    k.serbest2 = {cmbAlan2->currentText(), cmbIsaret2->currentText(), edtDeger2->text()};
+    k.serbest1 = {freeConditionField(cmbAlan1), cmbIsaret1->currentText(), edtDeger1->text()};
+    k.serbest2 = {freeConditionField(cmbAlan2), cmbIsaret2->currentText(), edtDeger2->text()};
     k.hicAnketYapilmamis = chkHicAnket->isChecked();
     k.periyot = k.hicAnketYapilmamis ? 0 : edtPeriyot->value();
     k.periyotBirimi = cmbPeriyot->currentText();

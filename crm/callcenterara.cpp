@@ -8,6 +8,7 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
+#include "crm/freeconditioncombos.h"
 #include "framework/datagrid.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -189,16 +190,9 @@ TfcallcenterAra::~TfcallcenterAra()
 void TfcallcenterAra::FormShow()
 {
     Database& db = dbDeri().connection();
-    const QStringList fields = FreeConditionBuilder(db, QStringLiteral("KART"), QStringLiteral("A")).fields();
+    const FreeConditionBuilder fields(db, QStringLiteral("KART"), QStringLiteral("A"));
     const CagriArama start;
-    for (int i = 0; i < 3; ++i) {
-        cbAlan[i]->clear();
-        cbAlan[i]->addItems(fields);
-        cbAlan[i]->setCurrentIndex(std::max(0, int(fields.indexOf(start.kart[i].field))));
-        cbIsaret[i]->clear();
-        cbIsaret[i]->addItems(freeConditionOperators());
-        cbIsaret[i]->setCurrentIndex(0);
-    }
+    for (int i = 0; i < 3; ++i) fillFreeConditionCombos(cbAlan[i], cbIsaret[i], fields, start.kart[i].field);
     const struct {
         DataGrid* grid;
         const char* layout;
@@ -215,7 +209,7 @@ void TfcallcenterAra::FormShow()
 CagriArama TfcallcenterAra::arama() const
 {
     CagriArama a;
-    for (int i = 0; i < 3; ++i) a.kart[i] = {cbAlan[i]->currentText(), cbIsaret[i]->currentText(), edDeger[i]->text()};
+    for (int i = 0; i < 3; ++i) a.kart[i] = {freeConditionField(cbAlan[i]), cbIsaret[i]->currentText(), edDeger[i]->text()};
     a.telefon = edTelefon->text();
     a.seriNo = edSeriNo->text();
     a.adres1 = edAdres1->text();

@@ -8,14 +8,21 @@
 
 namespace vx {
 
-void fillFreeConditionCombos(QComboBox* field, QComboBox* comparison, const QStringList& fields, const QString& preset)
+void fillFreeConditionCombos(QComboBox* field, QComboBox* comparison, const FreeConditionBuilder& fields,
+                             const QString& preset)
 {
     field->clear();
-    field->addItems(fields);
-    field->setCurrentIndex(std::max(0, int(fields.indexOf(preset))));
+    for (const QString& name : fields.fields()) field->addItem(fields.caption(name), name);
+    field->setCurrentIndex(std::max(0, field->findData(preset)));
     comparison->clear();
     comparison->addItems(freeConditionOperators());
     comparison->setCurrentIndex(0);
+}
+
+QString freeConditionField(const QComboBox* field)
+{
+    const QVariant name = field->currentData();
+    return name.isValid() ? name.toString() : field->currentText();
 }
 
 } // namespace vx

@@ -89,10 +89,10 @@ Tfserankcarsor::~Tfserankcarsor()
 void Tfserankcarsor::FormShow()
 {
     Database& db = dbDeri().connection();
-    const QStringList kart = serAnketKartKosulu(db).fields();
+    const FreeConditionBuilder kart = serAnketKartKosulu(db);
     fillFreeConditionCombos(cbKart1, cbIsaret1, kart, QStringLiteral("KODU"));
     fillFreeConditionCombos(cbKart2, cbIsaret2, kart, QStringLiteral("Tüm Telefonlar"));
-    fillFreeConditionCombos(cbSistem, cbIsaret3, serAnketSistemKosulu(db).fields(), QStringLiteral("Tüm Seri Numaraları"));
+    fillFreeConditionCombos(cbSistem, cbIsaret3, serAnketSistemKosulu(db), QStringLiteral("Tüm Seri Numaraları"));
     GridDef shape;
     QString title, columns;
     u4ListeSahaYapBag(&shape, QStringLiteral("L_KART2"), title, columns, db);
@@ -116,9 +116,9 @@ void Tfserankcarsor::tbListeClick()
     k.tarih2 = edTarih2->date();
     k.ysKodu = edYsKodu->text();
     k.takipKodu = edTakip->text();
-    k.kart1 = {cbKart1->currentText(), cbIsaret1->currentText(), edKart1->text()};
-    k.kart2 = {cbKart2->currentText(), cbIsaret2->currentText(), edKart2->text()};
-    k.sistem = {cbSistem->currentText(), cbIsaret3->currentText(), edSistem->text()};
+    k.kart1 = {freeConditionField(cbKart1), cbIsaret1->currentText(), edKart1->text()};
+    k.kart2 = {freeConditionField(cbKart2), cbIsaret2->currentText(), edKart2->text()};
+    k.sistem = {freeConditionField(cbSistem), cbIsaret3->currentText(), edSistem->text()};
     Database& db = dbDeri().connection();
     Params p;
     const QString sql = serAnketSorgusu(db, k, p);

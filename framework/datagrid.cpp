@@ -385,6 +385,9 @@ private:
     }
 };
 
+// The header's padding left and right of its caption.
+constexpr int kBaslikDolgusu = 4;
+
 // The width of a text in a font, kept: every list works out its columns' widths from the
 // same few texts when it is made.
 int textWidth(const QFont& font, const QString& text)
@@ -959,13 +962,14 @@ void DataGrid::applyListColours()
     const QColor captionBack = colorOfRef(session().TemaRenkleri.LISTECAPZEMIN);
     const QColor back = colorOfRef(m_shape.color.value_or(session().TemaRenkleri.LISTEZEMIN));
     const QString sheet =
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: bold; padding: 3px 4px;"
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: bold; padding: 3px %5px;"
                        " border: none; border-right: 1px solid #c5cad6; border-bottom: 1px solid #c5cad6; }"
                        "QTableView, QTreeView { background: %3; alternate-background-color: %4; }"
                        "#grupPanel { background: #f1f3f8; }"
                        "#grupBaslik { color: #6b7280; }"
                        "#suzgecSatiri { background: #f7f8fb; }")
-            .arg(captionBack.name(), caption.name(), back.name(), back.darker(106).name());
+            .arg(captionBack.name(), caption.name(), back.name(), back.darker(106).name())
+            .arg(kBaslikDolgusu);
     if (styleSheet() != sheet) setStyleSheet(sheet);
 }
 
@@ -1356,9 +1360,26 @@ void DataGrid::rebuildColumns(bool modelColumns)
     applyColumnLook();
 }
 
+int DataGrid::printWidth(int column) const
+{
+    const int shown = m_view->isColumnHidden(column) ? 0 : m_view->columnWidth(column);
+    const auto widened = m_widened.constFind(column);
+    if (widened != m_widened.constEnd() && *widened == shown) return m_model->columns().at(column).width;
+    return shown;
+}
+
 void DataGrid::applyColumnLook()
 {
     QHeaderView* h = m_view->horizontalHeader();
+    QFont bold = h->font();
+    bold.setBold(true);
+    // The room a header takes beside its caption: its padding and border, the style's
+    // margins, and the sort mark on the column the list is sorted by.
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int room = 2 * kBaslikDolgusu + 1 + 2 * margin;
+    const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+    const int sorted = m_model->sortColumn();
+    m_widened.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ModelColumn& mc = m_model->columns()[c];
         int w = mc.width;
@@ -1366,6 +1387,11 @@ void DataGrid::applyColumnLook()
             const Field* f = m_model->fieldOf(c);
             const int chars = f ? (f->isNumeric() ? 12 : f->DataType == u'D' ? 10 : std::clamp(f->Size, 6, 30)) : 10;
             w = std::max(textWidth(font(), QString(chars, u'0')) + 12, textWidth(font(), mc.caption) + 28);
+        } else if (const int caption = textWidth(bold, mc.caption) + room + (c == sorted ? mark : 0); caption > w) {
+            // A layout's width was measured for another font: the bold caption is never cut
+            // on the screen, and the printed list keeps the layout's width.
+            w = caption;
+            m_widened.insert(c, w);
         }
         if (c < h->count()) h->resizeSection(c, w);
     }

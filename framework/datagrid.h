@@ -141,6 +141,9 @@ public:
     void setGridDef(const GridDef& shape); // empty: one column per visible field
     const GridDef& gridDef() const { return m_shape; }
     int columnOf(const QString& fieldName) const;
+    // The width a printed list gives the column: the one on the screen, or the layout's
+    // where the grid only widened the column for its caption.
+    int printWidth(int column) const;
     DataSetModel* model() const { return m_model; }
     GridView* view() const { return m_view; }
     // Cells may be edited (detail-line grids); the value goes into the current record.
@@ -359,6 +362,7 @@ private:
     QVariantList m_totals;
     QList<Band> m_bands;
     QHash<QString, std::function<void()>> m_buttons; // by upper-case field name
+    QHash<int, int> m_widened;                        // columns widened for their captions, to that width
     QHash<QString, FooterTextHook> m_footerHooks;    // by upper-case field name
     QHash<QString, ChoiceList> m_choices;            // by upper-case field name
     struct ImageColumn {

@@ -1,4 +1,5 @@
 #include "framework/menu.h"
+#include "framework/formfit.h"
 #include "framework/closequery.h"
 #include "core/openroutines.h"
 
@@ -49,6 +50,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <functional>
 
 namespace vx {
@@ -287,6 +289,20 @@ QMdiSubWindow* Tfmenu::addMdiChild(QWidget* form)
     // being destroyed drops the call.
     connect(form, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     sub->show();
+    // Once its open routine has built its pages, the window grows to what they need: a
+    // centred window stays centred, every window stays in the work area.
+    QTimer::singleShot(0, sub, [this, sub] {
+        const QRect was = sub->geometry();
+        const QRect room = mdiArea->viewport()->rect();
+        const bool centred = std::abs(was.center().x() - room.center().x()) <= 1
+                             && std::abs(was.center().y() - room.center().y()) <= 1;
+        fitFormToContent(*sub);
+        if (sub->size() == was.size()) return;
+        QPoint at = centred ? room.center() - QPoint(sub->width() / 2, sub->height() / 2) : sub->pos();
+        at.setX(std::max(0, std::min(at.x(), room.width() - sub->width())));
+        at.setY(std::max(0, std::min(at.y(), room.height() - sub->height())));
+        sub->move(at);
+    });
     return sub;
 }
 

@@ -421,7 +421,7 @@ void TVortaEkip5::sutunlariSigdir()
 {
     const QList<GridColumnDef>& kolonlar = EkipGrid->gridDef().columns;
     QList<std::pair<QString, int>> sutunlar;
-    for (int i = 0; i < kolonlar.size(); ++i) sutunlar << std::pair{kolonlar[i].caption, EkipGrid->view()->columnWidth(i)};
+    for (int i = 0; i < kolonlar.size(); ++i) sutunlar << std::pair{kolonlar[i].caption, EkipGrid->printWidth(i)};
     const QList<int> w = ekipSutunGenislikleri(sutunlar, contentsRect().width());
     for (int i = 0; i < w.size(); ++i) EkipGrid->view()->setColumnWidth(i, std::max(0, w[i]));
 }

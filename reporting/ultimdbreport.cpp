@@ -62,7 +62,7 @@ QList<PrintColumn> columnsOf(DataGrid& grid, bool tableView)
         p.column = c;
         p.caption = mc.caption;
         p.field = f->FieldName;
-        const int shown = grid.view()->isColumnHidden(c) ? 0 : grid.view()->columnWidth(c);
+        const int shown = grid.printWidth(c);
         p.width = shown > 0 ? shown : (mc.width > 0 ? mc.width : header->defaultSectionSize());
         p.numeric = f->isNumeric();
         p.totalled = mc.totalled;

@@ -5,6 +5,7 @@
 #include "app/demostart.h"
 #include "app/tests/demofirm.h"
 #include "core/db/database.h"
+#include "core/dataset/field.h"
 #include "framework/baseformdbm.h"
 #include "framework/datagrid.h"
 #include "framework/mastdet2.h"
@@ -519,33 +520,78 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_TRUE(closed) << "the preview closed with Esc";
     }
     {
-        SCOPED_TRACE("step 15: the account movements into the ledger, then the trial balance");
+        SCOPED_TRACE("step 15: the day's documents into the ledger, then the trial balance");
         const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
-        host->clear();
-        ASSERT_TRUE(menu(QStringLiteral("221501")));
-        auto* f = active<TfmhEntegrasyon>();
-        ASSERT_TRUE(f) << describe(*host).toStdString();
-        // The month of the day's documents typed over the screen's previous month.
+        // One integration screen from the menu: the month of the day's documents typed over
+        // the screen's previous month, "Listele" and "Muhasebe Fişlerini Oluştur" clicked,
+        // the screen left with "Çıkış". The count of rows it listed.
         const QDate bugun = session().OturumTarihi.date();
         const QDate ilk(bugun.year(), bugun.month(), 1);
-        for (auto [e, gun] : {std::pair{f->aDateEdit1, ilk}, std::pair{f->aDateEdit2, ilk.addDays(ilk.daysInMonth() - 1)}}) {
-            QTest::mouseClick(e, Qt::LeftButton);
-            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-            vx::testing::typeText(e, gun.toString(QStringLiteral("dd.MM.yyyy")));
-            QTest::keyClick(e, Qt::Key_Tab);
-        }
-        settle();
-        ASSERT_EQ(f->aDateEdit1->date(), ilk);
-        QTest::mouseClick(f->btnlistele, Qt::LeftButton);
-        settle();
-        const int listed = f->cxGrid_Ent->model()->rowCount();
-        EXPECT_GT(listed, 0) << describe(*host).toStdString();
-        QTest::mouseClick(f->btnfisolustur, Qt::LeftButton);
-        settle();
-        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM MHFISM")).toInt(), 0) << describe(*host).toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C100' AND MHFISNO>0")).toInt(), listed)
-            << "each listed movement went to a voucher";
-        press(f->ToolButton8);
+        const auto entegre = [&](const char* code) -> int {
+            SCOPED_TRACE(std::string("integration ") + code);
+            host->clear();
+            if (!menu(QString::fromLatin1(code))) return -1;
+            auto* f = active<TfmhEntegrasyon>();
+            if (!f) {
+                ADD_FAILURE() << describe(*host).toStdString();
+                return -1;
+            }
+            for (auto [e, gun] : {std::pair{f->aDateEdit1, ilk}, std::pair{f->aDateEdit2, ilk.addDays(ilk.daysInMonth() - 1)}}) {
+                QTest::mouseClick(e, Qt::LeftButton);
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+                vx::testing::typeText(e, gun.toString(QStringLiteral("dd.MM.yyyy")));
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            settle();
+            EXPECT_EQ(f->aDateEdit1->date(), ilk);
+            EXPECT_EQ(f->aDateEdit2->date(), ilk.addDays(ilk.daysInMonth() - 1));
+            QTest::mouseClick(f->btnlistele, Qt::LeftButton);
+            settle();
+            const int listed = f->cxGrid_Ent->model() ? f->cxGrid_Ent->model()->rowCount() : 0;
+            QTest::mouseClick(f->btnfisolustur, Qt::LeftButton);
+            settle();
+            EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+            EXPECT_EQ(f->calisma().yazilanFisAdedi() > 0, listed > 0) << "a voucher for what was listed";
+            press(f->ToolButton8);
+            return listed;
+        };
+        // The cash collection is a current-account movement; the bank voucher's two lines,
+        // the cheque slip, the purchase invoice, and the sales invoice with the waybill's.
+        EXPECT_EQ(entegre("221501"), 1);
+        EXPECT_EQ(entegre("221502"), 2);
+        EXPECT_EQ(entegre("221503"), 1);
+        EXPECT_EQ(entegre("221506"), 1);
+        EXPECT_EQ(entegre("221507"), 2);
+        // Every document of the day went to a voucher, and no row twice: a second run lists nothing.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE KODU='C100' AND COALESCE(MHFISNO,0)=0")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BANKAH WHERE BKODU='B100' AND COALESCE(MHFISNO,0)=0")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CEKB WHERE KODU='C100' AND COALESCE(MHFISNO,0)=0")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE KODU='C100' AND KASAKOD='K100' "
+                                        "AND COALESCE(MHFISNO,0)=0"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(entegre("221507"), 0);
+        // The vouchers: each balances, its header carries its lines' totals, and the lines
+        // carry the day's amounts, each once on each side.
+        const int fisler = scalar(QStringLiteral("SELECT COUNT(*) FROM MHFISM")).toInt();
+        EXPECT_GE(fisler, 5);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT FISNO FROM MHFISH GROUP BY FISNO "
+                                        "HAVING ABS(SUM(BORCTL) - SUM(ALACAKTL)) > 0.005) X"))
+                      .toInt(),
+                  0)
+            << "a voucher that does not balance";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MHFISM M WHERE ABS(M.TBORCTL - (SELECT SUM(H.BORCTL) FROM MHFISH H "
+                                        "WHERE H.FISNO=M.FISNO)) > 0.005 OR ABS(M.TALACAKTL - (SELECT SUM(H.ALACAKTL) "
+                                        "FROM MHFISH H WHERE H.FISNO=M.FISNO)) > 0.005"))
+                      .toInt(),
+                  0)
+            << "a header whose totals are not its lines'";
+        const double gun = 120 + 500 + 225 + 115 * 1.18 + 115 * 1.18 + 90 * 1.18;
+        const double borc = scalar(QStringLiteral("SELECT SUM(BORCTL) FROM MHFISH")).toDouble();
+        const double alacak = scalar(QStringLiteral("SELECT SUM(ALACAKTL) FROM MHFISH")).toDouble();
+        EXPECT_NEAR(borc, gun, 0.005);
+        EXPECT_NEAR(alacak, gun, 0.005);
+        // The trial balance lists the posted accounts, its totals line the vouchers' totals.
         host->clear();
         ASSERT_TRUE(menu(QStringLiteral("220901")));
         auto* m = active<Tfmhmizann>();
@@ -554,6 +600,16 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         settle();
         EXPECT_TRUE(m->listeSayfasinda()) << describe(*host).toStdString();
         EXPECT_GT(m->cxGrid1->model()->rowCount(), 0);
+        const auto sutun = [&](const char* field) {
+            const QList<GridColumnDef>& c = m->cxGrid1->gridDef().columns;
+            for (int i = 0; i < c.size(); ++i)
+                if (c[i].fieldName == QLatin1String(field)) return i;
+            return -1;
+        };
+        const int b = sutun("BORC"), a = sutun("ALACAK");
+        ASSERT_TRUE(b >= 0 && a >= 0);
+        EXPECT_EQ(m->cxGrid1->footerText(b), formatNumber(gun, QStringLiteral(",0.00")));
+        EXPECT_EQ(m->cxGrid1->footerText(a), formatNumber(gun, QStringLiteral(",0.00")));
         closeForms(before);
     }
     {
@@ -583,6 +639,44 @@ TEST_F(WorkingDay, ANewUsersDayThroughTheKeyboardAndTheMouse)
         EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN BA='A' THEN TUTAR ELSE -TUTAR END) FROM KASAH WHERE KASAKOD='K100'"), 120.0);
         EXPECT_DOUBLE_EQ(sum("SELECT SUM(CASE WHEN BA='B' THEN TUTAR ELSE -TUTAR END) FROM BANKAH WHERE BKODU='B100'"), 500.0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CEKM WHERE CEKNO IN ('C-1','C-2')")).toInt(), 2);
+    }
+}
+
+// Forms whose entry pages are placed by their screen design open large enough for their
+// layout and for every control of the page, within the work area: not at the base form's
+// 600 × 460 with the right half of the card cut off.
+TEST_F(WorkingDay, FormsOpenLargeEnoughForTheirEntryPages)
+{
+    offerDemoFirm();
+    typedLogin();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    const QSize room = window->mdiArea->viewport()->size();
+    for (const char* code : {"1605", "0206", "1306", "1501", "1311"}) {
+        SCOPED_TRACE(code);
+        const QList<QMdiSubWindow*> before = window->mdiArea->subWindowList();
+        host->clear();
+        queryScreenOk();
+        ASSERT_TRUE(menu(QString::fromLatin1(code)));
+        auto* f = active<TfBaseFormDBM>();
+        ASSERT_TRUE(f) << describe(*host).toStdString();
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        const QSize frame = sub->size() - f->size();
+        EXPECT_TRUE(sub->width() >= std::min(room.width(), f->sizeHint().width() + frame.width())
+                    && sub->height() >= std::min(room.height(), f->sizeHint().height() + frame.height()))
+            << sub->width() << "x" << sub->height() << " for a hint of " << f->sizeHint().width() << "x"
+            << f->sizeHint().height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(sub->geometry())) << "outside the work area";
+        // The entry page of a new record: every placed control inside the page.
+        if (f->PageControl1->currentWidget() != f->TabSheet1) press(f->btnyeni);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabSheet1) << describe(*host).toStdString();
+        QWidget* page = f->GirisPaneli;
+        ASSERT_TRUE(page && page->isVisible());
+        EXPECT_TRUE(page->rect().contains(page->childrenRect()))
+            << "controls up to " << page->childrenRect().right() << "," << page->childrenRect().bottom() << " on a page of "
+            << page->width() << "x" << page->height();
+        host->answer(mrNo); // the untouched new record not saved
+        closeForms(before);
+        host->dropAnswers();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 
 #include <QLineEdit>
@@ -179,6 +180,39 @@ TEST_F(CagriMerkezi, TheSearchDialogListsTheFoundCardsAndTheirTickets)
     EXPECT_TRUE(d.Secildi);
     EXPECT_EQ(d.SecilenKodu, "C2");
     EXPECT_EQ(d.SecilenEvrakNo, "");
+}
+
+// The condition lists show the dictionary's captions, never a field name; a caption chosen
+// by the keyboard and a value typed find the cards by the field behind it.
+TEST_F(CagriMerkezi, TheConditionListsShowCaptionsAndFilterByTheirField)
+{
+    TfcallcenterAra d;
+    d.FormShow();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QStringList shown;
+    for (int i = 0; i < d.cbAlan[0]->count(); ++i) shown << d.cbAlan[0]->itemText(i);
+    for (const char* raw : {"KODU", "FIRMA", "OZELKOD3", "SEHIR", "EMAIL"}) EXPECT_FALSE(shown.contains(raw)) << raw;
+    EXPECT_TRUE(shown.contains("Cari Kodu")) << shown.join(u'|').toStdString();
+    EXPECT_EQ(d.cbAlan[0]->currentText(), "Firma Ünvanı");
+    EXPECT_EQ(d.cbAlan[1]->currentText(), "Şehir");
+    EXPECT_EQ(d.cbAlan[2]->currentText(), "E-Mail");
+    // The first list moved from "Firma Ünvanı" to "Şehir" with the arrow keys.
+    QComboBox* c = d.cbAlan[0];
+    const int to = c->findText("Şehir");
+    ASSERT_GE(to, 0);
+    c->setFocus();
+    while (c->currentIndex() != to) QTest::keyClick(c, c->currentIndex() < to ? Qt::Key_Down : Qt::Key_Up);
+    QTest::mouseClick(d.edDeger[0], Qt::LeftButton);
+    QTest::keyClicks(d.edDeger[0], "izmir");
+    QTest::mouseClick(d.tbListe, Qt::LeftButton);
+    ASSERT_TRUE(d.kart);
+    ASSERT_EQ(d.kart->RecordCount(), 1);
+    EXPECT_EQ(d.kart->FieldByName("KODU").asString(), "C2");
+    // The same text under "Firma Ünvanı" finds nothing.
+    while (c->currentIndex() != c->findText("Firma Ünvanı")) QTest::keyClick(c, Qt::Key_Up);
+    QTest::mouseClick(d.tbListe, Qt::LeftButton);
+    EXPECT_EQ(d.kart->RecordCount(), 0);
 }
 
 TEST_F(CagriMerkezi, NothingPickedLeavesTheScreenEmpty)

@@ -464,7 +464,7 @@ TEST_F(CampaignForms, TheCriteriaPageBuildsAndTheTargetsPageTicks)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
     QTest::keyClick(t->chkCari, Qt::Key_Space);
     QTest::keyClicks(t->edtSehir1, "A");
-    t->cmbAlan1->setCurrentText("ADRES");
+    t->cmbAlan1->setCurrentIndex(t->cmbAlan1->findData("ADRES"));
     QTest::keyClicks(t->edtDeger1, "kordon");
     t->edtSure->setValue(3);
     dialogs.answer(mrOk);

@@ -18,7 +18,9 @@
 #include <QToolButton>
 #include <cstring>
 #include <stdexcept>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -180,6 +182,42 @@ TEST_F(DataGridTest, CellsAreFormattedTheTurkishWayAndAlignedByType)
     EXPECT_EQ(g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
     d->FieldByName("TUTAR").DisplayFormat = ",0.000";
     EXPECT_EQ(g.model()->index(0, 3).data().toString(), "1.250,500");
+}
+
+// A layout width too narrow for its caption ("Dönem Ko", "V Da") widens on the screen to the
+// bold caption with the header's padding and margins, in a list and in a line grid alike; a
+// wide one stays as given. The printed list keeps the layout's width, or the user's.
+TEST_F(DataGridTest, AColumnIsNeverNarrowerThanItsCaptionOnTheScreen)
+{
+    auto d = list();
+    d->Open();
+    for (const bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "line grid" : "list");
+        DataGrid g;
+        GridDef narrow = shape();
+        narrow.columns[1].caption = "Dönem Kodu";
+        narrow.columns[1].width = 30;
+        narrow.columns[2].width = 300;
+        g.setGridDef(narrow);
+        g.setDataSet(d.get());
+        g.setEditable(lines);
+        settle(g);
+        g.resize(800, 300);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* h = g.view()->horizontalHeader();
+        QFont bold = h->font();
+        bold.setBold(true);
+        // The header's padding (4 either side) and border, and the style's margins.
+        const int room = 2 * 4 + 1 + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Dönem Kodu") + room);
+        EXPECT_EQ(h->sectionSize(2), 300);
+        EXPECT_EQ(g.printWidth(1), 30);
+        EXPECT_EQ(g.printWidth(2), 300);
+        // A width the user drags is the one printed.
+        h->resizeSection(1, 140);
+        EXPECT_EQ(g.printWidth(1), 140);
+    }
 }
 
 TEST_F(DataGridTest, QtModelTesterStaysGreenWhileRowsComeGoAndAreResorted)

@@ -70,7 +70,7 @@ int shotPage(int argc, char** argv)
     Tfaktyonet* sorgu = aktyonetAc(QStringLiteral("Fuar Davetleri"), QStringLiteral("MAIL"), QString(), liste, 1);
     sorgu->chkCari->setChecked(true);
     sorgu->edtSehir1->setText(QStringLiteral("ANKARA"));
-    sorgu->cmbAlan1->setCurrentText(QStringLiteral("FIRMA"));
+    sorgu->cmbAlan1->setCurrentIndex(sorgu->cmbAlan1->findData(QStringLiteral("FIRMA")));
     sorgu->edtDeger1->setText(QStringLiteral("ltd"));
     sorgu->edtSure->setValue(3);
     testing::shoot(sorgu, out + "/kampanya_sorgu.png", QSize(1100, 640));
