@@ -311,7 +311,7 @@ void ReportForm::keyPressEvent(QKeyEvent* e)
 {
     const Entry* liste = entry(ReportAction::Liste);
     std::function<void()> onEnter;
-    if (liste && liste->button->isEnabled() && !onListPage()) onEnter = [this, liste] { run(*liste); };
+    if (enterListe && liste && liste->button->isEnabled() && !onListPage()) onEnter = [this, liste] { run(*liste); };
     if (!formKey(e, onEnter, [this] { escape(); })) QWidget::keyPressEvent(e);
 }
 

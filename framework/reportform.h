@@ -128,6 +128,8 @@ protected:
     virtual void listeOncesi() {}
     // Esc; the exit button's handler unless overridden.
     virtual void escape();
+    // Enter runs "Liste" (a report whose Enter does nothing clears it).
+    bool enterListe = true;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
