@@ -289,7 +289,7 @@ void ReportForm::excelGonder()
 void ReportForm::listeDizayni()
 {
     if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, listeKodu,
+    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, layoutCode,
                               QStringLiteral("01"), QStringLiteral("L"));
 }
 

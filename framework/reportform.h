@@ -109,7 +109,7 @@ public:
     void showListPage();
 
     // The list layout the grid is built from and "Liste Dizaynı" designs.
-    QString listeKodu;
+    QString layoutCode;
     // The designer's caption; empty: the window caption.
     QString dizaynBasligi;
 

@@ -83,7 +83,7 @@ Tfmhmizann::Tfmhmizann(QWidget* parent) : ReportForm("Tfmhmizann", QStringLitera
     tbRapor2 = button("tbRapor2");
     tbDizayn = button("tbDizayn");
     tbCikis = button("tbCikis");
-    listeKodu = QString::fromLatin1(kMizanListe);
+    layoutCode = QString::fromLatin1(kMizanListe);
 
     QueryPanel* panel = queryPanel();
     std::tie(aComboEdit1, aComboEdit2) =

@@ -66,7 +66,7 @@ Tfserinotakip::Tfserinotakip(QWidget* parent) : ReportForm("fserinotakip", QStri
     setListColour(*this);
     // The list is read before its page shows; Enter runs nothing, Esc the exit button.
     enterListe = false;
-    listeKodu = QStringLiteral("L_STOKHAR_SER");
+    layoutCode = QStringLiteral("L_STOKHAR_SER");
     dizaynBasligi = QStringLiteral("Seri No Listesi");
     setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }),
                 ReportButton::rapor("btnRapor", QStringLiteral("     Rapor     ")).runs([this] { RaporClick(); }),

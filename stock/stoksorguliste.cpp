@@ -61,7 +61,7 @@ StokSorguListeFormu::StokSorguListeFormu(const char* name, const QString& captio
 
 void StokSorguListeFormu::listeHazirla(const QString& listeKodu)
 {
-    this->listeKodu = listeKodu;
+    layoutCode = listeKodu;
     setListColour(*this);
     if (!sonuc.Active()) sonuc.Open();
     GridDef sekil;

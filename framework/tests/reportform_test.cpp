@@ -34,7 +34,7 @@ public:
         std::tie(kod1, kod2) = queryPanel()->addRange(QStringLiteral("Depo kod"), "kod1", "kod2",
                                                       {.table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD")});
         resultGrid();
-        listeKodu = QStringLiteral("L_DEPORAPORU");
+        layoutCode = QStringLiteral("L_DEPORAPORU");
     }
     ~DepoRaporu() override { resultGrid()->setDataSet(nullptr); }
     TaComboEdit *kod1, *kod2;
