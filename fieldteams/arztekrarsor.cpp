@@ -62,13 +62,10 @@ Tfarztekrarsor::Tfarztekrarsor(QWidget* parent)
     : ReportForm("Tfarztekrarsor", QStringLiteral("Tekrarlanan Servisler"), Shape::Flush, parent)
 {
     // The pages are the form's own: the list's columns follow the report's shape.
-    ReportButton detayli;
-    detayli.name = "tbDetayliRapor";
-    detayli.caption = QStringLiteral("Detaylı Rapor");
-    detayli.icon = QStyle::SP_FileDialogContentsView;
-    detayli.onClick = [this] { tbDetayliRaporClick(); };
     setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); }),
-                ReportButton::rapor("tbRapor").afterSeparator().runs([this] { tbRaporClick(); }), detayli,
+                ReportButton::rapor("tbRapor").afterSeparator().runs([this] { tbRaporClick(); }),
+                ReportButton::own("tbDetayliRapor", QStringLiteral("Detaylı Rapor"), QStyle::SP_FileDialogContentsView,
+                                  [this] { tbDetayliRaporClick(); }),
                 ReportButton::excel("tbExcel", QStringLiteral("Excel")).runs([this] { tbExcelClick(); }),
                 ReportButton::listeDizayni("tbDizayn").runs([this] { tbDizaynClick(); }),
                 ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});

@@ -55,6 +55,14 @@ ReportButton ReportButton::cikis(const char* name, const QString& caption)
     return standardButton(ReportAction::Cikis, name, caption, QStyle::SP_DialogCloseButton);
 }
 
+ReportButton ReportButton::own(const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                               std::function<void()> onClick)
+{
+    ReportButton b = standardButton(ReportAction::Own, name, caption, icon);
+    b.onClick = std::move(onClick);
+    return b;
+}
+
 ReportForm::ReportForm(const char* name, const QString& caption, Shape shape, QWidget* parent)
     : QWidget(parent), m_shape(shape)
 {

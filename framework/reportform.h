@@ -50,6 +50,9 @@ struct ReportButton {
     static ReportButton listeDizayni(const char* name = "tbDizayn",
                                      const QString& caption = QStringLiteral("Liste Dizaynı"));
     static ReportButton cikis(const char* name = "tbCikis", const QString& caption = QStringLiteral("Çıkış"));
+    // A button of the form's own.
+    static ReportButton own(const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                            std::function<void()> onClick);
 
     // Chained changes of a declared button.
     ReportButton& on(ButtonPage p) { page = p; return *this; }

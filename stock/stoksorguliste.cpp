@@ -86,12 +86,7 @@ void StokSorguListeFormu::kayitSayisiGoster()
 
 QToolButton* StokSorguListeFormu::listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon)
 {
-    ReportButton b;
-    b.name = name;
-    b.caption = caption;
-    b.icon = icon;
-    b.page = ButtonPage::List;
-    return insertButton(tbDizayn ? "ToolButton1" : "tbCikis", b);
+    return insertButton(tbDizayn ? "ToolButton1" : "tbCikis", ReportButton::own(name, caption, icon, {}).on(ButtonPage::List));
 }
 
 void StokSorguListeFormu::tarihleriIste(const QDate& bas, const QDate& bit)
