@@ -84,12 +84,7 @@ void TfDepo::DEPOKODChange(Field& f)
 void TfDepo::dSetNewRecord()
 {
     TfKodKarti::dSetNewRecord();
-    setIfField(depo, "YER", QStringLiteral("D"));
-    setIfField(depo, "STOKTIPI", QStringLiteral("M"));
     setIfField(depo, "DEPOSIRA", u4NumaraAl(QStringLiteral("DEPOSIRA"), QStringLiteral("DEPO"), QStringLiteral("DEPOSIRA")));
-    setIfField(depo, "DETAY", QStringLiteral("H"));
-    setIfField(depo, "EKIPRENK", 0x804000);
-    setIfField(depo, "BTNRENK", 0xFFFEFD);
 }
 
 TfDepo* depoAc(bool yeni, const QString& kod, const QString& yer)

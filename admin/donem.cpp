@@ -1,7 +1,6 @@
 #include "admin/donem.h"
 
 #include "core/dmderi.h"
-#include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/formopen.h"
@@ -13,13 +12,6 @@ void Tfdonem::MasterShow()
     DosyaAdi = QStringLiteral("DONEM");
     EkranKodu = QStringLiteral("0920");
     TfBaseFormDBM::MasterShow();
-}
-
-void Tfdonem::dSetNewRecord()
-{
-    TfBaseFormDBM::dSetNewRecord();
-    dSet.FieldByName("AKTIF").setValue(QStringLiteral("H"));
-    dSet.FieldByName("DBASTAR").setValue(session().OturumTarihi);
 }
 
 void Tfdonem::dSetBeforePost()

@@ -11,7 +11,6 @@ public:
     void MasterShow() override;
 
 protected:
-    void dSetNewRecord() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
     void dSetAfterDelete() override;

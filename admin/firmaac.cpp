@@ -1,9 +1,9 @@
 #include "admin/firmaac.h"
 
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "framework/plainform.h"
 #include "framework/gradientbar.h"
-#include "admin/programrole.h"
+#include "core/programrole.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"
 #include "core/installsettings.h"

@@ -2,7 +2,6 @@
 
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/params.h"
 #include "core/u4log.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -43,7 +42,6 @@ void Tfkartadres::dSetNewRecord()
 {
     TfKodKarti::dSetNewRecord();
     kartadres.FieldByName("KODU").setValue(CariKod);
-    kartadres.FieldByName("SEHIR").setValue(u4ParamOku(QStringLiteral("CAR_SEHIR")));
 }
 
 // The district check may offer a new district ("Yeni Kayıt?"): it runs before the save's

@@ -259,7 +259,6 @@ void Tfkullan::dSetBeforeDelete()
 void Tfkullan::dSetNewRecord()
 {
     TForm1::dSetNewRecord();
-    kullan.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
     if (edtPassword) edtPassword->clear();
 }
 

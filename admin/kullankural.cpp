@@ -3,7 +3,6 @@
 #include "core/password.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
-#include "core/installsettings.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -53,18 +52,6 @@ void kullanSifreYaz(DataSet& kullan, const QString& yeniSifre)
         return;
     }
     kullan.FieldByName(QStringLiteral("SIFRE")).setValue(passwordHash(yeniSifre));
-}
-
-QString mailSifreCoz(const QString& saklanan)
-{
-    if (saklanan.isEmpty()) return QString();
-    return InstallSettings::decipher(saklanan);
-}
-
-QString mailSifreSifrele(const QString& acik)
-{
-    if (acik.isEmpty()) return QString();
-    return InstallSettings::encipher(acik);
 }
 
 namespace {

@@ -21,9 +21,6 @@ void kullanKaydetKontrol(DataSet& kullan, const QString& yeniSifre);
 // In the write: a typed password is stored as its hash; an empty box keeps an existing
 // user's password and is refused ("Eksik bilgi girdiniz") for a new one.
 void kullanSifreYaz(DataSet& kullan, const QString& yeniSifre);
-// Mail-account passwords stay recoverable: deciphered for editing, enciphered to store.
-QString mailSifreCoz(const QString& saklanan);
-QString mailSifreSifrele(const QString& acik);
 // Before a user row is deleted, in the delete's transaction: "99" stops silently; for any
 // other user his module rights, sub-rights, authority codes and cash boxes go. His mail
 // accounts stay.

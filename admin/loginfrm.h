@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "core/seam.h"
 
 #include <QDialog>
@@ -94,7 +94,5 @@ void LoginFrmAc(bool first);
 // the old reversible cipher (by databases of earlier versions); empty matches empty.
 bool passwordMatches(const QString& stored, const QString& typed);
 
-// The oldest version that can be upgraded (the program's own is core/version.h).
-inline constexpr auto kLowestUpgradableVersion = "4.99999998";
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "admin/mailaccount.h"
 
 #include "admin/kullan.h"
+#include "core/mailsifre.h"
 #include "core/u4numara.h"
 
 #include <QApplication>
@@ -40,14 +41,6 @@ void Tfmailaccount::dSetNewRecord()
     TfKullaniciYan::dSetNewRecord();
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("MAILACCOUNT_REFNO"), QStringLiteral("MAILACCOUNT"), QStringLiteral("REFNO")));
-    dSet.FieldByName(QStringLiteral("POP3PORT")).setValue(110);
-    dSet.FieldByName(QStringLiteral("SMTPPORT")).setValue(25);
-    dSet.FieldByName(QStringLiteral("SMTPLOGIN")).setValue(QStringLiteral("H"));
-    dSet.FieldByName(QStringLiteral("MAILCOPY")).setValue(QStringLiteral("H"));
-    // New accounts talk to their servers encrypted and check the certificates.
-    dSet.FieldByName(QStringLiteral("SMTPSECURITY")).setValue(QStringLiteral("STARTTLS"));
-    dSet.FieldByName(QStringLiteral("POP3SECURITY")).setValue(QStringLiteral("STARTTLS"));
-    dSet.FieldByName(QStringLiteral("CERTCHECK")).setValue(QStringLiteral("E"));
     m_pass.clear();
 }
 

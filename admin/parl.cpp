@@ -1,6 +1,6 @@
 #include "admin/parl.h"
 
-#include "admin/varsayilanveri.h"
+#include "core/varsayilanveri.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"

@@ -8,6 +8,7 @@
 #include "admin/sordepodurum.h"
 #include "admin/vadehesap.h"
 #include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "admin/donem.h"
 #include "admin/firma.h"
 #include "admin/kullan.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/warehousestock.h"
+#include "core/warehousestock.h"
 
 #include "framework/reportform.h"
 

@@ -2,7 +2,7 @@
 
 #include "accounts/registerforms.h"
 #include "admin/registerforms.h"
-#include "admin/webservices.h"
+#include "core/webservices.h"
 #include "app/menukodlari.h"
 #include "crm/registerforms.h"
 #include "fieldteams/registerforms.h"

@@ -1,6 +1,6 @@
 #include "app/demostart.h"
 
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "framework/folders.h"
 #include "core/ui/dialoghost.h"
 

@@ -1,4 +1,4 @@
-#include "admin/backupdb.h"
+#include "framework/backupjobs.h"
 #include "app/allforms.h"
 #include "app/demostart.h"
 #include "app/menukodlari.h"

@@ -45,7 +45,7 @@ TfSoruform::TfSoruform(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Soru Giriş Formu"));
     useLiveMaster(soruform);
-    declareDetail(soruforh, {{QStringLiteral("FORMNO"), QStringLiteral("FORMNO")}});
+    declareDetail(soruforh);
     soruforh.OrderBy = QStringLiteral("SIRANO");
     soruforh.OnNewRecord = [this](DataSet&) { soruforhNewRecord(); };
     soruforh.AfterScroll = [this](DataSet&) { soruforhAfterScroll(); };

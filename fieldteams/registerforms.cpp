@@ -2,7 +2,7 @@
 
 #include "core/openroutines.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "framework/menutimers.h"
 #include "fieldteams/arz_karaliste.h"
 #include "fieldteams/arz_karaliste_knt.h"

@@ -88,15 +88,13 @@ void Tfbanka::dSetNewRecord()
     banka.FieldByName(QStringLiteral("BK")).setValue(Tur);
 }
 
-// The code checks may offer a new card: they run before the save's transaction, every
-// account's existence first, then their levels, then the cost centres.
+// The code checks may offer a new card: they run before the save's transaction. Every
+// account's existence comes first (the dictionary's checks of BANKA, run by the base), then
+// their levels, then the cost centres.
 void Tfbanka::saveQuestions()
 {
     TfKodKarti::saveQuestions();
     const auto column = [](const char* base, const char* suffix) { return QLatin1String(base) + QLatin1String(suffix); };
-    for (const char* s : kSuffixes)
-        requireExistingCode(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"),
-                            banka.FieldByName(column("MUHKODU", s)).asString());
     for (const char* s : kSuffixes)
         if (!u4HesapKodKontrol(banka.FieldByName(column("MUHKODU", s)).asString(), true)) Abort();
     for (const char* s : kSuffixes)

@@ -97,13 +97,6 @@ void Tfkasah01::MasterShow()
     EkranKodu = QStringLiteral("0077");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (dSet.fieldCount() == 0 && Baglanti) u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
-    if (!dSet.FindField(QStringLiteral("PRJKOD")) && Baglanti) {
-        tekproje = std::make_unique<QueryDataSet>(Baglanti, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE"));
-        tekproje->Open();
-        dSet.addLookupField(QStringLiteral("PRJKOD"), u'V', 100, QStringLiteral("PRJNO"), tekproje.get(),
-                            QStringLiteral("PRJNO"), QStringLiteral("PRJKOD"))
-            .DisplayLabel = QStringLiteral("Proje Adı");
-    }
     wholeNumbers(dSet);
     TfBaseFormDBM::MasterShow();
 

@@ -27,7 +27,6 @@ public:
     ~Tfkasah01() override;
     static const FormDeclaration& declaration();
 
-    std::unique_ptr<QueryDataSet> tekproje; // the project names of the PRJKOD lookup
     QAction *Yazdr1 = nullptr, *FiDizayn1 = nullptr;
 
     void MasterShow() override;

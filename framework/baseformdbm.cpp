@@ -1,5 +1,7 @@
 #include "framework/baseformdbm.h"
 
+#include "framework/dictionaryrules.h"
+
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
@@ -102,7 +104,10 @@ void TfBaseFormDBM::bindRecordEvents(DataSet& d)
     d.AfterCancel = [this](DataSet&) { dSetAfterCancel(); };
     d.BeforeDelete = [this](DataSet&) { dSetBeforeDelete(); };
     d.AfterDelete = [this](DataSet&) { dSetAfterDelete(); };
-    d.OnNewRecord = [this](DataSet&) { dSetNewRecord(); };
+    d.OnNewRecord = [this](DataSet& r) {
+        applyColumnDefaults(r, DosyaAdi);
+        dSetNewRecord();
+    };
 }
 
 void TfBaseFormDBM::useLiveMaster(DataSet& table)
@@ -250,6 +255,7 @@ void TfBaseFormDBM::MasterShow()
     } else {
         u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
     }
+    if (!master().Active()) m_shown.add(master(), DosyaAdi, *Baglanti);
     EkAlanlariYap();
     EklemeAlanlari.clear();
     ZorunluAlanlar.clear();
@@ -284,7 +290,10 @@ void TfBaseFormDBM::MasterShow()
     }
     adjustPolicy(policy);
     m_cycle = std::make_unique<RecordCycle>(master(), *Baglanti, std::move(policy));
-    m_cycle->beforeTransaction = [this] { saveQuestions(); };
+    m_cycle->beforeTransaction = [this] {
+        requireDictionaryCodes(master(), DosyaAdi);
+        saveQuestions();
+    };
     m_cycle->beforeDeleteTransaction = [this] { deleteQuestions(); };
 
     if (ListeSQL.isEmpty() && SorguModu) {

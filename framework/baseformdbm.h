@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/closequery.h"
+#include "framework/dictionaryrules.h"
 #include "framework/basefrm.h"
 #include "framework/listpage.h"
 
@@ -216,6 +217,8 @@ private:
     void arrangeListBar();
 
     DataSet* m_master = &dSet;
+    // The names the dictionary shows beside the record's codes.
+    ShownLookups m_shown;
     std::unique_ptr<RecordCycle> m_cycle;
     std::unique_ptr<DataSet> m_list;
     GridDef m_shape;

@@ -68,6 +68,11 @@ void TfBaseFormDBMD::declareDetail(TableDataSet& lines, DeclaredDetail::Link lin
     dSourceh.setDataSet(&lines);
 }
 
+void TfBaseFormDBMD::declareDetail(TableDataSet& lines)
+{
+    declareDetail(lines, dictionaryLink(lines.TableName));
+}
+
 void TfBaseFormDBMD::MasterShow()
 {
     if (m_detail) {

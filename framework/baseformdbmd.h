@@ -34,6 +34,8 @@ public:
     // filters, links, fills, deletes and shows them (DeclaredDetail); the lines keep
     // their cached updates and are written with the header.
     void declareDetail(TableDataSet& lines, DeclaredDetail::Link link);
+    // The same, linked as the dictionary links the lines' table to its master.
+    void declareDetail(TableDataSet& lines);
     DeclaredDetail* declaredDetail() const { return m_detail.get(); }
 
     void MasterShow() override;

@@ -3,10 +3,12 @@
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/masterlink.h"
 #include "core/db/database.h"
+#include "core/dict/columnrules.h"
 #include "core/dict/tabledef.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
+#include "framework/dictionaryrules.h"
 #include "framework/u4listac.h"
 
 namespace vx {
@@ -23,6 +25,19 @@ void deleteDetailRows(Database& db, const DetailDeclaration& detail,
     db.exec(QStringLiteral("DELETE FROM ") + db.dialect().quoteIdent(detail.table) + QStringLiteral(" WHERE ")
                 + terms.join(QStringLiteral(" AND ")),
             values);
+}
+
+DetailDeclaration::Link dictionaryLink(const QString& lineTable)
+{
+    const TableRules& r = tableRules(lineTable);
+    DetailDeclaration::Link link;
+    for (qsizetype i = 0; i < r.link.size(); ++i) link.emplace_back(r.link[i], r.masterKey.value(i));
+    return link;
+}
+
+DeclaredDetail::DeclaredDetail(DataSet& header, TableDataSet& lines)
+    : DeclaredDetail(header, lines, dictionaryLink(lines.TableName))
+{
 }
 
 DeclaredDetail::DeclaredDetail(DataSet& header, TableDataSet& lines, Link link)
@@ -52,6 +67,7 @@ void DeclaredDetail::prepare(Database& db)
     m_lines.Filter = terms.join(QStringLiteral(" AND "));
     auto own = std::move(m_lines.OnNewRecord);
     m_lines.OnNewRecord = [this, own = std::move(own)](DataSet& d) {
+        applyColumnDefaults(d, m_decl.table);
         for (const auto& [column, headerField] : m_decl.link)
             d.FieldByName(column).setValue(m_header.FieldByName(headerField).value());
         if (own) own(d);

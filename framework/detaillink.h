@@ -27,6 +27,9 @@ struct DetailDeclaration {
     QStringList hiddenColumns{};
 };
 
+// The link of a line table to its master as the dictionary states it; empty without one.
+DetailDeclaration::Link dictionaryLink(const QString& lineTable);
+
 // The detail's rows of one header, deleted on `db`; `headerValue` gives the header's
 // value of a field the link names.
 void deleteDetailRows(Database& db, const DetailDeclaration& detail,
@@ -40,6 +43,8 @@ class DeclaredDetail {
 public:
     using Link = DetailDeclaration::Link;
 
+    // The link of the lines' table as the dictionary states it (its link columns to its master).
+    DeclaredDetail(DataSet& header, TableDataSet& lines);
     DeclaredDetail(DataSet& header, TableDataSet& lines, Link link);
     DeclaredDetail(DataSet& header, TableDataSet& lines, DetailDeclaration declaration);
     ~DeclaredDetail();
@@ -49,8 +54,8 @@ public:
     const DetailDeclaration& declaration() const { return m_decl; }
 
     // Before the header opens: the lines on `db` with their dictionary fields (when they
-    // have none), filtered by the link, and the header's values put into a new line ahead
-    // of the lines' own OnNewRecord. Once per detail.
+    // have none), filtered by the link, and the dictionary's defaults and the header's values
+    // put into a new line ahead of the lines' own OnNewRecord. Once per detail.
     void prepare(Database& db);
     // Once the header is open: the lines follow its row.
     void follow();

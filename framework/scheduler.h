@@ -109,6 +109,7 @@ signals:
     void contextMenuRequested(int eventId, const QDateTime& at, int resource, const QPoint& globalPos);
 
 protected:
+    using QWidget::event; // event(int) above looks an event up, it does not hide the widget's
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

@@ -1,5 +1,5 @@
 // firma.txt and users.txt as they are read at login.
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "fuzz/fuzzinput.h"
 
 #include <QFile>

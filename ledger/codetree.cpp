@@ -1,6 +1,6 @@
 #include "ledger/codetree.h"
 
-#include "admin/hesapplani.h"
+#include "core/hesapplani.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"

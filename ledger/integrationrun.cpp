@@ -42,7 +42,9 @@ const std::vector<EntegrasyonKaynagi>& kaynaklar()
          QStringLiteral("FISNO"), QStringLiteral("F")},
         {5, "221507", QStringLiteral("Satış Fatura Hareketleri"), QStringLiteral("L_MHENTFAT"),
          QStringLiteral("STKFIS"), QStringLiteral("FISNO"), QStringLiteral("F")},
-        {6, "221504", QStringLiteral("Senet Hareketleri"), QStringLiteral("L_MHENTSENB"), QStringLiteral("SENB"),
+        // Notes are entered on the cheque and note slip, so they are stored with the cheques: both
+        // sources list the same slips, and the slip's MHFISNO keeps either from posting it twice.
+        {6, "221504", QStringLiteral("Senet Hareketleri"), QStringLiteral("L_MHENTSENB"), QStringLiteral("CEKB"),
          QStringLiteral("BOREFNO"), QStringLiteral("S")},
     };
     return k;
@@ -494,7 +496,7 @@ void IntegrationRun::mhCekEnt()
 
 void IntegrationRun::mhSenEnt()
 {
-    static const Bordro senet{"SENH", "SENM", "SenetB.Ref:", "92", "93", "80", "81", "84"};
+    static const Bordro senet{"CEKH", "CEKM", "SenetB.Ref:", "92", "93", "80", "81", "84"};
     bordroEnt(senet);
 }
 

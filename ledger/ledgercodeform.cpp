@@ -1,6 +1,6 @@
 #include "ledger/ledgercodeform.h"
 
-#include "admin/hesapplani.h"
+#include "core/hesapplani.h"
 #include "core/db/database.h"
 #include "core/u4log.h"
 #include "framework/guarded.h"

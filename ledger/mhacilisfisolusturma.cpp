@@ -1,6 +1,6 @@
 #include "ledger/mhacilisfisolusturma.h"
 
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "framework/plainform.h"
 #include "core/db/databaseserver.h"
 #include "core/db/dberror.h"

@@ -347,7 +347,8 @@ void TfmhEntegrasyon::cxGridDBTableView1DblClick()
                   QStringLiteral("M_CARI_HAREKET"), this);
         break;
     case 1: bnkh01Ac(QString(), 0, 0, QStringLiteral("BREFNO=") + no, QString()); break;
-    case 2: cekAc(false, QString(), QStringLiteral("BOREFNO=") + no); break;
+    case 2:
+    case 6: cekAc(false, QString(), QStringLiteral("BOREFNO=") + no); break;
     case 3: kredikAc(false, false, QStringLiteral("REFNO=") + no, QString(), QString()); break;
     default: break;
     }

@@ -91,7 +91,8 @@ void TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick()
                       QString(), QStringLiteral("M_CARI_HAREKET"), this);
     } else if (Kaynak == QLatin1String("B")) {
         bnkh01Ac(QString(), 0, 0, QStringLiteral("BREFNO=") + sayi("REFNO"), QString());
-    } else if (Kaynak == QLatin1String("E")) {
+    } else if (Kaynak == QLatin1String("E") || Kaynak == QLatin1String("S")) {
+        // Notes are slips of the cheque and note slip form as cheques are.
         cekAc(false, QString(), QStringLiteral("BOREFNO=") + sayi("REFNO"));
     } else if (Kaynak == QLatin1String("R")) {
         kredikAc(false, false, QStringLiteral("REFNO=") + sayi("REFNO"), QString(), QString());

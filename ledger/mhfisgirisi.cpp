@@ -23,6 +23,7 @@
 #include "core/u4belgeaktar.h"
 #include "core/u4liste.h"
 #include "ledger/hesapsatirlari.h"
+#include "ledger/integrationrun.h"
 #include "ledger/mhacilisfisolusturma.h"
 #include "ledger/mhfaturagiris.h"
 #include "ledger/mhfisaktar.h"
@@ -54,16 +55,13 @@ bool isOneOf(const QString& v, std::initializer_list<const char*> list)
     return false;
 }
 
-// The source table of each origin letter; an unknown letter has none.
+// The source table of each origin letter, as the integration writes it; cash vouchers ("K")
+// come from elsewhere; an unknown letter has none.
 QString kaynakTablosu(const QString& kaynak)
 {
-    static const QHash<QString, QString> tablolar{
-        {QStringLiteral("C"), QStringLiteral("CARIHAR")}, {QStringLiteral("K"), QStringLiteral("KASAH")},
-        {QStringLiteral("B"), QStringLiteral("BANKAH")},  {QStringLiteral("E"), QStringLiteral("CEKB")},
-        {QStringLiteral("S"), QStringLiteral("SENB")},    {QStringLiteral("R"), QStringLiteral("KKM")},
-        {QStringLiteral("F"), QStringLiteral("STKFIS")},
-    };
-    return tablolar.value(kaynak);
+    if (kaynak == QLatin1String("K")) return QStringLiteral("KASAH");
+    const EntegrasyonKaynagi* k = entegrasyonKaynagiHarf(kaynak);
+    return k ? k->tablo : QString();
 }
 
 QString yerelDoviz()

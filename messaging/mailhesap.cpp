@@ -1,6 +1,6 @@
 #include "messaging/mailhesap.h"
 
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 

@@ -1,5 +1,5 @@
 // Receiving one account's POP3 mail into the store.
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "core/db/query.h"
 #include "core/u4dosya.h"
 #include "messaging/mailbaglanti.h"

@@ -43,11 +43,11 @@ QString ListeDizayni::sahaTablosu(const QString& RaporKodu)
     // The movement list of one account and the card's contact persons list rows of these.
     if (t == QLatin1String("CARIHAR2")) return QStringLiteral("CARIHAR");
     if (t == QLatin1String("KARTYETKILI")) return QStringLiteral("KART");
-    // The integration screen's listings, one per source table.
+    // The integration screen's listings by their source table; notes are stored with the cheques.
     static const QHash<QString, QString> entegrasyon{
         {QStringLiteral("MHENTCARI"), QStringLiteral("CARIHAR")}, {QStringLiteral("MHENTBANKA"), QStringLiteral("BANKAH")},
         {QStringLiteral("MHENTCEKB"), QStringLiteral("CEKB")},    {QStringLiteral("MHENTKKM"), QStringLiteral("KKM")},
-        {QStringLiteral("MHENTFAT"), QStringLiteral("STKFIS")},   {QStringLiteral("MHENTSENB"), QStringLiteral("SENB")}};
+        {QStringLiteral("MHENTFAT"), QStringLiteral("STKFIS")},   {QStringLiteral("MHENTSENB"), QStringLiteral("CEKB")}};
     return entegrasyon.value(t, t);
 }
 

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "reporting/zipparts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -191,45 +193,158 @@ QString xlsxCellRef(int row, int col)
 
 namespace {
 
-// A cell reference ($A$5, XY12) starting at `i`: where its row digits begin and where it ends.
-bool cellRefAt(const QString& f, qsizetype i, qsizetype& digits, qsizetype& end)
+// One end of a reference: a cell, a whole row (no column) or a whole column (no row), as
+// the formula spells it; an end that did not change is written back as it stood.
+struct RefEnd {
+    QString letters;
+    int col = 0, row = 0;
+    bool colAbs = false, rowAbs = false;
+};
+
+QString refEndText(const RefEnd& e, int col, int row)
+{
+    QString out;
+    if (e.col) out += (e.colAbs ? QStringLiteral("$") : QString()) + (col == e.col ? e.letters : xlsxColumnLetter(col));
+    if (e.row) out += (e.rowAbs ? QStringLiteral("$") : QString()) + QString::number(row);
+    return out;
+}
+
+bool nameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.';
+}
+
+// What may not follow a reference for it to be one (a name, a call, a sheet's name).
+bool refTail(const QString& f, qsizetype k)
+{
+    return k < f.size() && (nameChar(f[k]) || f[k] == u'(' || f[k] == u'!');
+}
+
+// A cell ($A$5, XY12) at i.
+bool cellAt(const QString& f, qsizetype i, RefEnd& e, qsizetype& end)
 {
     const qsizetype n = f.size();
     qsizetype j = i;
-    if (j < n && f[j] == u'$') ++j;
+    e.colAbs = j < n && f[j] == u'$';
+    if (e.colAbs) ++j;
     const qsizetype letters = j;
     while (j < n && f[j].isLetter() && f[j].unicode() < 128) ++j;
-    const qsizetype nl = j - letters;
-    qsizetype k = j;
-    if (k < n && f[k] == u'$') ++k;
-    digits = k;
-    while (k < n && f[k].isDigit()) ++k;
-    const bool after = k < n && (f[k].isLetterOrNumber() || f[k] == u'(' || f[k] == u'_' || f[k] == u'!' || f[k] == u'.');
-    end = k;
-    return nl >= 1 && nl <= 3 && k > digits && !after;
+    if (j - letters < 1 || j - letters > 3) return false;
+    e.letters = f.mid(letters, j - letters);
+    e.col = xlsxColumnNumber(e.letters.toUpper());
+    e.rowAbs = j < n && f[j] == u'$';
+    if (e.rowAbs) ++j;
+    const qsizetype digits = j;
+    while (j < n && f[j].isDigit()) ++j;
+    if (j == digits || refTail(f, j) || e.col < 1 || e.col > 16384) return false;
+    e.row = f.mid(digits, j - digits).toInt();
+    end = j;
+    return e.row > 0;
 }
 
-} // namespace
-
-QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sheet, bool unqualified)
+// A whole row's number ($5, 12) or a whole column's letters ($A, XFD) at i.
+bool lineAt(const QString& f, qsizetype i, bool column, RefEnd& e, qsizetype& end)
 {
-    // A reference: optional $, one to three letters, optional $, digits; not part of a
-    // name or a function call. A sheet's name before "!" decides for the reference (and the
-    // second half of its range) whether it moves.
+    const qsizetype n = f.size();
+    qsizetype j = i;
+    const bool abs = j < n && f[j] == u'$';
+    if (abs) ++j;
+    const qsizetype from = j;
+    while (j < n && (column ? f[j].isLetter() && f[j].unicode() < 128 : f[j].isDigit())) ++j;
+    if (j == from || refTail(f, j) || (j < n && f[j] == u'$')) return false;
+    e = RefEnd{};
+    if (column) {
+        if (j - from > 3) return false;
+        e.letters = f.mid(from, j - from);
+        e.col = xlsxColumnNumber(e.letters.toUpper());
+        e.colAbs = abs;
+        if (e.col < 1 || e.col > 16384) return false;
+    } else {
+        e.row = f.mid(from, j - from).toInt();
+        e.rowAbs = abs;
+        if (e.row < 1) return false;
+    }
+    end = j;
+    return true;
+}
+
+// A reference at i: a cell, a range of cells, of whole rows (5:7) or of whole columns (A:C).
+int referenceAt(const QString& f, qsizetype i, RefEnd& a, RefEnd& b, qsizetype& end)
+{
+    qsizetype e1 = 0, e2 = 0;
+    if (cellAt(f, i, a, e1)) {
+        if (e1 < f.size() && f[e1] == u':' && cellAt(f, e1 + 1, b, e2)) {
+            end = e2;
+            return 2;
+        }
+        end = e1;
+        return 1;
+    }
+    for (const bool column : {true, false})
+        if (lineAt(f, i, column, a, e1) && e1 < f.size() && f[e1] == u':' && lineAt(f, e1 + 1, column, b, e2)) {
+            end = e2;
+            return 2;
+        }
+    return 0;
+}
+
+// Each reference of a formula through `edit`, told the sheet's name before it (empty for
+// none) and whether that sheet lies in another workbook; texts in quotes, structured
+// references in brackets and names stay as they are.
+using RefEdit = std::function<void(RefEnd&, int& col, int& row, const QString& qualifier, bool external)>;
+
+// A sheet's name at i, 'quoted' ('' inside) or plain; `closed` false for a quote left open.
+// A plain name that is a cell reference (the A1 of A1:'B'!C1) is none.
+bool sheetNameAt(const QString& f, qsizetype i, QString& name, qsizetype& end, bool& closed)
+{
+    const qsizetype n = f.size();
+    closed = true;
+    if (i < n && f[i] == u'\'') {
+        qsizetype close = i + 1;
+        for (;;) {
+            close = f.indexOf(u'\'', close);
+            if (close < 0 || close + 1 >= n || f[close + 1] != u'\'') break;
+            close += 2;
+        }
+        if (close < 0) {
+            closed = false;
+            return false;
+        }
+        name = f.mid(i + 1, close - i - 1).replace(QLatin1String("''"), QLatin1String("'"));
+        end = close + 1;
+        return true;
+    }
+    if (i >= n || !(f[i].isLetter() || f[i] == u'_')) return false;
+    qsizetype e = i;
+    while (e < n && nameChar(f[e])) ++e;
+    RefEnd cell;
+    qsizetype cellEnd = 0;
+    if (cellAt(f, i, cell, cellEnd) && cellEnd == e) return false;
+    name = f.mid(i, e - i);
+    end = e;
+    return true;
+}
+
+QString editRefs(const QString& formula, const RefEdit& edit)
+{
     QString out;
     out.reserve(formula.size() + 8);
-    bool quoted = false;
     const qsizetype n = formula.size();
-    // The reference at i, moved or not; i goes past it. False when there is none.
-    auto reference = [&](qsizetype& i, bool move) {
-        qsizetype digits = 0, end = 0;
-        if (i >= n || !cellRefAt(formula, i, digits, end)) return false;
-        const int r = formula.mid(digits, end - digits).toInt();
-        out += formula.mid(i, digits - i);
-        out += QString::number(move && r >= row ? r + by : r);
+    auto reference = [&](qsizetype& i, const QString& qualifier, bool external) {
+        RefEnd ends[2];
+        qsizetype end = 0;
+        const int count = referenceAt(formula, i, ends[0], ends[1], end);
+        if (!count) return false;
+        for (int k = 0; k < count; ++k) {
+            int col = ends[k].col, row = ends[k].row;
+            edit(ends[k], col, row, qualifier, external);
+            if (k) out += u':';
+            out += refEndText(ends[k], col, row);
+        }
         i = end;
         return true;
     };
+    bool quoted = false;
     for (qsizetype i = 0; i < n;) {
         const QChar c = formula[i];
         if (c == u'"') {
@@ -243,58 +358,61 @@ QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sh
             ++i;
             continue;
         }
+        if (c == u'[') {
+            // A workbook's number ([1]) or a table's columns ([[#This Row],[KDV18]]); ' escapes.
+            qsizetype e = i, depth = 0;
+            for (; e < n; ++e) {
+                if (formula[e] == u'\'') ++e;
+                else if (formula[e] == u'[') ++depth;
+                else if (formula[e] == u']' && --depth == 0) break;
+            }
+            out += formula.mid(i, e + 1 - i);
+            i = e + 1;
+            continue;
+        }
         const QChar prev = i > 0 ? formula[i - 1] : QChar();
-        const bool boundary = i == 0 || !(prev.isLetterOrNumber() || prev == u'_' || prev == u'.' || prev == u'!');
-        // A sheet's name: 'quoted' ('' inside) or plain, followed by "!".
+        const bool boundary = i == 0 || !(nameChar(prev) || prev == u'!');
+        // A sheet's name before "!", or a span of sheets: 'A:C', A:C, A:'C' or 'A':'C'.
         QString qualifier;
         qsizetype after = -1;
-        if (c == u'\'') {
-            qsizetype close = i + 1;
-            for (;;) {
-                close = formula.indexOf(u'\'', close);
-                if (close < 0 || close + 1 >= n || formula[close + 1] != u'\'') break;
-                close += 2;
+        qsizetype e = 0;
+        if (c == u'\'' || (boundary && (c.isLetter() || c == u'_'))) {
+            bool closed = true;
+            if (sheetNameAt(formula, i, qualifier, e, closed)) {
+                QString last;
+                qsizetype e2 = 0;
+                bool closed2 = true;
+                if (e + 1 < n && formula[e] == u':' && sheetNameAt(formula, e + 1, last, e2, closed2) && e2 < n && formula[e2] == u'!') {
+                    qualifier += u':' + last;
+                    after = e2 + 1;
+                } else if (e < n && formula[e] == u'!') {
+                    after = e + 1;
+                }
             }
-            if (close < 0) {
+            if (!closed) {
                 out += formula.mid(i);
                 break;
             }
-            if (close + 1 < n && formula[close + 1] == u'!') {
-                qualifier = formula.mid(i + 1, close - i - 1).replace(QLatin1String("''"), QLatin1String("'"));
-                after = close + 2;
-            } else {
-                out += formula.mid(i, close + 1 - i);
-                i = close + 1;
+            if (after < 0 && c == u'\'') {
+                // A quoted text that names no sheet.
+                out += formula.mid(i, e - i);
+                i = e;
                 continue;
-            }
-        } else if (boundary && (c.isLetter() || c == u'_')) {
-            qsizetype e = i;
-            while (e < n && (formula[e].isLetterOrNumber() || formula[e] == u'_' || formula[e] == u'.')) ++e;
-            if (e < n && formula[e] == u'!') {
-                qualifier = formula.mid(i, e - i);
-                after = e + 1;
             }
         }
         if (after >= 0) {
             // "[1]Name!" is a sheet of another workbook.
-            const bool move = !sheet.isEmpty() && prev != u']' && qualifier.compare(sheet, Qt::CaseInsensitive) == 0;
+            const bool external = prev == u']' || qualifier.startsWith(u'[');
             out += formula.mid(i, after - i);
             i = after;
-            if (reference(i, move) && i + 1 < n && formula[i] == u':') {
-                qsizetype j = i + 1;
-                const qsizetype mark = out.size();
-                out += u':';
-                if (reference(j, move)) i = j;
-                else out.truncate(mark);
-            }
+            reference(i, qualifier, external);
             continue;
         }
-        if (boundary && (c == u'$' || c.isLetter())) {
-            if (reference(i, unqualified)) continue;
-            // A name: copied whole, so that its tail is not read as a reference.
+        if (boundary && (c == u'$' || c.isLetterOrNumber())) {
+            if (reference(i, QString(), false)) continue;
+            // A name or a number: copied whole, so that its tail is not read as a reference.
             qsizetype e = i + 1;
-            while (e < n && (formula[e].isLetterOrNumber() || formula[e] == u'_' || formula[e] == u'.' || formula[e] == u'$'))
-                ++e;
+            while (e < n && (nameChar(formula[e]) || formula[e] == u'$')) ++e;
             out += formula.mid(i, e - i);
             i = e;
             continue;
@@ -305,10 +423,107 @@ QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sh
     return out;
 }
 
+// Whether a sheet's name before "!" takes in `sheet`: the same name, or a span of sheets
+// "First:Last" with it at one end or between them in the workbook's order.
+bool namesSheet(const QString& qualifier, const QString& sheet, const QStringList& order)
+{
+    const QStringList span = qualifier.split(u':');
+    if (span.size() == 1) return qualifier.compare(sheet, Qt::CaseInsensitive) == 0;
+    if (span.size() != 2) return false;
+    if (span[0].compare(sheet, Qt::CaseInsensitive) == 0 || span[1].compare(sheet, Qt::CaseInsensitive) == 0) return true;
+    const auto at = [&](const QString& name) {
+        for (qsizetype k = 0; k < order.size(); ++k)
+            if (order[k].compare(name, Qt::CaseInsensitive) == 0) return k;
+        return qsizetype(-1);
+    };
+    const qsizetype a = at(span[0]), b = at(span[1]), self = at(sheet);
+    return a >= 0 && b >= 0 && self >= 0 && self >= std::min(a, b) && self <= std::max(a, b);
+}
+
+} // namespace
+
+QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sheet, bool unqualified, const QStringList& sheets)
+{
+    return editRefs(formula, [&](RefEnd&, int&, int& r, const QString& qualifier, bool external) {
+        const bool move = qualifier.isEmpty() ? unqualified : !external && !sheet.isEmpty() && namesSheet(qualifier, sheet, sheets);
+        if (move && r >= row) r += by;
+    });
+}
+
+QString xlsxOffsetFormula(const QString& formula, int rows, int cols)
+{
+    return editRefs(formula, [&](RefEnd& e, int& c, int& r, const QString&, bool) {
+        if (e.col && !e.colAbs) c = std::clamp(c + cols, 1, 16384);
+        if (e.row && !e.rowAbs) r = std::clamp(r + rows, 1, kXlsxMaxRows);
+    });
+}
+
+namespace {
+
+// A shared formula's group: the text its first cell holds and where that cell stands.
+struct SharedFormula {
+    QString text;
+    int row = 0, col = 0;
+};
+
+// A cell's formula element: its text and, when shared, its group (si) and whether it is
+// the group's first cell, which holds the text.
+struct CellFormula {
+    QString text, si;
+    bool shared = false, master = false;
+};
+
+CellFormula formulaOf(QXmlStreamReader& r)
+{
+    CellFormula f;
+    f.shared = r.attributes().value(QLatin1String("t")) == QLatin1String("shared");
+    f.si = r.attributes().value(QLatin1String("si")).toString();
+    f.text = r.readElementText();
+    f.master = f.shared && !f.text.isEmpty();
+    return f;
+}
+
+CellFormula formulaOf(const QString& inner)
+{
+    QXmlStreamReader r(QStringLiteral("<x>") + inner + QStringLiteral("</x>"));
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("f")) return formulaOf(r);
+    return {};
+}
+
+// Where the cells of a sheet's XML stand while it is read: a row or cell without its
+// number follows the one before.
+struct CellCursor {
+    int row = 0, col = 0;
+    void step(const QXmlStreamReader& r)
+    {
+        const QString name = localName(r.qualifiedName());
+        const QStringView ref = r.attributes().value(QLatin1String("r"));
+        if (name == QLatin1String("row")) {
+            const int no = ref.toInt();
+            row = no > 0 ? no : row + 1;
+            col = 0;
+        } else if (name == QLatin1String("c")) {
+            int rr = 0, cc = 0;
+            if (parseRef(ref, rr, cc)) row = rr, col = cc;
+            else ++col;
+        }
+    }
+};
+
+// A shared formula's attributes taken off, for a cell that holds its formula itself.
+void unshare(Attrs& a)
+{
+    for (const char* k : {"t", "si", "ref"}) removeAttr(a, QLatin1String(k));
+}
+
+} // namespace
+
 struct XlsxTemplate::Impl {
     struct Cell {
         QString s, t, extra, inner;
         bool formula = false;
+        int fromRow = 0; // the template's row of a formula
     };
     struct Row {
         Attrs attrs; // without r and spans
@@ -324,6 +539,7 @@ struct XlsxTemplate::Impl {
     QString sheetPart, stylesPart = QStringLiteral("xl/styles.xml");
     QByteArray sheetXml, stylesXml, workbookXml, relsXml, typesXml;
     QString sheetName;
+    QStringList sheetOrder;  // the workbook's sheets' names, in their order
     QStringList otherSheets; // the workbook's other sheets' parts
     QStringList shared;
     std::map<int, Row> rows;
@@ -331,7 +547,9 @@ struct XlsxTemplate::Impl {
     int baseXfCount = 0;
     QHash<int, int> wrapOf;    // style → its wrapping copy
     std::vector<int> inserts;  // rows inserted, in order
+    QHash<QString, SharedFormula> sharedFormulas; // this sheet's, as read
     bool hadFormulas = false;
+    mutable bool recompute = false; // values of other sheets' formulas dropped
     QStringList merges;        // as read, mapped when written
     std::map<int, double> widths; // column → width, from <cols>
     double defaultWidth = 8.43;
@@ -379,14 +597,14 @@ struct XlsxTemplate::Impl {
     {
         QString out = f;
         // Sequential: each insertion moves what lies at or below it.
-        for (const int p : inserts) out = xlsxShiftRows(out, p, 1, sheetName, true);
+        for (const int p : inserts) out = xlsxShiftRows(out, p, 1, sheetName, true, sheetOrder);
         return out;
     }
     // A formula elsewhere (another sheet, a chart, a name): only what names this sheet moves.
     QString mapForeign(const QString& f) const
     {
         QString out = f;
-        for (const int p : inserts) out = xlsxShiftRows(out, p, 1, sheetName, false);
+        for (const int p : inserts) out = xlsxShiftRows(out, p, 1, sheetName, false, sheetOrder);
         return out;
     }
 
@@ -401,6 +619,7 @@ struct XlsxTemplate::Impl {
                 QString id;
                 for (const QXmlStreamAttribute& a : r.attributes())
                     if (a.name() == QLatin1String("id")) id = a.value().toString();
+                sheetOrder << r.attributes().value(QLatin1String("name")).toString();
                 if (!rid.isEmpty()) {
                     otherIds << id;
                     continue;
@@ -530,6 +749,11 @@ struct XlsxTemplate::Impl {
                     }
                     inner.flush();
                     hadFormulas = hadFormulas || c.formula;
+                    if (c.formula) {
+                        c.fromRow = cr;
+                        const CellFormula f = formulaOf(c.inner);
+                        if (f.master) sharedFormulas.insert(f.si, SharedFormula{f.text, cr, cc});
+                    }
                     row.cells[cc] = c;
                     nextCol = cc + 1;
                 }
@@ -565,6 +789,7 @@ struct XlsxTemplate::Impl {
     {
         QString out;
         out.reserve(int(rows.size()) * 120);
+        const QSet<QString> split = splitShared();
         for (const auto& [no, row] : rows) {
             if (row.cells.empty() && row.attrs.isEmpty()) continue;
             out += QLatin1String("<row r=\"") + QString::number(no) + u'"' + attrsText(row.attrs);
@@ -579,7 +804,7 @@ struct XlsxTemplate::Impl {
                 if (!c.t.isEmpty()) out += QLatin1String(" t=\"") + c.t + u'"';
                 out += c.extra;
                 QString inner = c.inner;
-                if (c.formula) inner = formulaXml(inner);
+                if (c.formula) inner = formulaXml(c, col, split);
                 if (inner.isEmpty()) out += QLatin1String("/>");
                 else out += u'>' + inner + QLatin1String("</c>");
             }
@@ -588,12 +813,38 @@ struct XlsxTemplate::Impl {
         return out;
     }
 
+    // The shared formulas whose cells no longer read right from the group's first cell: the
+    // insertions moved the references of some cells and not of others, or the first cell
+    // itself was written over. Their cells then hold their formulas each.
+    QSet<QString> splitShared() const
+    {
+        QSet<QString> out, present;
+        if (sharedFormulas.isEmpty()) return out;
+        for (const auto& [no, row] : rows)
+            for (const auto& [col, c] : row.cells) {
+                if (!c.formula) continue;
+                const CellFormula f = formulaOf(c.inner);
+                if (!f.shared) continue;
+                if (f.master) {
+                    present.insert(f.si);
+                    continue;
+                }
+                const auto m = sharedFormulas.constFind(f.si);
+                if (m == sharedFormulas.cend()) continue;
+                const QString own = mapFormula(xlsxOffsetFormula(m->text, c.fromRow - m->row, col - m->col));
+                if (own != xlsxOffsetFormula(mapFormula(m->text), no - mapRow(m->row), col - m->col)) out.insert(f.si);
+            }
+        for (auto it = sharedFormulas.cbegin(); it != sharedFormulas.cend(); ++it)
+            if (!present.contains(it.key())) out.insert(it.key());
+        return out;
+    }
+
     // A formula cell's content with its references moved and no cached value, so that the
-    // program computes it again.
-    QString formulaXml(const QString& inner) const
+    // program computes it again; a cell of a split shared formula spells its formula out.
+    QString formulaXml(const Cell& c, int col, const QSet<QString>& split) const
     {
         QString out;
-        QXmlStreamReader r(QStringLiteral("<x>") + inner + QStringLiteral("</x>"));
+        QXmlStreamReader r(QStringLiteral("<x>") + c.inner + QStringLiteral("</x>"));
         XmlCopy copy(out);
         r.readNext(); // document
         r.readNext(); // <x>
@@ -602,9 +853,15 @@ struct XlsxTemplate::Impl {
             if (!r.isStartElement()) continue;
             if (r.name() == QLatin1String("f")) {
                 Attrs a = readerAttrs(r);
+                const QString si = attr(a, QStringLiteral("si"));
+                QString text = r.readElementText();
+                const auto group = sharedFormulas.constFind(si);
+                if (attr(a, QStringLiteral("t")) == QLatin1String("shared") && split.contains(si) && group != sharedFormulas.cend()) {
+                    text = xlsxOffsetFormula(group->text, c.fromRow - group->row, col - group->col);
+                    unshare(a);
+                }
                 const QString ref = attr(a, QStringLiteral("ref"));
                 if (!ref.isEmpty()) setAttr(a, QStringLiteral("ref"), mapRange(ref));
-                const QString text = r.readElementText();
                 copy.start(QStringLiteral("f"), a);
                 if (!text.isEmpty()) copy.raw(escapeText(mapFormula(text)));
                 copy.end(QStringLiteral("f"));
@@ -808,17 +1065,35 @@ struct XlsxTemplate::Impl {
     QByteArray foreignPart(const QByteArray& xml, const QString& part, bool sheet) const
     {
         bool stale = false;
+        QHash<QString, SharedFormula> groups;
+        const QSet<QString> split = sheet ? splitForeignShared(xml, groups) : QSet<QString>();
+        CellCursor at;
         return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
             const QString q = r.qualifiedName().toString();
             const QString name = localName(q);
             if (r.isEndElement() && name == QLatin1String("c")) stale = false;
             if (!r.isStartElement()) return false;
+            at.step(r);
             Attrs a = readerAttrs(r);
+            if (sheet && name == QLatin1String("f") && attr(a, QStringLiteral("t")) == QLatin1String("shared") &&
+                split.contains(attr(a, QStringLiteral("si")))) {
+                // A cell of a split shared formula: its own formula, moved.
+                const SharedFormula& g = groups[attr(a, QStringLiteral("si"))];
+                r.skipCurrentElement();
+                const QString own = xlsxOffsetFormula(g.text, at.row - g.row, at.col - g.col), moved = mapForeign(own);
+                stale = moved != own || namesThisSheet(own);
+                unshare(a);
+                w.start(q, a);
+                w.raw(escapeText(moved));
+                w.end(q);
+                return true;
+            }
             if (sheet && name == QLatin1String("sheetView")) removeAttr(a, QStringLiteral("tabSelected"));
             if (sheet && name == QLatin1String("hyperlink") && !attr(a, QStringLiteral("location")).isEmpty())
                 setAttr(a, QStringLiteral("location"), mapForeign(attr(a, QStringLiteral("location"))));
             if (sheet && stale && name == QLatin1String("v")) {
                 r.skipCurrentElement();
+                recompute = true;
                 return true;
             }
             w.start(q, a);
@@ -826,10 +1101,85 @@ struct XlsxTemplate::Impl {
                 name == QLatin1String("formula2")) {
                 const QString text = r.readElementText();
                 const QString moved = mapForeign(text);
-                stale = stale || (name == QLatin1String("f") && moved != text);
+                // What this sheet's cells give changed with the filling.
+                const QString si = attr(a, QStringLiteral("si"));
+                const bool member = text.isEmpty() && attr(a, QStringLiteral("t")) == QLatin1String("shared") && groups.contains(si);
+                stale = stale || (name == QLatin1String("f") && (moved != text || namesThisSheet(member ? groups[si].text : text)));
                 if (!moved.isEmpty()) w.raw(escapeText(moved));
                 w.end(q);
             }
+            return true;
+        });
+    }
+
+    // Whether a formula refers to this sheet by its name (or a span of sheets with it).
+    bool namesThisSheet(const QString& formula) const
+    {
+        bool named = false;
+        editRefs(formula, [&](RefEnd&, int&, int&, const QString& qualifier, bool external) {
+            named = named || (!qualifier.isEmpty() && !external && namesSheet(qualifier, sheetName, sheetOrder));
+        });
+        return named;
+    }
+
+    // The shared formulas of another sheet some of whose cells refer to moved cells of this
+    // one: a moved reference means a formula of its own for each cell of the group (and no
+    // stale value), as a group's cells all read from its first. `groups` gets them all.
+    QSet<QString> splitForeignShared(const QByteArray& xml, QHash<QString, SharedFormula>& groups) const
+    {
+        struct Member {
+            QString si;
+            int row, col;
+        };
+        QList<Member> members;
+        CellCursor at;
+        QXmlStreamReader r(xml);
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement) continue;
+            at.step(r);
+            if (r.name() != QLatin1String("f")) continue;
+            const CellFormula f = formulaOf(r);
+            if (f.master) groups.insert(f.si, SharedFormula{f.text, at.row, at.col});
+            else if (f.shared) members.append({f.si, at.row, at.col});
+        }
+        QSet<QString> out;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            if (mapForeign(it->text) != it->text) out.insert(it.key());
+        for (const Member& m : members) {
+            const auto g = groups.constFind(m.si);
+            if (g == groups.cend() || out.contains(m.si)) continue;
+            const QString own = xlsxOffsetFormula(g->text, m.row - g->row, m.col - g->col);
+            if (mapForeign(own) != own) out.insert(m.si);
+        }
+        return out;
+    }
+
+    // A part whose `element`s name ranges of this sheet by "ref" (comments' cells, a pivot
+    // table's place).
+    QByteArray refPart(const QByteArray& xml, const QString& part, const char* element) const
+    {
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String(element)) return false;
+            Attrs a = readerAttrs(r);
+            if (!attr(a, QStringLiteral("ref")).isEmpty()) setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+            w.start(r.qualifiedName().toString(), a);
+            return true;
+        });
+    }
+
+    // A pivot cache whose source is a range of this sheet (not one of another workbook,
+    // which a relationship names, nor a name or table, which move by themselves).
+    QByteArray pivotCachePart(const QByteArray& xml, const QString& part) const
+    {
+        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
+            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String("worksheetSource")) return false;
+            Attrs a = readerAttrs(r);
+            const bool external = std::any_of(a.cbegin(), a.cend(), [](const auto& kv) { return localName(kv.first) == QLatin1String("id"); });
+            if (external || attr(a, QStringLiteral("ref")).isEmpty() ||
+                attr(a, QStringLiteral("sheet")).compare(sheetName, Qt::CaseInsensitive) != 0)
+                return false;
+            setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
+            w.start(r.qualifiedName().toString(), a);
             return true;
         });
     }
@@ -893,18 +1243,6 @@ struct XlsxTemplate::Impl {
         });
     }
 
-    // The comments of this sheet name their cells.
-    QByteArray commentsPart(const QByteArray& xml, const QString& part) const
-    {
-        return rewritten(xml, part, [&](QXmlStreamReader& r, XmlCopy& w) {
-            if (!r.isStartElement() || localName(r.qualifiedName()) != QLatin1String("comment")) return false;
-            Attrs a = readerAttrs(r);
-            setAttr(a, QStringLiteral("ref"), mapRange(attr(a, QStringLiteral("ref"))));
-            w.start(r.qualifiedName().toString(), a);
-            return true;
-        });
-    }
-
     // The comment boxes of this sheet (VML, which need not be well-formed XML): each
     // names its cell's row and the rows its box spans, from 0.
     QByteArray vmlPart(const QByteArray& vml) const
@@ -942,6 +1280,8 @@ struct XlsxTemplate::Impl {
         for (const QString& part : names)
             if (part.startsWith(QLatin1String("xl/charts/chart")) && part.endsWith(QLatin1String(".xml")))
                 replace(part, foreignPart(entry(part, true), part, false));
+            else if (part.startsWith(QLatin1String("xl/pivotCache/pivotCacheDefinition")) && part.endsWith(QLatin1String(".xml")))
+                replace(part, pivotCachePart(entry(part, true), part));
         const qsizetype slash = sheetPart.lastIndexOf(u'/');
         const QString folder = sheetPart.left(slash + 1);
         const QByteArray rels = entry(folder + QLatin1String("_rels/") + sheetPart.mid(slash + 1) + QLatin1String(".rels"), false);
@@ -956,8 +1296,9 @@ struct XlsxTemplate::Impl {
             if (!zip->has(part)) continue;
             if (type.endsWith(QLatin1String("/table"))) replace(part, tablePart(entry(part, true), part));
             else if (type.endsWith(QLatin1String("/drawing"))) replace(part, drawingPart(entry(part, true), part));
-            else if (type.endsWith(QLatin1String("/comments"))) replace(part, commentsPart(entry(part, true), part));
+            else if (type.endsWith(QLatin1String("/comments"))) replace(part, refPart(entry(part, true), part, "comment"));
             else if (type.endsWith(QLatin1String("/vmlDrawing"))) replace(part, vmlPart(entry(part, true)));
+            else if (type.endsWith(QLatin1String("/pivotTable"))) replace(part, refPart(entry(part, true), part, "location"));
         }
     }
 
@@ -1204,10 +1545,12 @@ QString XlsxTemplate::formula(int row, int col) const
 {
     const Impl::Cell* c = d->find(row, col);
     if (!c || !c->formula) return QString();
-    QXmlStreamReader r(QStringLiteral("<x>") + d->formulaXml(c->inner) + QStringLiteral("</x>"));
-    while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("f")) return r.readElementText();
-    return QString();
+    const CellFormula f = formulaOf(d->formulaXml(*c, col, d->splitShared()));
+    const auto group = d->sharedFormulas.constFind(f.si);
+    // A shared formula's member reads as its group's first cell's formula, moved to it.
+    if (f.shared && !f.master && group != d->sharedFormulas.cend())
+        return xlsxOffsetFormula(d->mapFormula(group->text), row - d->mapRow(group->row), col - group->col);
+    return f.text;
 }
 
 int XlsxTemplate::lastRow() const
@@ -1222,8 +1565,8 @@ void XlsxTemplate::save()
     d->replace(d->sheetPart, d->newSheet());
     if (d->xfs.size() > size_t(d->baseXfCount)) d->replace(d->stylesPart, d->newStyles());
     const bool moved = !d->inserts.empty();
-    d->replace(QStringLiteral("xl/workbook.xml"), d->newWorkbook(d->hadFormulas || moved));
     d->saveOthers();
+    d->replace(QStringLiteral("xl/workbook.xml"), d->newWorkbook(d->hadFormulas || moved || d->recompute));
     if (d->hadFormulas || moved) {
         if (d->zip->has(QStringLiteral("xl/calcChain.xml"))) {
             d->zip->remove(QStringLiteral("xl/calcChain.xml"));

@@ -19,8 +19,11 @@ public:
 // zip container through libzip, the parts as XML. Rows and columns count from 1.
 // Inserting a row moves everything below it one down: rows and cells, merged cells, the
 // cell references of this sheet's formulas, conditional formats, validations, links, tables,
-// pictures and comments, and what other sheets, charts and names refer to on it. The saved
-// sheet opens selected with A1 as its current cell. Texts go in as inline strings.
+// pivot tables, pictures and comments, and what other sheets, charts, names and pivot caches
+// refer to on it (spans of sheets with it among them too; other workbooks' sheets stay). A
+// shared formula whose cells no longer read alike from its first cell is written out cell by
+// cell; other sheets' formulas naming this sheet lose their cached values. The saved sheet
+// opens selected with A1 as its current cell. Texts go in as inline strings.
 class XlsxTemplate {
 public:
     // Opens the workbook; XlsxTemplateError when it is no .xlsx (an old .xls among them).
@@ -63,9 +66,15 @@ private:
 
 // A cell reference "B3" of a row and column.
 QString xlsxCellRef(int row, int col);
-// References in a formula or range text with rows at or below `row` moved `by` rows: the
-// references without a sheet's name when `unqualified`, and those naming `sheet`; texts in
-// quotes and references to other sheets stay.
-QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sheet = QString(), bool unqualified = true);
+// References in a formula or range text with rows at or below `row` moved `by` rows (cells,
+// whole rows; whole columns stay): the references without a sheet's name when `unqualified`,
+// and those naming `sheet` or a span of sheets taking it in by the workbook's order `sheets`
+// (without the order only a span ending on it); texts in quotes, structured references and
+// references to other sheets or workbooks stay.
+QString xlsxShiftRows(const QString& formula, int row, int by, const QString& sheet = QString(), bool unqualified = true,
+                      const QStringList& sheets = {});
+// A formula as it reads `rows` down and `cols` right of its cell (a shared formula's member):
+// the relative references move, those fixed by "$" stay.
+QString xlsxOffsetFormula(const QString& formula, int rows, int cols);
 
 } // namespace vx

@@ -1,7 +1,7 @@
 #include "service/carikartser.h"
 
 #include "accounts/sublist.h"
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"

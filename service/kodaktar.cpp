@@ -1,6 +1,6 @@
 #include "service/kodaktar.h"
 
-#include "admin/kodaktarm.h"
+#include "core/kodaktarma.h"
 #include "framework/plainform.h"
 #include "framework/toolwindow.h"
 #include "core/db/query.h"

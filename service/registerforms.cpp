@@ -1,6 +1,6 @@
 #include "service/registerforms.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "framework/openform.h"
 #include "service/arz_b.h"
 #include "service/arz_irsyap3.h"
@@ -20,7 +20,7 @@
 #include "service/teknikaktar.h"
 #include "core/openroutines.h"
 #include "service/kodaktar.h"
-#include "admin/kodaktarm.h"
+#include "core/kodaktarma.h"
 #include "service/arz_onerilen.h"
 
 namespace vx {

@@ -2,7 +2,7 @@
 
 #include "accounts/fixedcolumns.h"
 #include "accounts/sublist.h"
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

@@ -1,9 +1,8 @@
 #include "setup/installer.h"
 
-#include "admin/firmlist.h"
-#include "admin/loginfrm.h"
-#include "admin/programrole.h"
-#include "admin/surumdegis.h"
+#include "core/firmlist.h"
+#include "core/programrole.h"
+#include "core/surumyukselt.h"
 #include "core/version.h"
 #include "core/db/database.h"
 #include "core/db/databaseserver.h"

@@ -2,7 +2,7 @@
 // lines, serial numbers and postings written inside it, and the delete's cascade.
 #include "stockdocs/uretimhar.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"

@@ -1,6 +1,6 @@
 #include "stockdocs/uretimhar.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"

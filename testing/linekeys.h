@@ -26,6 +26,14 @@ inline void typeText(QWidget* w, const QString& text)
     }
 }
 
+// A button pressed by its Alt+letter, as a person does, on the widget that has the focus.
+inline void pressAlt(QWidget* w, Qt::Key letter)
+{
+    QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(w, letter, Qt::AltModifier);
+    QTest::keyRelease(w, Qt::Key_Alt);
+}
+
 // Tab until the cell of the field is the current one; false when Tab never gets there
 // (the column is not shown or cannot be edited).
 inline bool tabToCell(DataGrid& grid, const char* field)

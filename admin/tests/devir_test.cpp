@@ -1,6 +1,6 @@
 #include "framework/unboundedits.h"
 #include "admin/devir.h"
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "core/password.h"
 #include "admin/surumdegis.h"

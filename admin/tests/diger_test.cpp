@@ -1,4 +1,5 @@
 #include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "admin/kodaktarm.h"
 #include "admin/registerforms.h"
 #include "admin/yokodm.h"

@@ -1,10 +1,13 @@
 #include "admin/donem.h"
 
 #include "core/db/query.h"
+#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/tests/businessfixture.h"
+#include "framework/u4ekranyap.h"
+#include "testing/linekeys.h"
 
 #include <ostream>
 
@@ -13,6 +16,9 @@ static void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -90,6 +96,37 @@ TEST_F(DonemTest, ANewPeriodStartsInactiveOnTheWorkingDate)
     form->btnyeni->click();
     EXPECT_EQ(form->dSet.FieldByName("AKTIF").asString(), "H");
     EXPECT_EQ(form->dSet.FieldByName("DBASTAR").asDateTime().date(), QDate(2024, 3, 15));
+}
+
+// The defaults are the dictionary's (DONEM: AKTIF "H", DBASTAR the working date): a period
+// opened with Alt+N, its code typed and saved with Alt+K lands with them.
+TEST_F(DonemTest, APeriodTypedWithTheKeysIsSavedWithTheDictionaryDefaults)
+{
+    open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QApplication::focusWidget());
+    vx::testing::pressAlt(QApplication::focusWidget(), Qt::Key_N);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->dSet.State() == DataSetState::Insert; })); // an animated click
+    auto* kod = qobject_cast<QLineEdit*>(u4EkranKontrolBul(form->GirisPaneli, "DONEMKOD"));
+    ASSERT_TRUE(kod);
+    kod->setFocus();
+    vx::testing::typeText(kod, "2024");
+    QWidget* bitis = u4EkranKontrolBul(form->GirisPaneli, "DBITTAR");
+    ASSERT_TRUE(bitis);
+    bitis->setFocus();
+    vx::testing::typeText(QApplication::focusWidget(), "31.12.2024");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    dialogs.clear();
+    vx::testing::pressAlt(QApplication::focusWidget(), Qt::Key_K);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->dSet.State() == DataSetState::Browse; }));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT AKTIF FROM DONEM WHERE DONEMKOD='2024'").toString(), "H");
+    EXPECT_EQ(typedValue(db().scalar("SELECT DBASTAR FROM DONEM WHERE DONEMKOD='2024'"), u'D').toDateTime().date(),
+              QDate(2024, 3, 15));
+    EXPECT_EQ(typedValue(db().scalar("SELECT DBITTAR FROM DONEM WHERE DONEMKOD='2024'"), u'D').toDateTime().date(),
+              QDate(2024, 12, 31));
 }
 
 TEST_F(DonemTest, TheChecksInTheirOrder)

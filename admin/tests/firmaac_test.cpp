@@ -1,6 +1,6 @@
 #include "admin/firmaac.h"
-#include "admin/firmlist.h"
-#include "admin/programrole.h"
+#include "core/firmlist.h"
+#include "core/programrole.h"
 #include "core/db/databaseserver.h"
 #include "core/installsettings.h"
 #include "core/session.h"

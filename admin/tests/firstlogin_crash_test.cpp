@@ -1,9 +1,9 @@
 // First logins to an empty firm run as separate processes: killed at points of the first
 // upgrade, or started together.
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/surumdegis.h"
-#include "admin/varsayilanveri.h"
+#include "core/varsayilanveri.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
 #include "core/session.h"

@@ -1,4 +1,4 @@
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/surumdegis.h"
 #include "core/dmderi.h"

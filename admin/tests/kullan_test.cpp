@@ -3,6 +3,7 @@
 #include "admin/kullanhk.h"
 #include "admin/mailaccount.h"
 
+#include "core/mailsifre.h"
 #include "core/password.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/transaction.h"

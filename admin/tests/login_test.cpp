@@ -1,4 +1,4 @@
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "core/password.h"
 #include "core/db/query.h"

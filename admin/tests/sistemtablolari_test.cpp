@@ -1,4 +1,4 @@
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 
 #include "core/db/database.h"
 #include "core/db/dberror.h"

@@ -1,7 +1,7 @@
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "admin/sordepodurum.h"
-#include "admin/warehousestock.h"
+#include "core/warehousestock.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "framework/datagrid.h"

@@ -1,4 +1,4 @@
-#include "admin/webservices.h"
+#include "core/webservices.h"
 #include "core/installsettings.h"
 #include "core/serviceregistry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The demo firm of a first login and the main window over it, for the tests that drive the
 // program as it starts: the firm on the engine of the run, the login and its upgrade.
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/surumdegis.h"
 #include "app/allforms.h"

@@ -1,7 +1,7 @@
 // A mail written from a record on the real program: the record's "E-Mail" opens the composer,
 // the user types the activity code and presses "Gönder", the mail task sends it to a loopback
 // SMTP peer, and the record's activity list then holds the mail, which opens from there.
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "app/tests/demofirm.h"
 #include "accounts/carikart2.h"
 #include "accounts/sublist.h"

@@ -2,11 +2,9 @@
 // went through the first login and its upgrade with the delivered definitions.
 #include "accounts/registerforms.h"
 #include "admin/diger.h"
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/registerforms.h"
-#include "admin/surumdegis.h"
-#include "admin/webservices.h"
+#include "core/webservices.h"
 #include "app/demostart.h"
 #include "app/allforms.h"
 #include "app/menukodlari.h"

@@ -2,7 +2,7 @@
 // 10 shelves) and 200,000 CARIHAR rows (2,000 accounts in 2 currencies): new database,
 // copies, opening balances and clean-up; on SQLite and (when VX_TEST_PG_PORT is set)
 // PostgreSQL. VX_BENCH_ROWS scales the stock rows (accounts are a fifth of them).
-#include "admin/devir.h"
+#include "core/devirislem.h"
 #include "core/db/databaseserver.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"

@@ -1,6 +1,6 @@
 // The warehouse balance list over 1,000,000 STOKHAR rows (2,000 items in 4 depots): every
 // depot and item, and one depot; on SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/warehousestock.h"
+#include "core/warehousestock.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "testing/testfirm.h"

@@ -6,8 +6,8 @@
 // - BatchList: the batch print's list of one month, copied into the list (`limit_ms` 100);
 //   anchor: the bare select of that month.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "core/db/transaction.h"
 #include "core/u4alan.h"
 #include "ledger/hesapkodbosliste.h"

@@ -2,8 +2,8 @@
 // 1,000,000 voucher lines and account cards: the whole level view against a bare read of
 // its table, the posting-account check of one code, and the delete checks of an unused
 // account. On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
 #include "core/deleteguard.h"

@@ -8,7 +8,7 @@
 // - numbering the year's 100,000 vouchers, against 10 s (SQLite) and 20 s (PostgreSQL).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "core/raporyazdir.h"
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"

@@ -5,7 +5,7 @@
 // each through the level view with its main account, dates and character bound, by bare Qt
 // SQL (it must beat it: vs_anchor < 1). On SQLite and (when VX_TEST_PG_PORT is set)
 // PostgreSQL; VX_BENCH_ROWS scales the ledger.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "ledger/mhmalibilanco.h"

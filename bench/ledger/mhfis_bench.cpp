@@ -12,8 +12,8 @@
 //   both: the bare indexed UPDATE CARIHAR SET MHFISNO=0 WHERE MHFISNO=? of another voucher
 //   (the reset's "limit" 2).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL; VX_BENCH_ROWS scales CARIHAR.
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"

@@ -11,8 +11,8 @@
 //   and main account ("limit" 3); anchor: its bare lines query (the lines joined with the
 //   chart view) by bare Qt SQL. `sorguac_ms` is the whole SorguAc, the chart view included.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"

@@ -4,7 +4,7 @@
 // the inbox's first page shown with its first mail. Beside it, in the same run, the anchor:
 // the bare first page of the inbox, its count and the tree's unread counts as plain
 // statements. Limit: 2 times the anchor ("ratio" and "limit" in the output).
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "core/db/query.h"
 #include "core/session.h"
 #include "messaging/mailcenter.h"

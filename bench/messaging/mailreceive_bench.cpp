@@ -3,7 +3,7 @@
 // Each mail's sender is on a card (found through the EMAIL index); every mail is addressed
 // to the account itself. The anchor: the same TOP and RETR exchanges with the same peer,
 // bare, in the same run. Reported: mails per second; limit 50 a second.
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "core/db/query.h"
 #include "messaging/mailtask.h"
 #include "messaging/tests/mailpeers.h"

@@ -6,7 +6,7 @@
 //   by the text "REFNO=" + number, one such count alone took a minute on SQLite.
 // - ListOpen: the document list of every document opened; "limit_ms" 300.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/u4yetki.h"

@@ -3,7 +3,7 @@
 // column from the first row to the last sub-system, against 100 ms. Anchors: the two statements
 // read by bare Qt SQL; the same rows' cells scanned for the text after a bare read.
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/transaction.h"
 #include "service/altsistemler.h"
 #include "service/registerforms.h"

@@ -4,7 +4,7 @@
 // the customer's slips through Qt SQL as its anchor (vs_anchor within 3).
 // On SQLite and (when VX_TEST_PG_PORT is set) PostgreSQL.
 #include "accounts/sublist.h"
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/transaction.h"
 #include "service/carikartser.h"
 #include "service/carikartserliste.h"

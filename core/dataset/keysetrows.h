@@ -140,7 +140,6 @@ private:
     RowReader m_reader;
     RowRuns m_runs;
     int m_count = -1;
-    bool m_endKnown = false; // m_count came from a short read, not a count
     bool m_floating = false; // the runs stand from the row a first search found, not from the list's start
     QString m_floatText;     // that search's text
     int m_shifted = 0;       // positions the runs have moved by so far
@@ -189,7 +188,6 @@ private:
     const DataSet& m_layout;
     int m_chunk;
     int m_ahead = 1;
-    int m_lastLoaded = -1;
     RowReader m_reader;
     RowRuns m_runs;
     int m_count = -1;

@@ -423,6 +423,27 @@ TEST_F(SurveySheet, TheBlankFormPrintsEachQuestionWithItsFirstFiveOptions)
     EXPECT_TRUE(vx::testing::pdfText(withLogo, false).contains("Deneme Ltd"));
 }
 
+// The questions are linked to their form by the dictionary's link of SORUFORH (FORMNO): the
+// grid shows only the form's own, and a question typed into it with the keys is the form's.
+TEST_F(SurveyForms, TheQuestionGridIsLinkedToItsFormByTheDictionary)
+{
+    insert("SORUFORM", {{"FORMNO", "F2"}, {"ACIKLAMA", "Başka"}, {"ANKETMI", "E"}, {"AKTIF", "E"}});
+    question("F2", 1, "Başka soru", "Evet;Hayır", "1;0");
+    editForm();
+    form->resize(1000, 600);
+    form->show();
+    DataGrid& g = *form->DBGrid2;
+    EXPECT_EQ(g.model()->rowCount(), 3);
+    ASSERT_TRUE(vx::testing::typeLine(g, {{"SIRANO", "9"}, {"SORU", "Yeni soru"}, {"ACIKLAMA", "Evet;Hayır"},
+                                          {"PUAN", "1;0"}}));
+    EXPECT_EQ(form->soruforh.FieldByName("FORMNO").asString(), "F1");
+    dialogs.clear();
+    form->btnpost->click();
+    ASSERT_EQ(form->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(rows("SELECT FORMNO, SIRANO FROM SORUFORH WHERE SORU='Yeni soru'"), QStringList{"F1|9"});
+    EXPECT_EQ(rows("SELECT FORMNO FROM SORUFORH WHERE FORMNO='F2'"), QStringList{"F2"});
+}
+
 // A question typed into the form's grid with the keys after Insert goes into every sheet.
 TEST_F(SurveyForms, AQuestionTypedIntoTheGridWithTheKeysIsSaved)
 {

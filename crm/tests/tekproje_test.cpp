@@ -3,7 +3,7 @@
 // takes with it, the detail lists, the summary's figures and the chart of the steps.
 #include "crm/tests/projefirmasi.h"
 
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "crm/tekproje.h"

@@ -1,7 +1,7 @@
 // The code check of the system cards, the device black list and its check, the contract
 // devices, the measurement units, the product-group fault codes and the mobile service's
 // declaration, on the engine of the run.
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/dataset/dbdataset.h"
 #include "core/openroutines.h"
 #include "core/db/transaction.h"

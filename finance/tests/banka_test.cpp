@@ -8,7 +8,13 @@
 #include "framework/guarded.h"
 #include "reporting/tests/pdftext.h"
 
+#include "framework/u4ekranyap.h"
+#include "testing/linekeys.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -97,6 +103,43 @@ TEST_F(BankaTest, LedgerCodesMustExistBeAtPostingLevelAndCostCentresMustExist)
     EXPECT_EQ(dialogs.texts(), QStringList{});
     EXPECT_EQ(rows("SELECT MUHKODU, MUHKODU41, MASMERKOD, BK, COALESCE(AKTAR2,'') FROM BANKA WHERE BKODU='B1'"),
               QStringList{"102.01|780.01|MM1|B|"});
+}
+
+// The accounts' existence is the dictionary's check of BANKA, in its order (52 before 41),
+// before the save: typed into the "Diğer" page's edits and saved with Alt+K.
+TEST_F(BankaTest, TypedAccountsAreLookedUpInTheDictionarysOrderBeforeTheSave)
+{
+    accounts({"102.01"});
+    form = bankaAc("B", false, false, QString(), QString(), QString());
+    ASSERT_TRUE(form);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    show("B1");
+    vx::testing::pressAlt(QApplication::focusWidget(), Qt::Key_Z);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->banka.State() == DataSetState::Edit; })); // an animated click
+    QTabBar* tabs = form->PageGiris->tabBar();
+    const int diger = form->PageGiris->indexOf(form->TabGiris2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(diger).center());
+    ASSERT_EQ(form->PageGiris->currentIndex(), diger);
+    for (const auto& [field, code] : {std::pair{"MUHKODU41", "996"}, std::pair{"MUHKODU52", "995"}, std::pair{"MUHKODU", "102.01"}}) {
+        QWidget* e = u4EkranKontrolBul(form->GirisPaneli, field);
+        if (!e) e = u4EkranKontrolBul(form->TabGiris2, field);
+        ASSERT_TRUE(e) << field;
+        e->setFocus();
+        vx::testing::typeText(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(form->banka.FieldByName("MUHKODU52").asString(), "995");
+    dialogs.clear();
+    dialogs.answer(mrNo);
+    vx::testing::pressAlt(QApplication::focusWidget(), Qt::Key_K);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(dialogs.texts(), QStringList{"995\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+    EXPECT_EQ(dialogs.lastCaption(), "Uyarı");
+    EXPECT_EQ(form->banka.State(), DataSetState::Edit);
+    form->btncancel->click();
+    EXPECT_EQ(rows("SELECT COALESCE(MUHKODU,''), COALESCE(MUHKODU52,'') FROM BANKA WHERE BKODU='B1'"), QStringList{"|"});
 }
 
 TEST_F(BankaTest, ACardWithMovementsIsNotDeletedAndADeleteLeavesItsAuditRow)

@@ -1,8 +1,8 @@
 #pragma once
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
-#include "admin/tests/chartfixture.h"
+#include "core/tests/chartfixture.h"
 #include "finance/registerforms.h"
 
 #include "testing/printers.h"

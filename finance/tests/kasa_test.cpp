@@ -7,6 +7,11 @@
 #include "framework/datagrid.h"
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+#include "testing/linekeys.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <QLabel>
 #include <QTabWidget>
@@ -108,6 +113,36 @@ TEST_F(KasaTest, EachKindSetsItsSideAndItsExpenseRule)
             movements->btncancel->click();
             EXPECT_EQ(count("KASAH"), before);
         }
+    }
+}
+
+// The project's name beside its number is the dictionary's display lookup of KASAH.PRJNO,
+// captioned as the project table has it: a movement opened from the list with a double
+// click shows its project's name.
+TEST_F(KasaTest, AMovementShowsItsProjectsName)
+{
+    insert("TEKPROJE", {{"PRJNO", 3}, {"PRJKOD", "Depo inşaatı"}});
+    insert("TEKPROJE", {{"PRJNO", 4}, {"PRJKOD", "Showroom"}});
+    for (const auto& [no, project] : {std::pair{1, 4}, std::pair{2, 3}})
+        insert("KASAH", {{"KREFNO", no}, {"KASAKOD", "KASA"}, {"KA", "K"}, {"BA", "A"}, {"ISLEMTUR", "01"}, {"ICINSI", "N"},
+                         {"TUTAR", 10}, {"TUTARTL", 10}, {"DOVKOD", "TL"}, {"HTARIH", day(2024, 3, 1)}, {"PRJNO", project}});
+    openMovements();
+    ASSERT_TRUE(movements);
+    EXPECT_EQ(movements->dSet.FieldByName("PRJKOD").DisplayLabel, "Proje Adı");
+    movements->resize(1000, 600);
+    movements->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(movements));
+    auto* ad = qobject_cast<QLabel*>(u4EkranKontrolBul(movements->GirisPaneli, "PRJKOD"));
+    ASSERT_TRUE(ad);
+    for (const auto& [no, shown] : {std::pair{1, "Showroom"}, std::pair{2, "Depo inşaatı"}}) {
+        if (movements->PageControl1->currentWidget() != movements->TabSheet2) movements->btnCikis->click();
+        ASSERT_TRUE(movements->qry->Locate("KREFNO", no));
+        GridView* v = movements->DBGrid1->view();
+        const QRect r = v->visualRect(movements->DBGrid1->model()->index(movements->qry->RecNo() - 1, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(movements->PageControl1->currentWidget(), movements->TabSheet1) << no;
+        EXPECT_EQ(ad->text(), shown) << no;
     }
 }
 

@@ -15,8 +15,8 @@ class IntegrationTest : public LedgerTest {
 protected:
     IntegrationTest()
     {
-        firm.createTables({"MHFISM", "CARIHAR", "BANKAH", "KKM", "CEKB", "CEKH", "CEKM", "SENB", "SENH", "SENM",
-                           "STKFIS", "STOKHAR", "DOVIZ"});
+        firm.createTables({"MHFISM", "CARIHAR", "BANKAH", "KKM", "CEKB", "CEKH", "CEKM", "STKFIS", "STOKHAR",
+                           "DOVIZ"});
         for (const char* t : {"MHFISM", "MHFISH"})
             createTable(db(), revisionSchema(readTableSchema(*openSysdef(), t)));
         copyDeliveredRows(db(), "YRAPHARM", "RKODU LIKE 'L_MHENT%' OR RKODU IN ('L_MHFISM', 'L_MHFISH')");

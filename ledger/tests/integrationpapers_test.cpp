@@ -40,24 +40,22 @@ protected:
                                  {"MASMERKOD", ""}});
     }
 
-    // A slip of `table` (CEKB or SENB) moving its papers.
-    void slip(const QString& table, double borefno, const char* kind, const QDateTime& date,
-              std::initializer_list<Paper> papers, const char* kodu = "C001")
+    // A slip moving its papers.
+    void slip(double borefno, const char* kind, const QDateTime& date, std::initializer_list<Paper> papers,
+              const char* kodu = "C001")
     {
-        const QString movements = table.left(3) + u'H', cards = table.left(3) + u'M';
-        insert(table, {{"BOREFNO", borefno}, {"ISLEMTUR", kind}, {"TARIH", date}, {"BKODU", "B1"}, {"KODU", kodu},
+        insert("CEKB", {{"BOREFNO", borefno}, {"ISLEMTUR", kind}, {"TARIH", date}, {"BKODU", "B1"}, {"KODU", kodu},
                        {"ACIKLAMA", "Bordro"}, {"EVRAK", "E1"}, {"DOVKOD", "TL"}});
         for (const Paper& p : papers) {
-            insert(movements, {{"EHREFNO", ++m_movement}, {"EREFNO", p.erefno}, {"BOREFNO", borefno}, {"DURUM", kind}});
+            insert("CEKH", {{"EHREFNO", ++m_movement}, {"EREFNO", p.erefno}, {"BOREFNO", borefno}, {"DURUM", kind}});
             if (p.card)
-                insert(cards, {{"EREFNO", p.erefno}, {"BKODU", "B2"}, {"FIRCEK", p.own ? "E" : "H"},
+                insert("CEKM", {{"EREFNO", p.erefno}, {"BKODU", "B2"}, {"FIRCEK", p.own ? "E" : "H"},
                                {"TUTAR", p.amount}, {"DOVKOD", p.currency}, {"TUTARTL", p.local}});
         }
     }
     void clear()
     {
-        for (const char* t : {"MHFISH", "MHFISM", "MHFISM_LOG", "MHFISH_LOG", "CEKB", "CEKH", "CEKM", "SENB", "SENH",
-                              "SENM"})
+        for (const char* t : {"MHFISH", "MHFISM", "MHFISM_LOG", "MHFISH_LOG", "CEKB", "CEKH", "CEKM"})
             db().exec(QStringLiteral("DELETE FROM ") + t);
     }
     std::unique_ptr<IntegrationRun> run(int source, int period = OnGunluk, bool merge = true, bool currency = false)
@@ -78,16 +76,17 @@ protected:
     double m_movement = 0;
 };
 
-// The two papers' tables: the cheque accounts of the cases read as the note's own.
+// Cheques and notes, both slips of the cheque tables: the cheque accounts of the cases read
+// as the note's own.
 struct Papers {
     int source;
-    QString table, origin, prefix;
+    QString origin, prefix;
     QHash<QString, QString> accounts;
 };
 
 const Papers kPapers[] = {
-    {2, "CEKB", "E", "ÇekB.Ref:", {}},
-    {6, "SENB", "S", "SenetB.Ref:",
+    {2, "E", "ÇekB.Ref:", {}},
+    {6, "S", "SenetB.Ref:",
      {{"101.52", "101.92"}, {"103.B2", "103.N2"}, {"101.60", "121.80"}, {"101.61", "121.81"}, {"101.64", "121.84"}}},
 };
 
@@ -110,16 +109,16 @@ TEST_F(PaperPosting, EverySlipKindPostsEachPaperOnItsTwoAccounts)
     };
     for (const Papers& p : kPapers) {
         for (const Case& c : cases) {
-            const std::string name = p.table.toStdString() + " " + c.kind + (c.own ? " own" : " customer's");
+            const std::string name = p.origin.toStdString() + " " + c.kind + (c.own ? " own" : " customer's");
             clear();
-            slip(p.table, 1, c.kind, at(1, 5), {{9, c.own}});
+            slip(1, c.kind, at(1, 5), {{9, c.own}});
             auto r = run(p.source);
             const QString debit = p.accounts.value(c.debit, c.debit), credit = p.accounts.value(c.credit, c.credit);
             EXPECT_EQ(vouchers(), QStringList{"54|2024-01-10|" + p.origin + "|250|250"}) << name;
             EXPECT_EQ(lines(), (QStringList{"54|" + debit + "|0|1|250|0|250|0|TL|1",
                                             "54|" + credit + "|1|2|0|250|0|250|TL|1"}))
                 << name;
-            EXPECT_EQ(value("SELECT MHFISNO FROM " + p.table).toDouble(), value("SELECT FISNO FROM MHFISM").toDouble())
+            EXPECT_EQ(value("SELECT MHFISNO FROM CEKB").toDouble(), value("SELECT FISNO FROM MHFISM").toDouble())
                 << name;
             QStringList warned;
             for (const EntUyari& u : r->tmpUyari) warned << u.UYARI + u'|' + QString::number(u.REFNO);
@@ -134,8 +133,8 @@ TEST_F(PaperPosting, CostCentresComeWithTheirAccounts)
 {
     // A collection from the portfolio takes the cash account with the card's cost centre;
     // an own cheque endorsed credits the paper bank's slot with its cost centre.
-    slip("CEKB", 1, "56", at(1, 5), {{9}});
-    slip("CEKB", 2, "52", at(1, 5), {{10, true}});
+    slip(1, "56", at(1, 5), {{9}});
+    slip(2, "52", at(1, 5), {{10, true}});
     run(2, OnGunluk, false);
     EXPECT_EQ(rows("SELECT HESAPKODU, MASMERKOD FROM MHFISH ORDER BY REFNO"),
               (QStringList{"100.09|M1", "101.61|", "120.01|M1", "103.B2|MB2"}));
@@ -144,8 +143,8 @@ TEST_F(PaperPosting, CostCentresComeWithTheirAccounts)
 TEST_F(PaperPosting, PapersOfASlipMergeOrKeepTheirLines)
 {
     // A portfolio entry of two customer cheques of 500 and 700, and another slip after it.
-    slip("CEKB", 1, "51", at(1, 5), {{1, false, 500, "TL", 500}, {2, false, 700, "TL", 700}});
-    slip("CEKB", 2, "51", at(1, 6), {{3, false, 100, "TL", 100}}, "C002");
+    slip(1, "51", at(1, 5), {{1, false, 500, "TL", 500}, {2, false, 700, "TL", 700}});
+    slip(2, "51", at(1, 6), {{3, false, 100, "TL", 100}}, "C002");
     {
         auto r = run(2, OnGunluk, false);
         EXPECT_EQ(lines(), (QStringList{"54|101.61|0|1|500|0|500|0|TL|1", "54|120.01|1|2|0|500|0|500|TL|1",
@@ -168,8 +167,8 @@ TEST_F(PaperPosting, PapersOfASlipMergeOrKeepTheirLines)
 
 TEST_F(PaperPosting, AForeignPaperKeepsItsCurrencyAndRate)
 {
-    slip("CEKB", 1, "51", at(1, 5), {{1, false, 100, "USD", 3250}});
-    slip("CEKB", 2, "51", at(1, 6), {{2, false, 500, "TL", 500}});
+    slip(1, "51", at(1, 5), {{1, false, 100, "USD", 3250}});
+    slip(2, "51", at(1, 6), {{2, false, 500, "TL", 500}});
     run(2, OnGunluk, true, true);
     EXPECT_EQ(lines(), (QStringList{"54|101.61|0|1|100|0|3250|0|USD|32.5", "54|120.01|1|2|0|100|0|3250|USD|32.5",
                                     "54|101.61|0|1|500|0|500|0|TL|1", "54|120.01|1|2|0|500|0|500|TL|1"}));
@@ -177,21 +176,21 @@ TEST_F(PaperPosting, AForeignPaperKeepsItsCurrencyAndRate)
 
 TEST_F(PaperPosting, APaperWithoutItsCardIsSkippedAndASlipWithoutPapersStaysUnposted)
 {
-    slip("SENB", 1, "51", at(1, 5), {{1, false, 250, "TL", 250, false}, {2, false, 300, "TL", 300}});
-    slip("SENB", 2, "51", at(1, 6), {});
+    slip(1, "51", at(1, 5), {{1, false, 250, "TL", 250, false}, {2, false, 300, "TL", 300}});
+    slip(2, "51", at(1, 6), {});
     auto r = run(6, OnGunluk, false);
     EXPECT_EQ(lines(), (QStringList{"54|121.81|0|1|300|0|300|0|TL|1", "54|120.01|1|2|0|300|0|300|TL|1"}));
     EXPECT_EQ(keys(*r), (QStringList{"1", "2"}));
-    EXPECT_EQ(rows("SELECT BOREFNO, COALESCE(MHFISNO, 0) FROM SENB ORDER BY BOREFNO"), (QStringList{"1|1", "2|0"}));
+    EXPECT_EQ(rows("SELECT BOREFNO, COALESCE(MHFISNO, 0) FROM CEKB ORDER BY BOREFNO"), (QStringList{"1|1", "2|0"}));
     auto again = listed(6, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_EQ(listedKeys(*again), QStringList{"2"});
 }
 
 TEST_F(PaperPosting, DailyVouchersHoldEachDaysSlips)
 {
-    slip("CEKB", 1, "51", at(1, 5), {{1}});
-    slip("CEKB", 2, "55", at(1, 6), {{2}});
-    slip("CEKB", 3, "51", at(1, 6), {{3}});
+    slip(1, "51", at(1, 5), {{1}});
+    slip(2, "55", at(1, 6), {{2}});
+    slip(3, "51", at(1, 6), {{3}});
     run(2, Gunluk);
     EXPECT_EQ(vouchers(), (QStringList{"54|2024-01-05|E|250|250", "54|2024-01-06|E|500|500"}));
     EXPECT_EQ(rows("SELECT BOREFNO, MHFISNO FROM CEKB ORDER BY BOREFNO"), (QStringList{"1|1", "2|2", "3|2"}));

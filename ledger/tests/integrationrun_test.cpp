@@ -54,7 +54,6 @@ TEST_F(Integration, EachSourceListsItsUnpostedRowsOfTheRangeOnceByDate)
     // Cheques and notes of listed and unlisted kinds; invoices by kind.
     insert("CEKB", {{"BOREFNO", 41}, {"TARIH", at(1, 2)}, {"ISLEMTUR", "51"}, {"TUTAR", 1}});
     insert("CEKB", {{"BOREFNO", 42}, {"TARIH", at(1, 2)}, {"ISLEMTUR", "54"}, {"TUTAR", 1}});
-    insert("SENB", {{"BOREFNO", 61}, {"TARIH", at(1, 2)}, {"ISLEMTUR", "65"}, {"TUTAR", 1}});
     insert("STKFIS", {{"FISNO", 51}, {"FISTURU", "Alış"}, {"TARIH", at(1, 2)}, {"GENTOPC", 10}});
     insert("STKFIS", {{"FISNO", 52}, {"FISTURU", "Satış"}, {"TARIH", at(1, 2)}, {"GENTOPC", 10}});
     insert("STKFIS", {{"FISNO", 53}, {"FISTURU", "İade verilen"}, {"TARIH", at(1, 1)}, {"GENTOPC", 10}});
@@ -66,7 +65,7 @@ TEST_F(Integration, EachSourceListsItsUnpostedRowsOfTheRangeOnceByDate)
     };
     const Case cases[] = {
         {0, {"10", "17", "12"}}, {1, {"25", "21"}}, {2, {"41"}}, {3, {"32", "31"}},
-        {4, {"51"}},             {5, {"53", "52"}}, {6, {"61"}},
+        {4, {"51"}},             {5, {"53", "52"}}, {6, {"41"}}, // notes are slips of the cheque tables
     };
     for (const Case& c : cases) {
         auto r = listed(c.source, QDate(2024, 1, 1), QDate(2024, 1, 31));

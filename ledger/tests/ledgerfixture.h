@@ -1,10 +1,10 @@
 #pragma once
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "testing/printers.h"
 #include "core/db/schema.h"
-#include "admin/tests/chartfixture.h"
+#include "core/tests/chartfixture.h"
 #include "ledger/registerforms.h"
 
 #include <QApplication>

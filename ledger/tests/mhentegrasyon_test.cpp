@@ -158,8 +158,10 @@ TEST_F(IntegrationScreen, AWarningOpensItsSourceRow)
         {1, "BREFNO=6", [this] { return shown<Tfbnkh01>(); }},
         {2, "BOREFNO=8", [this] { return shown<Tfcek>(); }},
         {3, "REFNO=7", [this] { return shown<Tfkredik>(); }},
+        {6, "BOREFNO=8", [this] { return shown<Tfcek>(); }},
     };
     for (const Case& c : cases) {
+        db().exec("UPDATE CEKB SET MHFISNO=0"); // the notes list the slip the cheques posted
         ASSERT_TRUE(open(c.source));
         list(QDate(2024, 2, 1), QDate(2024, 2, 29));
         form->btnfisolustur->click();

@@ -43,7 +43,6 @@ protected:
         bank(12, at(5), "31", 10, {{"MHFISNO", 8}});
         card(41, at(5), "42", 10, {{"MHFISNO", 7}});
         insert("CEKB", {{"BOREFNO", 21}, {"TARIH", at(5)}, {"ISLEMTUR", "51"}, {"MHFISNO", 7}});
-        insert("SENB", {{"BOREFNO", 31}, {"TARIH", at(5)}, {"ISLEMTUR", "51"}, {"MHFISNO", 7}});
         insert("STKFIS", {{"FISNO", 51}, {"FISTURU", "Satış"}, {"TARIH", at(5)}, {"KODU", "C001"}, {"MHFISNO", 7}});
         insert("STKFIS", {{"FISNO", 52}, {"FISTURU", "İç sarf"}, {"TARIH", at(6)}, {"MHFISNO", 7}});
         insert("STKFIS", {{"FISNO", 53}, {"FISTURU", "Satış"}, {"TARIH", at(6)}, {"MHFISNO", 8}});
@@ -72,7 +71,7 @@ TEST_F(EntegreFisler, EachLetterListsTheRowsOfItsVoucher)
         {"E", "Çek Hareketleri", "Ref.No", {"21"}},
         {"R", "Kredi Kartı Hareketleri", "Ref.No", {"41"}},
         {"F", "Fatura Hareketleri", "Fiş No", {"51", "52"}},
-        {"S", "Senet Hareketleri", "Ref.No", {"31"}},
+        {"S", "Senet Hareketleri", "Ref.No", {"21"}}, // notes are slips of the cheque tables
         // Entered by hand, or of a letter without a source: an empty list without a caption.
         {"M", "Entegrasyon Fişleri", "", {}},
         {"K", "Entegrasyon Fişleri", "", {}},
@@ -155,6 +154,7 @@ TEST_F(EntegreFisler, ADoubleClickOpensTheSourceForm)
         {"C", 2, "CREFNO=2", [this] { return shown<Tfcariharekr>(); }},
         {"B", 1, "BREFNO=11", [this] { return shown<Tfbnkh01>(); }},
         {"E", 1, "BOREFNO=21", [this] { return shown<Tfcek>(); }},
+        {"S", 1, "BOREFNO=21", [this] { return shown<Tfcek>(); }},
         {"R", 1, "REFNO=41", [this] { return shown<Tfkredik>(); }},
     };
     for (const Case& c : cases) {
@@ -173,11 +173,6 @@ TEST_F(EntegreFisler, ADoubleClickOpensTheSourceForm)
         delete f;
         delete form;
     }
-    // Notes open nothing.
-    form = mhEntegreFislerAc("S", 7);
-    const int before = QApplication::topLevelWidgets().size();
-    form->cxGrid_EntDBTableView1DblClick();
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
 
 // An invoice opens alone in the stock-document form of its kind; another kind opens nothing.

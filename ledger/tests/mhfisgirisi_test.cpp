@@ -383,14 +383,14 @@ TEST_F(VoucherForm, DeleteResetsOnlyItsOriginsRows)
 // Each origin letter resets its own table only; a hand-made voucher or an unknown letter none.
 TEST_F(VoucherForm, EachOriginResetsItsOwnTable)
 {
-    firm.createTables({"KASAH", "CEKB", "SENB", "KKM", "STKFIS"});
+    firm.createTables({"KASAH", "CEKB", "KKM", "STKFIS"});
+    // Cheque ("E") and note ("S") vouchers both post slips of CEKB.
     const struct Table {
-        const char* letter;
+        const char* letters;
         const char* table;
         const char* key;
     } tables[] = {{"C", "CARIHAR", "CREFNO"}, {"K", "KASAH", "KREFNO"}, {"B", "BANKAH", "BREFNO"},
-                  {"E", "CEKB", "BOREFNO"},   {"S", "SENB", "BOREFNO"},  {"R", "KKM", "REFNO"},
-                  {"F", "STKFIS", "FISNO"}};
+                  {"ES", "CEKB", "BOREFNO"},  {"R", "KKM", "REFNO"},     {"F", "STKFIS", "FISNO"}};
     int fisNo = 10;
     for (const char* kaynak : {"C", "K", "B", "E", "S", "R", "F", "X", "M"}) {
         SCOPED_TRACE(kaynak);
@@ -418,7 +418,7 @@ TEST_F(VoucherForm, EachOriginResetsItsOwnTable)
         form->btniptal->click();
         ASSERT_EQ(value("SELECT COUNT(*) FROM MHFISM WHERE FISNO=:F", {{"F", fisNo}}).toInt(), 0);
         for (const Table& t : tables) {
-            const bool own = QLatin1String(t.letter) == QLatin1String(kaynak);
+            const bool own = QString::fromLatin1(t.letters).contains(QLatin1String(kaynak));
             EXPECT_EQ(rows(QStringLiteral("SELECT MHFISNO FROM %1 ORDER BY %2").arg(t.table, t.key)),
                       (QStringList{own ? "0" : QString::number(fisNo), "999"}))
                 << t.table;

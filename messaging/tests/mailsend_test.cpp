@@ -1,4 +1,4 @@
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "core/db/schema.h"
 #include "core/openroutines.h"
 #include "framework/dblookupedit.h"

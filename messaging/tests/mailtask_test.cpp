@@ -1,4 +1,4 @@
-#include "admin/kullankural.h"
+#include "core/mailsifre.h"
 #include "core/db/schema.h"
 #include "messaging/mailtask.h"
 #include "messaging/tests/mailfixture.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/schema.h"
 #include "core/tests/businessfixture.h"
 #include "organiser/kysonay.h"

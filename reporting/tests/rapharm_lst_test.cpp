@@ -20,7 +20,7 @@ namespace {
 class ListeDizayniTest : public vx::testing::BusinessTest {
 protected:
     ListeDizayniTest() : BusinessTest({"YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "YRAPHAR", "YRAPHARM", "STOKHAR", "CARIHAR",
-                                       "BANKAH", "CEKB", "KKM", "STKFIS", "SENB"})
+                                       "BANKAH", "CEKB", "KKM", "STKFIS"})
     {
         vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU IN ('L_CARIHAR2', 'L_CARIHAR') OR RKODU LIKE 'L_MHENT%'");
         scope.user("99");
@@ -161,7 +161,7 @@ TEST_F(ListeDizayniTest, AnIntegrationListingTakesTheFieldsOfItsSourceTable)
     const struct {
         const char *kod, *tablo;
     } durumlar[] = {{"L_MHENTCARI", "CARIHAR"}, {"L_MHENTBANKA", "BANKAH"}, {"L_MHENTCEKB", "CEKB"},
-                    {"L_MHENTKKM", "KKM"},       {"L_MHENTFAT", "STKFIS"},    {"L_MHENTSENB", "SENB"}};
+                    {"L_MHENTKKM", "KKM"},       {"L_MHENTFAT", "STKFIS"},    {"L_MHENTSENB", "CEKB"}};
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.kod);
         EXPECT_EQ(ListeDizayni::sahaTablosu(d.kod), d.tablo);

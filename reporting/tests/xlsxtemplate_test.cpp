@@ -43,6 +43,14 @@ TEST(XlsxTemplate, RowShiftOfFormulaReferences)
         {"TOPLAM_2+KDV18", 1, "TOPLAM_2+KDV19"},
         {"A:A", 1, "A:A"},
         {"Sayfa2!A9:B12+C9", 10, "Sayfa2!A9:B12+C9"},
+        {"SUM(5:7)", 5, "SUM(6:8)"},
+        {"SUM(5:7)", 6, "SUM(5:8)"},
+        {"SUM(5:7)", 8, "SUM(5:7)"},
+        {"$5:$5+ROWS(12:$14)", 5, "$6:$6+ROWS(13:$15)"},
+        {"SUM(A:A)+SUM($B:$C)", 1, "SUM(A:A)+SUM($B:$C)"},
+        {"0.5*A5+12+1E5", 1, "0.5*A6+12+1E5"},
+        {"Kalemler[[#This Row],[KDV18]]+A5", 1, "Kalemler[[#This Row],[KDV18]]+A6"},
+        {"XFE5+XFD5", 1, "XFE5+XFD6"},
     };
     for (const ShiftCase& c : cases)
         EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1), QString::fromUtf8(c.moved)) << c.formula;
@@ -61,12 +69,60 @@ TEST(XlsxTemplate, RowShiftOfReferencesNamingTheSheet)
         {"\"Teklif!A9\"&Teklif!A9", 1, "\"Teklif!A9\"&Teklif!A10"},
         {"Teklif!$A$1:$E$12,Teklif!$1:$3", 5, "Teklif!$A$1:$E$13,Teklif!$1:$3"},
         {"[1]Teklif!A9+Teklif!A9", 1, "[1]Teklif!A9+Teklif!A10"},
+        {"SUM(Teklif!5:7)+SUM(5:7)", 6, "SUM(Teklif!5:8)+SUM(5:7)"},
+        {"Teklif!$5:$5+Diğer!5:5", 5, "Teklif!$6:$6+Diğer!5:5"},
+        {"Teklif!$1:$3", 2, "Teklif!$1:$4"},
+        {"SUM(Teklif!A:A)", 1, "SUM(Teklif!A:A)"},
+        {"[1]Teklif!5:5+'[1]Teklif'!A5", 1, "[1]Teklif!5:5+'[1]Teklif'!A5"},
     };
     for (const ShiftCase& c : foreign)
         EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1, QStringLiteral("Teklif"), false), QString::fromUtf8(c.moved))
             << c.formula;
     EXPECT_EQ(xlsxShiftRows(QStringLiteral("Teklif!D6+D6+'It''s'!D6"), 6, 2, QStringLiteral("Teklif")), "Teklif!D8+D8+'It''s'!D6");
     EXPECT_EQ(xlsxShiftRows(QStringLiteral("'It''s'!D6"), 6, 1, QStringLiteral("It's"), false), "'It''s'!D7");
+}
+
+// A span of sheets moves when the filled sheet is one of its ends or lies between them in
+// the workbook's order; without the order only its ends are known.
+TEST(XlsxTemplate, RowShiftOfReferencesToSpansOfSheets)
+{
+    const QStringList order{"Sayfa 1", "Teklif", "Sayfa 3", "Son"};
+    const ShiftCase spans[] = {
+        {"SUM('Sayfa 1:Sayfa 3'!A5:B9)", 6, "SUM('Sayfa 1:Sayfa 3'!A5:B10)"},
+        {"SUM(Teklif:Son!A5)", 5, "SUM(Teklif:Son!A6)"},
+        {"SUM(Son:'Sayfa 1'!A5)", 5, "SUM(Son:'Sayfa 1'!A6)"},
+        {"SUM('Son:Sayfa 1'!A5,'sayfa 1:TEKLIF'!B5)", 1, "SUM('Son:Sayfa 1'!A6,'sayfa 1:TEKLIF'!B6)"},
+        {"SUM('Sayfa 3:Son'!A5)+'Sayfa 1'!A5", 1, "SUM('Sayfa 3:Son'!A5)+'Sayfa 1'!A5"},
+        {"SUM('Sayfa 1:Sayfa 3'!5:7)", 6, "SUM('Sayfa 1:Sayfa 3'!5:8)"},
+        {"SUM(Teklif:'Son'!A5)+SUM('Sayfa 1':'Sayfa 3'!A5)", 5, "SUM(Teklif:'Son'!A6)+SUM('Sayfa 1':'Sayfa 3'!A6)"},
+        {"SUM('Sayfa 3':Son!A5)+A1:'Sayfa 3'!A5", 1, "SUM('Sayfa 3':Son!A5)+A1:'Sayfa 3'!A5"},
+        {"SUM([1]Sayfa1:Son!A5)+SUM('[1]Sayfa 1:Son'!A5)", 1, "SUM([1]Sayfa1:Son!A5)+SUM('[1]Sayfa 1:Son'!A5)"},
+    };
+    for (const ShiftCase& c : spans)
+        EXPECT_EQ(xlsxShiftRows(QString::fromUtf8(c.formula), c.row, 1, QStringLiteral("Teklif"), false, order),
+                  QString::fromUtf8(c.moved))
+            << c.formula;
+    EXPECT_EQ(xlsxShiftRows(QStringLiteral("SUM('Sayfa 1:Sayfa 3'!A5)+SUM(Teklif:Son!A5)"), 1, 1, QStringLiteral("Teklif"), false),
+              "SUM('Sayfa 1:Sayfa 3'!A5)+SUM(Teklif:Son!A6)");
+}
+
+// A shared formula's member reads its group's formula moved by its distance from the first
+// cell: relative references move, "$" ones stay, whole rows and columns too.
+TEST(XlsxTemplate, SharedFormulaOffsets)
+{
+    struct OffsetCase {
+        const char* formula;
+        int rows, cols;
+        const char* moved;
+    };
+    const OffsetCase cases[] = {
+        {"A1+$B$2+C$3+$D4", 2, 1, "B3+$B$2+D$3+$D6"},
+        {"SUM(5:7)+SUM($A:B)+Sayfa2!A1", 1, 1, "SUM(6:8)+SUM($A:C)+Sayfa2!B2"},
+        {"[1]Teklif!A1&\"A1\"&'Diğer Sayfa'!Z9", 1, 1, "[1]Teklif!B2&\"A1\"&'Diğer Sayfa'!AA10"},
+        {"ROUND(az7,2)", 3, 0, "ROUND(az10,2)"},
+    };
+    for (const OffsetCase& c : cases)
+        EXPECT_EQ(xlsxOffsetFormula(QString::fromUtf8(c.formula), c.rows, c.cols), QString::fromUtf8(c.moved)) << c.formula;
 }
 
 class XlsxTemplateFile : public ::testing::Test {
@@ -191,6 +247,74 @@ TEST_F(XlsxTemplateFile, InsertedRowsKeepTheLinksOfWhatLiesBelow)
     EXPECT_EQ(other[0].value(0), "60") << "a moved reference is computed again";
     EXPECT_EQ(other[1].value(0), "60");
     EXPECT_EQ(other[2].value(0), "Son satır");
+}
+
+// Three lines inserted at the detail row of a template referred to by whole rows and columns,
+// spans of sheets, a pivot table and its cache, another workbook and shared formulas: what
+// names moved rows follows them, what does not stays, a shared formula whose cells no longer
+// read alike from its first cell is spelled out cell by cell, and stale cached values go.
+TEST_F(XlsxTemplateFile, InsertedRowsKeepWholeRowSpanPivotAndSharedReferences)
+{
+    const QString file = dir.filePath(QStringLiteral("referans.xlsx"));
+    ASSERT_TRUE(vx::testing::writeReferencingTemplate(file));
+    const auto part = [&](const char* name) { return QString::fromUtf8(vx::testing::xlsxPart(file, QLatin1String(name))); };
+    const QString external = part("xl/externalLinks/externalLink1.xml");
+    ASSERT_FALSE(external.isEmpty());
+    {
+        XlsxTemplate t(file);
+        for (int r = 6; r <= 8; ++r) {
+            t.insertRow(r);
+            t.setText(r, 1, QStringLiteral("K%1").arg(r));
+            t.setNumber(r, 2, (r - 5) * 10);
+            t.setNumber(r, 4, 5);
+        }
+        t.setText(1, 10, QStringLiteral("başlık")); // over the first cell of a shared formula
+        EXPECT_EQ(t.formula(9, 8), "D5");
+        EXPECT_EQ(t.formula(10, 8), "D9");
+        EXPECT_EQ(t.formula(2, 10), "A2");
+        EXPECT_EQ(t.formula(1, 5), "[1]Teklif!B8");
+        EXPECT_EQ(t.formula(12, 6), "B12*2") << "a group that moved as a whole";
+        t.save();
+    }
+    const QString sheet1 = part("xl/worksheets/sheet1.xml"), sheet2 = part("xl/worksheets/sheet2.xml");
+    for (const char* f : {"<f>D5</f>", "<f>D9</f>", "<f>A2</f>", "<f>[1]Teklif!B8</f>", "<f>SUM(B5:B9)</f>"})
+        EXPECT_TRUE(sheet1.contains(QLatin1String(f))) << f;
+    EXPECT_FALSE(sheet1.contains(QLatin1String("si=\"0\"")) || sheet1.contains(QLatin1String("si=\"1\""))) << sheet1.toStdString();
+    EXPECT_TRUE(sheet1.contains(QLatin1String("<f t=\"shared\" ref=\"F11:F12\" si=\"2\">B11*2</f></c>")));
+    EXPECT_TRUE(sheet1.contains(QLatin1String("<c r=\"F12\"><f t=\"shared\" si=\"2\"/></c>")));
+    for (const char* f : {"<f>SUM(Teklif!11:12)</f></c>", "<f>SUM(Teklif!$B:$B)</f></c>", "<f>SUM(Teklif:'Sayfa 3'!B11)</f></c>",
+                          "<f>SUM(Özet:'Sayfa 3'!B8)</f><v>7</v>", "<f>[1]Teklif!B8</f><v>77</v>", "<f>Teklif!D5*2</f></c>",
+                          "<f>Teklif!D9*2</f></c>", "<f>Teklif!D10*2</f></c>",
+                          "<f t=\"shared\" ref=\"E1:E2\" si=\"1\">Teklif!A1</f></c>", "<f t=\"shared\" si=\"1\"/></c>"})
+        EXPECT_TRUE(sheet2.contains(QString::fromUtf8(f))) << f << '\n' << sheet2.toStdString();
+    EXPECT_FALSE(sheet2.contains(QLatin1String("si=\"0\"")));
+    EXPECT_TRUE(part("xl/workbook.xml").contains(QLatin1String(">Teklif!$11:$12</definedName>")));
+    EXPECT_TRUE(part("xl/pivotCache/pivotCacheDefinition1.xml").contains(QLatin1String("<worksheetSource ref=\"A5:B10\" sheet=\"Teklif\"/>")));
+    EXPECT_TRUE(part("xl/pivotCache/pivotCacheDefinition2.xml").contains(QLatin1String("<worksheetSource ref=\"A1:B9\" sheet=\"Sayfa 3\"/>")));
+    EXPECT_TRUE(part("xl/pivotTables/pivotTable1.xml").contains(QLatin1String("<location ref=\"K23:K24\"")));
+    EXPECT_EQ(part("xl/externalLinks/externalLink1.xml"), external) << "another workbook's rows stay";
+
+    const QList<QStringList> csv = libreOfficeCsv(file, dir);
+    ASSERT_GE(csv.size(), 12);
+    EXPECT_EQ(csv[8].value(7), "1");
+    EXPECT_EQ(csv[9].value(7), "0") << "H10 reads the former detail row, not a new line";
+    EXPECT_EQ(csv[9].value(1), "60");
+    EXPECT_EQ(csv[10].value(5), "200");
+    EXPECT_EQ(csv[11].value(5), "400");
+    EXPECT_EQ(csv[1].value(9), "0");
+    ASSERT_GE(csv.size(), 24);
+    EXPECT_EQ(csv[22].value(10), "Toplam Adet");
+    EXPECT_EQ(csv[23].value(10), "120") << "the pivot table sums its grown source where it moved";
+    const QList<QStringList> other = libreOfficeCsv(file, dir, 2);
+    ASSERT_GE(other.size(), 5);
+    EXPECT_EQ(other[0].value(0), "900") << "the whole rows moved with B8, B9 and their doubles in F";
+    EXPECT_EQ(other[1].value(0), "420");
+    EXPECT_EQ(other[2].value(0), "1100") << "Teklif's and Sayfa 3's B11";
+    EXPECT_EQ(other[3].value(0), "7");
+    EXPECT_EQ(other[4].value(0), "77");
+    EXPECT_EQ((QStringList{other[0].value(3), other[1].value(3), other[2].value(3)}), (QStringList{"2", "0", "6"}));
+    EXPECT_EQ(other[1].value(4), "0");
+    EXPECT_TRUE(part("xl/workbook.xml").contains(QLatin1String("fullCalcOnLoad=\"1\"")));
 }
 
 // Formatted runs keep their fonts; the cell wraps and its row is higher.

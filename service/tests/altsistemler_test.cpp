@@ -1,6 +1,6 @@
 #include "service/altsistemler.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"

@@ -1,7 +1,7 @@
 #include "service/arz_b.h"
 #include "service/altsistemler.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"

@@ -1,6 +1,6 @@
 #include "service/arzguncelle.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/database.h"
 #include "core/db/dialect.h"
 #include "core/db/schema.h"

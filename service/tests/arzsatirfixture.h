@@ -3,7 +3,7 @@
 // the open states, the personnel, the currencies; slips opened alone on their entry page.
 #include "service/arz_b.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"

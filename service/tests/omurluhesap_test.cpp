@@ -1,6 +1,6 @@
 #include "service/omurluhesap.h"
 
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/db/dialect.h"

@@ -3,7 +3,7 @@
 #include "accounts/sublist.h"
 #include "testing/printers.h"
 #include "admin/registerforms.h"
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
 #include "core/session.h"

@@ -1,6 +1,5 @@
 #include "medium.h"
 
-#include "admin/loginfrm.h"
 #include "core/version.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"

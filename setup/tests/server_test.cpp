@@ -1,7 +1,7 @@
 #include "medium.h"
 
 #include "admin/loginfrm.h"
-#include "admin/programrole.h"
+#include "core/programrole.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"

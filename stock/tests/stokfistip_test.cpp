@@ -1,5 +1,5 @@
-#include "admin/sistemtablolari.h"
-#include "admin/varsayilanveri.h"
+#include "core/sistemtablolari.h"
+#include "core/varsayilanveri.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "stock/stokfistip.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/sublist.h"
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"

@@ -10,7 +10,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/u4liste.h"
 #include "framework/u4listac.h"
 #include "stockdocs/belgesahibi.h"

@@ -1,7 +1,7 @@
 // The stock-document form's commands: order lines, waybill transfer, the waybill summary,
 // rates, parcel labels, descriptions, moving lines and the commands' rights and arguments.
 #include "core/raporyazdir.h"
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/dataset/datalink.h"
 #include "core/db/schema.h"
 #include "core/belgediyalogseams.h"

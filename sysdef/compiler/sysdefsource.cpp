@@ -248,6 +248,35 @@ void Source::parseBlocks(const QString& text, const QString& file, const QString
             cur->indexes << ix;
             continue;
         }
+        if (kw == QLatin1String("exists") || kw == QLatin1String("link")) {
+            QStringList cols;
+            bool expectCol = true, bad = false;
+            for (int k = 1; k < t.size(); ++k) {
+                if (t[k].text == QLatin1String(",") && !t[k].quoted) { expectCol = true; continue; }
+                if (!expectCol || !isName(t[k])) { error(file, ln, QStringLiteral("bad column list near '%1'").arg(t[k].text)); bad = true; break; }
+                if (!colNames.contains(t[k].text)) error(file, ln, QStringLiteral("%1 names column %2 that table %3 lacks").arg(kw, t[k].text, cur->name));
+                else if (cols.contains(t[k].text) || (kw == QLatin1String("exists") && cur->exists.contains(t[k].text)))
+                    error(file, ln, QStringLiteral("%1 names column %2 twice").arg(kw, t[k].text));
+                cols << t[k].text;
+                expectCol = false;
+            }
+            if (bad) continue;
+            if (cols.isEmpty()) { error(file, ln, QStringLiteral("%1 has no columns").arg(kw)); continue; }
+            if (kw == QLatin1String("exists")) {
+                for (const QString& n : cols) {
+                    const ColumnDef* c = cur->column(n);
+                    if (c && c->lookupTable.isEmpty()) error(file, ln, QStringLiteral("exists names column %1 that has no lookup").arg(n));
+                }
+                cur->exists << cols;
+                if (!cur->existsLine) cur->existsLine = ln;
+            } else {
+                if (!cur->link.isEmpty()) error(file, ln, QStringLiteral("second link in table %1").arg(cur->name));
+                if (cur->master.isEmpty()) error(file, ln, QStringLiteral("link in table %1, which has no master").arg(cur->name));
+                cur->link = cols;
+                cur->linkLine = ln;
+            }
+            continue;
+        }
         // A column line.
         if (!isName(t[0])) { error(file, ln, QStringLiteral("unknown keyword '%1'").arg(t[0].text)); continue; }
         ColumnDef c;
@@ -267,6 +296,44 @@ void Source::parseBlocks(const QString& text, const QString& file, const QString
             if (t[k].quoted) {
                 if (k == 2) c.caption = w;
                 else error(file, ln, QStringLiteral("unexpected text \"%1\"").arg(w));
+                continue;
+            }
+            if (w == QLatin1String("default")) {
+                if (k + 1 >= t.size()) { error(file, ln, QStringLiteral("default needs a value")); continue; }
+                const Tok& v = t[++k];
+                static const QRegularExpression numberRe(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+                if (v.quoted || numberRe.match(v.text).hasMatch()) {
+                    c.defaultKind = ColumnDef::Default::Constant;
+                    c.defaultValue = v.text;
+                } else if (v.text == QLatin1String("today")) {
+                    c.defaultKind = ColumnDef::Default::WorkingDate;
+                } else if (v.text == QLatin1String("param") && k + 1 < t.size() && isName(t[k + 1])) {
+                    c.defaultKind = ColumnDef::Default::Parameter;
+                    c.defaultValue = t[++k].text;
+                } else {
+                    error(file, ln, QStringLiteral("default needs \"text\", a number, today or param NAME"));
+                }
+                continue;
+            }
+            if (w == QLatin1String("shows")) {
+                bool expect = true;
+                while (k + 1 < t.size() && !t[k + 1].quoted) {
+                    const Tok& n = t[k + 1];
+                    if (n.text == QLatin1String(",")) { expect = true; ++k; continue; }
+                    if (!expect) {
+                        if (n.text == QLatin1String("as") && k + 2 < t.size() && isName(t[k + 2]) && !c.shows.isEmpty()) {
+                            c.shows.last().second = t[k + 2].text;
+                            k += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (!isName(n)) break;
+                    c.shows.append({n.text, n.text});
+                    expect = false;
+                    ++k;
+                }
+                if (c.shows.isEmpty() || expect) error(file, ln, QStringLiteral("shows needs the lookup's columns: 'shows COL [as NAME], ...'"));
                 continue;
             }
             if (w == QLatin1String("notnull")) c.notNull = true;
@@ -359,7 +426,26 @@ void Source::validate(bool lenient)
                 if (!lenient) error(t.file, c.line, QStringLiteral("lookup to undefined table %1").arg(c.lookupTable));
             } else if (!target->column(c.lookupField)) {
                 error(t.file, c.line, QStringLiteral("lookup to undefined column %1.%2").arg(c.lookupTable, c.lookupField));
+            } else {
+                for (const auto& [shown, name] : c.shows)
+                    if (!target->column(shown))
+                        error(t.file, c.line, QStringLiteral("shows undefined column %1.%2").arg(c.lookupTable, shown));
             }
+        }
+        for (const ColumnDef& c : t.columns) {
+            if (!c.shows.isEmpty() && c.lookupTable.isEmpty())
+                error(t.file, c.line, QStringLiteral("column %1 shows columns but has no lookup").arg(c.name));
+            for (const auto& [shown, name] : c.shows)
+                if (t.column(name)) error(t.file, c.line, QStringLiteral("shown column %1 is a column of %2 already").arg(name, t.name));
+        }
+        if (const TableDef* m = t.link.isEmpty() ? nullptr : table(t.master)) {
+            QStringList key;
+            for (const IndexDef& i : m->indexes)
+                if (i.kind == IndexSchema::Primary)
+                    for (const auto& col : i.columns) key << col.first;
+            if (key.size() != t.link.size())
+                error(t.file, t.linkLine,
+                      QStringLiteral("link of %1 has %2 columns where the key of %3 has %4").arg(t.name).arg(t.link.size()).arg(m->name).arg(key.size()));
         }
     }
     const QStringList defs = definitionTables();
@@ -581,6 +667,58 @@ QString Source::listing() const
                             cols.join(QStringLiteral(", ")));
         }
         out += u'\n';
+    }
+    return out;
+}
+
+namespace {
+
+QString cppText(const QString& s)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        if (c == u'"' || c == u'\\') out += u'\\';
+        out += c;
+    }
+    return out + u'"';
+}
+
+} // namespace
+
+QString Source::rules() const
+{
+    QString out;
+    out += QStringLiteral("// Generated from sysdef/schema by `vxsysdef --rules`; do not edit by hand.\n");
+    out += QStringLiteral("// table, column, rule, value, lookup table, lookup column, lookup condition\n");
+    QList<const TableDef*> list;
+    for (const TableDef& t : m_tables) list << &t;
+    std::sort(list.begin(), list.end(), [](auto a, auto b) { return a->name < b->name; });
+    const auto row = [&out](const TableDef& t, const QString& column, const char* rule, const QString& value,
+                            const ColumnDef* c) {
+        out += QStringLiteral("{%1, %2, ColumnRule::%3, %4, %5, %6, %7},\n")
+                   .arg(cppText(t.name), cppText(column), QLatin1String(rule), cppText(value),
+                        cppText(c ? c->lookupTable : QString()), cppText(c ? c->lookupField : QString()),
+                        cppText(c ? c->filter : QString()));
+    };
+    for (const TableDef* t : list) {
+        for (const ColumnDef& c : t->columns) {
+            switch (c.defaultKind) {
+            case ColumnDef::Default::None: break;
+            case ColumnDef::Default::Constant: row(*t, c.name, "Constant", c.defaultValue, nullptr); break;
+            case ColumnDef::Default::WorkingDate: row(*t, c.name, "WorkingDate", QString(), nullptr); break;
+            case ColumnDef::Default::Parameter: row(*t, c.name, "Parameter", c.defaultValue, nullptr); break;
+            }
+        }
+        for (const QString& n : t->exists) row(*t, n, "Exists", QString(), t->column(n));
+        for (const ColumnDef& c : t->columns)
+            for (const auto& [shown, name] : c.shows) row(*t, c.name, "Shows", shown + u'=' + name, &c);
+        QStringList key;
+        if (const TableDef* m = t->link.isEmpty() ? nullptr : table(t->master))
+            for (const IndexDef& i : m->indexes)
+                if (i.kind == IndexSchema::Primary)
+                    for (const auto& col : i.columns) key << col.first;
+        for (int n = 0; n < t->link.size(); ++n)
+            row(*t, t->link[n], "Link", t->master + u'.' + key.value(n), nullptr);
     }
     return out;
 }

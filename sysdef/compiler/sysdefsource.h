@@ -20,6 +20,12 @@ struct ColumnDef {
     bool report = true;
     bool form = true;
     bool list = true;
+    // The value a new record starts with: a constant, the working date, a parameter's value.
+    enum class Default { None, Constant, WorkingDate, Parameter };
+    Default defaultKind = Default::None;
+    QString defaultValue; // the constant as text, or the parameter's code
+    // The lookup's columns shown beside the code: (lookup column, field name on the form).
+    QList<QPair<QString, QString>> shows;
     int line = 0;
 };
 
@@ -38,6 +44,10 @@ struct TableDef {
     bool view = false; // the fields of a view of YVIEW: in the dictionary, never created as a table
     QList<ColumnDef> columns;
     QList<IndexDef> indexes;
+    QStringList exists; // columns that must exist in their lookups, in the order they are checked
+    int existsLine = 0;
+    QStringList link;   // the columns that hold the master's key, in the key's order
+    int linkLine = 0;
     QString file;  // path relative to the source folder
     QString owner; // file name without extension
     int line = 0;
@@ -76,6 +86,9 @@ public:
     void write(const QString& path, const QString& version) const;
     // The listing of tables, owners and columns, as Markdown.
     QString listing() const;
+    // The column rules (defaults, must-exist checks, shown lookup columns, master links) as
+    // rows of the program's compiled dictionary (core/dict/columnrules.inc).
+    QString rules() const;
 
 private:
     void error(const QString& file, int line, const QString& text);

@@ -79,6 +79,88 @@ TEST(SysdefCompiler, RefusesBadBlocksNamingFileAndLine)
     EXPECT_TRUE(errorsOf("table A\n  X V5 lookup B.Y\n  pk X\nend\n", true).isEmpty());
 }
 
+TEST(SysdefCompiler, ReadsDefaultsChecksShownColumnsAndLinks)
+{
+    Source s;
+    s.parseBlocks(QString::fromUtf8(R"(
+table HESAP
+  KOD    V10 notnull
+  AD     V50
+  GRUP   V5
+  pk KOD
+end
+table FIS
+  FISNO  F   notnull
+  TARIH  D   "Tarih"  default today
+  TUR    C1  default "A"
+  ORAN   F   default -1.5
+  DOVKOD V3  default param DOVKOD
+  HES1   V10 lookup HESAP.KOD filter "GRUP='X'" shows AD as HESAPADI, GRUP
+  HES2   V10 lookup HESAP.KOD
+  pk FISNO
+  exists HES2, HES1
+end
+table FISH master FIS
+  SIRA   F   notnull
+  FISNO  F
+  pk SIRA
+  link FISNO
+end)"),
+                  "t.vxd", "t");
+    s.validate(false);
+    ASSERT_TRUE(s.errors().isEmpty()) << qPrintable(s.errors().join('\n'));
+    const auto* f = s.table("FIS");
+    ASSERT_TRUE(f);
+    using D = vx::sysdef::ColumnDef::Default;
+    EXPECT_EQ(f->column("TARIH")->defaultKind, D::WorkingDate);
+    EXPECT_EQ(f->column("TARIH")->caption, "Tarih");
+    EXPECT_EQ(f->column("TUR")->defaultKind, D::Constant);
+    EXPECT_EQ(f->column("TUR")->defaultValue, "A");
+    EXPECT_EQ(f->column("ORAN")->defaultValue, "-1.5");
+    EXPECT_EQ(f->column("DOVKOD")->defaultKind, D::Parameter);
+    EXPECT_EQ(f->column("DOVKOD")->defaultValue, "DOVKOD");
+    EXPECT_EQ(f->column("HES1")->filter, "GRUP='X'");
+    EXPECT_EQ(f->column("HES1")->shows, (QList<QPair<QString, QString>>{{"AD", "HESAPADI"}, {"GRUP", "GRUP"}}));
+    EXPECT_EQ(f->exists, (QStringList{"HES2", "HES1"}));
+    EXPECT_EQ(s.table("FISH")->link, QStringList{"FISNO"});
+    // The rows the program compiles in: defaults in column order, checks in their order.
+    EXPECT_EQ(s.rules().split('\n').filter("ColumnRule::"),
+              (QStringList{R"({"FIS", "TARIH", ColumnRule::WorkingDate, "", "", "", ""},)",
+                           R"({"FIS", "TUR", ColumnRule::Constant, "A", "", "", ""},)",
+                           R"({"FIS", "ORAN", ColumnRule::Constant, "-1.5", "", "", ""},)",
+                           R"({"FIS", "DOVKOD", ColumnRule::Parameter, "DOVKOD", "", "", ""},)",
+                           R"({"FIS", "HES2", ColumnRule::Exists, "", "HESAP", "KOD", ""},)",
+                           R"({"FIS", "HES1", ColumnRule::Exists, "", "HESAP", "KOD", "GRUP='X'"},)",
+                           R"({"FIS", "HES1", ColumnRule::Shows, "AD=HESAPADI", "HESAP", "KOD", "GRUP='X'"},)",
+                           R"({"FIS", "HES1", ColumnRule::Shows, "GRUP=GRUP", "HESAP", "KOD", "GRUP='X'"},)",
+                           R"({"FISH", "FISNO", ColumnRule::Link, "FIS.FISNO", "", "", ""},)"}));
+}
+
+TEST(SysdefCompiler, RefusesBadRulesNamingFileAndLine)
+{
+    // Every case follows the lookup table L of five lines.
+    const QByteArray head = "table L\n  K V5\n  AD V9\n  pk K\nend\n";
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"table A\n  X D default\n  pk X\nend\n", "t.vxd:7: default needs a value"},
+        {"table A\n  X D default tomorrow\n  pk X\nend\n", "t.vxd:7: default needs \"text\", a number, today or param NAME"},
+        {"table A\n  X V5 shows AD\n  pk X\nend\n", "t.vxd:7: column X shows columns but has no lookup"},
+        {"table A\n  X V5 lookup L.K shows NOSUCH\n  pk X\nend\n", "t.vxd:7: shows undefined column L.NOSUCH"},
+        {"table A\n  X V5 lookup L.K shows AD as X\n  pk X\nend\n", "t.vxd:7: shown column X is a column of A already"},
+        {"table A\n  X V5\n  pk X\n  exists X\nend\n", "t.vxd:9: exists names column X that has no lookup"},
+        {"table A\n  X V5 lookup L.K\n  pk X\n  exists X, X\nend\n", "t.vxd:9: exists names column X twice"},
+        {"table A\n  X V5\n  pk X\n  exists Y\nend\n", "t.vxd:9: exists names column Y that table A lacks"},
+        {"table A\n  X V5\n  pk X\n  link X\nend\n", "t.vxd:9: link in table A, which has no master"},
+        {"table A master L\n  X V5\n  Y V5\n  pk X\n  link X, Y\nend\n", "t.vxd:10: link of A has 2 columns where the key of L has 1"},
+    };
+    for (const Case& c : cases) {
+        const QStringList e = errorsOf((head + c.text).constData());
+        EXPECT_TRUE(e.contains(QString::fromUtf8(c.error))) << c.text << "\n got: " << qPrintable(e.join(" | "));
+    }
+}
+
 TEST(SysdefCompiler, RowFilesKeepNullsEscapesAndRefuseBadRows)
 {
     Source s;

@@ -43,6 +43,15 @@ TEST(Schema, ListingIsUpToDate)
         << "sysdef/TABLES.md is out of date: run `ninja sysdef_listing`";
 }
 
+// The program's compiled column rules are those the schema states.
+TEST(Schema, ColumnRulesAreUpToDate)
+{
+    QFile f(kSource + "/core/dict/columnrules.inc");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "core/dict/columnrules.inc is missing: run `ninja sysdef_listing`";
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()) == source().rules())
+        << "core/dict/columnrules.inc is out of date: run `ninja sysdef_listing`";
+}
+
 // Every table and key of the definition file exists as defined on an empty database.
 TEST(Schema, EmptyDatabaseGetsTheWholeDefinition)
 {

@@ -4,11 +4,10 @@
 // open over two forms; renk, dosya, takvim: the colour picker, the file dialog and the
 // calendar of an empty date field, as the program shows them; menu:CODE opens a menu entry;
 // kapat:CODE,CODE opens two entries, closes the second and shows what the screen then holds.
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 #include "admin/loginfrm.h"
-#include "admin/registerforms.h"
 #include "admin/surumdegis.h"
-#include "admin/webservices.h"
+#include "core/webservices.h"
 #include "app/allforms.h"
 #include "app/menukodlari.h"
 #include "core/dmderi.h"

@@ -5,7 +5,7 @@
 #include "finance/kasam.h"
 #include "finance/kurr.h"
 #include "finance/registerforms.h"
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "framework/guarded.h"

@@ -1,6 +1,6 @@
 // Saves pictures of the journal, numbering and subsidiary-ledger dialogs and the first page
 // of a printed journal over a scratch firm: ledger_shots defterler OUTDIR.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/database.h"
 #include "framework/vxapplication.h"
 #include "ledger/mhkebirkasa.h"

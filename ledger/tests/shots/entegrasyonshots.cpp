@@ -1,7 +1,7 @@
 // Saves pictures of the integration screen over a scratch firm, after a run whose movements
 // lack an account, and of the sales-invoice integration with the sources list of the
 // voucher it wrote: ledger_shots entegrasyon OUTDIR.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "framework/vxapplication.h"

@@ -1,7 +1,7 @@
 // Saves pictures of the invoice entry over a cash-receipt voucher, the opening-voucher
 // dialog, the batch print list and the voucher check, over a scratch firm:
 // ledger_shots fisislem OUTDIR.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
 #include "framework/qtdialoghost.h"

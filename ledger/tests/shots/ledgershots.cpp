@@ -1,7 +1,7 @@
 // Saves pictures of the chart-of-accounts and cost-centre editors over a scratch firm:
 // ledger_shots ledger OUTDIR.
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "core/db/database.h"
 #include "framework/vxapplication.h"
 #include "ledger/mhfisgirisi.h"

@@ -1,8 +1,8 @@
 // Saves pictures of the three statement screens, a balance-sheet preview (first and Pasif
 // pages) and a past-period record over a scratch firm: ledger_shots malibilanco OUTDIR.
-#include "admin/hesapplani.h"
+#include "core/hesapplani.h"
 #include "core/raporyazdir.h"
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"

@@ -1,7 +1,7 @@
 // Saves pictures of the link-code set chooser and the editor of the bank set "50" over a
 // scratch firm: ledger_shots mhentegre OUTDIR.
-#include "admin/hesapplani.h"
-#include "admin/sistemtablolari.h"
+#include "core/hesapplani.h"
+#include "core/sistemtablolari.h"
 #include "core/db/database.h"
 #include "framework/u4menu.h"
 #include "framework/vxapplication.h"

@@ -1,7 +1,7 @@
 // Saves pictures of the voucher form's import chooser, the import's closing message, the
 // print preview of a voucher and its printed PDF's first page, and a generated closing
 // voucher, over a scratch firm: ledger_shots mhfisislem OUTDIR.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
 #include "framework/qtdialoghost.h"

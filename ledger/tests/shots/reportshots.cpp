@@ -1,9 +1,8 @@
 // Saves pictures of the trial balance (query, list, preview), the cost-centre status report,
 // both monthly summaries and the cost-centre statement over a scratch firm: ledger_shots report OUTDIR.
 #include "core/raporyazdir.h"
-#include "admin/sistemtablolari.h"
-#include "admin/registerforms.h"
-#include "admin/hesapplani.h"
+#include "core/sistemtablolari.h"
+#include "core/hesapplani.h"
 #include "core/db/database.h"
 #include "core/ui/dialoghost.h"
 #include "framework/vxapplication.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The scratch firm of the voucher pictures: the tables the voucher form reads, its screen,
 // the chart's views and the layouts asked for (an RKODU condition).
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "testing/testfirm.h"
 
 namespace vx::testing {

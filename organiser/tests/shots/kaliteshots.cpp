@@ -1,7 +1,7 @@
 // Saves pictures of the quality documents' tracking board, the document list with its
 // context menu, the folder editor and the document card over a scratch firm:
 // organiser_shots kalite OUTDIR.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "framework/datagrid.h"

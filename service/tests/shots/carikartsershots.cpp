@@ -4,7 +4,7 @@
 #include "framework/vxapplication.h"
 #include "reporting/reportengine.h"
 #include "reporting/reportpreview.h"
-#include "admin/diger.h"
+#include "core/sistembakim.h"
 #include "core/raporyazdir.h"
 #include "service/carikartser.h"
 #include "service/carikartserserino.h"

@@ -1,7 +1,7 @@
 // Saves pictures of the barcode and fault-code forms, the barcode generation panel, a label
 // preview, the single-item label form and the price info window: stock_shots barkod <folder>;
 // run under Xvfb.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"

@@ -1,6 +1,6 @@
 // Saves pictures of the stock card (a material card on "Genel", a package card on "Paket
 // Elemanları"), the unit form and the price form: stock_shots stok <folder>; run under Xvfb.
-#include "admin/sistemtablolari.h"
+#include "core/sistemtablolari.h"
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"

@@ -1,6 +1,5 @@
 // Saves pictures of the production planning windows: the purchase list of a recipe, the
 // order tracking and the material requirements planning: stock_shots uretimplan <folder>; run under Xvfb.
-#include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "framework/vxapplication.h"

@@ -5,6 +5,9 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/vxapplication.h"
+#include "reporting/ekryaz.h"
+#include "reporting/formyazdir.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
@@ -17,7 +20,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace {
@@ -51,7 +56,7 @@ int shotPage(int argc, char** argv)
         db.exec("INSERT INTO STOKHAR (REFNO, IFISNO, FISNO, REFNOK, FISTURU, GC, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, "
                 "DOVKOD, DOVKUR, KDV, KDVDAH, TUTAR, TUTARTL, NETFIYAT, NETFIYATD, TARIH, DEPOKOD, KAYNAK, ACIKLAMA) "
                 "VALUES (:R, :F, 0, 0, 'Satış', 'C', :K, :M, 'ADET', 1, :P, 'TL', 1, 20, 'H', :TU, :TU, :P, :P, :T, "
-                "'MERKEZ', 'I', '')",
+                "'MERKEZ', 'I', (SELECT CINSI FROM STOK WHERE STOKKOD = :K))",
                 {{"R", ref}, {"F", fis}, {"K", kod}, {"M", miktar}, {"P", fiyat}, {"TU", miktar * fiyat}, {"T", tarih}});
 
     // The waybill with its lines, totals computed and saved.
@@ -62,6 +67,24 @@ int shotPage(int argc, char** argv)
     irs->btnedit->click();
     vx::testing::shoot(irs, folder + "/irsaliye_satis.png", QSize(1150, 640));
     irs->btncancel->click();
+    // The waybill printed with its delivered design, to the screen.
+    vx::testing::copyDeliveredRows(db, QStringLiteral("YRAPHARM"), QStringLiteral("RKODU='F_IRS1'"));
+    firm.createTables({"SERVIS"});
+    db.exec("INSERT INTO SERVIS (FIRMAADI) VALUES ('Vorta Bilişim Ltd. Şti.')");
+    host.onModal(QStringLiteral("Tfekryaz"), [&] {
+        vx::testing::shoot(fekryaz, folder + "/irsaliye_F_IRS1.png", QSize(1000, 900));
+        fekryaz->Memo1->moveCursor(QTextCursor::End);
+        vx::testing::shoot(fekryaz, folder + "/irsaliye_F_IRS1_sayfasonu.png", QSize(1000, 900));
+        return int(mrOk);
+    });
+    {
+        auto ekran = belgeFormYazdirSeam().scoped(
+            [](const QString& k, const QString& r, DataSet* d, DataSet* m, DataSet* c, const QString& kf,
+               const QString& ck, const PrintOwner* o, const QString&, int pl) {
+                FormYazdir(k, r, d, m, c, kf, ck, o, QStringLiteral("E"), pl);
+            });
+        irs->IrsaliyeYazdir1Click();
+    }
     // Invoiced: the mark beside its number, and the invoice form.
     host.answer(mrYes);
     if (!irs->FaturaGecis1Click()) qWarning() << "not invoiced:" << host.texts();

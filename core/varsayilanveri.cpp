@@ -1,8 +1,8 @@
-#include "admin/varsayilanveri.h"
+#include "core/varsayilanveri.h"
 
-#include "admin/hesapplani.h"
+#include "core/hesapplani.h"
 #include "core/password.h"
-#include "admin/varsayilanpanolar.h"
+#include "core/varsayilanpanolar.h"
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"

@@ -1,4 +1,4 @@
-#include "admin/firmlist.h"
+#include "core/firmlist.h"
 
 #include "core/db/dberror.h"
 #include "core/db/turkish.h"

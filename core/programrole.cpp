@@ -1,4 +1,4 @@
-#include "admin/programrole.h"
+#include "core/programrole.h"
 
 #include "core/db/database.h"
 #include "core/db/databaseserver.h"

@@ -1,4 +1,4 @@
-#include "admin/hesapplani.h"
+#include "core/hesapplani.h"
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"

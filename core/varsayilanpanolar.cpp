@@ -1,4 +1,4 @@
-#include "admin/varsayilanpanolar.h"
+#include "core/varsayilanpanolar.h"
 
 #include "core/db/dberror.h"
 #include "core/db/query.h"

@@ -1,4 +1,4 @@
-#include "admin/warehousestock.h"
+#include "core/warehousestock.h"
 
 #include "core/db/query.h"
 #include "core/queryfilter.h"

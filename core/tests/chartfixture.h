@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/hesapplani.h"
+#include "core/hesapplani.h"
 #include "core/tests/businessfixture.h"
 
 #include <initializer_list>
