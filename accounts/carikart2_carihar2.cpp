@@ -49,18 +49,17 @@ QString stokFisTuru(const QString& FisTuru)
     return QString();
 }
 
-Tfcarikart2_carihar2::Tfcarikart2_carihar2(QWidget* parent) : QWidget(parent)
+Tfcarikart2_carihar2::Tfcarikart2_carihar2(QWidget* parent)
+    : ReportForm("Tfcarikart2_carihar2", QStringLiteral("Cari Hareketler"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("Tfcarikart2_carihar2"));
-    setWindowTitle(QStringLiteral("Cari Hareketler"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("      Liste      "), QStyle::SP_FileDialogDetailedView);
-    tbListeDizayni = bar->addBarButton("tbListeDizayni", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış  "), QStyle::SP_DialogCloseButton);
+    // Enter runs nothing; Esc the exit button.
+    enterListe = false;
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("      Liste      ")).runs([this] { tbListeClick(); }),
+                ReportButton::listeDizayni("tbListeDizayni").runs([this] { ListeDizayniClick(); }),
+                ReportButton::cikis("tbCikis", QStringLiteral("Çıkış  ")).afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbListeDizayni = button("tbListeDizayni");
+    tbCikis = button("tbCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -90,16 +89,9 @@ Tfcarikart2_carihar2::Tfcarikart2_carihar2(QWidget* parent) : QWidget(parent)
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     l->addWidget(cxGrid1DBTableView1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(PageControl1, 1);
+    body()->addWidget(PageControl1, 1);
     resize(900, 560);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbListeDizayni, &QToolButton::clicked, this, guarded([this] { ListeDizayniClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(cxGrid1DBTableView1, &DataGrid::activated, this, guarded([this] { cxGrid1DBTableView1DblClick(); }));
 }
 
@@ -207,14 +199,6 @@ void Tfcarikart2_carihar2::cxGrid1DBTableView1DblClick()
         kredikAcSeam()(false, false, QStringLiteral("REFNO=") + QString::number(qint64(v("KREFNO").toDouble())), QString(),
                        QString());
     }
-}
-
-void Tfcarikart2_carihar2::keyPressEvent(QKeyEvent* e)
-{
-    runGuarded([&] {
-        if (e->key() == Qt::Key_Escape) tbCikisClick();
-        else QWidget::keyPressEvent(e);
-    });
 }
 
 Tfcarikart2_carihar2* carikart2_carihar2Ac(const QString& Kodu)

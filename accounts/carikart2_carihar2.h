@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/dataset/dbdataset.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ class TaDateEdit;
 
 // "Cari Hareketler": the movements of one account for a date range, optionally of one
 // source kind and one currency, each opening the document it came from.
-class Tfcarikart2_carihar2 : public QWidget {
+class Tfcarikart2_carihar2 : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfcarikart2_carihar2(QWidget* parent = nullptr);
@@ -44,8 +45,6 @@ public:
     // The KA letter of the chosen source, "" for none.
     QString kaynak() const;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showQuery(bool query);

@@ -136,26 +136,19 @@ RaporYazdirIstegi CurrencyBalances::request() const
     return q;
 }
 
-Tfsorcbakiye::Tfsorcbakiye(QWidget* parent) : QWidget(parent)
+Tfsorcbakiye::Tfsorcbakiye(QWidget* parent)
+    : ReportForm("fsorcbakiye", QStringLiteral("Cari Bakiye (Dövizli)"), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("fsorcbakiye"));
-    setWindowTitle(QStringLiteral("Cari Bakiye (Dövizli)"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
+                    btnCikisClick();
+                })});
+    btnListe = button("btnListe");
+    btnCikis = button("btnCikis");
     Panel = new BalanceQueryPanel(dbDeri().connection(), true, false, this);
-
-    QVBoxLayout* body = queryWindowBody(*this, bar);
-    body->addWidget(Panel);
-    body->addStretch(1);
+    body()->addWidget(Panel);
+    body()->addStretch(1);
     resize(620, 520);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     FormShow();
 }
 
@@ -179,11 +172,6 @@ void Tfsorcbakiye::btnListeClick()
 void Tfsorcbakiye::btnCikisClick()
 {
     closeForm(*this);
-}
-
-void Tfsorcbakiye::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

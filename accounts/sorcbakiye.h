@@ -2,7 +2,7 @@
 #include "accounts/sorgupaneli.h"
 #include "core/raporyazdir.h"
 
-#include <QWidget>
+#include "framework/reportform.h"
 
 #include <memory>
 
@@ -32,7 +32,7 @@ private:
 inline constexpr auto kCariBakiyeDizayn = "R_CARIBAKIYE";
 
 // "Cari Bakiye (Dövizli)": the balance query panel with "&Liste" and "Çı&kış".
-class Tfsorcbakiye : public QWidget {
+class Tfsorcbakiye : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsorcbakiye(QWidget* parent = nullptr);
@@ -45,9 +45,6 @@ public:
     // "&Liste": the balances previewed.
     void btnListeClick();
     void btnCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace vx

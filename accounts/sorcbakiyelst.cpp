@@ -185,21 +185,24 @@ bool saveBalanceNotes(Database& db, DataSet& rows)
     return true;
 }
 
-Tfsorcbakiyelst::Tfsorcbakiyelst(QWidget* parent) : QWidget(parent), m_rows(std::make_unique<DataSet>())
+Tfsorcbakiyelst::Tfsorcbakiyelst(QWidget* parent)
+    : ReportForm("fsorcbakiyelst", QStringLiteral("Cari Bakiye Listesi"), Shape::Flush, parent),
+      m_rows(std::make_unique<DataSet>())
 {
-    setObjectName(QStringLiteral("fsorcbakiyelst"));
-    setWindowTitle(QStringLiteral("Cari Bakiye Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    btnRapor2 = bar->addBarButton("btnRapor2", QStringLiteral("Rapor 2"), QStyle::SP_FileIcon);
-    btnExcel = bar->addBarButton("btnExcel", QStringLiteral("Excel"), QStyle::SP_DriveFDIcon);
-    btnKaydet = bar->addBarButton("btnKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe").runs([this] { btnListeClick(); }),
+                ReportButton::rapor("btnRapor").runs([this] { btnRaporClick(false); }),
+                ReportButton::own("btnRapor2", QStringLiteral("Rapor 2"), QStyle::SP_FileIcon, [this] { btnRaporClick(true); }),
+                ReportButton::excel("btnExcel", QStringLiteral("Excel")).withIcon(QStyle::SP_DriveFDIcon).runs([this] {
+                    btnExcelClick();
+                }),
+                ReportButton::own("btnKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, [this] { btnKaydetClick(); }),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { btnCikisClick(); })});
+    btnListe = button("btnListe");
+    btnRapor = button("btnRapor");
+    btnRapor2 = button("btnRapor2");
+    btnExcel = button("btnExcel");
+    btnKaydet = button("btnKaydet");
+    btnCikis = button("btnCikis");
 
     Pages = new QStackedWidget(this);
     tsSorgu = new QWidget(Pages);
@@ -313,18 +316,9 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(QWidget* parent) : QWidget(parent), m_rows(std:
     Pages->addWidget(tsSorgu);
     Pages->addWidget(tsListe);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    layout->addWidget(Pages, 1);
+    body()->addWidget(Pages, 1);
     resize(1000, 620);
 
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { btnKaydetClick(); }));
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(false); }));
-    connect(btnRapor2, &QToolButton::clicked, this, guarded([this] { btnRaporClick(true); }));
-    connect(btnExcel, &QToolButton::clicked, this, guarded([this] { btnExcelClick(); }));
     connect(btnEkstre, &QToolButton::clicked, this, guarded([this] { cariEkstre(); }));
     connect(btnNot, &QToolButton::clicked, this, guarded([this] { notGir(); }));
     connect(btnSonrakiniBul, &QToolButton::clicked, this, guarded([this] { araClick(true); }));

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "accounts/sorgupaneli.h"
 #include "core/seam.h"
 
@@ -44,7 +45,7 @@ inline constexpr auto kCariBakiye2Dizayn = "R_CARIBAKIYE2";
 inline constexpr auto kCariBakiye3Dizayn = "R_CARIBAKIYE3";
 
 // "Cari Bakiye Listesi": the collection clerk's list of balances with categories and notes.
-class Tfsorcbakiyelst : public QWidget {
+class Tfsorcbakiyelst : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsorcbakiyelst(QWidget* parent = nullptr);

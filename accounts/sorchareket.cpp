@@ -18,19 +18,17 @@
 
 namespace vx {
 
-Tfsorchareket::Tfsorchareket(QWidget* parent) : QWidget(parent)
+Tfsorchareket::Tfsorchareket(QWidget* parent)
+    : ReportForm("fsorchareket", QStringLiteral("Cari Hareket"), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("fsorchareket"));
-    setWindowTitle(QStringLiteral("Cari Hareket"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
+                    btnCikisClick();
+                })});
+    btnListe = button("btnListe");
+    btnCikis = button("btnCikis");
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = queryPanel();
     const auto okod = [](const char* falan) {
         return QueryLookup{.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"),
                            .filter = QStringLiteral("falan='%1'").arg(QLatin1String(falan))};
@@ -44,13 +42,8 @@ Tfsorchareket::Tfsorchareket(QWidget* parent) : QWidget(parent)
     Edit7 = panel->addCode(QStringLiteral("İşlem [N/F/D]"), "Edit7", {});
     Edit7->OnButtonClick = [this] { IslemSecClick(); };
 
-    QVBoxLayout* body = queryWindowBody(*this, bar);
-    body->addWidget(panel);
-    body->addStretch(1);
+    body()->addStretch(1);
     resize(520, 320);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     FormShow();
 }
 
@@ -97,11 +90,6 @@ void Tfsorchareket::btnListeClick()
 void Tfsorchareket::btnCikisClick()
 {
     closeForm(*this);
-}
-
-void Tfsorchareket::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/carihareketlistesi.h"
 
-#include <QWidget>
+#include "framework/reportform.h"
 
 class QToolButton;
 
@@ -12,7 +12,7 @@ class TaDateEdit;
 
 // "Cari Hareket": the account movements of the ranges in date order, with one running
 // balance per currency, previewed as "Cari Hareket Listesi".
-class Tfsorchareket : public QWidget {
+class Tfsorchareket : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsorchareket(QWidget* parent = nullptr);
@@ -35,9 +35,6 @@ public:
     // "&Liste": the movements previewed.
     void btnListeClick();
     void btnCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace vx

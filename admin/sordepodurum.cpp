@@ -32,23 +32,24 @@ constexpr int kGenislik = 780, kYukseklik = 600;
 
 } // namespace
 
-Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
+Tfsordepodurum::Tfsordepodurum(QWidget* parent)
+    : ReportForm("fsordepodurum", QStringLiteral("Depo Bakiye Listesi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fsordepodurum"));
-    setWindowTitle(QStringLiteral("Depo Bakiye Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    ToolButton7 = bar->addBarButton("ToolButton7", QStringLiteral("&Yazdır"), QStyle::SP_FileIcon);
-    ToolButton5 = bar->addBarButton("ToolButton5", QStringLiteral("Excel Dökümü"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    ToolButton6 = bar->addBarButton("ToolButton6", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton4", QStringLiteral("&Liste")).runs([this] { ToolButton4Click(); }),
+                ReportButton::rapor("ToolButton7", QStringLiteral("&Yazdır")).runs([this] { ToolButton7Click(); }),
+                // The export lists anew first and asks for no right.
+                ReportButton::excel("ToolButton5", QStringLiteral("Excel Dökümü")).runs([this] { ToolButton5Click(); }),
+                ReportButton::cikis("ToolButton6", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
+                    ToolButton6Click();
+                })});
+    ToolButton4 = button("ToolButton4");
+    ToolButton7 = button("ToolButton7");
+    ToolButton5 = button("ToolButton5");
+    ToolButton6 = button("ToolButton6");
 
     // Warehouse, item and account look up as the movement table's dictionary says.
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = queryPanel();
     std::tie(edit5, edit6) =
         panel->addRange(QStringLiteral("Depo kod"), "edit5", "edit6", {.field = QStringLiteral("STOKHAR.DEPOKOD")});
     Edit1 = panel->addCode(QStringLiteral("Stok Kodu"), "Edit1", {.field = QStringLiteral("STOKHAR.STOKKOD")});
@@ -62,22 +63,8 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent) : QWidget(parent)
         panel->addRange(QStringLiteral("Cari Kodu"), "edCari1", "edCari2", {.field = QStringLiteral("STOKHAR.KODU")});
     std::tie(aDateEdit3, aDateEdit4) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit3", "aDateEdit4");
 
-    cxGrid1 = new DataGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setEditable(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel);
-    layout->addWidget(cxGrid1, 1);
+    cxGrid1 = resultGrid();
     resize(kGenislik, kYukseklik);
-
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { ToolButton7Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { ToolButton6Click(); }));
 }
 
 Tfsordepodurum::~Tfsordepodurum()
@@ -167,11 +154,6 @@ void Tfsordepodurum::ToolButton5Click()
 void Tfsordepodurum::ToolButton6Click()
 {
     closeForm(*this);
-}
-
-void Tfsordepodurum::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton4Click(); }, [this] { ToolButton6Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfsordepodurum* sordepodurumAc(const QString& DepoKod, QWidget* Owner)

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/warehousestock.h"
 
-#include <QWidget>
+#include "framework/reportform.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class TaComboEdit;
 class TaDateEdit;
 
 // "Depo Bakiye Listesi": quantities in and out and the balance per warehouse and item.
-class Tfsordepodurum : public QWidget {
+class Tfsordepodurum : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsordepodurum(QWidget* parent = nullptr);
@@ -52,9 +52,6 @@ public:
     // The same rows, handed to the grid export.
     void ToolButton5Click();
     void ToolButton6Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void listele();

@@ -58,22 +58,23 @@ QString gun(const QDate& d)
 
 } // namespace
 
-Tfarztekrarsor::Tfarztekrarsor(QWidget* parent) : QWidget(parent)
+Tfarztekrarsor::Tfarztekrarsor(QWidget* parent)
+    : ReportForm("Tfarztekrarsor", QStringLiteral("Tekrarlanan Servisler"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("Tfarztekrarsor"));
-    setWindowTitle(QStringLiteral("Tekrarlanan Servisler"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbRapor = bar->addBarButton("tbRapor", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbDetayliRapor = bar->addBarButton("tbDetayliRapor", QStringLiteral("Detaylı Rapor"), QStyle::SP_FileDialogContentsView);
-    tbExcel = bar->addBarButton("tbExcel", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
-    tbDizayn = bar->addBarButton("tbDizayn", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    // The pages are the form's own: the list's columns follow the report's shape.
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); }),
+                ReportButton::rapor("tbRapor").afterSeparator().runs([this] { tbRaporClick(); }),
+                ReportButton::own("tbDetayliRapor", QStringLiteral("Detaylı Rapor"), QStyle::SP_FileDialogContentsView,
+                                  [this] { tbDetayliRaporClick(); }),
+                ReportButton::excel("tbExcel", QStringLiteral("Excel")).runs([this] { tbExcelClick(); }),
+                ReportButton::listeDizayni("tbDizayn").runs([this] { tbDizaynClick(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbRapor = button("tbRapor");
+    tbDetayliRapor = button("tbDetayliRapor");
+    tbExcel = button("tbExcel");
+    tbDizayn = button("tbDizayn");
+    tbCikis = button("tbCikis");
 
     // "Sorgu"
     auto* sorgu = new QWidget(this);
@@ -176,15 +177,9 @@ Tfarztekrarsor::Tfarztekrarsor(QWidget* parent) : QWidget(parent)
     PageControl1 = new QStackedWidget(this);
     PageControl1->addWidget(sorgu);
     PageControl1->addWidget(liste);
-    stackBarOverPanel(*this, bar, PageControl1);
+    body()->addWidget(PageControl1, 1);
     resize(980, 680);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbRapor, &QToolButton::clicked, this, guarded([this] { tbRaporClick(); }));
-    connect(tbDetayliRapor, &QToolButton::clicked, this, guarded([this] { tbDetayliRaporClick(); }));
-    connect(tbExcel, &QToolButton::clicked, this, guarded([this] { tbExcelClick(); }));
-    connect(tbDizayn, &QToolButton::clicked, this, guarded([this] { tbDizaynClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(rbSistemKarti, &QRadioButton::toggled, this, guarded([this] { rdModClick(); }));
     connect(chkTakipKodlari, &QCheckBox::toggled, this, guarded([this] { chkTakipKodlariClick(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DblClick(); }));
@@ -451,14 +446,6 @@ void Tfarztekrarsor::KayitliTicketlarClick()
     const QString kodu = qryMaster.FieldByName(QStringLiteral("KODU")).asString();
     sikayetAcSeam()(false, QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu), false, 0, 0, QString(),
                     QString(), QString(), this);
-}
-
-void Tfarztekrarsor::keyPressEvent(QKeyEvent* e)
-{
-    const bool sorguda = !listeSayfasinda();
-    if (!formKey(e, sorguda ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
-                 [this] { tbCikisClick(); }))
-        QWidget::keyPressEvent(e);
 }
 
 Tfarztekrarsor* arztekrarsorAc()

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 // "Tekrarlanan Servisler": customers or installed systems that needed service again and again
 // within a window of months, worst first, with their slips below.
 #include "core/dataset/dataset.h"
@@ -23,7 +24,7 @@ class TaComboEdit;
 class TaDateEdit;
 struct RaporYazdirIstegi;
 
-class Tfarztekrarsor : public QWidget {
+class Tfarztekrarsor : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfarztekrarsor(QWidget* parent = nullptr);
@@ -65,8 +66,6 @@ public:
     // The request of "Rapor" (false) or "Detaylı Rapor" (true).
     RaporYazdirIstegi raporIstegi(bool detayli);
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void detayYukle();

@@ -80,19 +80,14 @@ QByteArray arzAnalizGrafigi(DataSet& aylik)
     return out;
 }
 
-Tfrarzanalizsor::Tfrarzanalizsor(QWidget* parent) : QWidget(parent)
+Tfrarzanalizsor::Tfrarzanalizsor(QWidget* parent) : ReportForm("Tfrarzanalizsor", QString(), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("Tfrarzanalizsor"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); }),
+                ReportButton::cikis("tbCikis", QStringLiteral("Çı&kış")).afterSeparator()});
+    tbListe = button("tbListe");
+    tbCikis = button("tbCikis");
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-
-    auto* govde = new QWidget(this);
-    panel = new QueryPanel(govde);
+    panel = queryPanel();
     const QueryLookup kart{.field = QString(), .table = QStringLiteral("KART"), .key = QStringLiteral("KODU"), .filter = QString()};
     std::tie(edKodu1, edKodu2) = panel->addRange(QStringLiteral("Cari Kodu"), "edKodu1", "edKodu2", kart);
     std::tie(edBTarih1, edBTarih2) = panel->addDates(QStringLiteral("Bildirilen Tarih"), "edBTarih1", "edBTarih2");
@@ -112,22 +107,16 @@ Tfrarzanalizsor::Tfrarzanalizsor(QWidget* parent) : QWidget(parent)
     edAlanKod = panel->addCode(QStringLiteral("Cih.Bölge Kodu"), "edAlanKod", stokOzelKodArama("CAR_BOLKOD"));
 
     const QString ck = QStringLiteral("C.Kart");
-    auto* serbest = serbestKosullar(govde, {{ck, &kart1}, {ck, &kart2}, {QStringLiteral("Sis.Kart"), &sistem},
+    auto* serbest = serbestKosullar(this, {{ck, &kart1}, {ck, &kart2}, {QStringLiteral("Sis.Kart"), &sistem},
                                             {QStringLiteral("Ser.Fişi"), &fis}});
 
-    chkCihaz = new QCheckBox(QStringLiteral("&Cihaza Göre"), govde);
+    chkCihaz = new QCheckBox(QStringLiteral("&Cihaza Göre"), this);
     chkCihaz->setObjectName(QStringLiteral("chkCihaz"));
 
-    auto* l = new QVBoxLayout(govde);
-    l->addWidget(panel);
-    l->addLayout(serbest);
-    l->addWidget(chkCihaz);
-    l->addStretch();
-    stackBarOverPanel(*this, bar, govde);
+    body()->addLayout(serbest);
+    body()->addWidget(chkCihaz);
+    body()->addStretch();
     resize(640, 720);
-
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
 }
 
 Tfrarzanalizsor::~Tfrarzanalizsor() = default;
@@ -235,11 +224,6 @@ void Tfrarzanalizsor::tbListeClick()
         ozetler << ftCount;
     }
     cubeAnalizAcSeam()(&qry, windowTitle(), alanlar, basliklar, roller, yerler, ozetler, this);
-}
-
-void Tfrarzanalizsor::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { tbListeClick(); }, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
 }
 
 Tfrarzanalizsor* rarzanalizsorAc(bool ArizaAnalizi)

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 // "Aylık Servis Analiz Raporu" and "Arıza Analiz Raporu": one query form over the service slips
 // that have left the dispatch board, the monthly counts printed with a chart, the fault
 // analysis handed to the pivot viewer.
@@ -21,7 +22,7 @@ struct RaporYazdirIstegi;
 // The chart of the monthly analysis: the slips of each state, as a PNG picture.
 QByteArray arzAnalizGrafigi(DataSet& aylik);
 
-class Tfrarzanalizsor : public QWidget {
+class Tfrarzanalizsor : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfrarzanalizsor(QWidget* parent = nullptr);
@@ -50,7 +51,6 @@ public:
     RaporYazdirIstegi raporIstegi();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QStringList m_cihazBasliklari;

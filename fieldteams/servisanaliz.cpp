@@ -21,30 +21,19 @@
 namespace vx {
 
 ServisSorguFormu::ServisSorguFormu(QWidget* parent, const char* name, const QString& baslik, const QString& cikis)
-    : QWidget(parent)
+    : ReportForm(name, baslik, Shape::Body, parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(baslik);
     setListColour(*this);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", cikis, QStyle::SP_DialogCloseButton);
-    panel = new QueryPanel(this);
-    queryWindowBody(*this, bar)->addWidget(panel);
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+                ReportButton::cikis("btnCikis", cikis).afterSeparator().runs([this] { btnCikisClick(); })});
+    btnListe = button("btnListe");
+    btnCikis = button("btnCikis");
+    panel = queryPanel();
 }
 
 void ServisSorguFormu::btnCikisClick()
 {
     closeForm(*this);
-}
-
-void ServisSorguFormu::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 QDateTime bosTarih()

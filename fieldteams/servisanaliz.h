@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 // What the service analyses share: the empty service date, the pivot's field list and the
 // bar chart pictures of the printed bonus analyses.
 #include "core/cubeseam.h"
@@ -22,7 +23,7 @@ class QueryPanel;
 
 // A query window of the analyses: "&Liste" (also Enter) and the exit button (also Escape) on a
 // gradient tool bar over the filters' panel, in the theme colour.
-class ServisSorguFormu : public QWidget {
+class ServisSorguFormu : public ReportForm {
     Q_OBJECT
 public:
     ServisSorguFormu(QWidget* parent, const char* name, const QString& baslik, const QString& cikis);
@@ -32,9 +33,6 @@ public:
 
     virtual void btnListeClick() = 0;
     void btnCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Dates at or before this one are no date: a slip "has a service date" when GTARIH is after it.

@@ -37,28 +37,25 @@ QueryFilter sozbakcihazSorgusu(const SozBakCihazKriter& k)
     return f;
 }
 
-Tfsozbakcihaz::Tfsozbakcihaz(QWidget* parent) : QWidget(parent)
+// Closing frees the window (the base's): a later call opens a new one rather than piling up
+// hidden ones.
+Tfsozbakcihaz::Tfsozbakcihaz(QWidget* parent)
+    : ReportForm("Tfsozbakcihaz", QStringLiteral("Sözleşme Kapsamındaki Cihazlar"), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("Tfsozbakcihaz"));
-    // Closing frees the window: a later call opens a new one rather than piling up hidden ones.
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Sözleşme Kapsamındaki Cihazlar"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("    Tamam    "), QStyle::SP_DialogOkButton);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    auto* panel = new QueryPanel(this);
+    // "Tamam" lists.
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("    Tamam    "))
+                    .withIcon(QStyle::SP_DialogOkButton)
+                    .runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4").afterSeparator().runs([this] { ToolButton4Click(); })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
+    QueryPanel* panel = queryPanel();
     edKodu = panel->addCode(QStringLiteral("C.H.Kodu"), "edKodu", {.field = QStringLiteral("TEKNIKT.KODU")});
     edSistem = panel->addCode(QStringLiteral("Sistem"), "edSistem", {.field = QStringLiteral("TEKNIKT.SISTEM")});
     edMarka = panel->addCode(QStringLiteral("Marka"), "edMarka", {.field = QStringLiteral("TEKNIKT.MARKA")});
     edModel = panel->addCode(QStringLiteral("Model"), "edModel", {.field = QStringLiteral("TEKNIKT.MOD")});
-    QVBoxLayout* body = queryWindowBody(*this, bar);
-    body->addWidget(panel);
-    body->addStretch(1);
+    body()->addStretch(1);
     resize(420, 240);
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 void Tfsozbakcihaz::MasterShow()
@@ -92,11 +89,6 @@ void Tfsozbakcihaz::ToolButton3Click()
 void Tfsozbakcihaz::ToolButton4Click()
 {
     closeForm(*this);
-}
-
-void Tfsozbakcihaz::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfsozbakcihaz* sozbakcihazAc()

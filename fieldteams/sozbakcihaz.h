@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/queryfilter.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ QueryFilter sozbakcihazSorgusu(const SozBakCihazKriter& k);
 
 // "Sözleşme Kapsamındaki Cihazlar": previews the devices of open contracts through the
 // design "sozbakcihaz".
-class Tfsozbakcihaz : public QWidget {
+class Tfsozbakcihaz : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsozbakcihaz(QWidget* parent = nullptr);
@@ -33,8 +34,6 @@ public:
     void ToolButton3Click(); // "    Tamam    "
     void ToolButton4Click(); // "Çıkış"
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 Tfsozbakcihaz* sozbakcihazAc();

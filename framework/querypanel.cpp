@@ -117,6 +117,18 @@ void QueryPanel::addRow(const QString& text, QWidget* edit)
     ++m_row;
 }
 
+void QueryPanel::addCriteria(const QList<QueryCriterion>& rows)
+{
+    for (const QueryCriterion& r : rows) {
+        switch (r.kind) {
+        case QueryCriterion::Code: addCode(r.caption, r.from, r.lookup); break;
+        case QueryCriterion::Range: addRange(r.caption, r.from, r.to, r.lookup); break;
+        case QueryCriterion::Dates: addDates(r.caption, r.from, r.to); break;
+        case QueryCriterion::Choice: addChoice(r.caption, r.from, r.items); break;
+        }
+    }
+}
+
 QVBoxLayout* queryWindowBody(QWidget& window, QWidget* toolBar)
 {
     auto* layout = new QVBoxLayout(&window);

@@ -22,6 +22,18 @@ struct QueryLookup {
     QString table{}, key{}, filter{};
 };
 
+// One row of a query screen as a report declares it: a code, a code range, a date range or
+// a choice, with the object names of its edits (`to` for the ranges).
+struct QueryCriterion {
+    enum Kind { Code, Range, Dates, Choice };
+    Kind kind = Code;
+    QString caption{};
+    const char* from = nullptr;
+    const char* to = nullptr;
+    QueryLookup lookup{};
+    QStringList items{};
+};
+
 // A report's query screen: one row per filter, its caption on the left and one
 // or two edits after it. The report reads the edits by their object names.
 class QueryPanel : public QWidget {
@@ -36,6 +48,8 @@ public:
     QComboBox* addChoice(const QString& caption, const char* name, const QStringList& items);
     // Any other edit as the next row.
     void addRow(const QString& caption, QWidget* edit);
+    // The declared rows in their order; the report reads the edits by their names.
+    void addCriteria(const QList<QueryCriterion>& rows);
 
     // The lookup an edit of this panel gets (the dictionary read as the row is
     // added).

@@ -71,24 +71,21 @@ MizanSonucu mizanHesapla(Database& db, const MizanSorgusu& s)
     return out;
 }
 
-Tfmhmizann::Tfmhmizann(QWidget* parent) : QWidget(parent)
+Tfmhmizann::Tfmhmizann(QWidget* parent) : ReportForm("Tfmhmizann", QStringLiteral("Mizan Raporu"), Shape::Paged, parent)
 {
-    setObjectName(QStringLiteral("Tfmhmizann"));
-    setWindowTitle(QStringLiteral("Mizan Raporu"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setToolBar({ReportButton::liste("tbListe").on(ButtonPage::Query),
+                ReportButton::rapor("tbRapor1").on(ButtonPage::List).runs([this] { tbRapor1Click(); }),
+                ReportButton::excel("tbRapor2", QStringLiteral("Excel")).on(ButtonPage::List),
+                ReportButton::listeDizayni("tbDizayn").on(ButtonPage::Query),
+                ReportButton::cikis("tbCikis").afterSeparator()});
+    tbListe = button("tbListe");
+    tbRapor1 = button("tbRapor1");
+    tbRapor2 = button("tbRapor2");
+    tbDizayn = button("tbDizayn");
+    tbCikis = button("tbCikis");
+    layoutCode = QString::fromLatin1(kMizanListe);
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbRapor2 = bar->addBarButton("tbRapor2", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
-    tbDizayn = bar->addBarButton("tbDizayn", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-
-    auto* sorguSayfa = new QWidget(this);
-    sorguSayfa->setObjectName(QStringLiteral("Sorgu"));
-    auto* panel = new QueryPanel(sorguSayfa);
+    QueryPanel* panel = queryPanel();
     std::tie(aComboEdit1, aComboEdit2) =
         panel->addRange(QStringLiteral("Hesap Kodu"), "aComboEdit1", "aComboEdit2",
                         {.table = QStringLiteral("MHHESAPPLAN"), .key = QStringLiteral("HESAPKODU")});
@@ -98,26 +95,8 @@ Tfmhmizann::Tfmhmizann(QWidget* parent) : QWidget(parent)
     ComboBox2 = panel->addChoice(QStringLiteral("Hareket Görmeyenler"), "ComboBox2", kListeSecenekleri);
     ComboBox3 = panel->addChoice(QStringLiteral("Bakiye Vermeyenler"), "ComboBox3", kListeSecenekleri);
     ComboBox1->setCurrentIndex(1);
-    auto* sl = new QVBoxLayout(sorguSayfa);
-    sl->addWidget(panel);
-    sl->addStretch();
-
-    auto* listeSayfa = new QWidget(this);
-    listeSayfa->setObjectName(QStringLiteral("Liste"));
-    cxGrid1 = new DataGrid(listeSayfa);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    auto* ll = new QVBoxLayout(listeSayfa);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(cxGrid1);
-
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->addWidget(sorguSayfa);
-    PageControl1->addWidget(listeSayfa);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addWidget(PageControl1, 1);
+    cxGrid1 = resultGrid();
+    PageControl1 = pages();
 
     m_rapor = std::make_unique<DataSet>();
     m_rapor->addField(QStringLiteral("HESAPKODU"), u'V', 30);
@@ -129,22 +108,11 @@ Tfmhmizann::Tfmhmizann(QWidget* parent) : QWidget(parent)
     m_rapor->addField(QStringLiteral("BALACAK"), u'F');
     m_rapor->Open();
     u4AlanFormatla(*m_rapor);
-
-    connect(tbListe, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbListeClick));
-    connect(tbRapor1, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbRapor1Click));
-    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbRapor2Click));
-    connect(tbDizayn, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbDizaynClick));
-    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &Tfmhmizann::tbCikisClick));
 }
 
 Tfmhmizann::~Tfmhmizann()
 {
     cxGrid1->setDataSet(nullptr);
-}
-
-bool Tfmhmizann::listeSayfasinda() const
-{
-    return PageControl1->currentIndex() == 1;
 }
 
 void Tfmhmizann::MasterShow()
@@ -170,18 +138,7 @@ void Tfmhmizann::MasterShow()
     }
     cxGrid1->setFooterVisible(true);
     u4FormDiziEkle(&Tfmhmizann::staticMetaObject);
-    sorguDurumu();
-}
-
-void Tfmhmizann::sorguDurumu()
-{
-    PageControl1->setCurrentIndex(0);
-    tbCikis->setText(QStringLiteral("Çıkış"));
-    tbCikis->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    tbRapor1->setEnabled(false);
-    tbRapor2->setEnabled(false);
-    tbListe->setEnabled(true);
-    tbDizayn->setEnabled(true);
+    showQueryPage();
 }
 
 MizanSorgusu Tfmhmizann::sorgu() const
@@ -209,19 +166,6 @@ void Tfmhmizann::SorguAc()
     m_rapor->First();
 }
 
-void Tfmhmizann::tbListeClick()
-{
-    tbCikis->setText(QStringLiteral("Geri"));
-    tbCikis->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    PageControl1->setCurrentIndex(1);
-    tbRapor1->setEnabled(true);
-    tbRapor2->setEnabled(true);
-    tbListe->setEnabled(false);
-    tbDizayn->setEnabled(false);
-    SorguAc();
-    cxGrid1->setFocus();
-}
-
 void Tfmhmizann::tbRapor1Click()
 {
     RaporYazdirIstegi r;
@@ -239,36 +183,6 @@ void Tfmhmizann::tbRapor1Click()
     m_rapor->First();
     raporYazdirSeam()(r);
     m_rapor->GotoBookmark(yer);
-}
-
-void Tfmhmizann::tbRapor2Click()
-{
-    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
-    formSeams().cxGridExcelAc(cxGrid1);
-}
-
-void Tfmhmizann::tbDizaynClick()
-{
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, windowTitle(), QString::fromLatin1(kMizanListe), QStringLiteral("01"),
-                              QStringLiteral("L"));
-}
-
-void Tfmhmizann::tbCikisClick()
-{
-    if (listeSayfasinda()) {
-        sorguDurumu();
-        return;
-    }
-    closeForm(*this);
-}
-
-void Tfmhmizann::keyPressEvent(QKeyEvent* e)
-{
-    const bool sorguda = !listeSayfasinda();
-    if (!formKey(e, sorguda ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
-                 [this] { tbCikisClick(); }))
-        QWidget::keyPressEvent(e);
 }
 
 Tfmhmizann* mhMizannAc()

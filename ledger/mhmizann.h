@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "ledger/kodtoplam.h"
 
 #include <QWidget>
@@ -40,7 +41,7 @@ struct MizanSonucu {
 MizanSonucu mizanHesapla(Database& db, const MizanSorgusu& s);
 
 // "Mizan Raporu": the query page, then the list of the trial balance, printed or exported.
-class Tfmhmizann : public QWidget {
+class Tfmhmizann : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfmhmizann(QWidget* parent = nullptr);
@@ -63,22 +64,21 @@ public:
 
     DataSet* mizanrapor() const { return m_rapor.get(); }
     const MizanSonucu& sonuc() const { return m_sonuc; }
-    bool listeSayfasinda() const;
+    bool listeSayfasinda() const { return onListPage(); }
     MizanSorgusu sorgu() const;
 
     void MasterShow();
     void SorguAc();
-    void tbListeClick();
+    void tbListeClick() { listeClick(); }
     void tbRapor1Click();
-    void tbRapor2Click();
-    void tbDizaynClick();
-    void tbCikisClick();
+    void tbRapor2Click() { excelGonder(); }
+    void tbDizaynClick() { listeDizayni(); }
+    void tbCikisClick() { cikis(); }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void listele() override { SorguAc(); }
 
 private:
-    void sorguDurumu();
     std::unique_ptr<DataSet> m_rapor;
     MizanSonucu m_sonuc;
 };

@@ -54,17 +54,15 @@ QString kosullar(Params& p, const QDate& d1, const QDate& d2, const QString& cep
 
 } // namespace
 
-Tfsmssor::Tfsmssor(QWidget* parent) : QWidget(parent)
+Tfsmssor::Tfsmssor(QWidget* parent) : ReportForm("fsmssor", QStringLiteral("SMS İletim Raporu"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fsmssor"));
-    setWindowTitle(QStringLiteral("SMS İletim Raporu"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("      &Liste      "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-    auto* panel = new QueryPanel(this);
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("      &Liste      ")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
+                    ToolButton4Click();
+                })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
+    QueryPanel* panel = queryPanel();
     std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");
     Edit1 = panel->addCode(QStringLiteral("Cep Telefonu"), "Edit1",
                            {.table = QStringLiteral("KART"), .key = QStringLiteral("CEPTEL")});
@@ -82,15 +80,9 @@ Tfsmssor::Tfsmssor(QWidget* parent) : QWidget(parent)
         gl->addWidget(r);
     }
     RadioGroup1->button(0)->setChecked(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    layout->addWidget(panel);
-    layout->addWidget(grup);
-    layout->addStretch();
+    body()->addWidget(grup);
+    body()->addStretch();
     resize(560, 260);
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 Tfsmssor::~Tfsmssor() = default;
@@ -192,11 +184,6 @@ void Tfsmssor::ToolButton3Click()
 void Tfsmssor::ToolButton4Click()
 {
     closeForm(*this);
-}
-
-void Tfsmssor::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

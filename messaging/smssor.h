@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include <QWidget>
 
 #include <memory>
@@ -14,7 +15,7 @@ class TaDateEdit;
 
 // "SMS İletim Raporu": asks the gateway for the state of the open logged messages, stores
 // it in SMSH.DURUM and prints the log with its state text.
-class Tfsmssor : public QWidget {
+class Tfsmssor : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsmssor(QWidget* parent = nullptr);
@@ -33,7 +34,6 @@ public:
     void ToolButton4Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void durumlariGuncelle();

@@ -148,20 +148,19 @@ StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f)
     return s;
 }
 
-Tfstokteklist::Tfstokteklist(QWidget* parent) : QWidget(parent)
+Tfstokteklist::Tfstokteklist(QWidget* parent)
+    : ReportForm("fstokteklist", QStringLiteral("Stok Karşılaştırma Raporu"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fstokteklist"));
-    setWindowTitle(QStringLiteral("Stok Karşılaştırma Raporu"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbRapor2 = bar->addBarButton("tbRapor2", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    // The pages are tabs of the form's own, one shown at a time.
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
+                ReportButton::rapor("tbRapor1").runs([this] { tbRapor1Click(); }),
+                ReportButton::excel("tbRapor2", QStringLiteral("Excel")).runs([this] { tbRapor2Click(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbRapor1 = button("tbRapor1");
+    tbRapor2 = button("tbRapor2");
+    tbCikis = button("tbCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -200,15 +199,8 @@ Tfstokteklist::Tfstokteklist(QWidget* parent) : QWidget(parent)
 
     PageControl1->addTab(tsSorgu, QStringLiteral("Sorgu"));
     PageControl1->addTab(tsListe, QStringLiteral("Liste"));
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->addWidget(bar);
-    ana->addWidget(PageControl1, 1);
+    body()->addWidget(PageControl1, 1);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbListeClick));
-    connect(tbRapor1, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbRapor1Click));
-    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbRapor2Click));
-    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &Tfstokteklist::tbCikisClick));
     connect(indfields, &QComboBox::activated, this, guarded([this](int i) { indfieldsSelect(i); }));
 }
 
@@ -424,19 +416,6 @@ void Tfstokteklist::tbRapor2Click()
 {
     if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
     formSeams().ExcelAktar(&temp, cxGrid1);
-}
-
-void Tfstokteklist::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        guarded(this, &Tfstokteklist::tbCikisClick)();
-        return;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !listede()) {
-        guarded(this, &Tfstokteklist::tbListeClick)();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 Tfstokteklist* stokteklistAc(const QString& Kaynak, const QString& Tur, double BelgeNo)

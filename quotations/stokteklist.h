@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/u4liste.h"
@@ -43,7 +44,7 @@ struct StokTeklistSorgusu {
 StokTeklistSorgusu stokTeklistSorgusu(Database& db, const StokTeklistFiltre& f);
 
 // "Stok Karşılaştırma Raporu": document lines beside the stock balance and reservations.
-class Tfstokteklist : public QWidget {
+class Tfstokteklist : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfstokteklist(QWidget* parent = nullptr);
@@ -79,9 +80,6 @@ public:
     // What a listing reads: the keys, the layout's columns and the names the print design
     // mentions.
     QStringList okunanAlanlar() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void sayfalar(bool liste);

@@ -61,20 +61,21 @@ DataGrid* hareketGrid(QWidget* parent, const char* name, const QString& kimKodu,
 
 } // namespace
 
-Tfserinotakip::Tfserinotakip(QWidget* parent) : QWidget(parent)
+Tfserinotakip::Tfserinotakip(QWidget* parent) : ReportForm("fserinotakip", QStringLiteral("Seri No Takip"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fserinotakip"));
-    setWindowTitle(QStringLiteral("Seri No Takip"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("     Rapor     "), QStyle::SP_FileIcon);
-    btnDizayn = bar->addBarButton("btnDizayn", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    // The list is read before its page shows; Enter runs nothing, Esc the exit button.
+    enterListe = false;
+    layoutCode = QStringLiteral("L_STOKHAR_SER");
+    dizaynBasligi = QStringLiteral("Seri No Listesi");
+    setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }),
+                ReportButton::rapor("btnRapor", QStringLiteral("     Rapor     ")).runs([this] { RaporClick(); }),
+                ReportButton::listeDizayni("btnDizayn").runs([this] { DizaynClick(); }),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { CikisClick(); })});
+    btnListe = button("btnListe");
+    btnRapor = button("btnRapor");
+    btnDizayn = button("btnDizayn");
+    btnCikis = button("btnCikis");
 
     // "Sorgu"
     auto* sorgu = new QWidget(this);
@@ -133,15 +134,8 @@ Tfserinotakip::Tfserinotakip(QWidget* parent) : QWidget(parent)
     Sayfalar = new QStackedWidget(this);
     Sayfalar->addWidget(sorgu);
     Sayfalar->addWidget(listeSayfa);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->addWidget(bar);
-    ana->addWidget(Sayfalar, 1);
+    body()->addWidget(Sayfalar, 1);
 
-    connect(btnListe, &QToolButton::clicked, this, guarded(this, &Tfserinotakip::ListeClick));
-    connect(btnCikis, &QToolButton::clicked, this, guarded(this, &Tfserinotakip::CikisClick));
-    connect(btnRapor, &QToolButton::clicked, this, guarded(this, &Tfserinotakip::RaporClick));
-    connect(btnDizayn, &QToolButton::clicked, this, guarded(this, &Tfserinotakip::DizaynClick));
     connect(edtSeriNoAra, &QLineEdit::textEdited, this, guarded([this](const QString& t) { SeriNoAra(t); }));
 }
 
@@ -277,18 +271,7 @@ void Tfserinotakip::RaporClick()
 
 void Tfserinotakip::DizaynClick()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, QStringLiteral("Seri No Listesi"), QStringLiteral("L_STOKHAR_SER"),
-                              QStringLiteral("01"), QStringLiteral("L"));
-}
-
-void Tfserinotakip::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        guarded(this, &Tfserinotakip::CikisClick)();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    listeDizayni();
 }
 
 Tfserinotakip* serinotakipAc(const QString& CariKodu, const QString& EvrakNo)

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include <QWidget>
 
 #include <memory>
@@ -31,7 +32,7 @@ class TaComboEdit;
 
 // "Seri No Takip": the stored serial numbers with their line, document, item and account;
 // for the serial under the cursor its entries (who sold it) and exits (who bought it).
-class Tfserinotakip : public QWidget {
+class Tfserinotakip : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfserinotakip(QWidget* parent = nullptr);
@@ -65,7 +66,7 @@ public:
     void SeriNoAra(const QString& text);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void escape() override { CikisClick(); }
 
 private:
     void hareketleriAc();

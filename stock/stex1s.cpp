@@ -292,18 +292,16 @@ QString stokEkstreBaslik(const StokEkstreIstegi& istek)
 
 // --- The window ------------------------------------------------------------------------
 
-Tfstex1s::Tfstex1s(QWidget* parent) : QWidget(parent)
+Tfstex1s::Tfstex1s(QWidget* parent) : ReportForm("fstex1s", QString(), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fstex1s"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste    ")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
+                    ToolButton4Click();
+                })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("     &Liste    "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = queryPanel();
     std::tie(edStokKod1, edStokKod2) =
         panel->addRange(QStringLiteral("Stok Kodu"), "edStokKod1", "edStokKod2", {.field = QStringLiteral("STOKHAR.STOKKOD")});
     std::tie(edGrup1, edGrup2) = panel->addRange(QStringLiteral("Grup Kodu"), "edGrup1", "edGrup2",
@@ -330,17 +328,9 @@ Tfstex1s::Tfstex1s(QWidget* parent) : QWidget(parent)
     row->addWidget(rgMaliyet);
     row->addStretch(1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel);
-    layout->addWidget(maliyet);
-    layout->addStretch(1);
+    body()->addWidget(maliyet);
+    body()->addStretch(1);
     resize(520, 330);
-
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 Tfstex1s::~Tfstex1s() = default;
@@ -425,11 +415,6 @@ void Tfstex1s::ToolButton3Click()
 void Tfstex1s::ToolButton4Click()
 {
     closeForm(*this);
-}
-
-void Tfstex1s::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfstex1s* stex1sAc(const QString& StokKod, bool Finansal)

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 
@@ -45,7 +46,7 @@ QString stokEkstreDizaynKodu(const StokEkstreIstegi& istek);
 QString stokEkstreBaslik(const StokEkstreIstegi& istek);
 
 // "Stok Ekstre" and "Stok Ekstre (Finansal)": the query panel and its report preview.
-class Tfstex1s : public QWidget {
+class Tfstex1s : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfstex1s(QWidget* parent = nullptr);
@@ -69,8 +70,6 @@ public:
     void ToolButton3Click();
     void ToolButton4Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 Tfstex1s* stex1sAc(const QString& StokKod, bool Finansal);

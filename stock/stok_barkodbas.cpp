@@ -66,20 +66,23 @@ void BarkodListesi::secimDegisti(int row)
     else rowChanged(row);
 }
 
-Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent) : QWidget(parent)
+Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent)
+    : ReportForm("fstok_barkodbas", QStringLiteral("Barkod Basımı"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fstok_barkodbas"));
-    setWindowTitle(QStringLiteral("Barkod Basımı"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    tbBarkodOlustur = bar->addBarButton("tbBarkodOlustur", QStringLiteral("  Barkod Oluştur  "), QStyle::SP_FileDialogNewFolder);
-    tbSec = bar->addBarButton("tbSec", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogYesButton);
-    tbKaldir = bar->addBarButton("tbKaldir", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogNoButton);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    // Enter runs nothing; Esc the exit button.
+    enterListe = false;
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
+                ReportButton::own("tbBarkodOlustur", QStringLiteral("  Barkod Oluştur  "), QStyle::SP_FileDialogNewFolder,
+                                  [this] { tbBarkodOlusturClick(); }),
+                ReportButton::own("tbSec", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogYesButton, [this] { tbSecClick(); }),
+                ReportButton::own("tbKaldir", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogNoButton,
+                                  [this] { tbKaldirClick(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbBarkodOlustur = button("tbBarkodOlustur");
+    tbSec = button("tbSec");
+    tbKaldir = button("tbKaldir");
+    tbCikis = button("tbCikis");
 
     // "Sorgu"
     tsSorgu = new QWidget(this);
@@ -204,16 +207,8 @@ Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent) : QWidget(parent)
     Sayfalar->addWidget(tsSorgu);
     Sayfalar->addWidget(tsListe);
     Sayfalar->addWidget(tsAyarlar);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->addWidget(bar);
-    ana->addWidget(Sayfalar, 1);
+    body()->addWidget(Sayfalar, 1);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::tbListeClick));
-    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::tbCikisClick));
-    connect(tbBarkodOlustur, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::tbBarkodOlusturClick));
-    connect(tbSec, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::tbSecClick));
-    connect(tbKaldir, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::tbKaldirClick));
     connect(PngBitBtn1, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::PngBitBtn1Click));
     connect(PngBitBtn2, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::PngBitBtn2Click));
     connect(ayarlar->PngBitBtn3, &QToolButton::clicked, this, guarded(this, &Tfstok_barkodbas::PngBitBtn3Click));
@@ -454,15 +449,11 @@ void Tfstok_barkodbas::PngBitBtn4Click()
 
 void Tfstok_barkodbas::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        guarded(this, &Tfstok_barkodbas::tbCikisClick)();
-        return;
-    }
     if (e->key() == Qt::Key_F3 && e->modifiers() == Qt::NoModifier) {
         guarded(this, &Tfstok_barkodbas::btnSonrakiniBulClick)();
         return;
     }
-    QWidget::keyPressEvent(e);
+    ReportForm::keyPressEvent(e);
 }
 
 bool Tfstok_barkodbas::eventFilter(QObject* o, QEvent* e)

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/dataset/dbdataset.h"
 #include "stock/barkodetiket.h"
 #include "stock/barkodolustur.h"
@@ -32,7 +33,7 @@ public:
 
 // "Barkod Basımı": lists stock cards with their barcodes, numbers barcodes for many cards
 // at once, and prints the picked barcodes as labels.
-class Tfstok_barkodbas : public QWidget {
+class Tfstok_barkodbas : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfstok_barkodbas(QWidget* parent = nullptr);

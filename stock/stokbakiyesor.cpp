@@ -210,17 +210,16 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
 
 // --- The window ------------------------------------------------------------------------
 
-TfStokBakiyeSor::TfStokBakiyeSor(QWidget* parent) : QWidget(parent)
+TfStokBakiyeSor::TfStokBakiyeSor(QWidget* parent) : ReportForm("TfStokBakiyeSor", QString(), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("TfStokBakiyeSor"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("     &Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çıkış")).afterSeparator().runs([this] {
+                    ToolButton4Click();
+                })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
 
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = queryPanel();
     const auto evetHayir = QStringList{QStringLiteral("E"), QStringLiteral("H")};
     alanlar.kur(panel, true);
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Tarih"), "edTarih1", "edTarih2");
@@ -241,12 +240,8 @@ TfStokBakiyeSor::TfStokBakiyeSor(QWidget* parent) : QWidget(parent)
     kutular->addWidget(cbKdvHaric);
     kutular->addWidget(cbSatMaliyet);
     kutular->addStretch();
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->addWidget(bar);
-    ana->addWidget(panel);
-    ana->addLayout(kutular);
-    ana->addStretch();
+    body()->addLayout(kutular);
+    body()->addStretch();
 
     m_rapor = std::make_unique<DataSet>();
     for (const char* f : {"STOKKOD", "CINSI", "BIRIM", "SATICIKOD", "GIRPCNS"}) m_rapor->addField(QLatin1String(f), u'V', 100);
@@ -260,8 +255,6 @@ TfStokBakiyeSor::TfStokBakiyeSor(QWidget* parent) : QWidget(parent)
     u4AlanFormatla(*m_rapor);
     resize(640, 720);
 
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 TfStokBakiyeSor::~TfStokBakiyeSor() = default;
@@ -352,11 +345,6 @@ void TfStokBakiyeSor::ToolButton3Click()
 void TfStokBakiyeSor::ToolButton4Click()
 {
     closeForm(*this);
-}
-
-void TfStokBakiyeSor::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 TfStokBakiyeSor* StokBakiyeSorAc(bool Envanter)

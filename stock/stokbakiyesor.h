@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "stock/stokdegerleme.h"
 
 #include <QDate>
@@ -58,7 +59,7 @@ inline constexpr auto kStokBakiyeDizayn = "stokbakiyelistesi";
 inline constexpr auto kStokEnvanterDizayn = "stokenvanter";
 
 // "Stok Bakiye Listesi" and "Stok Envanter": the query panel and its report.
-class TfStokBakiyeSor : public QWidget {
+class TfStokBakiyeSor : public ReportForm {
     Q_OBJECT
 public:
     explicit TfStokBakiyeSor(QWidget* parent = nullptr);
@@ -80,7 +81,6 @@ public:
     void ToolButton4Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<DataSet> m_rapor;

@@ -33,77 +33,35 @@ namespace vx {
 
 StokSorguListeFormu::StokSorguListeFormu(const char* name, const QString& caption, const QString& excelCaption,
                                          bool dizayn, const QString& cikis, QWidget* parent)
-    : QWidget(parent), m_cikis(cikis)
+    : ReportForm(name, caption, Shape::Paged, parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    QList<ReportButton> bar{ReportButton::liste("tbListe").on(ButtonPage::Query),
+                            ReportButton::rapor("tbRapor1").afterSeparator().on(ButtonPage::List).runs([this] {
+                                tbRapor1Click();
+                            })};
+    if (!excelCaption.isEmpty()) bar << ReportButton::excel("tbExcel", excelCaption).on(ButtonPage::List);
+    if (dizayn) bar << ReportButton::listeDizayni("ToolButton1");
+    bar << ReportButton::cikis("tbCikis", cikis).afterSeparator();
+    setToolBar(bar);
+    tbListe = button("tbListe");
+    tbRapor1 = button("tbRapor1");
+    tbExcel = button("tbExcel");
+    tbDizayn = button("ToolButton1");
+    tbCikis = button("tbCikis");
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    if (!excelCaption.isEmpty()) tbExcel = bar->addBarButton("tbExcel", excelCaption, QStyle::SP_DialogSaveButton);
-    m_bar = bar;
-    m_cikisAyrac = bar->addSeparator();
-    m_listeYeri = m_cikisAyrac;
-    if (dizayn) {
-        tbDizayn = bar->addBarButton("ToolButton1", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-        m_listeYeri = bar->actions().constLast();
-        bar->removeAction(m_listeYeri);
-        bar->insertAction(m_cikisAyrac, m_listeYeri);
-    }
-    tbCikis = bar->addBarButton("tbCikis", cikis, QStyle::SP_DialogCloseButton);
-
-    auto* sorguSayfa = new QWidget(this);
-    sorguSayfa->setObjectName(QStringLiteral("Sorgu"));
-    panel = new QueryPanel(sorguSayfa);
-    m_sorguYerlesim = new QVBoxLayout(sorguSayfa);
-    m_sorguYerlesim->addWidget(panel);
-    m_sorguYerlesim->addStretch();
-
-    auto* listeSayfa = new QWidget(this);
-    listeSayfa->setObjectName(QStringLiteral("Liste"));
-    cxGrid1 = new DataGrid(listeSayfa);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    lblKayit = new QLabel(listeSayfa);
+    panel = queryPanel();
+    cxGrid1 = resultGrid();
+    lblKayit = new QLabel(cxGrid1->parentWidget());
     lblKayit->setObjectName(QStringLiteral("lblKayit"));
-    auto* ll = new QVBoxLayout(listeSayfa);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(cxGrid1, 1);
-    ll->addWidget(lblKayit);
+    listBody()->addWidget(lblKayit);
+    PageControl1 = pages();
 
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->addWidget(sorguSayfa);
-    PageControl1->addWidget(listeSayfa);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addWidget(PageControl1, 1);
-
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbRapor1, &QToolButton::clicked, this, guarded([this] { tbRapor1Click(); }));
-    if (tbExcel) connect(tbExcel, &QToolButton::clicked, this, guarded([this] { tbExcelClick(); }));
-    if (tbDizayn) connect(tbDizayn, &QToolButton::clicked, this, guarded([this] { tbDizaynClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DblClick(); }));
-}
-
-StokSorguListeFormu::~StokSorguListeFormu()
-{
-    cxGrid1->setDataSet(nullptr);
-}
-
-bool StokSorguListeFormu::listeSayfasinda() const
-{
-    return PageControl1->currentIndex() == 1;
 }
 
 void StokSorguListeFormu::listeHazirla(const QString& listeKodu)
 {
-    m_listeKodu = listeKodu;
+    layoutCode = listeKodu;
     setListColour(*this);
     if (!sonuc.Active()) sonuc.Open();
     GridDef sekil;
@@ -113,19 +71,11 @@ void StokSorguListeFormu::listeHazirla(const QString& listeKodu)
     cxGrid1->setEditable(false);
     cxGrid1->setDataSet(&sonuc);
     u4FormDiziEkle(metaObject());
-    sorguDurumu();
-}
-
-void StokSorguListeFormu::sorguDurumu()
-{
-    PageControl1->setCurrentIndex(0);
-    tbCikis->setText(m_cikis);
-    tbCikis->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    tbRapor1->setEnabled(false);
-    if (tbExcel) tbExcel->setEnabled(false);
-    for (QToolButton* b : m_listeDugmeleri) b->setEnabled(false);
-    if (tbDizayn) tbDizayn->setEnabled(!dizaynListede);
-    tbListe->setEnabled(true);
+    if (tbDizayn)
+        setButtonPage("ToolButton1", dizaynListede   ? ButtonPage::List
+                                     : dizaynSorguda ? ButtonPage::Query
+                                                     : ButtonPage::Both);
+    showQueryPage();
 }
 
 void StokSorguListeFormu::kayitSayisiGoster()
@@ -136,63 +86,7 @@ void StokSorguListeFormu::kayitSayisiGoster()
 
 QToolButton* StokSorguListeFormu::listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon)
 {
-    // Made on the bar's end, then moved before "Liste Dizaynı" (or the exit button's separator).
-    QToolButton* b = m_bar->addBarButton(name, caption, icon);
-    QAction* eklenen = m_bar->actions().constLast();
-    m_bar->removeAction(eklenen);
-    m_bar->insertAction(m_listeYeri, eklenen);
-    b->setEnabled(listeSayfasinda());
-    m_listeDugmeleri << b;
-    return b;
-}
-
-void StokSorguListeFormu::sorguyaEkle(QWidget* w)
-{
-    m_sorguYerlesim->insertWidget(m_sorguYerlesim->count() - 1, w);
-}
-
-void StokSorguListeFormu::tbListeClick()
-{
-    listeOncesi();
-    tbCikis->setText(QStringLiteral("Geri"));
-    tbCikis->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    PageControl1->setCurrentIndex(1);
-    tbRapor1->setEnabled(true);
-    if (tbExcel) tbExcel->setEnabled(true);
-    for (QToolButton* b : m_listeDugmeleri) b->setEnabled(true);
-    if (tbDizayn) tbDizayn->setEnabled(!dizaynSorguda);
-    tbListe->setEnabled(false);
-    SorguAc();
-    cxGrid1->setFocus();
-}
-
-void StokSorguListeFormu::tbCikisClick()
-{
-    if (listeSayfasinda()) {
-        sorguDurumu();
-        return;
-    }
-    closeForm(*this);
-}
-
-void StokSorguListeFormu::tbExcelClick()
-{
-    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
-    formSeams().cxGridExcelAc(cxGrid1);
-}
-
-void StokSorguListeFormu::tbDizaynClick()
-{
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, m_listeKodu, QStringLiteral("01"), QStringLiteral("L"));
-}
-
-void StokSorguListeFormu::keyPressEvent(QKeyEvent* e)
-{
-    const bool sorguda = !listeSayfasinda();
-    if (!formKey(e, sorguda ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
-                 [this] { tbCikisClick(); }))
-        QWidget::keyPressEvent(e);
+    return insertButton(tbDizayn ? "ToolButton1" : "tbCikis", ReportButton::own(name, caption, icon, {}).on(ButtonPage::List));
 }
 
 void StokSorguListeFormu::tarihleriIste(const QDate& bas, const QDate& bit)

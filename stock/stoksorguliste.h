@@ -1,34 +1,30 @@
 #pragma once
 #include "core/dataset/dataset.h"
 #include "framework/querypanel.h"
+#include "framework/reportform.h"
 
 #include <QDate>
-#include <QList>
 #include <QStyle>
 #include <QWidget>
 
-class QAction;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 namespace vx {
 
-class BilgiGirisBar;
 class DataGrid;
 
 // A stock report window: its query page, then the result in a read-only grid with
 // "Liste", "Rapor", "Excel" and the exit button that becomes "Geri" on the list page.
 // Enter on the query page runs "Liste", Esc the exit button.
-class StokSorguListeFormu : public QWidget {
+class StokSorguListeFormu : public ReportForm {
     Q_OBJECT
 public:
     // `dizayn`: the bar has "Liste Dizaynı" for the list's layout; `cikis` is the exit
     // button's caption on the query page; an empty `excelCaption`: no Excel button.
     StokSorguListeFormu(const char* name, const QString& caption, const QString& excelCaption, bool dizayn,
                         const QString& cikis, QWidget* parent = nullptr);
-    ~StokSorguListeFormu() override;
 
     QToolButton* tbListe;
     QToolButton* tbRapor1;
@@ -41,28 +37,25 @@ public:
     QLabel* lblKayit; // "Kayıt Sayısı : n" under the grid
     DataSet sonuc;    // the rows of the last run
 
-    // The caption of the layout designer; empty: the form caption.
-    QString dizaynBasligi;
     // "Liste Dizaynı" only on the list page, as "Rapor" and "Excel".
     bool dizaynListede = false;
     // "Liste Dizaynı" only on the query page, as "Liste".
     bool dizaynSorguda = false;
 
-    bool listeSayfasinda() const;
+    bool listeSayfasinda() const { return onListPage(); }
     // The select list of the layout the grid was last built from.
     const QString& sahaListesi() const { return m_saha; }
-    void tbListeClick();
-    void tbCikisClick();
-    void tbExcelClick();
-    void tbDizaynClick();
+    void tbListeClick() { listeClick(); }
+    void tbCikisClick() { cikis(); }
+    void tbExcelClick() { excelGonder(); }
+    void tbDizaynClick() { listeDizayni(); }
     virtual void tbRapor1Click() = 0;
 
 protected:
     // The query; a refusal shows its message and leaves the list page as it is.
     virtual void SorguAc() = 0;
     virtual void cxGrid1DblClick() {}
-    // Checks before the list page is shown; a refusal shows its message and aborts.
-    virtual void listeOncesi() {}
+    void listele() override { SorguAc(); }
     // Grid columns of the layout, the grid read-only, the form in the window list, the
     // query page shown; call from MasterShow once the result's fields exist.
     void listeHazirla(const QString& listeKodu);
@@ -71,8 +64,7 @@ protected:
     // list page only.
     QToolButton* listeDugmesi(const char* name, const QString& caption, QStyle::StandardPixmap icon);
     // A widget under the query panel (check boxes).
-    void sorguyaEkle(QWidget* w);
-    void keyPressEvent(QKeyEvent* e) override;
+    void sorguyaEkle(QWidget* w) { addBelowPanel(w); }
     // Both dates set, else "Başlangıç ve bitiş tarihlerini giriniz" and the silent abort.
     static void tarihleriIste(const QDate& bas, const QDate& bit);
     // Asks for the title (the form caption offered) and prints the list under it.
@@ -81,13 +73,7 @@ protected:
     void satirinStokKartiniAc();
 
 private:
-    void sorguDurumu();
-    QString m_listeKodu, m_cikis, m_saha;
-    BilgiGirisBar* m_bar;
-    QAction* m_cikisAyrac;
-    QAction* m_listeYeri; // the form's own list buttons go before it
-    QList<QToolButton*> m_listeDugmeleri;
-    QVBoxLayout* m_sorguYerlesim;
+    QString m_saha;
 };
 
 // The lookup of a special-code edit: OKOD codes of the family `falan`.

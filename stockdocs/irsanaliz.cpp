@@ -130,20 +130,16 @@ RaporYazdirIstegi IrsAnalizVerisi::istek(const IrsAnalizFiltre& f, QWidget* owne
     return r;
 }
 
-TfIrsAnaliz::TfIrsAnaliz(QWidget* parent) : QWidget(parent), veri(dbDeri().connection())
+TfIrsAnaliz::TfIrsAnaliz(QWidget* parent)
+    : ReportForm("fIrsAnaliz", QStringLiteral("İrsaliye Listesi"), Shape::Flush, parent), veri(dbDeri().connection())
 {
-    setObjectName(QStringLiteral("fIrsAnaliz"));
-    setWindowTitle(QStringLiteral("İrsaliye Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("     &Liste     ")).runs([this] { IrsList(); }),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { close(); })});
+    btnListe = button("btnListe");
+    btnCikis = button("btnCikis");
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("     &Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = queryPanel();
     const auto tarihler = panel->addDates(QStringLiteral("Tarih"), "edtTarih1", "edtTarih2");
     edtTarih1 = tarihler.first;
     edtTarih2 = tarihler.second;
@@ -158,14 +154,7 @@ TfIrsAnaliz::TfIrsAnaliz(QWidget* parent) : QWidget(parent), veri(dbDeri().conne
     chkDetay->setObjectName(QStringLiteral("chkDetay"));
     panel->addRow(QString(), chkDetay);
 
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->addWidget(bar);
-    ana->addWidget(panel);
-    ana->addStretch(1);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded(this, &TfIrsAnaliz::IrsList));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
+    body()->addStretch(1);
 }
 
 TfIrsAnaliz::~TfIrsAnaliz() = default;
@@ -187,18 +176,6 @@ void TfIrsAnaliz::IrsList()
     raporYazdirSeam()(veri.istek(f, this));
 }
 
-void TfIrsAnaliz::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        guarded(this, &TfIrsAnaliz::IrsList)();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
 
 TfIrsAnaliz* IrsAnalizAc(const QString& AccountCode)
 {

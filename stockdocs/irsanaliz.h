@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
@@ -50,7 +51,7 @@ private:
 };
 
 // "İrsaliye Listesi": the waybills of a period by account, printed with or without lines.
-class TfIrsAnaliz : public QWidget {
+class TfIrsAnaliz : public ReportForm {
     Q_OBJECT
 public:
     explicit TfIrsAnaliz(QWidget* parent = nullptr);
@@ -69,8 +70,6 @@ public:
     void MasterShow();
     void IrsList();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 TfIrsAnaliz* IrsAnalizAc(const QString& AccountCode);

@@ -138,20 +138,18 @@ KonsinyeSorgusu konsinyeHareketSorgusu(Database& db, const KonsinyeFiltre& f)
             p};
 }
 
-TfStokKonsinye::TfStokKonsinye(QWidget* parent) : QWidget(parent)
+TfStokKonsinye::TfStokKonsinye(QWidget* parent)
+    : ReportForm("fStokKonsinye", QStringLiteral("Konsinye Ürünler Listesi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fStokKonsinye"));
-    setWindowTitle(QStringLiteral("Konsinye Ürünler Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral(" Konsinye Liste "), QStyle::SP_FileIcon);
-    QAction* ayrac = bar->addSeparator();
-    ayrac->setObjectName(QStringLiteral("ToolButton2"));
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe").runs([this] { btnListeClick(); }),
+                ReportButton::rapor("btnRapor", QStringLiteral(" Konsinye Liste ")).runs([this] { btnRaporClick(); }),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { btnCikisClick(); })});
+    btnListe = button("btnListe");
+    btnRapor = button("btnRapor");
+    btnCikis = button("btnCikis");
+    for (QAction* a : toolBar()->actions())
+        if (a->isSeparator()) a->setObjectName(QStringLiteral("ToolButton2"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -189,14 +187,7 @@ TfStokKonsinye::TfStokKonsinye(QWidget* parent) : QWidget(parent)
     PageControl1->addTab(tsBakiye, QStringLiteral("Konsinye Bakiye"));
     PageControl1->addTab(tsListe, QStringLiteral("Konsinye Liste"));
 
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->addWidget(bar);
-    ana->addWidget(PageControl1, 1);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded(this, &TfStokKonsinye::btnListeClick));
-    connect(btnCikis, &QToolButton::clicked, this, guarded(this, &TfStokKonsinye::btnCikisClick));
-    connect(btnRapor, &QToolButton::clicked, this, guarded(this, &TfStokKonsinye::btnRaporClick));
+    body()->addWidget(PageControl1, 1);
 }
 
 TfStokKonsinye::~TfStokKonsinye()

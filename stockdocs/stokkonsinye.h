@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "core/db/database.h"
 
 #include <QWidget>
@@ -30,7 +31,7 @@ KonsinyeSorgusu konsinyeHareketSorgusu(Database& db, const KonsinyeFiltre& f);
 QString konsinyeMiktarBicimi(int ondalik);
 
 // "Konsinye Ürünler Listesi": the consignment balances per item and account and their lines.
-class TfStokKonsinye : public QWidget {
+class TfStokKonsinye : public ReportForm {
     Q_OBJECT
 public:
     explicit TfStokKonsinye(QWidget* parent = nullptr);

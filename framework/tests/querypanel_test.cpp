@@ -59,6 +59,34 @@ TEST_F(QueryPanelTest, RowsTakeTheirLookupFromTheDictionaryOrAsGiven)
     EXPECT_EQ(captions, (QStringList{"Depo kod", "Stok Kodu", "Sevk Yeri", "Stok Gr.Kodu", "Tarih", "Tür"}));
 }
 
+TEST_F(QueryPanelTest, DeclaredRowsAreTheRowsAddedOneByOne)
+{
+    QueryPanel panel(nullptr, &firm.db());
+    panel.addCriteria({{.kind = QueryCriterion::Range, .caption = "Depo kod", .from = "edit5", .to = "edit6",
+                        .lookup = {.field = "STOKHAR.DEPOKOD"}},
+                       {.kind = QueryCriterion::Code, .caption = "Stok Gr.Kodu", .from = "Edit7",
+                        .lookup = {.table = "OKOD", .key = "OKOD", .filter = "falan='SGRUP'"}},
+                       {.kind = QueryCriterion::Dates, .caption = "Tarih", .from = "aDateEdit3", .to = "aDateEdit4"},
+                       {.kind = QueryCriterion::Choice, .caption = "Tür", .from = "cbTur", .items = {"Hepsi", "Giriş"}}});
+    for (const char* name : {"edit5", "edit6"}) {
+        SCOPED_TRACE(name);
+        auto* e = panel.findChild<TaComboEdit*>(name);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->XlTable, "DEPO") << "the dictionary's lookup";
+    }
+    auto* group = panel.findChild<TaComboEdit*>("Edit7");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->XlFilter, "falan='SGRUP'");
+    EXPECT_TRUE(panel.findChild<TaDateEdit*>("aDateEdit3"));
+    EXPECT_TRUE(panel.findChild<TaDateEdit*>("aDateEdit4"));
+    auto* choice = panel.findChild<QComboBox*>("cbTur");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->count(), 2);
+    QStringList captions;
+    for (QLabel* l : panel.findChildren<QLabel*>()) captions << l->text();
+    EXPECT_EQ(captions, (QStringList{"Depo kod", "Stok Gr.Kodu", "Tarih", "Tür"}));
+}
+
 TEST_F(QueryPanelTest, AFirmWithoutTheDictionaryKeepsTheLookupGiven)
 {
     firm.db().exec("DROP TABLE YSAHA");

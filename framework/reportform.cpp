@@ -1,0 +1,326 @@
+#include "framework/reportform.h"
+
+#include "core/u4yetki.h"
+#include "framework/datagrid.h"
+#include "framework/formseams.h"
+#include "framework/gradientbar.h"
+#include "framework/guarded.h"
+#include "framework/plainform.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+ReportButton standardButton(ReportAction a, const char* name, const QString& caption, QStyle::StandardPixmap icon)
+{
+    ReportButton b;
+    b.action = a;
+    b.name = name;
+    b.caption = caption;
+    b.icon = icon;
+    return b;
+}
+
+} // namespace
+
+ReportButton ReportButton::liste(const char* name, const QString& caption)
+{
+    return standardButton(ReportAction::Liste, name, caption, QStyle::SP_FileDialogDetailedView);
+}
+
+ReportButton ReportButton::rapor(const char* name, const QString& caption)
+{
+    return standardButton(ReportAction::Rapor, name, caption, QStyle::SP_FileIcon);
+}
+
+ReportButton ReportButton::excel(const char* name, const QString& caption)
+{
+    return standardButton(ReportAction::Excel, name, caption, QStyle::SP_DialogSaveButton);
+}
+
+ReportButton ReportButton::listeDizayni(const char* name, const QString& caption)
+{
+    return standardButton(ReportAction::ListeDizayni, name, caption, QStyle::SP_FileDialogListView);
+}
+
+ReportButton ReportButton::cikis(const char* name, const QString& caption)
+{
+    return standardButton(ReportAction::Cikis, name, caption, QStyle::SP_DialogCloseButton);
+}
+
+ReportButton ReportButton::own(const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                               std::function<void()> onClick)
+{
+    ReportButton b = standardButton(ReportAction::Own, name, caption, icon);
+    b.onClick = std::move(onClick);
+    return b;
+}
+
+ReportForm::ReportForm(const char* name, const QString& caption, Shape shape, QWidget* parent)
+    : QWidget(parent), m_shape(shape)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_bar = new BilgiGirisBar(this);
+    m_bar->setObjectName(QStringLiteral("ToolBar1"));
+    switch (shape) {
+    case Shape::Body:
+        m_body = queryWindowBody(*this, m_bar);
+        m_queryHost = m_listHost = this;
+        break;
+    case Shape::Flush: {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(m_bar);
+        m_body = layout;
+        m_queryHost = m_listHost = this;
+        break;
+    }
+    case Shape::Paged: {
+        m_queryHost = new QWidget(this);
+        m_queryHost->setObjectName(QStringLiteral("Sorgu"));
+        m_body = new QVBoxLayout(m_queryHost);
+        m_body->addStretch();
+        m_listHost = new QWidget(this);
+        m_listHost->setObjectName(QStringLiteral("Liste"));
+        m_listBody = new QVBoxLayout(m_listHost);
+        m_listBody->setContentsMargins(0, 0, 0, 0);
+        m_pages = new QStackedWidget(this);
+        m_pages->addWidget(m_queryHost);
+        m_pages->addWidget(m_listHost);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(m_bar);
+        layout->addWidget(m_pages, 1);
+        break;
+    }
+    }
+}
+
+ReportForm::~ReportForm()
+{
+    if (m_grid) m_grid->setDataSet(nullptr);
+}
+
+QueryPanel* ReportForm::queryPanel()
+{
+    if (!m_panel) {
+        m_panel = new QueryPanel(m_queryHost);
+        addBelowPanel(m_panel);
+    }
+    return m_panel;
+}
+
+void ReportForm::addBelowPanel(QWidget* w)
+{
+    if (m_shape == Shape::Paged)
+        m_body->insertWidget(m_body->count() - 1, w);
+    else
+        m_body->addWidget(w);
+}
+
+DataGrid* ReportForm::resultGrid()
+{
+    if (!m_grid) {
+        m_grid = new DataGrid(m_listHost);
+        m_grid->setObjectName(QStringLiteral("cxGrid1"));
+        m_grid->setEditable(false);
+        (m_listBody ? m_listBody : m_body)->addWidget(m_grid, 1);
+    }
+    return m_grid;
+}
+
+std::function<void()> ReportForm::standardHandler(ReportAction a)
+{
+    switch (a) {
+    case ReportAction::Liste: return [this] { listeClick(); };
+    case ReportAction::Rapor: return [this] { raporla(); };
+    case ReportAction::Excel: return [this] { excelGonder(); };
+    case ReportAction::ListeDizayni: return [this] { listeDizayni(); };
+    case ReportAction::Cikis: return [this] { cikis(); };
+    case ReportAction::Own: break;
+    }
+    return {};
+}
+
+QToolButton* ReportForm::make(const ReportButton& b)
+{
+    QToolButton* button = m_bar->addBarButton(b.name, b.caption, b.icon);
+    bool granted = true;
+    if (!b.rightModule.isEmpty())
+        granted = b.rightCode.isEmpty() ? u4ModulYetkiKontrol(b.rightModule, false)
+                                        : u4AltYetkiKontrol(b.rightModule, b.rightCode, false);
+    Entry e{b, button, granted};
+    if (!e.decl.onClick) e.decl.onClick = standardHandler(b.action);
+    connect(button, &QToolButton::clicked, this, guarded([this, button] {
+                for (const Entry& x : std::as_const(m_entries))
+                    if (x.button == button) run(x);
+            }));
+    if (!b.shortcut.isEmpty()) {
+        auto* s = new QShortcut(b.shortcut, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, guarded([button] {
+                    if (button->isEnabled()) button->click();
+                }));
+    }
+    m_entries << e;
+    return button;
+}
+
+void ReportForm::run(const Entry& e)
+{
+    if (e.decl.onClick) e.decl.onClick();
+}
+
+void ReportForm::setToolBar(const QList<ReportButton>& buttons)
+{
+    for (const ReportButton& b : buttons) {
+        if (b.separatorBefore) m_bar->addSeparator();
+        make(b);
+    }
+    applyPage();
+}
+
+QToolButton* ReportForm::insertButton(const char* before, const ReportButton& b)
+{
+    QToolButton* target = button(before);
+    QAction* at = nullptr;
+    const QList<QAction*> actions = m_bar->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (m_bar->widgetForAction(actions[i]) != target) continue;
+        at = i > 0 && actions[i - 1]->isSeparator() ? actions[i - 1] : actions[i];
+        break;
+    }
+    // Made on the bar's end, then moved into its place.
+    QToolButton* made = make(b);
+    QAction* added = m_bar->actions().constLast();
+    if (at) {
+        m_bar->removeAction(added);
+        m_bar->insertAction(at, added);
+    }
+    applyPage();
+    return made;
+}
+
+QToolButton* ReportForm::button(const char* name) const
+{
+    for (const Entry& e : m_entries)
+        if (qstrcmp(e.decl.name, name) == 0) return e.button;
+    return nullptr;
+}
+
+void ReportForm::setButtonPage(const char* name, ButtonPage page)
+{
+    for (Entry& e : m_entries)
+        if (qstrcmp(e.decl.name, name) == 0) e.decl.page = page;
+    applyPage();
+}
+
+const ReportForm::Entry* ReportForm::entry(ReportAction a) const
+{
+    for (const Entry& e : m_entries)
+        if (e.decl.action == a) return &e;
+    return nullptr;
+}
+
+QToolButton* ReportForm::button(ReportAction a) const
+{
+    const Entry* e = entry(a);
+    return e ? e->button : nullptr;
+}
+
+bool ReportForm::onListPage() const
+{
+    return m_pages && m_pages->currentIndex() == 1;
+}
+
+void ReportForm::applyPage()
+{
+    const bool list = onListPage();
+    for (const Entry& e : std::as_const(m_entries)) {
+        bool on = e.granted;
+        if (m_pages && e.decl.page != ButtonPage::Both) on = on && (e.decl.page == ButtonPage::List) == list;
+        e.button->setEnabled(on);
+        if (m_pages && e.decl.action == ReportAction::Cikis) {
+            e.button->setText(list ? QStringLiteral("Geri") : e.decl.caption);
+            e.button->setIcon(style()->standardIcon(list ? QStyle::SP_ArrowBack : e.decl.icon));
+        }
+    }
+}
+
+void ReportForm::showQueryPage()
+{
+    if (m_pages) m_pages->setCurrentIndex(0);
+    applyPage();
+}
+
+void ReportForm::showListPage()
+{
+    if (m_pages) m_pages->setCurrentIndex(1);
+    applyPage();
+}
+
+void ReportForm::listeClick()
+{
+    if (!m_pages) {
+        listele();
+        return;
+    }
+    listeOncesi();
+    showListPage();
+    listele();
+    if (m_grid) m_grid->setFocus();
+}
+
+void ReportForm::raporla()
+{
+    formSeams().DBGridYazdir(resultGrid(), windowTitle(), QString());
+}
+
+void ReportForm::excelGonder()
+{
+    if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
+    formSeams().cxGridExcelAc(resultGrid());
+}
+
+void ReportForm::listeDizayni()
+{
+    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
+    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, layoutCode,
+                              QStringLiteral("01"), QStringLiteral("L"));
+}
+
+void ReportForm::cikis()
+{
+    if (onListPage()) {
+        showQueryPage();
+        return;
+    }
+    closeForm(*this);
+}
+
+void ReportForm::escape()
+{
+    if (const Entry* e = entry(ReportAction::Cikis)) run(*e);
+}
+
+void ReportForm::keyPressEvent(QKeyEvent* e)
+{
+    const Entry* liste = entry(ReportAction::Liste);
+    std::function<void()> onEnter;
+    if (enterListe && liste && liste->button->isEnabled() && !onListPage()) onEnter = [this, liste] { run(*liste); };
+    if (!formKey(e, onEnter, [this] { escape(); })) QWidget::keyPressEvent(e);
+}
+
+} // namespace vx

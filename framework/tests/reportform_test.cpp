@@ -1,0 +1,201 @@
+#include "framework/datagrid.h"
+#include "framework/formseams.h"
+#include "framework/gradientbar.h"
+#include "framework/reportform.h"
+#include "framework/tests/fixture.h"
+#include "framework/tests/xlsxread.h"
+#include "framework/xlsxdump.h"
+
+#include "core/dataset/dbdataset.h"
+#include "core/dmderi.h"
+#include "core/queryfilter.h"
+#include "framework/dblookupedit.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx;
+
+namespace {
+
+// A depot report: a code range, "Liste" into the grid, the standard buttons besides.
+class DepoRaporu : public ReportForm {
+public:
+    explicit DepoRaporu(Shape shape) : ReportForm("fdeporaporu", QStringLiteral("Depo Raporu"), shape)
+    {
+        setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).on(ButtonPage::Query),
+                    ReportButton::rapor("tbRapor", QStringLiteral("&Rapor")).afterSeparator().on(ButtonPage::List),
+                    ReportButton::excel("tbExcel", QStringLiteral("&Excel'e Gönder")).on(ButtonPage::List),
+                    ReportButton::listeDizayni("tbDizayn", QStringLiteral("Liste &Dizaynı")).needs("M_TNM_LISTDIZ"),
+                    ReportButton::cikis("tbCikis", QStringLiteral("Çı&kış")).afterSeparator()});
+        std::tie(kod1, kod2) = queryPanel()->addRange(QStringLiteral("Depo kod"), "kod1", "kod2",
+                                                      {.table = QStringLiteral("DEPO"), .key = QStringLiteral("DEPOKOD")});
+        resultGrid();
+        layoutCode = QStringLiteral("L_DEPORAPORU");
+    }
+    ~DepoRaporu() override { resultGrid()->setDataSet(nullptr); }
+    TaComboEdit *kod1, *kod2;
+    std::unique_ptr<QueryDataSet> rows;
+
+protected:
+    void listele() override
+    {
+        QueryFilter f;
+        f.ends(QStringLiteral("DEPOKOD"), QStringLiteral("K1"), QStringLiteral("K2"), kod1->text(), kod2->text());
+        resultGrid()->setDataSet(nullptr);
+        rows = std::make_unique<QueryDataSet>(&dbDeri().connection(),
+                                              QStringLiteral("SELECT DEPOKOD, DEPOADI FROM DEPO WHERE 1=1") + f.sql
+                                                  + QStringLiteral(" ORDER BY DEPOKOD"));
+        rows->Parameters = f.params;
+        rows->Open();
+        resultGrid()->setDataSet(rows.get());
+    }
+};
+
+class ReportFormTest : public vxtest::FirmFormTest {
+protected:
+    void SetUp() override
+    {
+        FirmFormTest::SetUp();
+        openFirm({"DEPO", "YETKI", "YETKIH", "KULLAN"});
+        for (const char* d : {"D01|Merkez", "D02|Şube", "D03|Ambar"}) {
+            const QStringList p = QString::fromUtf8(d).split(u'|');
+            exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES (:K, :A)", {{"K", p[0]}, {"A", p[1]}});
+        }
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        FirmFormTest::TearDown();
+    }
+    DepoRaporu* open(ReportForm::Shape shape)
+    {
+        form = new DepoRaporu(shape);
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        return form;
+    }
+    // Alt+letter as a person presses it, on the focused edit (the button's click follows
+    // animated).
+    void alt(Qt::Key key)
+    {
+        QWidget* at = form->focusWidget() ? form->focusWidget() : form.data();
+        QTest::keyPress(at, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(at, key, Qt::AltModifier);
+        QTest::keyRelease(at, Qt::Key_Alt);
+    }
+    QToolButton* button(const char* name) { return form->findChild<QToolButton*>(name); }
+    int gridRows() { return form->resultGrid()->model()->rowCount(); }
+    QPointer<DepoRaporu> form;
+};
+
+TEST_F(ReportFormTest, TheBarIsBuiltFromItsDeclarationAndItsLettersPressTheButtons)
+{
+    QString printed, designed;
+    QString excelFile = QDir(home()).filePath(QStringLiteral("liste.xlsx"));
+    auto print = formSeams().DBGridYazdir.scoped(
+        [&](DataGrid* g, const QString& title, const QString&) { printed = title + QString::number(g->model()->rowCount()); });
+    auto design = formSeams().Tfrapharm_lst.scoped(
+        [&](QWidget*, const QString& caption, const QString& code, const QString&, const QString&) {
+            designed = caption + u'|' + code;
+        });
+    auto excel = formSeams().cxGridExcelAc.scoped(
+        [&](DataGrid* g) { writeGridXlsx(*g, excelFile, QStringLiteral("Sheet1")); });
+
+    open(ReportForm::Shape::Flush);
+    QStringList captions;
+    for (QToolButton* b : form->toolBar()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (!b->objectName().startsWith(QLatin1String("qt_"))) captions << b->objectName() + u'=' + b->text();
+    EXPECT_EQ(captions, (QStringList{"tbListe=&Liste", "tbRapor=&Rapor", "tbExcel=&Excel'e Gönder",
+                                     "tbDizayn=Liste &Dizaynı", "tbCikis=Çı&kış"}));
+    EXPECT_EQ(form->button(ReportAction::Excel), button("tbExcel"));
+
+    form->kod1->setFocus();
+    QTest::keyClicks(form->kod1, "D02");
+    alt(Qt::Key_L);
+    QTRY_COMPARE(gridRows(), 2); // D02 onwards
+
+    alt(Qt::Key_E);
+    QTRY_VERIFY(QFile::exists(excelFile));
+    const vx::testing::XlsxRead sheet = vx::testing::readXlsx(excelFile);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.text("A2"), "D02");
+    EXPECT_EQ(sheet.text("B3"), "Ambar");
+    EXPECT_TRUE(sheet.text("A4").isEmpty());
+
+    alt(Qt::Key_R);
+    QTRY_COMPARE(printed, "Depo Raporu2");
+    alt(Qt::Key_D);
+    QTRY_COMPARE(designed, "Depo Raporu|L_DEPORAPORU");
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join(u'\n').toStdString();
+
+    alt(Qt::Key_K);
+    QTRY_VERIFY(!form);
+}
+
+TEST_F(ReportFormTest, ARightTheUserLacksGreysItsButton)
+{
+    struct Case {
+        const char* name;
+        const char* right; // the YETKI row of user "7" for the designer, none when empty
+        bool enabled;
+    } cases[] = {{"granted", "E", true}, {"refused", "H", false}, {"no row", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM YETKI");
+        if (*c.right)
+            exec("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_TNM_LISTDIZ', :Y)", {{"Y", c.right}});
+        scope->user("7");
+        QString designed;
+        auto design = formSeams().Tfrapharm_lst.scoped(
+            [&](QWidget*, const QString&, const QString& code, const QString&, const QString&) { designed = code; });
+        open(ReportForm::Shape::Body);
+        EXPECT_EQ(button("tbDizayn")->isEnabled(), c.enabled);
+        EXPECT_TRUE(button("tbListe")->isEnabled()) << "a button without a right";
+        alt(Qt::Key_L); // a button after it, to know the letters were handled
+        alt(Qt::Key_D);
+        QTRY_COMPARE(gridRows(), 3);
+        if (c.enabled) {
+            QTRY_COMPARE(designed, "L_DEPORAPORU");
+        } else {
+            QTest::qWait(300); // longer than the animated click
+            EXPECT_TRUE(designed.isEmpty());
+        }
+        delete form.data();
+    }
+}
+
+TEST_F(ReportFormTest, APagedReportListsOnItsListPageWhereExitGoesBack)
+{
+    open(ReportForm::Shape::Paged);
+    QStackedWidget* pages = form->pages();
+    ASSERT_TRUE(pages);
+    const auto enabled = [&] {
+        QString s;
+        for (const char* n : {"tbListe", "tbRapor", "tbExcel", "tbDizayn", "tbCikis"}) s += button(n)->isEnabled() ? u'1' : u'0';
+        return s;
+    };
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(enabled(), "10011") << "the list's buttons wait for the list";
+
+    form->kod1->setFocus();
+    QTest::keyClick(form->kod1, Qt::Key_Return);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(gridRows(), 3);
+    EXPECT_EQ(enabled(), "01111");
+    EXPECT_EQ(button("tbCikis")->text(), "Geri");
+
+    QTest::keyClick(form->resultGrid(), Qt::Key_Escape);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(button("tbCikis")->text(), "Çı&kış");
+    EXPECT_EQ(enabled(), "10011");
+
+    QTest::keyClick(form->kod1, Qt::Key_Escape);
+    QTRY_VERIFY(!form);
+}
+
+} // namespace
