@@ -66,6 +66,7 @@
 #include "messaging/mailcenter.h"
 #include "messaging/registerforms.h"
 #include "orders/sevkiyattakip.h"
+#include "orders/siparis.h"
 #include "orders/siphtakip.h"
 #include "orders/fiyattalep.h"
 #include "orders/talepyonetim.h"
@@ -75,6 +76,7 @@
 #include "quotations/fatanaliz.h"
 #include "quotations/teklifaktliste.h"
 #include "quotations/teklifanalizsor.h"
+#include "quotations/teklif.h"
 #include "quotations/tekliftakip2.h"
 #include "quotations/tekstep2.h"
 #include "quotations/pers_satanlz.h"
@@ -92,8 +94,10 @@
 #include "stock/recete.h"
 #include "stock/serinotakip.h"
 #include "stock/siph2uret.h"
+#include "stockdocs/irsaliye.h"
 #include "stockdocs/irsanaliz.h"
 #include "stockdocs/stokkonsinye.h"
+#include "stockdocs/uretimhar.h"
 #include "stock/aylikdagilim.h"
 #include "stock/sordepodurum2.h"
 #include "stock/stok_barkodbas.h"
@@ -163,6 +167,17 @@ MenuCode declared(const char* code)
     const DeclaredForm* f = formOfMenuCode(c);
     if (!f) return waiting(code, "", "a declared form");
     const QString cls = f->declaration.formClass;
+    // A document of one kind: the code's own right and options; the main window its caller.
+    if (const MenuOpening* m = menuOpening(*f, c)) {
+        const FormOptions options = m->options;
+        return MenuCode{c, m->module,
+                        [cls, options] {
+                            FormOptions o = options;
+                            if (!o.owner) o.owner = fmenu;
+                            openDeclaredForm(cls, o);
+                        },
+                        QString()};
+    }
     return MenuCode{c, f->declaration.rightOfMenu(),
                     [cls] {
                         const DeclaredForm* d = declaredForm(cls);
@@ -172,36 +187,6 @@ MenuCode declared(const char* code)
                         d->open(o);
                     },
                     QString()};
-}
-
-// The stock-document form of a kind on its screen, through the query dialog.
-MenuCode stockDocument(const char* code, const char* module, const char* kind, const char* screen)
-{
-    const QString k = QString::fromLatin1(kind), e = QString::fromLatin1(screen);
-    return run(code, module, [k, e] { furetimharAcSeam()(k, e, false, 0, QString(), true, false, fmenu); });
-}
-
-// The waybill form of a kind, through the query dialog.
-MenuCode waybill(const char* code, const char* module, const char* kind)
-{
-    const QString k = QString::fromUtf8(kind);
-    return run(code, module, [k] { irsaliyeAcSeam()(k, false, true, QString(), QString(), fmenu); });
-}
-
-// The order form of a kind, through the query dialog.
-MenuCode order(const char* code, const char* module, const char* kind)
-{
-    const QString k = QString::fromUtf8(kind);
-    return run(code, module, [k] { siparisAcSeam()(false, true, false, 0, QString(), fmenu, 0, k, false); });
-}
-
-// The quotation form of a kind, through the query dialog, dated the working day.
-MenuCode quotation(const char* code, const char* module, const char* kind)
-{
-    const QString k = QString::fromUtf8(kind);
-    return run(code, module, [k] {
-        teklifAcSeam()(true, false, QString(), 0, QString(), QString(), session().OturumTarihi, fmenu, k);
-    });
 }
 
 // The sales targets of a kind under its right, through the query dialog.
@@ -300,6 +285,10 @@ std::vector<MenuCode> buildMenuCodes()
     declareSatisTanimlari();
     declareTekstep2();
     declarePrimtakibi();
+    declareUretimhar();
+    declareIrsaliye();
+    declareSiparis();
+    declareTeklif();
     return {
         // Servis
         run("0201", "M_SRV_EKIP", [] { EkipTakipAc(); }),
@@ -365,18 +354,18 @@ std::vector<MenuCode> buildMenuCodes()
         report("031309", "R_SEYAHATL", "M_SEYAHATL"),
         // Üretim
         declared("0401"),
-        stockDocument("0403", "M_URETIM_FISLERI", "01", "0051"),
-        stockDocument("0405", "M_MALZEME_SARF_FISI", "05", "0052"),
+        declared("0403"),
+        declared("0405"),
         declared("0407"),
         form("0409", "M_URETIM_MALZIHT", "Tfmalzihtlist", kNonModal),
         report("041101", "R_URETIM_SARFL", "M_URETIM_SARFL"),
         // Fatura
-        stockDocument("0701", "M_FAT_ALIS", "03", "0050"),
-        stockDocument("0702", "M_FAT_SATIS", "04", "0050"),
-        stockDocument("0703", "M_FAT_IADEAL", "07", "0050"),
-        stockDocument("0704", "M_FAT_IADEVER", "08", "0050"),
-        stockDocument("0705", "M_FAT_KONSGIR", "09", "0050"),
-        stockDocument("0706", "M_KONSCIK", "10", "0050"),
+        declared("0701"),
+        declared("0702"),
+        declared("0703"),
+        declared("0704"),
+        declared("0705"),
+        declared("0706"),
         run("071301", "M_FATURA_ANALIZ", [] { FatAnalizAc(QStringLiteral("A")); }),
         run("071302", "M_FATURA_LISTESI", [] { FatAnalizAc(QStringLiteral("L")); }),
         declared("0711"),
@@ -384,12 +373,12 @@ std::vector<MenuCode> buildMenuCodes()
         run("071304", "M_FATURA_CIROSIRA", [] { caricirosiraAc(); }),
         report("071305", "R_STOKPRIMF", "M_FATURA_PRIML"),
         // İrsaliye
-        waybill("0801", "M_IRS_ALIS", "Alış"),
-        waybill("0802", "M_IRS_SATIS", "Satış"),
-        waybill("0803", "M_IRS_IADEAL", "İade alınan"),
-        waybill("0804", "M_IRS_IADEVER", "İade verilen"),
-        waybill("0805", "M_IRS_KONSGIR", "Konsinye giriş"),
-        waybill("0806", "M_IRS_KONSCIK", "Konsinye çıkış"),
+        declared("0801"),
+        declared("0802"),
+        declared("0803"),
+        declared("0804"),
+        declared("0805"),
+        declared("0806"),
         report("081101", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
         report("081102", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
         report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
@@ -404,10 +393,10 @@ std::vector<MenuCode> buildMenuCodes()
         declared("0906"),
         declared("0907"),
         declared("0908"),
-        stockDocument("0911", "M_DEPO_TRANSFER", "14", "0048"),
-        stockDocument("0912", "M_RAF_TRANSFER", "15", "0044"),
+        declared("0911"),
+        declared("0912"),
         declared("0914"),
-        stockDocument("0915", "M_SAYIM_FISLERI", "13", "0059"),
+        declared("0915"),
         run("0919", "M_STOK_SERINOTAKIP", [] { serinotakipAc(QString(), QString()); }),
         run("0920", "M_STOK_BARKODBAS", [] { stok_barkodbasAc(); }),
         form("092201", "M_STOK_DEPODURUM", "Tfsdepodurum", kNonModal),
@@ -435,10 +424,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("100301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
         // Sipariş
         run("1101", "M_SEVKIYAT_TAKIP", [] { SevkiyatTakipAc(); }),
-        order("1103", "M_SIP_ESKI", "Alınan"),
-        order("1104", "M_SIP_ESKIA", "Verilen"),
-        order("1105", "M_SIP_ESKIA1", "Konsinye alınan"),
-        order("1106", "M_SIP_ESKIA2", "Konsinye verilen"),
+        declared("1103"),
+        declared("1104"),
+        declared("1105"),
+        declared("1106"),
         run("1108", "M_SIPARIS_TAK21", [] { siphtakipAc(fmenu, QStringLiteral("Alınan"), 0); }),
         run("1109", "M_SIPARIS_TAK22", [] { siphtakipAc(fmenu, QStringLiteral("Verilen"), 0); }),
         report("111301", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
@@ -470,8 +459,8 @@ std::vector<MenuCode> buildMenuCodes()
         run("131313", "M_PZR_AKTRPR", [] { aktrprAc(); }),
         report("131314", "R_PZR_AKT4", "M_PZR_AKT4"),
         // Teklif
-        quotation("1401", "M_TEKLIF", "Verilen"),
-        quotation("1402", "M_TEKLIF_ALINAN", "Alınan"),
+        declared("1401"),
+        declared("1402"),
         run("1403", "M_TEKLIF_TAKIP", [] { TeklifTakip2Ac(); }),
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         run("1408", "M_TEKLIF_AKTLISTE", [] { TeklifAktListeAc(); }),

@@ -1,13 +1,28 @@
 #include "app/quicknew.h"
 
 #include "core/openroutines.h"
-#include "core/session.h"
-#include "core/u4teklifpaket.h"
+#include "framework/formregistry.h"
 #include "framework/ppyeni.h"
 #include "service/numaratorgir.h"
 #include "stock/emir.h"
 
 namespace vx {
+
+namespace {
+
+// A declared document on a new record, by its name: the kind's options, the caller its owner.
+QuickNewKind document(const char* kind, const char* formClass, const FormOptions& options)
+{
+    const QString cls = QString::fromLatin1(formClass);
+    return {QString::fromLatin1(kind), [cls] { return declaredForm(cls) != nullptr; },
+            [cls, options](QWidget* owner) {
+                FormOptions o = options;
+                o.owner = owner;
+                openDeclaredForm(cls, o);
+            }};
+}
+
+} // namespace
 
 const std::vector<QuickNewKind>& quickNewKinds()
 {
@@ -21,19 +36,10 @@ const std::vector<QuickNewKind>& quickNewKinds()
          [](QWidget* owner) {
              arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);
          }},
-        {QStringLiteral("20"), [] { return teklifAcSeam().installed(); },
-         [](QWidget* owner) {
-             teklifAcSeam()(false, true, QString(), 0, QString(), QString(), session().OturumTarihi, owner,
-                            QStringLiteral("Verilen"));
-         }},
-        {QStringLiteral("40"), [] { return siparisAcSeam().installed(); },
-         [](QWidget* owner) { siparisAcSeam()(true, false, false, 0, QString(), owner, 0, QStringLiteral("Alınan"), false); }},
-        {QStringLiteral("50"), [] { return irsaliyeAcSeam().installed(); },
-         [](QWidget* owner) { irsaliyeAcSeam()(QStringLiteral("Satış"), true, false, QString(), QString(), owner); }},
-        {QStringLiteral("60"), [] { return furetimharAcSeam().installed(); },
-         [](QWidget* owner) {
-             furetimharAcSeam()(QStringLiteral("04"), QStringLiteral("0050"), true, 0, QString(), false, false, owner);
-         }},
+        document("20", "Tfteklif", {.yeni = true, .tur = QStringLiteral("Verilen")}),
+        document("40", "Tfsiparis", {.yeni = true, .tur = QStringLiteral("Alınan")}),
+        document("50", "Tfirsaliye", {.yeni = true, .tur = QStringLiteral("Satış")}),
+        document("60", "Turetimhar", {.yeni = true, .tur = QStringLiteral("04"), .ekran = QStringLiteral("0050")}),
         {QStringLiteral("70"), [] { return stokAcSeam().installed(); },
          [](QWidget*) { stokAcSeam()(false, 1, QString(), QString(), QString(), QStringLiteral("M")); }},
         {QStringLiteral("85"), [] { return true; },

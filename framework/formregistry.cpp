@@ -42,9 +42,18 @@ const DeclaredForm* declaredForm(const QString& formClass)
     return it == registry().end() ? nullptr : &it->second;
 }
 
+const MenuOpening* menuOpening(const DeclaredForm& form, const QString& code)
+{
+    for (const MenuOpening& m : form.declaration.menuOpenings)
+        if (m.code == code) return &m;
+    return nullptr;
+}
+
 const DeclaredForm* formOfMenuCode(const QString& code)
 {
-    return findForm([&](const FormDeclaration& d) { return d.menuCodes.contains(code); });
+    for (const auto& [name, form] : registry())
+        if (form.declaration.menuCodes.contains(code) || menuOpening(form, code)) return &form;
+    return nullptr;
 }
 
 const DeclaredForm* formOfNewRecord(const QString& table)
@@ -57,6 +66,17 @@ std::vector<const DeclaredForm*> declaredForms()
     std::vector<const DeclaredForm*> out;
     for (const auto& [name, form] : registry()) out.push_back(&form);
     return out;
+}
+
+MenuOpening kindThroughQuery(const QString& code, const QString& module, const QString& tur, const QString& ekran)
+{
+    return MenuOpening{code, module, FormOptions{.sorgu = true, .tur = tur, .ekran = ekran}};
+}
+
+QWidget* openDeclaredForm(const QString& formClass, const FormOptions& options)
+{
+    const DeclaredForm* f = declaredForm(formClass);
+    return f && f->open ? f->open(options) : nullptr;
 }
 
 QWidget* openNewRecordForm(const DeclaredForm& form, const QString& Condition, const QString& Code,

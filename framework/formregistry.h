@@ -1,4 +1,6 @@
 #pragma once
+#include "core/db/database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -13,9 +15,23 @@ struct FormOptions {
     bool sorgu = false;       // the query-filter screen first; cancelled: no form
     bool yeni = false;        // YeniKayitModu
     QString filtre{};         // SabitFiltre
+    Params parametreler{};    // the values filtre names (":NAME"), bound
     QString liste{};          // ListeGizle
     QString kod{};            // a typed code, written into the return field of a new record
     QWidget* owner = nullptr; // the main window when none
+    // A document's opener: its kind, its entry screen when the kind has several, and one
+    // document by number shown alone.
+    QString tur{};
+    QString ekran{};
+    double no = 0;
+};
+
+// A menu code that opens its form with options of its own (a document of one kind),
+// under its own right.
+struct MenuOpening {
+    QString code{};
+    QString module{};
+    FormOptions options{};
 };
 
 // A form, declared once next to its class: what opens it and what it edits.
@@ -29,6 +45,7 @@ struct FormDeclaration {
                                  // record hands back
     bool queryFirst = false;     // the menu opens it through the query-filter screen
     QStringList menuCodes{};     // menu codes that open it
+    std::vector<MenuOpening> menuOpenings{}; // codes that open it with options
     QString menuModule{};        // the menu's right when it is not the form's module
     QStringList newRecordTables{}; // tables whose new record for a typed code opens it
     QString newRecordRight{};    // the module whose "INS" sub-right that new record needs
@@ -55,8 +72,17 @@ struct DeclaredForm {
 void declareForm(DeclaredForm form);
 const DeclaredForm* declaredForm(const QString& formClass);
 const DeclaredForm* formOfMenuCode(const QString& code);
+// The options of a code among the form's menu openings; nullptr for a plain menu code.
+const MenuOpening* menuOpening(const DeclaredForm& form, const QString& code);
 const DeclaredForm* formOfNewRecord(const QString& table);
 std::vector<const DeclaredForm*> declaredForms();
+
+// A document of one kind from its menu code, through the query-filter screen.
+MenuOpening kindThroughQuery(const QString& code, const QString& module, const QString& tur,
+                             const QString& ekran = {});
+
+// A declared form by name with options; nothing when the class is not declared.
+QWidget* openDeclaredForm(const QString& formClass, const FormOptions& options);
 
 // The new record for a typed code through the form of its table; nothing
 // without one.

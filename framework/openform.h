@@ -34,6 +34,7 @@ F* openForm(const FormDeclaration& d, const FormOptions& options, Setup&& setup)
     if constexpr (!requires { F::declaration(); }) applyDeclaration(*f, d);
     f->YeniKayitModu = options.yeni;
     if (!options.filtre.isEmpty()) f->SabitFiltre = options.filtre;
+    if (!options.parametreler.empty()) f->SabitParametreler = options.parametreler;
     f->ListeGizle = options.liste;
     f->SorguModu = options.sorgu;
     if (options.sorgu) {

@@ -28,7 +28,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
-#include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
@@ -1333,37 +1333,59 @@ bool Tfsiparis::FormClose()
 
 // --- Opener ------------------------------------------------------------------------------
 
+const FormDeclaration& Tfsiparis::declaration()
+{
+    static const FormDeclaration d{
+        .formClass = QStringLiteral("Tfsiparis"),
+        .table = QStringLiteral("SIPM"),
+        .screen = QStringLiteral("0100"),
+        .menuOpenings = {
+            kindThroughQuery(QStringLiteral("1103"), QStringLiteral("M_SIP_ESKI"), QStringLiteral("Alınan")),
+            kindThroughQuery(QStringLiteral("1104"), QStringLiteral("M_SIP_ESKIA"), QStringLiteral("Verilen")),
+            kindThroughQuery(QStringLiteral("1105"), QStringLiteral("M_SIP_ESKIA1"), QStringLiteral("Konsinye alınan")),
+            kindThroughQuery(QStringLiteral("1106"), QStringLiteral("M_SIP_ESKIA2"), QStringLiteral("Konsinye verilen")),
+        }};
+    return d;
+}
+
+Tfsiparis* siparisAc(const FormOptions& Options, const std::function<void(Tfsiparis&)>& Setup)
+{
+    // The caller's condition, the user's authority and the kind, joined by "and".
+    QString filtre = Options.filtre.trimmed();
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
+    if (!Options.tur.isEmpty()) {
+        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur);
+        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
+    }
+    FormOptions o = Options;
+    o.filtre = filtre;
+    o.kod.clear();
+    FormDeclaration d = Tfsiparis::declaration();
+    const SiparisTuruBilgi* t = siparisTuru(Options.tur);
+    d.caption = t ? t->baslik : Options.tur;
+    return openForm<Tfsiparis>(d, o, [&](Tfsiparis& f) {
+        f.GosterilecekSipNo = Options.no;
+        f.VarsayilanKodu = Options.kod;
+        f.CagiranForm = Options.owner;
+        f.SiparisTuru = Options.tur;
+        if (Setup) Setup(f);
+    });
+}
+
 Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool, double SipNo, const QString& CariKod, QWidget* Sahip,
                      double PrjNo, const QString& FisTuru, bool TopYenile)
 {
-    QString filtre = u4YetkiFiltre(QString()).trimmed();
-    if (!FisTuru.isEmpty()) {
-        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(FisTuru);
-        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
-    }
-    QString sorguFiltre, sorguTop;
-    const SiparisTuruBilgi* t = siparisTuru(FisTuru);
-    if (SorguModu && !u4SorguEkrani(QStringLiteral("SIPM"), t ? t->baslik : FisTuru, sorguFiltre, sorguTop)) return nullptr;
-    auto* f = openMdiForm<Tfsiparis>(Sahip);
-    if (SorguModu) {
-        f->SorguModu = true;
-        f->SorguFiltre = sorguFiltre;
-        f->SorguTop = sorguTop;
-    }
-    f->YeniKayitModu = YeniKayit;
-    f->GosterilecekSipNo = SipNo;
-    f->VarsayilanKodu = CariKod;
-    f->CagiranForm = Sahip;
-    f->VarsayilanPrjNo = PrjNo;
-    f->SiparisTuru = FisTuru;
-    f->AcilistaHesapla = TopYenile;
-    f->SabitFiltre = filtre;
-    f->MasterShow();
-    return f;
+    return siparisAc({.sorgu = SorguModu, .yeni = YeniKayit, .kod = CariKod, .owner = Sahip, .tur = FisTuru, .no = SipNo},
+                     [&](Tfsiparis& f) {
+                         f.VarsayilanPrjNo = PrjNo;
+                         f.AcilistaHesapla = TopYenile;
+                     });
 }
 
 void declareSiparis()
 {
+    declareForm(DeclaredForm{Tfsiparis::declaration(), [](const FormOptions& o) -> QWidget* { return siparisAc(o); }});
     siparisAcSeam().install([](bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod,
                                QWidget* Sahip, double PrjNo, const QString& FisTuru, bool TopYenile) {
         siparisAc(YeniKayit, SorguModu, Diger, SipNo, CariKod, Sahip, PrjNo, FisTuru, TopYenile);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "orders/siparisgecis.h"
 #include "stockdocs/belgesahibi.h"
@@ -8,6 +9,7 @@
 #include <QModelIndex>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -51,6 +53,7 @@ class Tfsiparis : public Tfmastdet2, public BelgeSahibi {
 public:
     explicit Tfsiparis(QWidget* parent = nullptr);
     ~Tfsiparis() override;
+    static const FormDeclaration& declaration();
 
     // Set by the opener before MasterShow.
     QString SiparisTuru;
@@ -240,6 +243,12 @@ private:
 // other columns of the last such line.
 void siparisSatirlariniBirlestir(const DataSet& Satirlar, DataSet& Hedef);
 
+// Opens the order form through its declaration: tur the kind ("Alınan" ...), no one order
+// shown alone, filtre (with parametreler) the caller's condition, kod the account of a new
+// order, owner the calling form; Setup sets the form's own fields before MasterShow. nullptr
+// when the query dialog was cancelled.
+Tfsiparis* siparisAc(const FormOptions& Options, const std::function<void(Tfsiparis&)>& Setup = {});
+
 // Opens the order form (nine arguments, see SiparisAcFn); nullptr when the query dialog
 // was cancelled.
 Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod, QWidget* Sahip,
@@ -248,7 +257,7 @@ Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool Diger, double SipNo, c
 // The approval mail of an order: mode 0 the request to the approvers, 1 the approved notice.
 void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod);
 
-// Installs siparisAc behind its open-routine seam.
+// Declares the order form and installs siparisAc behind its open-routine seam.
 void declareSiparis();
 
 } // namespace vx

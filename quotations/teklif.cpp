@@ -29,7 +29,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
-#include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
@@ -1325,40 +1325,65 @@ bool Tfteklif::FormClose()
 
 // --- Opener ------------------------------------------------------------------------------
 
+const FormDeclaration& Tfteklif::declaration()
+{
+    static const FormDeclaration d{
+        .formClass = QStringLiteral("Tfteklif"),
+        .table = QStringLiteral("TEKLIF"),
+        .screen = QStringLiteral("0152"),
+        .menuOpenings = {
+            kindThroughQuery(QStringLiteral("1401"), QStringLiteral("M_TEKLIF"), kVerilen),
+            kindThroughQuery(QStringLiteral("1402"), QStringLiteral("M_TEKLIF_ALINAN"), kAlinan),
+        }};
+    return d;
+}
+
+Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif&)>& Setup)
+{
+    FormDeclaration d = Tfteklif::declaration();
+    d.caption = Options.tur == kVerilen ? QStringLiteral("Satış Teklif Yönetimi") : QStringLiteral("Satınalma Teklif Yönetimi");
+    // One quotation alone is the fixed filter on its number; the filter narrowed to the kind.
+    FormOptions o = Options;
+    QString filtre = Options.filtre.trimmed();
+    if (Options.no > 0) {
+        const QString kendi = QStringLiteral("FISNO=") + sayiMetni(Options.no);
+        filtre = filtre.isEmpty() ? kendi : filtre + QStringLiteral(" and ") + kendi;
+        if (o.liste.isEmpty()) o.liste = QStringLiteral("1");
+    }
+    if (!Options.tur.isEmpty()) {
+        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur);
+        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
+    }
+    o.filtre = filtre;
+    o.kod.clear();
+    return openForm<Tfteklif>(d, o, [&](Tfteklif& f) {
+        f.VarsayilanKodu = Options.kod;
+        f.VarsayilanTarih = session().OturumTarihi;
+        f.CagiranForm = Options.owner;
+        f.TeklifTuru = Options.tur;
+        if (Setup) Setup(f);
+    });
+}
+
 Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo, const QString& ListeSecenek,
                    const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip, const QString& FisTuru)
 {
-    const QString baslik = FisTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
-                                               : QStringLiteral("Satınalma Teklif Yönetimi");
-    // The query screen when asked.
-    QString sorguFiltre, sorguTop;
-    if (SorguModu && !u4SorguEkrani(QStringLiteral("TEKLIF"), baslik, sorguFiltre, sorguTop)) return nullptr;
-    // The fixed filter narrowed to the quotation kind.
-    QString filtre = SabitFiltre.trimmed();
-    if (!FisTuru.isEmpty()) {
-        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(FisTuru);
-        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
-    }
-    auto* f = openMdiForm<Tfteklif>(Sahip);
-    if (SorguModu) {
-        f->SorguModu = true;
-        f->SorguFiltre = sorguFiltre;
-        f->SorguTop = sorguTop;
-    }
-    f->YeniKayitModu = YeniKayit;
-    f->SabitFiltre = filtre;
-    f->VarsayilanPrjNo = PrjNo;
-    f->ListeGizle = ListeSecenek;
-    f->VarsayilanKodu = Kodu;
-    f->VarsayilanTarih = Tarih;
-    f->CagiranForm = Sahip;
-    f->TeklifTuru = FisTuru;
-    f->MasterShow();
-    return f;
+    return teklifAc({.sorgu = SorguModu,
+                     .yeni = YeniKayit,
+                     .filtre = SabitFiltre,
+                     .liste = ListeSecenek,
+                     .kod = Kodu,
+                     .owner = Sahip,
+                     .tur = FisTuru},
+                    [&](Tfteklif& f) {
+                        f.VarsayilanPrjNo = PrjNo;
+                        f.VarsayilanTarih = Tarih;
+                    });
 }
 
 void declareTeklif()
 {
+    declareForm(DeclaredForm{Tfteklif::declaration(), [](const FormOptions& o) -> QWidget* { return teklifAc(o); }});
     teklifYetkiModuluSeam().install([](const QString& FisTuru) {
         const TeklifTuruBilgi* t = teklifTuru(FisTuru);
         return t ? t->modul : QString();

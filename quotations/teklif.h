@@ -4,6 +4,7 @@
 #include "core/u4teklifpaket.h"
 #include "core/u4teklifrevizyon.h"
 #include "framework/accountcardowner.h"
+#include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "quotations/teklifhesap.h"
 
@@ -49,6 +50,7 @@ class Tfteklif : public Tfmastdet2i, public AccountCardOwner, public TeklifReviz
 public:
     explicit Tfteklif(QWidget* parent = nullptr);
     ~Tfteklif() override;
+    static const FormDeclaration& declaration();
 
     // Set by the opener before MasterShow.
     QString TeklifTuru;
@@ -302,12 +304,19 @@ private:
     QStringList m_aramaAnahtari;
 };
 
+// Opens the quotation form through its declaration: tur the kind ("Verilen", "Alınan"),
+// filtre the caller's condition, no one quotation shown alone (the list hidden), kod the
+// account of a new quotation, owner the calling form; a new quotation is dated the working
+// day unless Setup, run before MasterShow, says otherwise. nullptr when the query was
+// cancelled.
+Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif&)>& Setup = {});
+
 // Opens the quotation form (query dialog, new record, fixed condition, project number,
 // list option, account code, date, owner, kind); nullptr when the query was cancelled.
 Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo, const QString& ListeSecenek,
                    const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip, const QString& FisTuru);
 
-// Installs teklifAc behind its seam.
+// Declares the quotation form and installs teklifAc behind its seam.
 void declareTeklif();
 
 } // namespace vx

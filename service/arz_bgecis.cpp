@@ -20,6 +20,7 @@
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/uretimhar.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace vx {
@@ -110,34 +111,29 @@ void Tfarz_b::FaturaGecis1Click()
         fatura = gecisKaydet("FATREFNO", 12);
         if (fatura < 1) return;
     }
-    // The form of sales invoices, within the user's own authority
+    // The form of sales invoices, within the user's own authority; the slip's first invoice
+    // opens new on the slip's account and service date.
     const double afis = number("AFIS");
-    const StokFisTipi* tip = stokFisTipiKod(QStringLiteral("04"));
-    auto* f = openMdiForm<Turetimhar>(this);
-    FaturaAcik = true;
-    f->FisTuruAdi = QStringLiteral("Satış");
-    f->FisTuruKodu = QStringLiteral("04");
-    f->ModulKodu = tip ? tip->modulKodu : QString();
-    f->GosterFisNo = fatura;
-    f->SahipForm = this;
-    f->EkranKodu = QStringLiteral("0050");
-    f->SabitFiltre = stokFisSabitFiltre(QString(), QStringLiteral("FISTURU=") + Baglanti->dialect().quoteLiteral(f->FisTuruAdi),
-                                        u4YetkiFiltre(QString()), u4KasaFiltre(QString()));
-    f->ServisFisNo = afis;
-    f->ServisSistemNo = text("SISNO");
-    if (fatura == 0
-        && Baglanti->scalar(QStringLiteral("select count(*) as CNT from STKFIS where AFIS=:AFIS"), {{QStringLiteral("AFIS"), afis}})
-                   .toInt()
-               < 2) {
-        f->YeniKayitModu = true;
-        f->ServisCariKodu = text("KODU");
-        f->ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
-    }
+    const bool yeni = fatura == 0
+                      && Baglanti->scalar(QStringLiteral("select count(*) as CNT from STKFIS where AFIS=:AFIS"),
+                                          {{QStringLiteral("AFIS"), afis}})
+                                 .toInt()
+                             < 2;
+    QPointer<Turetimhar> acilan;
     try {
-        f->MasterShow();
+        furetimharAc({.yeni = yeni, .owner = this, .tur = QStringLiteral("04"), .ekran = QStringLiteral("0050"), .no = fatura},
+                     [&](Turetimhar& f) {
+                         acilan = &f;
+                         FaturaAcik = true;
+                         f.ServisFisNo = afis;
+                         f.ServisSistemNo = text("SISNO");
+                         if (!yeni) return;
+                         f.ServisCariKodu = text("KODU");
+                         f.ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
+                     });
     } catch (...) {
         FaturaAcik = false;
-        f->close();
+        if (acilan) acilan->close();
         throw;
     }
 }
@@ -160,26 +156,16 @@ void Tfarz_b::IrsaliyeGecis1Click()
         irsaliye = gecisKaydet("IREFNO", 11);
         if (irsaliye < 1) return;
     }
-    // It opens.
-    auto* f = openMdiForm<Tfirsaliye>(this);
-    f->FisTuruAdi = QStringLiteral("Satış");
-    f->SahipYenile = false;
-    f->SahipForm = this;
-    f->ServisFisNo = number("AFIS");
-    QString kosul = QStringLiteral("FISTURU=") + Baglanti->dialect().quoteLiteral(f->FisTuruAdi);
-    if (const QString yetki = u4YetkiFiltre(QString()); !yetki.trimmed().isEmpty())
-        kosul = yetki + QStringLiteral(" AND (") + kosul + u')';
-    if (irsaliye > 0) {
-        f->SabitFiltre = QStringLiteral("FISNO=") + tamSayi(irsaliye) + QStringLiteral(" AND ") + kosul;
-        f->GosterFisNo = irsaliye;
-        f->ListeGizle = QStringLiteral("1");
-    } else {
-        f->SabitFiltre = kosul;
-        f->YeniKayitModu = true;
-        f->ServisCariKodu = text("KODU");
-        f->ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
-    }
-    f->MasterShow();
+    // It opens: the dispatch note alone when there is one, else a new one on the slip's
+    // account and service date.
+    const double afis = number("AFIS");
+    irsaliyeAc({.yeni = irsaliye <= 0, .owner = this, .tur = QStringLiteral("Satış"), .no = irsaliye > 0 ? irsaliye : 0},
+               [&](Tfirsaliye& f) {
+                   f.ServisFisNo = afis;
+                   if (irsaliye > 0) return;
+                   f.ServisCariKodu = text("KODU");
+                   f.ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
+               });
 }
 
 void Tfarz_b::SiparisGecis1Click()
@@ -198,19 +184,20 @@ void Tfarz_b::SiparisGecis1Click()
         siparis = gecisKaydet("SIPREFNO", 14);
         if (siparis < 1) return;
     }
-    // The order opens.
-    auto* f = openMdiForm<Tfsiparis>(this);
-    f->SiparisTuru = Baglanti->scalar(QStringLiteral("select FISTURU from SIPM where SIPNO=:SIPNO"),
-                                      {{QStringLiteral("SIPNO"), siparis}})
-                         .toString();
-    f->SabitFiltre = QStringLiteral("SIPNO=") + tamSayi(siparis);
-    if (const QString yetki = u4YetkiFiltre(QString()); !yetki.trimmed().isEmpty())
-        f->SabitFiltre += QStringLiteral(" and ") + yetki;
-    f->GosterilecekSipNo = siparis;
-    f->ListeGizle = QStringLiteral("1");
-    f->VarsayilanAfis = number("AFIS");
-    f->CagiranForm = this;
-    f->MasterShow();
+    // The order opens alone, with its own kind.
+    const QString tur = Baglanti->scalar(QStringLiteral("select FISTURU from SIPM where SIPNO=:SIPNO"),
+                                         {{QStringLiteral("SIPNO"), siparis}})
+                            .toString();
+    const double afis = number("AFIS");
+    siparisAc({.filtre = QStringLiteral("SIPNO=:SIPNO"),
+               .parametreler = {{QStringLiteral("SIPNO"), siparis}},
+               .liste = QStringLiteral("1"),
+               .owner = this,
+               .no = siparis},
+              [&](Tfsiparis& f) {
+                  f.SiparisTuru = tur;
+                  f.VarsayilanAfis = afis;
+              });
 }
 
 void Tfarz_b::TeklifGecis1Click()

@@ -17,7 +17,7 @@
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
-#include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
@@ -479,38 +479,54 @@ bool Tfirsaliye::FormClose()
 
 // --- Opener --------------------------------------------------------------------------------
 
-Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
-                       const QString& ListHidden, QWidget* Owner)
+const FormDeclaration& Tfirsaliye::declaration()
 {
-    // The condition narrowed by the user's authority.
-    QString kosul = Where;
+    static const FormDeclaration d{.formClass = QStringLiteral("Tfirsaliye"),
+                                   .table = QStringLiteral("IRSM"),
+                                   .screen = QStringLiteral("0054"),
+                                   .caption = QStringLiteral("İrsaliye"),
+                                   .menuOpenings = {
+                                       kindThroughQuery(QStringLiteral("0801"), QStringLiteral("M_IRS_ALIS"), QStringLiteral("Alış")),
+                                       kindThroughQuery(QStringLiteral("0802"), QStringLiteral("M_IRS_SATIS"), QStringLiteral("Satış")),
+                                       kindThroughQuery(QStringLiteral("0803"), QStringLiteral("M_IRS_IADEAL"), QStringLiteral("İade alınan")),
+                                       kindThroughQuery(QStringLiteral("0804"), QStringLiteral("M_IRS_IADEVER"), QStringLiteral("İade verilen")),
+                                       kindThroughQuery(QStringLiteral("0805"), QStringLiteral("M_IRS_KONSGIR"), QStringLiteral("Konsinye giriş")),
+                                       kindThroughQuery(QStringLiteral("0806"), QStringLiteral("M_IRS_KONSCIK"), QStringLiteral("Konsinye çıkış")),
+                                   }};
+    return d;
+}
+
+Tfirsaliye* irsaliyeAc(const FormOptions& Options, const std::function<void(Tfirsaliye&)>& Setup)
+{
+    // The condition narrowed by the user's authority, then by the kind.
+    QString kosul = Options.filtre;
     const QString yetki = u4YetkiFiltre(QString());
     if (!yetki.trimmed().isEmpty()) {
         if (!kosul.trimmed().isEmpty()) kosul += QStringLiteral(" and ");
         kosul += yetki;
     }
-    // The query screen when asked.
-    QString sorguFiltre, sorguTop;
-    if (QueryDialog && !u4SorguEkrani(QStringLiteral("IRSM"), QStringLiteral("İrsaliye"), sorguFiltre, sorguTop))
-        return nullptr;
-    auto* f = openMdiForm<Tfirsaliye>(Owner);
-    f->FisTuruAdi = Kind;
-    f->YeniKayitModu = NewRecord;
-    f->SahipForm = Owner;
-    const QString turKosulu = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Kind);
-    f->SabitFiltre = kosul.trimmed().isEmpty() ? turKosulu : kosul + QStringLiteral(" AND (") + turKosulu + u')';
-    f->SorguModu = QueryDialog;
-    f->ListeGizle = ListHidden;
-    if (QueryDialog) {
-        f->SorguFiltre = sorguFiltre;
-        f->SorguTop = sorguTop;
-    }
-    f->MasterShow();
-    return f;
+    const QString turKosulu = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur);
+    FormOptions o = Options;
+    o.filtre = kosul.trimmed().isEmpty() ? turKosulu : kosul + QStringLiteral(" AND (") + turKosulu + u')';
+    o.kod.clear();
+    return openForm<Tfirsaliye>(o, [&](Tfirsaliye& f) {
+        f.FisTuruAdi = Options.tur;
+        f.SahipForm = Options.owner;
+        f.GosterFisNo = Options.no;
+        if (Setup) Setup(f);
+    });
+}
+
+Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
+                       const QString& ListHidden, QWidget* Owner)
+{
+    return irsaliyeAc(
+        {.sorgu = QueryDialog, .yeni = NewRecord, .filtre = Where, .liste = ListHidden, .owner = Owner, .tur = Kind});
 }
 
 void declareIrsaliye()
 {
+    declareForm(DeclaredForm{Tfirsaliye::declaration(), [](const FormOptions& o) -> QWidget* { return irsaliyeAc(o); }});
     irsaliyeAcSeam().install([](const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
                                 const QString& ListHidden, QWidget* Owner) -> QWidget* {
         return irsaliyeAc(Kind, NewRecord, QueryDialog, Where, ListHidden, Owner);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "core/params.h"
+#include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
@@ -9,6 +10,8 @@
 #include <QDateTime>
 #include <QModelIndex>
 #include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -29,6 +32,7 @@ class Tfirsaliye : public Tfmastdet2 {
 public:
     explicit Tfirsaliye(QWidget* parent = nullptr);
     ~Tfirsaliye() override;
+    static const FormDeclaration& declaration();
 
     // Set by the opener (or the service slip) before MasterShow.
     QString FisTuruAdi;
@@ -197,6 +201,12 @@ private:
     QStringList m_aramaAnahtari;
 };
 
+// Opens the waybill form through its declaration: tur the kind text of new headers and of
+// the list, filtre (with parametreler) the caller's condition, no one waybill shown alone,
+// owner told on close; Setup sets the form's own fields before MasterShow. nullptr when the
+// query dialog was cancelled.
+Tfirsaliye* irsaliyeAc(const FormOptions& Options, const std::function<void(Tfirsaliye&)>& Setup = {});
+
 // Opens the waybill form. Kind: the kind text of new headers and of the list; NewRecord:
 // one new waybill; QueryDialog: the query dialog first (its cancel opens nothing, nullptr);
 // Where: the caller's condition; ListHidden "1" hides the list; Owner: told on close.
@@ -212,7 +222,7 @@ QString irsaliyeFaturaKodu(const QString& FisTuru);
 // plain base name.
 QString irsaliyeDosyaAdi(const QString& Bicim, const QString& Kodu, const QString& EvrakNo);
 
-// Installs irsaliyeAc behind its open-routine seam.
+// Declares the waybill form and installs irsaliyeAc behind its open-routine seam.
 void declareIrsaliye();
 
 } // namespace vx

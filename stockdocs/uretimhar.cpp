@@ -23,7 +23,7 @@
 #include "framework/dbcontrols.h"
 #include "framework/dbrichedit.h"
 #include "framework/dblookupedit.h"
-#include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
@@ -669,39 +669,61 @@ bool Turetimhar::FormClose()
 
 // --- Opener --------------------------------------------------------------------------------
 
-Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool YeniKayit, double FisNo,
-                         const QString& Where, bool SorguEkrani, QWidget* Owner)
+const FormDeclaration& Turetimhar::declaration()
 {
-    const QString kod = Kind.isEmpty() ? QStringLiteral("04") : Kind;
+    static const FormDeclaration d = [] {
+        FormDeclaration f{.formClass = QStringLiteral("Turetimhar"),
+                          .table = QStringLiteral("STKFIS"),
+                          .screen = QStringLiteral("0050")};
+        for (const StokFisTipi& t : stokFisTipleri())
+            if (!t.menuKodu.isEmpty()) f.menuOpenings.push_back(kindThroughQuery(t.menuKodu, t.modulKodu, t.kod, t.ekranKodu));
+        return f;
+    }();
+    return d;
+}
+
+Turetimhar* furetimharAc(const FormOptions& Options, const std::function<void(Turetimhar&)>& Setup)
+{
+    const QString kod = Options.tur.isEmpty() ? QStringLiteral("04") : Options.tur;
     QString turAdi, kosul, modul;
     if (const StokFisTipi* t = stokFisTipiKod(kod); t && !t->menuKodu.isEmpty()) {
         turAdi = t->fisTuru;
         kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(turAdi);
         modul = t->modulKodu;
     }
-    const QString filtre = stokFisSabitFiltre(Where, kosul, u4YetkiFiltre(QString()), u4KasaFiltre(QString()));
-    QString sorguFiltre, sorguTop;
-    if (SorguEkrani && !u4SorguEkrani(QStringLiteral("STKFIS"), turAdi, sorguFiltre, sorguTop)) return nullptr;
-    auto* f = openMdiForm<Turetimhar>(Owner);
-    if (SorguEkrani) {
-        f->SorguModu = true;
-        f->SorguFiltre = sorguFiltre;
-        f->SorguTop = sorguTop;
-    }
-    f->FisTuruAdi = turAdi;
-    f->FisTuruKodu = kod;
-    f->GosterFisNo = FisNo;
-    f->YeniKayitModu = YeniKayit;
-    f->EkranKodu = EkranKodu;
-    f->SabitFiltre = filtre;
-    f->SahipForm = Owner;
-    f->ModulKodu = modul;
-    f->MasterShow();
-    return f;
+    FormOptions o = Options;
+    o.filtre = stokFisSabitFiltre(Options.filtre, kosul, u4YetkiFiltre(QString()), u4KasaFiltre(QString()));
+    o.kod.clear();
+    // The query screen and the window are the kind's.
+    FormDeclaration d = Turetimhar::declaration();
+    d.caption = turAdi;
+    const QString ekran = Options.ekran.isEmpty() ? d.screen : Options.ekran;
+    return openForm<Turetimhar>(d, o, [&](Turetimhar& f) {
+        f.FisTuruAdi = turAdi;
+        f.FisTuruKodu = kod;
+        f.GosterFisNo = Options.no;
+        f.EkranKodu = ekran;
+        f.SahipForm = Options.owner;
+        f.ModulKodu = modul;
+        if (Setup) Setup(f);
+    });
+}
+
+Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool YeniKayit, double FisNo,
+                         const QString& Where, bool SorguEkrani, QWidget* Owner)
+{
+    return furetimharAc({.sorgu = SorguEkrani,
+                         .yeni = YeniKayit,
+                         .filtre = Where,
+                         .owner = Owner,
+                         .tur = Kind,
+                         .ekran = EkranKodu,
+                         .no = FisNo});
 }
 
 void declareUretimhar()
 {
+    declareForm(DeclaredForm{Turetimhar::declaration(), [](const FormOptions& o) -> QWidget* { return furetimharAc(o); }});
     furetimharAcSeam().install([](const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
                                   const QString& SabitFiltre, bool SorguModu, bool, QWidget* Sahip) {
         furetimharAc(Tur, EkranKodu, YeniKayit, FisNo, SabitFiltre, SorguModu, Sahip);

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/params.h"
 #include "core/u4carihareket.h"
+#include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
@@ -10,6 +11,8 @@
 #include <QDateTime>
 #include <QModelIndex>
 #include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -31,6 +34,8 @@ class Turetimhar : public Tfmastdet2 {
 public:
     explicit Turetimhar(QWidget* parent = nullptr);
     ~Turetimhar() override;
+    // Each kind of the stock kinds' table opens from its menu code on its screen.
+    static const FormDeclaration& declaration();
 
     // Set by the opener (or the service slip) before MasterShow.
     QString FisTuruKodu;
@@ -216,6 +221,12 @@ private:
     QStringList m_aramaAnahtari; // the codes the header's lookups were read for
 };
 
+// Opens the form through its declaration: tur the kind's code ("" is "04"), ekran its screen
+// (the declaration's when none), no one document shown alone, filtre (with parametreler) the
+// caller's condition, owner told on close; Setup sets the form's own fields before
+// MasterShow. nullptr when the query dialog was cancelled.
+Turetimhar* furetimharAc(const FormOptions& Options, const std::function<void(Turetimhar&)>& Setup = {});
+
 // Opens the form for one document kind. Kind "" is "04". With SorguEkrani the query dialog
 // runs first and its cancel opens nothing (nullptr).
 Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool YeniKayit, double FisNo,
@@ -226,7 +237,7 @@ Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool Yen
 QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
                            const QString& Kasa);
 
-// Installs furetimharAc behind its open-routine seam.
+// Declares the form and installs furetimharAc behind its open-routine seam.
 void declareUretimhar();
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
 #include "core/seam.h"
+#include "framework/formregistry.h"
 #include "framework/ppyeni.h"
 
 #include <QWidget>
@@ -13,6 +14,47 @@
 using namespace vx;
 
 namespace {
+
+// How a document was asked to open: kind, screen, new record, query dialog, number shown
+// alone, fixed filter and its caller.
+QString opening(const FormOptions& o, const QWidget* owner)
+{
+    return QStringLiteral("%1 %2 yeni=%3 sorgu=%4 no=%5 [%6] %7")
+        .arg(o.tur, o.ekran)
+        .arg(int(o.yeni))
+        .arg(int(o.sorgu))
+        .arg(o.no)
+        .arg(o.filtre)
+        .arg(o.owner == owner ? "owner" : o.owner ? "other" : "none");
+}
+
+// While it lives, a declared document opens nothing and records how it was asked to open.
+class OpenedAs {
+public:
+    OpenedAs(const char* formClass, QStringList& calls, const QWidget* owner)
+    {
+        menuCodes(); // the menu declares the documents it opens
+        const DeclaredForm* d = declaredForm(QString::fromLatin1(formClass));
+        EXPECT_NE(d, nullptr) << formClass;
+        if (!d) return;
+        m_saved = *d;
+        DeclaredForm stub = m_saved;
+        stub.open = [&calls, owner](const FormOptions& o) -> QWidget* {
+            calls << opening(o, owner);
+            return nullptr;
+        };
+        declareForm(stub);
+    }
+    ~OpenedAs()
+    {
+        if (m_saved.open) declareForm(m_saved);
+    }
+    OpenedAs(const OpenedAs&) = delete;
+    OpenedAs& operator=(const OpenedAs&) = delete;
+
+private:
+    DeclaredForm m_saved;
+};
 
 class QuickNew : public ::testing::Test {
 protected:
@@ -65,27 +107,14 @@ TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
     EXPECT_EQ(opened, (QStringList{"stok 0 1 [] [] [] M", "arz_b 1 [] 0 [] [] 0 owner []"}));
 }
 
-// "20": a new sales quotation on the working date, the owner its caller.
+// "20": a new sales quotation, the owner its caller.
 TEST_F(QuickNew, QuotationKindOpensANewSalesQuotation)
 {
     QWidget owner;
-    auto teklif = teklifAcSeam().scoped([&](bool sorgu, bool yeni, const QString& filtre, double prj, const QString& liste,
-                                            const QString& kod, const QDateTime& tarih, QWidget* sahip,
-                                            const QString& tur) {
-        opened << QStringLiteral("teklif %1 %2 [%3] %4 [%5] [%6] %7 %8 %9")
-                      .arg(int(sorgu))
-                      .arg(int(yeni))
-                      .arg(filtre)
-                      .arg(prj)
-                      .arg(liste, kod)
-                      .arg(tarih == session().OturumTarihi ? "today" : "other")
-                      .arg(sahip == &owner ? "owner" : "other")
-                      .arg(tur);
-        return QuotationForm{};
-    });
+    const OpenedAs teklif("Tfteklif", opened, &owner);
     EXPECT_TRUE(quickNewBuilt("20"));
     yeniKayitAcSeam()("20", &owner);
-    EXPECT_EQ(opened, QStringList{"teklif 0 1 [] 0 [] [] today owner Verilen"});
+    EXPECT_EQ(opened, QStringList{"Verilen  yeni=1 sorgu=0 no=0 [] owner"});
 }
 
 TEST_F(QuickNew, StockMenuCodesOpenTheCardsOfTheirTypeThroughTheQueryDialog)
@@ -114,30 +143,21 @@ TEST_F(QuickNew, StockDocumentCodesOpenTheirKindOnItsScreen)
     QStringList calls;
     QWidget owner;
     EXPECT_FALSE(quickNewBuilt("60"));
-    auto stub = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeni, double fisno,
-                                              const QString& filtre, bool sorgu, bool, QWidget* sahip) {
-        calls << QStringLiteral("%1 %2 %3 %4 [%5] %6 %7")
-                     .arg(tur, ekran)
-                     .arg(int(yeni))
-                     .arg(fisno)
-                     .arg(filtre)
-                     .arg(int(sorgu))
-                     .arg(sahip == &owner ? "owner" : sahip ? "menu" : "none");
-    });
+    const OpenedAs stub("Turetimhar", calls, &owner);
     struct Code {
         const char *code, *module, *call;
     };
-    const Code codes[] = {{"0701", "M_FAT_ALIS", "03 0050 0 0 [] 1"},
-                          {"0702", "M_FAT_SATIS", "04 0050 0 0 [] 1"},
-                          {"0703", "M_FAT_IADEAL", "07 0050 0 0 [] 1"},
-                          {"0704", "M_FAT_IADEVER", "08 0050 0 0 [] 1"},
-                          {"0705", "M_FAT_KONSGIR", "09 0050 0 0 [] 1"},
-                          {"0706", "M_KONSCIK", "10 0050 0 0 [] 1"},
-                          {"0403", "M_URETIM_FISLERI", "01 0051 0 0 [] 1"},
-                          {"0405", "M_MALZEME_SARF_FISI", "05 0052 0 0 [] 1"},
-                          {"0911", "M_DEPO_TRANSFER", "14 0048 0 0 [] 1"},
-                          {"0912", "M_RAF_TRANSFER", "15 0044 0 0 [] 1"},
-                          {"0915", "M_SAYIM_FISLERI", "13 0059 0 0 [] 1"}};
+    const Code codes[] = {{"0701", "M_FAT_ALIS", "03 0050 yeni=0 sorgu=1 no=0 []"},
+                          {"0702", "M_FAT_SATIS", "04 0050 yeni=0 sorgu=1 no=0 []"},
+                          {"0703", "M_FAT_IADEAL", "07 0050 yeni=0 sorgu=1 no=0 []"},
+                          {"0704", "M_FAT_IADEVER", "08 0050 yeni=0 sorgu=1 no=0 []"},
+                          {"0705", "M_FAT_KONSGIR", "09 0050 yeni=0 sorgu=1 no=0 []"},
+                          {"0706", "M_KONSCIK", "10 0050 yeni=0 sorgu=1 no=0 []"},
+                          {"0403", "M_URETIM_FISLERI", "01 0051 yeni=0 sorgu=1 no=0 []"},
+                          {"0405", "M_MALZEME_SARF_FISI", "05 0052 yeni=0 sorgu=1 no=0 []"},
+                          {"0911", "M_DEPO_TRANSFER", "14 0048 yeni=0 sorgu=1 no=0 []"},
+                          {"0912", "M_RAF_TRANSFER", "15 0044 yeni=0 sorgu=1 no=0 []"},
+                          {"0915", "M_SAYIM_FISLERI", "13 0059 yeni=0 sorgu=1 no=0 []"}};
     for (const Code& c : codes) {
         SCOPED_TRACE(c.code);
         const MenuCode* m = findMenuCode(c.code);
@@ -151,7 +171,7 @@ TEST_F(QuickNew, StockDocumentCodesOpenTheirKindOnItsScreen)
     EXPECT_TRUE(quickNewBuilt("60"));
     calls.clear();
     yeniKayitAcSeam()("60", &owner);
-    EXPECT_EQ(calls, QStringList{"04 0050 1 0 [] 0 owner"});
+    EXPECT_EQ(calls, QStringList{"04 0050 yeni=1 sorgu=0 no=0 [] owner"});
 }
 
 // The waybill codes open the form of their kind through the query dialog; the quick "Yeni"
@@ -161,25 +181,16 @@ TEST_F(QuickNew, WaybillCodesOpenTheirKindAndTheQuickNewASalesWaybill)
     QStringList calls;
     QWidget owner;
     EXPECT_FALSE(quickNewBuilt("50"));
-    auto stub = irsaliyeAcSeam().scoped([&](const QString& tur, bool yeni, bool sorgu, const QString& filtre,
-                                            const QString& gizle, QWidget* sahip) -> QWidget* {
-        calls << QStringLiteral("%1 %2 %3 [%4] [%5] %6")
-                     .arg(tur)
-                     .arg(int(yeni))
-                     .arg(int(sorgu))
-                     .arg(filtre, gizle)
-                     .arg(sahip == &owner ? "owner" : sahip ? "menu" : "none");
-        return nullptr;
-    });
+    const OpenedAs stub("Tfirsaliye", calls, &owner);
     struct Code {
         const char *code, *module, *call;
     };
-    const Code codes[] = {{"0801", "M_IRS_ALIS", "Alış 0 1 [] []"},
-                          {"0802", "M_IRS_SATIS", "Satış 0 1 [] []"},
-                          {"0803", "M_IRS_IADEAL", "İade alınan 0 1 [] []"},
-                          {"0804", "M_IRS_IADEVER", "İade verilen 0 1 [] []"},
-                          {"0805", "M_IRS_KONSGIR", "Konsinye giriş 0 1 [] []"},
-                          {"0806", "M_IRS_KONSCIK", "Konsinye çıkış 0 1 [] []"}};
+    const Code codes[] = {{"0801", "M_IRS_ALIS", "Alış  yeni=0 sorgu=1 no=0 []"},
+                          {"0802", "M_IRS_SATIS", "Satış  yeni=0 sorgu=1 no=0 []"},
+                          {"0803", "M_IRS_IADEAL", "İade alınan  yeni=0 sorgu=1 no=0 []"},
+                          {"0804", "M_IRS_IADEVER", "İade verilen  yeni=0 sorgu=1 no=0 []"},
+                          {"0805", "M_IRS_KONSGIR", "Konsinye giriş  yeni=0 sorgu=1 no=0 []"},
+                          {"0806", "M_IRS_KONSCIK", "Konsinye çıkış  yeni=0 sorgu=1 no=0 []"}};
     for (const Code& c : codes) {
         SCOPED_TRACE(c.code);
         const MenuCode* m = findMenuCode(c.code);
@@ -193,7 +204,7 @@ TEST_F(QuickNew, WaybillCodesOpenTheirKindAndTheQuickNewASalesWaybill)
     EXPECT_TRUE(quickNewBuilt("50"));
     calls.clear();
     yeniKayitAcSeam()("50", &owner);
-    EXPECT_EQ(calls, QStringList{"Satış 1 0 [] [] owner"});
+    EXPECT_EQ(calls, QStringList{"Satış  yeni=1 sorgu=0 no=0 [] owner"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The document base: one document shown alone, the save's checks and the delete's
 // sequence, on a payment plan declared as a document.
 #include "framework/formopen.h"
+#include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/mastdet2.h"
 #include "framework/tests/documentforms.h"
@@ -149,6 +150,56 @@ TEST_F(BelgeFormuTest, OneDocumentByNumberWithinTheFixedFilter)
             EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
             EXPECT_EQ(f->ODEMEPLNM.FieldByName("ODMFISNO").asFloat(), d.no);
             EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 2);
+        }
+        delete form.data();
+    }
+}
+
+// The plan declared as a document: its menu code lists the plans of one description, bound;
+// the declaration's open routine shows the number it is given alone.
+TEST_F(BelgeFormuTest, ADeclaredDocumentOpensByNameAndFromItsMenuCodeWithTheirOptions)
+{
+    const FormDeclaration plan{.formClass = QStringLiteral("Tfplanbelge"),
+                               .table = QStringLiteral("ODEMEPLNM"),
+                               .menuOpenings = {{QStringLiteral("990101"), QStringLiteral("M_ODM"),
+                                                 {.filtre = QStringLiteral("ACIKLAMA=:ACIKLAMA"),
+                                                  .parametreler = {{QStringLiteral("ACIKLAMA"), QStringLiteral("İkinci")}}}}}};
+    declareForm(DeclaredForm{plan, [plan](const FormOptions& o) -> QWidget* {
+                                 return openForm<Tfplanbelge>(plan, o, [&](Tfplanbelge& f) { f.GosterNo = o.no; });
+                             }});
+    const DeclaredForm* d = formOfMenuCode(QStringLiteral("990101"));
+    ASSERT_EQ(d, declaredForm(QStringLiteral("Tfplanbelge")));
+    EXPECT_EQ(formOfMenuCode(QStringLiteral("990102")), nullptr);
+    const MenuOpening* m = menuOpening(*d, QStringLiteral("990101"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->module, "M_ODM");
+    EXPECT_EQ(openDeclaredForm(QStringLiteral("Tfplanbelgeyok"), {}), nullptr);
+
+    struct Durum {
+        const char* ad;
+        FormOptions secenek;
+        QStringList listede;
+        bool listeGizli;
+    };
+    const QList<Durum> durumlar{
+        {"its menu code", m->options, {"2"}, false},
+        {"by name", {}, {"1", "2"}, false},
+        {"one by number", {.no = 1}, {"1"}, true},
+    };
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        host->clear();
+        form = dynamic_cast<Tfplanbelge*>(openDeclaredForm(QStringLiteral("Tfplanbelge"), c.secenek));
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join(u'|').toStdString();
+        QStringList listede;
+        for (form->qry->First(); !form->qry->Eof(); form->qry->Next())
+            listede << QString::number(form->qry->FieldByName("ODMFISNO").asFloat());
+        listede.sort();
+        EXPECT_EQ(listede, c.listede);
+        EXPECT_EQ(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet2)), !c.listeGizli);
+        if (c.listeGizli) {
+            EXPECT_EQ(form->ODEMEPLNM.FieldByName("ODMFISNO").asFloat(), c.secenek.no);
         }
         delete form.data();
     }
