@@ -17,7 +17,7 @@ struct FormOptions {
     QString filtre{};         // SabitFiltre
     Params parametreler{};    // the values filtre names (":NAME"), bound
     QString liste{};          // ListeGizle
-    QString kod{};            // a typed code, written into the return field of a new record
+    QString kod{};            // a typed code for the return field of a new record; an order's or quotation's account
     QWidget* owner = nullptr; // the main window when none
     // A document's opener: its kind, its entry screen when the kind has several, and one
     // document by number shown alone.
@@ -36,7 +36,7 @@ struct MenuOpening {
 
 // A form, declared once next to its class: what opens it and what it edits.
 struct FormDeclaration {
-    QString formClass{};         // the class (and the form's object name)
+    QString formClass{};         // the class (and the form's object name unless it names itself)
     QString table{};             // DosyaAdi
     QString module{};            // ModulKodu
     QString screen{};            // EkranKodu

@@ -1376,11 +1376,12 @@ Tfsiparis* siparisAc(const FormOptions& Options, const std::function<void(Tfsipa
 Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool, double SipNo, const QString& CariKod, QWidget* Sahip,
                      double PrjNo, const QString& FisTuru, bool TopYenile)
 {
-    return siparisAc({.sorgu = SorguModu, .yeni = YeniKayit, .kod = CariKod, .owner = Sahip, .tur = FisTuru, .no = SipNo},
-                     [&](Tfsiparis& f) {
-                         f.VarsayilanPrjNo = PrjNo;
-                         f.AcilistaHesapla = TopYenile;
-                     });
+    return siparisAc(
+        {.sorgu = SorguModu, .yeni = YeniKayit, .kod = CariKod, .owner = Sahip, .tur = FisTuru, .no = SipNo},
+        [&](Tfsiparis& f) {
+            f.VarsayilanPrjNo = PrjNo;
+            f.AcilistaHesapla = TopYenile;
+        });
 }
 
 void declareSiparis()

@@ -1341,7 +1341,8 @@ const FormDeclaration& Tfteklif::declaration()
 Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif&)>& Setup)
 {
     FormDeclaration d = Tfteklif::declaration();
-    d.caption = Options.tur == kVerilen ? QStringLiteral("Satış Teklif Yönetimi") : QStringLiteral("Satınalma Teklif Yönetimi");
+    d.caption = Options.tur == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
+                                        : QStringLiteral("Satınalma Teklif Yönetimi");
     // One quotation alone is the fixed filter on its number; the filter narrowed to the kind.
     FormOptions o = Options;
     QString filtre = Options.filtre.trimmed();

@@ -121,16 +121,17 @@ void Tfarz_b::FaturaGecis1Click()
                              < 2;
     QPointer<Turetimhar> acilan;
     try {
-        furetimharAc({.yeni = yeni, .owner = this, .tur = QStringLiteral("04"), .ekran = QStringLiteral("0050"), .no = fatura},
-                     [&](Turetimhar& f) {
-                         acilan = &f;
-                         FaturaAcik = true;
-                         f.ServisFisNo = afis;
-                         f.ServisSistemNo = text("SISNO");
-                         if (!yeni) return;
-                         f.ServisCariKodu = text("KODU");
-                         f.ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
-                     });
+        furetimharAc(
+            {.yeni = yeni, .owner = this, .tur = QStringLiteral("04"), .ekran = QStringLiteral("0050"), .no = fatura},
+            [&](Turetimhar& f) {
+                acilan = &f;
+                FaturaAcik = true;
+                f.ServisFisNo = afis;
+                f.ServisSistemNo = text("SISNO");
+                if (!yeni) return;
+                f.ServisCariKodu = text("KODU");
+                f.ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
+            });
     } catch (...) {
         FaturaAcik = false;
         if (acilan) acilan->close();
@@ -159,13 +160,13 @@ void Tfarz_b::IrsaliyeGecis1Click()
     // It opens: the dispatch note alone when there is one, else a new one on the slip's
     // account and service date.
     const double afis = number("AFIS");
-    irsaliyeAc({.yeni = irsaliye <= 0, .owner = this, .tur = QStringLiteral("Satış"), .no = irsaliye > 0 ? irsaliye : 0},
-               [&](Tfirsaliye& f) {
-                   f.ServisFisNo = afis;
-                   if (irsaliye > 0) return;
-                   f.ServisCariKodu = text("KODU");
-                   f.ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
-               });
+    const double no = irsaliye > 0 ? irsaliye : 0;
+    irsaliyeAc({.yeni = no == 0, .owner = this, .tur = QStringLiteral("Satış"), .no = no}, [&](Tfirsaliye& f) {
+        f.ServisFisNo = afis;
+        if (no > 0) return;
+        f.ServisCariKodu = text("KODU");
+        f.ServisTarihi = dSet.FieldByName(QStringLiteral("GTARIH")).asDateTime();
+    });
 }
 
 void Tfarz_b::SiparisGecis1Click()

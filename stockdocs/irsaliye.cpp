@@ -481,18 +481,19 @@ bool Tfirsaliye::FormClose()
 
 const FormDeclaration& Tfirsaliye::declaration()
 {
-    static const FormDeclaration d{.formClass = QStringLiteral("Tfirsaliye"),
-                                   .table = QStringLiteral("IRSM"),
-                                   .screen = QStringLiteral("0054"),
-                                   .caption = QStringLiteral("İrsaliye"),
-                                   .menuOpenings = {
-                                       kindThroughQuery(QStringLiteral("0801"), QStringLiteral("M_IRS_ALIS"), QStringLiteral("Alış")),
-                                       kindThroughQuery(QStringLiteral("0802"), QStringLiteral("M_IRS_SATIS"), QStringLiteral("Satış")),
-                                       kindThroughQuery(QStringLiteral("0803"), QStringLiteral("M_IRS_IADEAL"), QStringLiteral("İade alınan")),
-                                       kindThroughQuery(QStringLiteral("0804"), QStringLiteral("M_IRS_IADEVER"), QStringLiteral("İade verilen")),
-                                       kindThroughQuery(QStringLiteral("0805"), QStringLiteral("M_IRS_KONSGIR"), QStringLiteral("Konsinye giriş")),
-                                       kindThroughQuery(QStringLiteral("0806"), QStringLiteral("M_IRS_KONSCIK"), QStringLiteral("Konsinye çıkış")),
-                                   }};
+    static const FormDeclaration d{
+        .formClass = QStringLiteral("Tfirsaliye"),
+        .table = QStringLiteral("IRSM"),
+        .screen = QStringLiteral("0054"),
+        .caption = QStringLiteral("İrsaliye"),
+        .menuOpenings = {
+            kindThroughQuery(QStringLiteral("0801"), QStringLiteral("M_IRS_ALIS"), QStringLiteral("Alış")),
+            kindThroughQuery(QStringLiteral("0802"), QStringLiteral("M_IRS_SATIS"), QStringLiteral("Satış")),
+            kindThroughQuery(QStringLiteral("0803"), QStringLiteral("M_IRS_IADEAL"), QStringLiteral("İade alınan")),
+            kindThroughQuery(QStringLiteral("0804"), QStringLiteral("M_IRS_IADEVER"), QStringLiteral("İade verilen")),
+            kindThroughQuery(QStringLiteral("0805"), QStringLiteral("M_IRS_KONSGIR"), QStringLiteral("Konsinye giriş")),
+            kindThroughQuery(QStringLiteral("0806"), QStringLiteral("M_IRS_KONSCIK"), QStringLiteral("Konsinye çıkış")),
+        }};
     return d;
 }
 
@@ -526,7 +527,8 @@ Tfirsaliye* irsaliyeAc(const QString& Kind, bool NewRecord, bool QueryDialog, co
 
 void declareIrsaliye()
 {
-    declareForm(DeclaredForm{Tfirsaliye::declaration(), [](const FormOptions& o) -> QWidget* { return irsaliyeAc(o); }});
+    declareForm(
+        DeclaredForm{Tfirsaliye::declaration(), [](const FormOptions& o) -> QWidget* { return irsaliyeAc(o); }});
     irsaliyeAcSeam().install([](const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
                                 const QString& ListHidden, QWidget* Owner) -> QWidget* {
         return irsaliyeAc(Kind, NewRecord, QueryDialog, Where, ListHidden, Owner);

@@ -676,7 +676,8 @@ const FormDeclaration& Turetimhar::declaration()
                           .table = QStringLiteral("STKFIS"),
                           .screen = QStringLiteral("0050")};
         for (const StokFisTipi& t : stokFisTipleri())
-            if (!t.menuKodu.isEmpty()) f.menuOpenings.push_back(kindThroughQuery(t.menuKodu, t.modulKodu, t.kod, t.ekranKodu));
+            if (!t.menuKodu.isEmpty())
+                f.menuOpenings.push_back(kindThroughQuery(t.menuKodu, t.modulKodu, t.kod, t.ekranKodu));
         return f;
     }();
     return d;
@@ -723,7 +724,8 @@ Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool Yen
 
 void declareUretimhar()
 {
-    declareForm(DeclaredForm{Turetimhar::declaration(), [](const FormOptions& o) -> QWidget* { return furetimharAc(o); }});
+    declareForm(
+        DeclaredForm{Turetimhar::declaration(), [](const FormOptions& o) -> QWidget* { return furetimharAc(o); }});
     furetimharAcSeam().install([](const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
                                   const QString& SabitFiltre, bool SorguModu, bool, QWidget* Sahip) {
         furetimharAc(Tur, EkranKodu, YeniKayit, FisNo, SabitFiltre, SorguModu, Sahip);

@@ -43,7 +43,8 @@ protected:
         db().exec("INSERT INTO KART (KODU, CKP, FIRMA) VALUES ('C900', 'K', 'Belge Ltd')");
         for (const Document& d : kDocuments)
             for (double no : {kFirst, kShown})
-                db().exec(QStringLiteral("INSERT INTO %1 (%2, FISTURU, EVRAKNO, KODU, TARIH) VALUES (:N, :T, :E, 'C900', :D)")
+                db().exec(QStringLiteral("INSERT INTO %1 (%2, FISTURU, EVRAKNO, KODU, TARIH) "
+                                         "VALUES (:N, :T, :E, 'C900', :D)")
                               .arg(QLatin1String(d.table), QLatin1String(d.key)),
                           {{"N", no}, {"T", QString::fromUtf8(d.stored)}, {"E", QStringLiteral("B-%1").arg(no)},
                            {"D", session().OturumTarihi}});
@@ -59,7 +60,10 @@ protected:
         EXPECT_NE(f, nullptr) << d.formClass << ' ' << describe(*host).toStdString();
         return f;
     }
-    static bool listShown(TfBaseFormDBM& f) { return f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2)); }
+    static bool listShown(TfBaseFormDBM& f)
+    {
+        return f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet2));
+    }
     static QStringList listed(TfBaseFormDBM& f, const char* key)
     {
         QStringList out;
@@ -113,7 +117,8 @@ TEST_F(DocumentOpen, ANewOrderOrQuotationTakesTheAccountItWasOpenedFor)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->master().FieldByName(QStringLiteral("KODU")).asString(), "C900");
         if (d.formClass == std::string_view("Tfteklif")) {
-            EXPECT_EQ(f->master().FieldByName(QStringLiteral("TARIH")).asDateTime().date(), session().OturumTarihi.date());
+            EXPECT_EQ(f->master().FieldByName(QStringLiteral("TARIH")).asDateTime().date(),
+                      session().OturumTarihi.date());
         }
     }
 }

@@ -163,7 +163,8 @@ TEST_F(BelgeFormuTest, ADeclaredDocumentOpensByNameAndFromItsMenuCodeWithTheirOp
                                .table = QStringLiteral("ODEMEPLNM"),
                                .menuOpenings = {{QStringLiteral("990101"), QStringLiteral("M_ODM"),
                                                  {.filtre = QStringLiteral("ACIKLAMA=:ACIKLAMA"),
-                                                  .parametreler = {{QStringLiteral("ACIKLAMA"), QStringLiteral("İkinci")}}}}}};
+                                                  .parametreler = {{QStringLiteral("ACIKLAMA"),
+                                                                    QStringLiteral("İkinci")}}}}}};
     declareForm(DeclaredForm{plan, [plan](const FormOptions& o) -> QWidget* {
                                  return openForm<Tfplanbelge>(plan, o, [&](Tfplanbelge& f) { f.GosterNo = o.no; });
                              }});
