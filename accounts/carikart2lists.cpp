@@ -155,6 +155,11 @@ void Tfcarikart2::buildSubLists()
     sbSektorSil = pageButton(altListe(QStringLiteral("Sektör")), "sbSektorSil", "Satır iptal");
     sbPurunSil = pageButton(altListe(QStringLiteral("Satılabilecek Ürünler")), "sbPurunSil", "Satır iptal");
     sbSoruSil = pageButton(tsKontrol, "sbSoruSil", "Satır iptal");
+    // The menu button sits in this entry page's top right corner: the page's bar leaves it its room.
+    if (auto* bar = qobject_cast<QHBoxLayout*>(tsKontrol->layout()->itemAt(0)->layout())) {
+        bar->setContentsMargins(2, 0, btnDropDown->width() + 4, 0);
+        bar->addStrut(4 + btnDropDown->height() + 2);
+    }
     click(sbAktiviteYeni, &Tfcarikart2::sbAktiviteYeniClick);
     click(sbKisiYeni, &Tfcarikart2::sbKisiYeniClick);
     click(sbAdresYeni, &Tfcarikart2::sbAdresYeniClick);

@@ -62,6 +62,20 @@ void separator(QWidget* bar)
     bar->layout()->addWidget(line);
 }
 
+// The menu button's place on its page: the top right corner, moved right of the designed
+// controls beside it where the page is too narrow for both.
+QPoint operationsCorner(const QWidget& page, const QWidget& button)
+{
+    constexpr int kTop = 4;
+    constexpr int kGap = 4;
+    int x = page.width() - button.width() - 2;
+    for (const QWidget* w : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != &button && !w->isHidden() && (u4KontrolTag(w) & etYapilan) && w->y() < kTop + button.height()
+            && w->geometry().bottom() >= kTop)
+            x = std::max(x, w->geometry().right() + 1 + kGap);
+    return {x, kTop};
+}
+
 QStringList names(const QString& list)
 {
     QStringList out;
@@ -489,7 +503,7 @@ void TfBaseFormDBM::placeOperationsButton()
 {
     btnDropDown->setParent(GirisPaneli);
     GirisPaneli->installEventFilter(this);
-    btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
+    btnDropDown->move(operationsCorner(*GirisPaneli, *btnDropDown));
     btnDropDown->show();
     btnDropDown->raise();
 }
@@ -509,7 +523,7 @@ void TfBaseFormDBM::PageGirisChange()
     if (btnDropDown->parentWidget() != host && !ppMenu->isEmpty()) {
         btnDropDown->setParent(host);
         host->installEventFilter(this);
-        btnDropDown->move(host->width() - btnDropDown->width() - 2, 4);
+        btnDropDown->move(operationsCorner(*host, *btnDropDown));
         btnDropDown->show();
     }
 }
@@ -862,9 +876,9 @@ void TfBaseFormDBM::contextMenuEvent(QContextMenuEvent* e)
 bool TfBaseFormDBM::eventFilter(QObject* o, QEvent* e)
 {
     if (o == pn_ara && e->type() == QEvent::Resize) arrangeListBar();
-    // The menu button keeps to the right edge of the page it sits on.
+    // The menu button keeps to the right edge of the page it sits on, clear of its fields.
     if (e->type() == QEvent::Resize && o == btnDropDown->parentWidget())
-        btnDropDown->move(static_cast<QWidget*>(o)->width() - btnDropDown->width() - 2, 4);
+        btnDropDown->move(operationsCorner(*static_cast<QWidget*>(o), *btnDropDown));
     // Up, Down and the page keys in the search edit move the list.
     if (o == edt_ara && e->type() == QEvent::KeyPress
         && searchKeyToList(DBGrid1->view(), edt_ara, *static_cast<QKeyEvent*>(e)))
@@ -876,7 +890,7 @@ void TfBaseFormDBM::resizeEvent(QResizeEvent* e)
 {
     TfBaseFormDB::resizeEvent(e);
     if (btnDropDown->isVisible() && btnDropDown->parentWidget())
-        btnDropDown->move(btnDropDown->parentWidget()->width() - btnDropDown->width() - 2, 4);
+        btnDropDown->move(operationsCorner(*btnDropDown->parentWidget(), *btnDropDown));
 }
 
 } // namespace vx

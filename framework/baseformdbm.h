@@ -194,8 +194,8 @@ protected:
     // Asks about unsaved changes on the entry page: false when the user stays.
     bool askToLeaveEntry();
     void focusFirstControl(QWidget* page);
-    // The entry page's "İşlemler" button in the top right corner of the entry panel, for a
-    // menu the form fills after MasterShow.
+    // The entry page's "İşlemler" button in the top right corner of the entry panel, right of
+    // the designed fields beside it, for a menu the form fills after MasterShow.
     void placeOperationsButton();
     // Adds an empty page to the entry pages, named for lookups, and returns it.
     QWidget* addEntryPage(const char* name, const char* caption);

@@ -58,11 +58,7 @@ void BoardStepForm::MasterShow()
 
     mDetaySahalari = addOperation(ppMenu, "Detay Sahaları", QKeySequence(Qt::Key_F8), [this] { mDetaySahalariClick(); });
     mDetaySahalari->setObjectName(QStringLiteral("mDetaySahalari"));
-    btnDropDown->setParent(GirisPaneli);
-    GirisPaneli->installEventFilter(this);
-    btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-    btnDropDown->show();
-    btnDropDown->raise();
+    placeOperationsButton();
     wholeNumbers(&steps, QStringLiteral("EKIPNO"));
     showStepColours(GirisPaneli);
 }

@@ -38,11 +38,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -50,6 +52,8 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -265,6 +269,21 @@ Tfamyworkday::Tfamyworkday(QWidget* parent) : QWidget(parent), TakvimTarihi(sess
                 if (secilen && secilen == yeni) takvim->createEvent(at, at.addSecs(1800), QStringLiteral("Yeni not"), res);
                 else if (secilen && secilen == sil) takvim->deleteEvent(id);
             }));
+}
+
+QSize Tfamyworkday::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    const auto* shown = qobject_cast<const DataGrid*>(pcListe->currentWidget());
+    if (!shown) return hint;
+    int columns = 0;
+    for (const DataGrid* g : {gridUyari, gridGorev, gridTelefon})
+        columns = std::max(columns, g->view()->horizontalHeader()->length());
+    // What the window holds beside the shown list's rows: the tree, the frames, a scroll bar.
+    const GridView* v = shown->view();
+    int around = width() - v->viewport()->width();
+    if (!v->verticalScrollBar()->isVisible()) around += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    return hint.expandedTo(QSize(around + columns, hint.height()));
 }
 
 Tfamyworkday::~Tfamyworkday()

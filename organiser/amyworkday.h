@@ -126,6 +126,9 @@ public:
     // Closing: the ticked calendar users kept, the window place kept.
     void FormClose();
 
+    // Room beside the tree for the widest list's columns.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

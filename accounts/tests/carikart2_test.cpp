@@ -13,10 +13,12 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "testing/printers.h"
+#include "testing/workarea.h"
 #include "core/tests/businessfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -560,6 +562,37 @@ TEST_F(Carikart2Test, TheMenuCodesAndTheNewRecordForATypedCode)
     EXPECT_EQ(f->KartTipi, "K");
     EXPECT_EQ(f->dSet.State(), DataSetState::Insert);
     EXPECT_EQ(f->dSet.FieldByName("KODU").asString(), "T100");
+}
+
+// The card in the work area: on every entry page "İşlemler" is in full view and covers none
+// of the page's fields.
+TEST_F(Carikart2Test, TheOperationsButtonCoversNoField)
+{
+    card("120-001", "K");
+    Tfcarikart2* f = open("K");
+    ASSERT_TRUE(f);
+    QMdiArea area;
+    vx::testing::showInWorkArea(area, f);
+    show(*f, "120-001");
+    int pages = 0;
+    for (int i = 0; i < f->PageGiris->count(); ++i) {
+        if (!f->PageGiris->isTabVisible(i)) continue;
+        QWidget* page = f->PageGiris->widget(i);
+        SCOPED_TRACE(f->PageGiris->tabText(i).toStdString());
+        f->PageGiris->setCurrentIndex(i);
+        QApplication::processEvents();
+        ASSERT_EQ(f->btnDropDown->parentWidget(), page);
+        ASSERT_TRUE(f->btnDropDown->isVisible());
+        const QRect button = f->btnDropDown->geometry();
+        EXPECT_TRUE(page->rect().contains(button));
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == f->btnDropDown || !w->isVisible()) continue;
+            EXPECT_FALSE(button.intersects(w->geometry())) << w->objectName().toStdString();
+        }
+        ++pages;
+    }
+    EXPECT_GE(pages, 2);
+    f->btncancel->click();
 }
 
 TEST(PhoneMask, TheParametersMaskAsAnInputMask)

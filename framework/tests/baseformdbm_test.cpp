@@ -16,12 +16,15 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "testing/sessionscope.h"
+#include "testing/workarea.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -577,6 +580,39 @@ TEST_F(BaseFormTest, OperationsMenuOpensUnderItsButton)
     const QPoint under = form->btnDropDown->mapToGlobal(QPoint(0, form->btnDropDown->height() + 2));
     EXPECT_EQ(form->ppMenu->pos(), under);
     form->ppMenu->hide();
+    form->btncancel->click();
+}
+
+// "İşlemler" stands clear of the designed fields: in its top right corner where the page is
+// wide enough, right of the field beside it where it is not; a fitted window shows it whole.
+TEST_F(BaseFormTest, OperationsButtonStandsClearOfTheFields)
+{
+    screenItem("9001", "0003", "dbedit", 3, "YER", "", "NULL, NULL, 300, 10, 150, 21");
+    open();
+    QMdiArea area;
+    QMdiSubWindow* sub = vx::testing::showInWorkArea(area, form);
+    openDepot("D02");
+    const struct {
+        const char* name;
+        int width; // of the window; 0 for the fitted one
+    } cases[] = {{"fitted", 0}, {"narrow", 420}, {"wide", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.width) sub->resize(c.width, sub->height());
+        QApplication::processEvents();
+        QWidget* page = form->GirisPaneli;
+        ASSERT_TRUE(form->btnDropDown->isVisible());
+        const QRect button = form->btnDropDown->geometry();
+        int fields = 0;
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!(u4KontrolTag(w) & etYapilan) || !w->isVisible()) continue;
+            ++fields;
+            EXPECT_FALSE(button.intersects(w->geometry())) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(fields, 3);
+        if (c.width != 420) { EXPECT_TRUE(page->rect().contains(button)); }
+        if (c.width == 1000) { EXPECT_EQ(button.right(), page->width() - 3) << "in the corner"; }
+    }
     form->btncancel->click();
 }
 

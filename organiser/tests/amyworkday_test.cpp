@@ -11,13 +11,16 @@
 #include "framework/datagrid.h"
 #include "framework/menutimers.h"
 #include "framework/scheduler.h"
+#include "testing/workarea.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -639,6 +642,40 @@ TEST_F(WorkdayTest, TodaysRemindersPopUpWhenAsked)
         EXPECT_EQ(popups, QString(deger) == "E" ? (QStringList{"1", "2"}) : QStringList());
         f->close();
         QApplication::processEvents();
+    }
+}
+
+// Each list of the window opened in the work area shows its last column whole: the window is
+// as wide as the widest list's columns.
+TEST_F(WorkdayTest, EachListShowsItsLastColumnWhole)
+{
+    uyari(1, "7", day(2024, 3, 15), "Kalite");
+    insert("ISTAKIP", {{"REFNO", 1}, {"GALAN", "P7"}, {"GVEREN", "P8"}, {"GOREV", "Teklif hazırla"}, {"BASTAR", day(2024, 3, 9)}});
+    insert("ISTAKIPTEL", {{"REFNO", 1}, {"PKODU", "P7"}, {"OKUNDU", "H"}, {"TARIH", day(2024, 3, 14)}});
+    QMdiArea area;
+    Tfamyworkday* f = ac();
+    ASSERT_NE(f, nullptr);
+    vx::testing::showInWorkArea(area, f);
+    const struct {
+        int dugum, aralik;
+        const char* anahtar;
+        DataGrid* grid;
+    } cases[] = {{Tfamyworkday::dUyari, Tfamyworkday::Bugun, "", f->gridUyari},
+                 {Tfamyworkday::dGorev, 0, "P7", f->gridGorev},
+                 {Tfamyworkday::dTelefon, 0, "", f->gridTelefon}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        ASSERT_TRUE(f->dugumSec(c.dugum, c.aralik, QString::fromLatin1(c.anahtar)));
+        QApplication::processEvents();
+        ASSERT_TRUE(c.grid->isVisible());
+        QHeaderView* h = c.grid->view()->horizontalHeader();
+        int last = -1;
+        for (int v = h->count() - 1; v >= 0 && last < 0; --v)
+            if (!h->isSectionHidden(h->logicalIndex(v))) last = h->logicalIndex(v);
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(c.grid->view()->horizontalScrollBar()->value(), 0);
+        const int right = h->sectionViewportPosition(last) + h->sectionSize(last);
+        EXPECT_LE(right, c.grid->view()->viewport()->width()) << h->model()->headerData(last, Qt::Horizontal).toString().toStdString();
     }
 }
 

@@ -3,7 +3,8 @@
 // main: the window after the login; kod: a code table open; pencere: the "Pencere" menu
 // open over two forms; renk, dosya, takvim: the colour picker, the file dialog and the
 // calendar of an empty date field, as the program shows them; menu:CODE opens a menu entry;
-// kapat:CODE,CODE opens two entries, closes the second and shows what the screen then holds.
+// kapat:CODE,CODE opens two entries, closes the second and shows what the screen then holds;
+// giris:CODE opens an entry through its query dialog and shows its entry page.
 #include "core/firmlist.h"
 #include "admin/loginfrm.h"
 #include "admin/surumdegis.h"
@@ -12,6 +13,7 @@
 #include "app/menukodlari.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
+#include "framework/baseformdbm.h"
 #include "framework/folders.h"
 #include "framework/menu.h"
 #include "framework/registerforms.h"
@@ -138,8 +140,11 @@ int shotPage(int argc, char** argv)
         // "menu:<code>" opens that menu entry in the main window.
         if (which.startsWith(QLatin1String("menu:"))) u4fprg(which.mid(5));
         // "kasa": two cash movements and their list, its query dialog answered with "Tamam".
-        if (which == QLatin1String("kasa")) {
-            for (int i = 1; i <= 2; ++i)
+        // "giris:<code>": that entry through its query dialog, then the entry page of the
+        // list's first row (of a new record on an empty list).
+        const bool giris = which.startsWith(QLatin1String("giris:"));
+        if (which == QLatin1String("kasa") || giris) {
+            for (int i = 1; i <= 2 && !giris; ++i)
                 dbDeri().DBConn->exec(QStringLiteral("INSERT INTO KASAH (KREFNO, KASAKOD, HTARIH, BA, TUTAR, TUTARTL, DOVKOD, "
                                                      "CEVRAK, CACIKLAMA) VALUES (:N, '01', :T, 'A', :U, :U, 'TL', :E, 'Tahsilat')"),
                                       {{QStringLiteral("N"), i}, {QStringLiteral("T"), QDateTime(QDate::currentDate(), QTime(0, 0))},
@@ -153,7 +158,12 @@ int shotPage(int argc, char** argv)
                         }
                 return int(mrCancel);
             });
-            u4fprg(QStringLiteral("161501"));
+            u4fprg(giris ? which.mid(6) : QStringLiteral("161501"));
+            QMdiSubWindow* s = menu.mdiArea->activeSubWindow();
+            if (auto* f = s ? qobject_cast<TfBaseFormDBM*>(s->widget()) : nullptr; f && giris) {
+                if (f->qry && f->qry->Active() && !f->qry->IsEmpty()) f->DBGrid1DblClick();
+                else f->btnyeni->click();
+            }
         }
         // "kapat:<code>,<code>": both open, the second over the first, and it closes again.
         if (which.startsWith(QLatin1String("kapat:")))
