@@ -219,14 +219,9 @@ void Tfemir::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     dSet.FieldByName(QStringLiteral("UREFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("EMIR"), QStringLiteral("EMIR"), QStringLiteral("UREFNO"), *Baglanti));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
-    dSet.FieldByName(QStringLiteral("MIKTAR")).setValue(0.0);
-    for (const char* a : {"KAPALI", "KULLANISLE", "URETISLE", "ALTEMIRISLE", "URUNCEK"})
-        dSet.FieldByName(QLatin1String(a)).setValue(QStringLiteral("H"));
     QString pers;
     u4PersKodu(pers);
     dSet.FieldByName(QStringLiteral("DUZENLEYEN")).setValue(pers);
-    dSet.FieldByName(QStringLiteral("DEPOKOD")).setValue(u4ParamOku(QStringLiteral("STK_UREDEPO")));
     altEmirKontroluEtkin(true);
     seriNolariOku();
 }
