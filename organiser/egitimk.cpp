@@ -257,7 +257,6 @@ void Tfegitimk::dSetNewRecord()
     Tfmastdet2i::dSetNewRecord();
     egitimk.FieldByName(kFISNO).setValue(
         u4NumaraAlBag(QStringLiteral("EGITIMKFISNO"), QStringLiteral("EGITIMK"), kFISNO, *egitimk.Connection));
-    egitimk.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
     egitimk.FieldByName(QStringLiteral("EGITIMTIP")).setValue(EgitimTipi);
 }
 
