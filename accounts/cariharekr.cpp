@@ -146,9 +146,6 @@ void Tfcariharekr::dSetNewRecord()
     const Session& s = session();
     set("CREFNO", u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")));
     set("DOVKOD", s.DovizKodlari[0]);
-    set("HTARIH", s.OturumTarihi);
-    set("CVADE", s.OturumTarihi);
-    set("KA", QStringLiteral("C"));
     set("TUTAR", 0);
     set("TUTARTL", 0);
     set("ICINSI", Icinsi.isEmpty() ? QStringLiteral("N") : Icinsi);

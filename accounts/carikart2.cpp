@@ -406,16 +406,6 @@ void Tfcarikart2::dSetNewRecord()
     TfKodTablosu::dSetNewRecord();
     YeniKayit = true;
     auto set = [this](const char* field, const QVariant& v) { dSet.FieldByName(QLatin1String(field)).setValue(v); };
-    set("SEHIR", u4ParamOku(QStringLiteral("CAR_SEHIR")));
-    set("ULKE", QStringLiteral("TÜRKİYE"));
-    for (const char* f : {"DTS", "SEVKENGEL", "ACIL", "FAXMANUEL", "SEHIRDISI", "TVIP", "TKULLANICI", "TYETKILI",
-                          "TILYETKILI", "TSATYETKILI", "MAILMERGE"})
-        set(f, QStringLiteral("H"));
-    for (const char* f : {"RISKTEKISLEM", "RISKSIPISLEM", "RISKIRSISLEM", "RISKDIGISLEM", "RISKSERISLEM"})
-        set(f, QStringLiteral("0"));
-    set("CMD", QStringLiteral("T"));
-    set("PERADET", 0);
-    set("PERIYOD", QStringLiteral("Gün"));
     set("CKP", KartTipi);
     Database& db = *Baglanti;
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))

@@ -150,7 +150,7 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Ödeme Planı"));
     useLiveMaster(ODEMEPLNM);
-    declareDetail(odemeplnh, {{QStringLiteral("ODMFISNO"), QStringLiteral("ODMFISNO")}});
+    declareDetail(odemeplnh);
     odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
     odemeplnh.OnNewRecord = [this](DataSet&) { odemeplnhNewRecord(); };
     odemeplnh.AfterInsert = [this](DataSet& d) { odemeplnhAfterInsert(d); };
@@ -277,7 +277,6 @@ void Tfodemepln2::dSetNewRecord()
                                                         ? Tarih
                                                         : session().OturumTarihi);
     m.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
-    m.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
     m.FieldByName(QStringLiteral("FISTURU")).setValue(FisTuru.trimmed().isEmpty() ? QStringLiteral("Satış") : FisTuru);
     if (odemePlanBagAlani(BagAlan) && BagAlan.compare(QLatin1String("ODMFISNO"), Qt::CaseInsensitive) != 0 && BagNo > 0)
         m.FieldByName(BagAlan.toUpper()).setValue(BagNo);
@@ -288,10 +287,7 @@ void Tfodemepln2::dSetNewRecord()
 
 void Tfodemepln2::odemeplnhNewRecord()
 {
-    odemeplnh.FieldByName(QStringLiteral("ODMFISNO")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("ODMFISNO")).value());
-    odemeplnh.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
     odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
-    odemeplnh.FieldByName(QStringLiteral("OTURU")).setValue(QStringLiteral("N"));
 }
 
 // A row inserted among others is typed from the grid's first column.

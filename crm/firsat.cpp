@@ -395,15 +395,11 @@ void Tffirsat::dSetNewRecord()
     DataSet& m = firsat;
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     yaz("FISNO", u4NumaraAl(QStringLiteral("FIRSATFISNO"), kBaslik, QStringLiteral("FISNO")));
-    yaz("TARIH", session().OturumTarihi);
-    for (const char* a : {"TOPTUTAR", "FISKONTO", "SISKONTO", "KDVTOP", "GENTOP", "GENTOPC"}) yaz(a, 0);
     yaz("FKDV", VarsayilanKdv);
     yaz("DOVKOD", session().DovizKodlari[0]);
     QString pkodu;
     u4PersKodu(pkodu);
     yaz("HAZIRLAYAN", pkodu);
-    yaz("TAKIPTE", QStringLiteral("E"));
-    for (const char* a : {"REVIZYON", "TEKKABUL", "TESLIMEDILDI"}) yaz(a, QStringLiteral("H"));
     if (m_hazir) detay_refresh();
     const QDateTime gun = session().OturumTarihi;
     const auto kur = [&gun](int i) {
@@ -412,7 +408,6 @@ void Tffirsat::dSetNewRecord()
     };
     yaz("USDDOVKUR", kur(1));
     yaz("EURODOVKUR", kur(2));
-    yaz("OLASILIK", 0);
     if (firsath.Active()) {
         SatirIsleniyor = false;
         firsath.Append();

@@ -533,9 +533,7 @@ void Tfgorusmeler::dSetNewRecord()
     // A new activity and its number.
     YeniKayit = true;
     set("GORUSNO", u4NumaraAlBag(kGORUSNO, QStringLiteral("GORUSMELER"), kGORUSNO, *Baglanti));
-    // Defaults: state, date and times.
-    set("ISLAH", param("AKTYENIKOD"));
-    set("TARIH", s.OturumTarihi);
+    // The times.
     const QDateTime simdi = timeValue(QTime::currentTime());
     set("BASSAAT", simdi);
     set("BITSAAT", simdi);
@@ -552,9 +550,8 @@ void Tfgorusmeler::dSetNewRecord()
     set("PRJNO", VarsayilanPrjNo);
     set("BTAKIPMNO", VarsayilanBtakipmNo);
     set("ACIKLAMA", VarsayilanAciklama);
-    // Activity kind and channel.
+    // Activity kind.
     set("AKTIVITE", VarsayilanAktivite.trimmed().isEmpty() ? param("DEFAKTKOD") : VarsayilanAktivite);
-    set("HANGI_YOLLA", param("DEFIRTKOD"));
     set("AKTTUR", VarsayilanAktTur);
     // The user's authority code when the parameter asks for it.
     if (param("YETKIKODUOTM") == QLatin1String("E"))

@@ -59,11 +59,6 @@ void TfKargo::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     const auto set = [this](const char* f, const QVariant& v) { dSet.FieldByName(QLatin1String(f)).setValue(v); };
     set("REFNO", u4NumaraAl(QStringLiteral("KARGOREFNO"), kKARGO, QStringLiteral("REFNO")));
-    set("TARIH", session().OturumTarihi);
-    set("FISTURU", QStringLiteral("Gönderilen Kargo"));
-    set("ODEME", QStringLiteral("Peşin Ödeme"));
-    set("KAPALI", QStringLiteral("H"));
-    set("ODENDIMI", QStringLiteral("H"));
     YeniKayit = true;
 }
 

@@ -370,7 +370,6 @@ void Tfrootbilgi::dSetNewRecord()
     if (CagiranAdi == QLatin1String("rootbolge")) dSet.FieldByName(QStringLiteral("BOLGEKODU")).setValue(BolgeKodu);
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("ROOTREFNO"), kROOTM, QStringLiteral("REFNO"), *Baglanti));
-    dSet.FieldByName(QStringLiteral("ISLAH")).setValue(QStringLiteral("A"));
     detayYenile();
 }
 

@@ -322,13 +322,9 @@ void Tfsikayet::dSetNewRecord()
     u4PersKodu(pkodu);
     set("REFNO", refno);
     set("TARIH", simdi);
-    set("KAPALI", QStringLiteral("H"));
     set("ALANPKODU", pkodu);
     set("KODU", VarsayilanKodu);
     set("SIKAYET", VarsayilanSikayet);
-    set("ACYONTEM", QStringLiteral("TELEFON"));
-    set("ACILIYET", QStringLiteral("NORMAL"));
-    set("MEMANKET", QStringLiteral("YAPILMADI"));
     set("EVRAKNO", uniqueTicketNumber(*Baglanti, QStringLiteral("SIKAYET"), QStringLiteral("REFNO"),
                                       ticketNumber(simdi, pkodu), refno));
     detay_refresh();

@@ -120,8 +120,6 @@ void Tfsikayetesk::dSetNewRecord()
     set("EVRAKNO", uniqueTicketNumber(*Baglanti, QStringLiteral("SIKAYETESK"), QStringLiteral("ESKNO"),
                                       ticketNumber(simdi, pkodu), eskno));
     set("ESKYAPAN", pkodu);
-    set("ARAMATEKRAR", QStringLiteral("H"));
-    set("ESKSURE", 10);
     set("KODU", CariKod);
 }
 

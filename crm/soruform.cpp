@@ -47,7 +47,6 @@ TfSoruform::TfSoruform(QWidget* parent)
     useLiveMaster(soruform);
     declareDetail(soruforh);
     soruforh.OrderBy = QStringLiteral("SIRANO");
-    soruforh.OnNewRecord = [this](DataSet&) { soruforhNewRecord(); };
     soruforh.AfterScroll = [this](DataSet&) { soruforhAfterScroll(); };
 }
 
@@ -71,18 +70,6 @@ void TfSoruform::MasterShow()
     Kopyasnolutur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(Kopyasnolutur1);
     connect(Kopyasnolutur1, &QAction::triggered, this, guarded([this] { Kopyasnolutur1Click(); }));
-}
-
-void TfSoruform::dSetNewRecord()
-{
-    Tfmastdet2::dSetNewRecord();
-    soruform.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
-}
-
-void TfSoruform::soruforhNewRecord()
-{
-    soruforh.FieldByName(QStringLiteral("FORMNO")).setValue(soruform.FieldByName(QStringLiteral("FORMNO")).value());
-    soruforh.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
 }
 
 int TfSoruform::doldurulmus() const

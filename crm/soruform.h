@@ -19,7 +19,6 @@ public:
     QAction* Kopyasnolutur1 = nullptr;
 
     void MasterShow() override;
-    void soruforhNewRecord();
     void soruforhAfterScroll();
     void Kopyasnolutur1Click();
     // "Satır iptal": refused for a question answered on sheets.
@@ -27,7 +26,6 @@ public:
     bool DBGrid2KeyDown(QKeyEvent* e) override;
 
 protected:
-    void dSetNewRecord() override;     // soruformNewRecord
     void dSetBeforePost() override;    // soruformBeforePost
     void dSetAfterPost() override;     // the questions written, the sheets reshaped
     void deleteQuestions() override;   // soruformBeforeDelete's guard

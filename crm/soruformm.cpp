@@ -72,7 +72,7 @@ TfSoruformM::TfSoruformM(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Denetleme Formu"));
     useLiveMaster(soruformm);
-    declareDetail(soruformh, {{QStringLiteral("ANKETNO"), QStringLiteral("ANKETNO")}});
+    declareDetail(soruformh);
     soruformh.OrderBy = QStringLiteral("SIRANO");
     soruformh.BeforeInsert = [this](DataSet&) { SoruFormhNewRecord(); };
     soruformh.BeforePost = [this](DataSet&) { soruformhBeforePost(); };

@@ -205,7 +205,6 @@ void TfTekPrjsm::dSetNewRecord()
     Tfmastdet2i::dSetNewRecord();
     tekprjsm.FieldByName(kPRJSMNO).setValue(
         u4NumaraAlBag(QStringLiteral("TEKPRJSMNO"), QStringLiteral("TEKPRJSM"), kPRJSMNO, *tekprjsm.Connection));
-    tekprjsm.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
     satirYukle();
     tekprjsh.Append();
 }

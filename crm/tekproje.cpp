@@ -204,13 +204,11 @@ Tftekproje::Tftekproje(QWidget* parent)
                     guard("EMIR", "Üretim işemri hareket kayıtları var!"),
                     guard("STOKHAR", "Stok hareket kayıtları var!"),
                     guard("ARZ", "Servis fiş kayıtları var!")};
-    m_adim = std::make_unique<DeclaredDetail>(tekproje, adimlar, DeclaredDetail::Link{{"PRJNO", "PRJNO"}});
+    m_adim = std::make_unique<DeclaredDetail>(tekproje, adimlar);
     adimlar.OnNewRecord = [this](DataSet& d) {
         d.FieldByName(QStringLiteral("REFNO"))
             .setValue(u4NumaraAlBag(QStringLiteral("TEKPRJHNO"), QStringLiteral("TEKPROJEH"), QStringLiteral("REFNO"),
                                     *Baglanti));
-        d.FieldByName(QStringLiteral("TAHBASTAR")).setValue(session().OturumTarihi);
-        d.FieldByName(QStringLiteral("ISYUZDE")).setValue(0);
     };
     adimlar.BeforePost = [this](DataSet& d) {
         Field* b = d.FindField(QStringLiteral("BITTI"));
@@ -650,9 +648,6 @@ void Tftekproje::dSetNewRecord()
     TForm1::dSetNewRecord();
     tekproje.FieldByName(kPRJNO).setValue(
         u4NumaraAlBag(QStringLiteral("TEKPRJNO"), QStringLiteral("TEKPROJE"), kPRJNO, *Baglanti));
-    tekproje.FieldByName(QStringLiteral("ACIL")).setValue(QStringLiteral("H"));
-    tekproje.FieldByName(QStringLiteral("ISYUZDE")).setValue(0);
-    tekproje.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
     detay_refresh();
 }
 

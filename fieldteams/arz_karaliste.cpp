@@ -71,12 +71,6 @@ void Tfarz_karaliste::MasterShow()
     placeOperationsButton();
 }
 
-void Tfarz_karaliste::dSetNewRecord()
-{
-    TfBaseFormDBM::dSetNewRecord();
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
-}
-
 bool karaListeGrubunda()
 {
     return sessionUserGroup() == u4ParamOku(QStringLiteral("KARALST_GRP")).trimmed();

@@ -17,9 +17,6 @@ public:
 
     void MasterShow() override;
     void KaraListeKontrol1Click();
-
-protected:
-    void dSetNewRecord() override;
 };
 
 // True when the user's group (KULLAN.GRUPKOD) is the black-list group KARALST_GRP; both

@@ -40,7 +40,6 @@ void Tfservisprim::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("SERPRIMREFNO"), QStringLiteral("SERPRIM"), QStringLiteral("REFNO")));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
 }
 
 Tfservisprim* servisprimAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle)

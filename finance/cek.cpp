@@ -488,10 +488,7 @@ void Tfcek::dSetNewRecord()
     Tfmastdet2::dSetNewRecord();
     setHeader("BOREFNO", u4NumaraAl(QStringLiteral("BOREFNO"), QStringLiteral("CEKB"), QStringLiteral("BOREFNO")));
     setHeader("DOVKOD", yerelDoviz());
-    setHeader("TARIH", session().OturumTarihi);
     setHeader("ISLEMTUR", BordroTuru);
-    for (const char* f : {"TUTAR", "TUTARTL", "ADET", "VADEGUN", "PRJNO", "CREFNO", "BREFNO", "KREFNO", "MHFISNO"})
-        setHeader(f, 0);
     YeniBordro = true;
     if (m_hazir) CekSatirlariOku();
     m_yeniDegerler = basliktakiDegerler();

@@ -125,12 +125,8 @@ void Tfkasah01::dSetNewRecord()
     const Session& s = session();
     set("KREFNO", u4NumaraAl(QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO")));
     set("DOVKOD", s.DovizKodlari[0]);
-    set("HTARIH", s.OturumTarihi);
-    set("KA", QStringLiteral("K"));
     set("TUTAR", 0);
     set("TUTARTL", 0);
-    set("ISLEMTUR", QStringLiteral("02"));
-    set("ICINSI", QStringLiteral("N"));
     const QString yetki = firstAuthorityCode();
     if (!yetki.isEmpty()) set("YETKIKODU", yetki);
     set("KASAKOD", firstCashBox());

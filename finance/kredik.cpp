@@ -212,11 +212,7 @@ void Tfkredik::dSetNewRecord()
     Tfmastdet2i::dSetNewRecord();
     YeniSlip = true;
     set("REFNO", u4NumaraAl(QStringLiteral("KKMREFNO"), QStringLiteral("KKM"), QStringLiteral("REFNO")));
-    set("TARIH", session().OturumTarihi);
-    set("TUTAR", 0);
-    set("TUTARTL", 0);
     set("DOVKOD", session().DovizKodlari[0]);
-    set("ISLEMTUR", QStringLiteral("43"));
     const QString yetki = firstAuthorityCode();
     if (!yetki.isEmpty()) set("YETKIKODU", yetki);
     kkhRefresh();

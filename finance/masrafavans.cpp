@@ -59,9 +59,7 @@ void TfMasrafAvans::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     const auto set = [this](const char* f, const QVariant& v) { dSet.FieldByName(QLatin1String(f)).setValue(v); };
     set("REFNO", u4NumaraAl(QStringLiteral("MAVANSREFNO"), kTable, QStringLiteral("REFNO")));
-    set("TARIH", session().OturumTarihi);
     set("DOVKOD", session().DovizKodlari[0]);
-    set("FISTURU", QStringLiteral("Verilen Avans"));
     YeniKayit = true;
 }
 

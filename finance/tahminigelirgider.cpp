@@ -74,7 +74,6 @@ void Tftahminigelirgider::dSetNewRecord()
     const Session& s = session();
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("CARIHARGGREFNO"), QStringLiteral("CARIHARGG"), QStringLiteral("REFNO")));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(s.OturumTarihi.date(), QTime(0, 0)));
     dSet.FieldByName(QStringLiteral("BA")).setValue(Tur);
     dSet.FieldByName(QStringLiteral("DOVKOD")).setValue(s.DovizKodlari[0]);
     dSet.FieldByName(QStringLiteral("TUTAR")).setValue(0);

@@ -238,7 +238,6 @@ void Tfmhbaglantikodlari::dSetNewRecord()
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("MHENTEGREREFNO"), QStringLiteral("MHENTEGRE"), QStringLiteral("REFNO")));
     dSet.FieldByName(QStringLiteral("MODULKODU")).setValue(m_set);
-    dSet.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
 }
 
 void Tfmhbaglantikodlari::dSetBeforePost()

@@ -309,12 +309,7 @@ void TfmhFisGririsi::dSetNewRecord()
     const auto set = [this](const char* f, const QVariant& v) { mhfism.FieldByName(QLatin1String(f)).setValue(v); };
     set("FISNO", u4NumaraAl(QStringLiteral("MHFISMFISNO"), QStringLiteral("MHFISM"), QStringLiteral("FISNO")));
     set("FISTURU", tur);
-    set("TARIH", session().OturumTarihi);
     set("DOVKOD", yerelDoviz());
-    set("DOVKUR", 1);
-    set("YEVMIYENO", 0);
-    set("KAYNAK", QStringLiteral("M"));
-    set("KAPALI", QStringLiteral("H"));
     set("EVRAKNO", u4MaskeliEvrakNo(QString(), QStringLiteral("MHFISM"), QStringLiteral("EVRAKNO")));
     Data2Temp();
     mhfish.Append();

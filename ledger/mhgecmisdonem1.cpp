@@ -183,8 +183,6 @@ void TfGecmisDonem1::dSetNewRecord()
     const auto set = [this](const char* f, const QVariant& v) { MHGECMISM.FieldByName(QLatin1String(f)).setValue(v); };
     set("FISNO", u4NumaraAl(QStringLiteral("MHGECMISMFISNO"), QStringLiteral("MHGECMISM"), QStringLiteral("FISNO")));
     set("DONEMKODU", QString());
-    set("BASTARIH", session().OturumTarihi);
-    set("BITTARIH", session().OturumTarihi);
     Data2Temp();
     mhgecmish.Append();
 }

@@ -74,14 +74,6 @@ void TfMhHesPlan::Hesapzeti1Click()
     if (!kod.trimmed().isEmpty()) mhHesapOzetiAcSeam()(kod, this);
 }
 
-void TfMhHesPlan::dSetNewRecord()
-{
-    LedgerCodeForm::dSetNewRecord();
-    master().FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
-    master().FieldByName(QStringLiteral("HESAPTURU")).setValue(QStringLiteral("2"));
-    master().FieldByName(QStringLiteral("HESAPTIPI")).setValue(QStringLiteral("99"));
-}
-
 void TfMhHesPlan::dSetBeforeDelete()
 {
     LedgerCodeForm::dSetBeforeDelete();

@@ -17,7 +17,6 @@ public:
     void Hesapzeti1Click();
 
 protected:
-    void dSetNewRecord() override;
     void dSetBeforeDelete() override;
 };
 

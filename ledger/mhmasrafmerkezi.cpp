@@ -40,12 +40,6 @@ void TfmhMasrafMerkezi::Hesapzeti1Click()
     mhMasrafHesapOzetiAcSeam()(currentCode(), this);
 }
 
-void TfmhMasrafMerkezi::dSetNewRecord()
-{
-    LedgerCodeForm::dSetNewRecord();
-    master().FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
-}
-
 void TfmhMasrafMerkezi::dSetBeforePost()
 {
     // A given special or authority code must be a code of OKOD (of any family).

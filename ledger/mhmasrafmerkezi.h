@@ -19,7 +19,6 @@ public:
     void Hesapzeti1Click();
 
 protected:
-    void dSetNewRecord() override;
     void dSetBeforePost() override;
     void dSetBeforeDelete() override;
 };

@@ -244,7 +244,6 @@ void Tffiyattalep::dSetNewRecord()
     Tfmastdet2i::dSetNewRecord();
     m_yeni = true;
     fiyattalep.FieldByName(QStringLiteral("FISNO")).setValue(u4NumaraAl(QStringLiteral("FIYATTALEPFISNO"), kBaslik, QStringLiteral("FISNO")));
-    fiyattalep.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
     QString pkodu;
     u4PersKodu(pkodu);
     fiyattalep.FieldByName(QStringLiteral("HAZIRLAYAN")).setValue(pkodu);

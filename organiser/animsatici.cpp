@@ -140,10 +140,8 @@ void Tfanimsatici_m::dSetNewRecord()
     TfKodKarti::dSetNewRecord();
     const QDateTime simdi = u4SunucuTarihSaat();
     set("KNO", session().KullaniciKodu);
-    set("TARIH", session().OturumTarihi);
     set("SAAT", simdi);
     set("SAAT2", simdi);
-    set("OKUNDU", QStringLiteral("H"));
     if (!VarsayilanAciklama.trimmed().isEmpty()) set("ACIKLAMA", VarsayilanAciklama);
     if (!VarsayilanGrup.trimmed().isEmpty()) set("GRUP", VarsayilanGrup);
     if (VarsayilanTarih.isValid()) set("TARIH", VarsayilanTarih);

@@ -43,9 +43,6 @@ void TfEgitim::dSetNewRecord()
     // The plan's key is a running number of its own.
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("EGITIMREFNO"), QStringLiteral("EGITIM"), QStringLiteral("REFNO"), *Baglanti));
-    const QDateTime bugun(session().OturumTarihi.date(), QTime(0, 0));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(bugun);
-    dSet.FieldByName(QStringLiteral("TARIH2")).setValue(bugun);
 }
 
 TfEgitim* egitimAc()

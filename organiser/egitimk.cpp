@@ -63,7 +63,7 @@ Tfegitimk::Tfegitimk(QWidget* parent)
 {
     applyDeclaration(*this, declaration());
     useLiveMaster(egitimk);
-    declareDetail(egitimkh, {{kFISNO, kFISNO}});
+    declareDetail(egitimkh);
     egitimkh.OrderBy = QStringLiteral("REFNO");
     egitimkh.OnNewRecord = [this](DataSet&) { egitimkhNewRecord(); };
     egitimkn.OnNewRecord = [this](DataSet&) { egitimknNewRecord(); };
@@ -221,7 +221,6 @@ void Tfegitimk::egitimkhNewRecord()
     egitimkh.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKHREFNO"), QStringLiteral("EGITIMKH"), QStringLiteral("REFNO"),
                                 *egitimk.Connection));
-    egitimkh.FieldByName(kFISNO).setValue(egitimk.FieldByName(kFISNO).value());
 }
 
 void Tfegitimk::egitimknNewRecord()
@@ -258,7 +257,6 @@ void Tfegitimk::dSetNewRecord()
     Tfmastdet2i::dSetNewRecord();
     egitimk.FieldByName(kFISNO).setValue(
         u4NumaraAlBag(QStringLiteral("EGITIMKFISNO"), QStringLiteral("EGITIMK"), kFISNO, *egitimk.Connection));
-    egitimk.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
     egitimk.FieldByName(QStringLiteral("EGITIMTIP")).setValue(EgitimTipi);
 }
 

@@ -45,7 +45,6 @@ void Tfevrakt::dSetNewRecord()
     OfficeRegisterForm::dSetNewRecord();
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("EVRAKTREFNO"), QStringLiteral("EVRAKT"), QStringLiteral("REFNO"), *Baglanti));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
     dSet.FieldByName(QStringLiteral("SAAT")).setValue(QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
 }
 

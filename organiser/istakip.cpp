@@ -55,13 +55,10 @@ void Tfistakip::dSetNewRecord()
     TfKodKarti::dSetNewRecord();
     const QDateTime simdi = u4SunucuTarihSaat(); // once, before the number is drawn
     set("REFNO", u4NumaraAl(QStringLiteral("ISTAKIPREFNO"), QStringLiteral("ISTAKIP"), QStringLiteral("REFNO")));
-    set("ISLAH", u4ParamOku(QStringLiteral("ISYENIKOD")));
     QString pkodu;
     u4PersKodu(pkodu);
     set("GVEREN", pkodu);
     if (!dynamic_cast<ActionTaskOwner*>(Sahip.data())) set("GALAN", pkodu);
-    set("ALARMGALAN", QStringLiteral("H"));
-    set("ALARMGVEREN", QStringLiteral("H"));
     set("BASTAR", simdi);
     set("ALARMATARIH", simdi);
     set("ALARMGTARIH", simdi);

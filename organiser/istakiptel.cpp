@@ -48,7 +48,6 @@ void TfIstakipTel::dSetNewRecord()
     istakiptel.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("ISTAKIPTELREFNO"), QStringLiteral("ISTAKIPTEL"), QStringLiteral("REFNO")));
     istakiptel.FieldByName(QStringLiteral("TARIH")).setValue(u4SunucuTarihSaat());
-    istakiptel.FieldByName(QStringLiteral("ACIL")).setValue(QStringLiteral("H"));
 }
 
 void TfIstakipTel::dSetBeforePost()

@@ -222,8 +222,6 @@ void Tfkalite_duzonleyicifaaliyet::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     auto set = [this](const char* field, const QVariant& v) { dSet.FieldByName(QLatin1String(field)).setValue(v); };
     set("REFNO", u4NumaraAl(QStringLiteral("KYSDOFREFNO"), QStringLiteral("KYSDOF"), kREFNO));
-    set("TARIH", QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
-    for (const char* f : {"HATAGORULDU", "DOKDEGISIM", "DOFKAPATILDI"}) set(f, QStringLiteral("H"));
     lookupsRefresh();
     gorevrefresh();
     belgeRefresh();

@@ -69,7 +69,6 @@ void Tfkysbelgedagitim::dSetNewRecord()
 {
     TForm1::dSetNewRecord();
     KYSBELGED.FieldByName(kREFNO).setValue(u4NumaraAl(QStringLiteral("KYSBELGEDREFNO"), kKYSBELGED, kREFNO));
-    KYSBELGED.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
     YeniKayit = true;
 }
 

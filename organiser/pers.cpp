@@ -205,13 +205,6 @@ void Tfpers::dSetNewRecord()
 {
     TfKodKarti::dSetNewRecord();
     auto set = [this](const char* field, const QVariant& v) { pers.FieldByName(QLatin1String(field)).setValue(v); };
-    set("SEHIR", u4ParamOku(QStringLiteral("CAR_SEHIR")));
-    for (const char* f : {"SELEMAN", "SATELEMAN", "OFISELEMAN", "STAJELEMAN", "URETELEMAN", "FINANSELEMAN"})
-        set(f, QStringLiteral("H"));
-    set("AKTIF", QStringLiteral("E"));
-    for (const char* f : {"SERTIP1", "SERTIP2", "SERTIP3", "SERTIP4", "SERTIP5"}) set(f, QStringLiteral("H"));
-    set("MAXISKSINIRI", QStringLiteral("E"));
-    for (const char* f : {"FINANSYONL", "SIPOZELMAIL", "SEVKENGELONAY", "KIMLIKVERILDI"}) set(f, QStringLiteral("H"));
     set("CKP", servisPersoneli(KartTipi) ? QStringLiteral("S") : QStringLiteral("K"));
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
         set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),

@@ -120,15 +120,6 @@ void Tfpersizinleri::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     auto set = [this](const char* field, const QVariant& v) { dSet.FieldByName(QLatin1String(field)).setValue(v); };
     set("REFNO", u4NumaraAl(QStringLiteral("PERSIZINREFNO"), QStringLiteral("PERSIZIN"), QStringLiteral("REFNO")));
-    set("ISLEMKODU", kKullanilan);
-    set("IZINTURU", kUcretli);
-    set("IZINDURUM", QStringLiteral("Gerçekleşti"));
-    set("YILLIKIZINDURUM", kIslemYapma);
-    set("BORDAKTAR", QStringLiteral("Hayır"));
-    set("ONAYDURUM", QStringLiteral("Beklemede"));
-    const QDateTime bugun(session().OturumTarihi.date(), QTime(0, 0));
-    set("BTARIH", bugun);
-    set("GTARIH", bugun);
     set("BSAAT", saat(0, 0));
     set("GSAAT", saat(23, 59));
     yonlendir();

@@ -214,7 +214,6 @@ void Tfseyahat::dSetNewRecord()
     OfficeRegisterForm::dSetNewRecord();
     dSet.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("SEYAHATREFNO"), QStringLiteral("SEYAHAT"), QStringLiteral("REFNO"), *Baglanti));
-    dSet.FieldByName(QStringLiteral("BASTARIH")).setValue(QDateTime(session().OturumTarihi.date(), QTime(0, 0)));
     belge_refresh();
 }
 

@@ -337,7 +337,6 @@ void Tftoplantitakibi::dSetNewRecord()
         set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
                                     QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
     set("REFNO", u4NumaraAl(QStringLiteral("TOPLANTIMREFNO"), DosyaAdi, kREFNO));
-    set("TOPDURUM", QStringLiteral("P"));
     listsRefresh();
 }
 

@@ -553,23 +553,17 @@ void Tfarz_b::dSetNewRecord()
     YeniFis = true;
     DetayYukleniyor = true;
     set("AFIS", u4NumaraAl(QStringLiteral("AFIS"), QStringLiteral("ARZ"), QStringLiteral("AFIS")));
-    set("ATARIH", s.OturumTarihi);
     set("BTARIH", s.OturumTarihi);
     bool ok = false;
     const double limit = param("GUNMAXSER").trimmed().toDouble(&ok);
     if (!ok || limit < 1) set("RTARIH", s.OturumTarihi);
-    set("ISLAH", param("ARTKOD"));
     set("SAAT", QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
     set("AKTAR", QString());
     set("AKTAR2", QString());
-    for (const char* f : {"ACIL", "ODENDI", "BAKIMFISI"}) set(f, QStringLiteral("H"));
     set("DOVKOD", s.DovizKodlari[0]);
-    set("IREFNO", 0);
-    set("MERKEZKAYIT", QStringLiteral("X"));
     if (dSet.FindField(QStringLiteral("HSR1")))
         for (const char* f : {"HSR1", "HSR2", "HSR3", "HSR4", "HSR5", "HSR6", "DGM1", "DGM2", "DGM3", "DGM4", "DGM5", "DGM6"})
             set(f, QStringLiteral("H"));
-    for (const char* f : {"TOPTUTAR", "FISKONTO", "SISKONTO", "KDVFARK", "KDVTOP", "GENTOP", "GENTOPC"}) set(f, 0);
     set("FKDV", VarsayilanKdv);
     if (!VarsayilanKodu.trimmed().isEmpty()) set("KODU", VarsayilanKodu);
     if (!VarsayilanBariz.trimmed().isEmpty()) set("BARIZ", VarsayilanBariz);

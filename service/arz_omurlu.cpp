@@ -59,7 +59,6 @@ void Tfarz_omurlu::dSetNewRecord()
     // A new part belongs to the system the form shows.
     OTAKIP.FieldByName(QStringLiteral("KODU")).setValue(Kodu);
     OTAKIP.FieldByName(QStringLiteral("SISNO")).setValue(SisNo);
-    OTAKIP.FieldByName(kOMURMIKHESAP).setValue(QStringLiteral("H"));
 }
 
 void Tfarz_omurlu::dSetBeforePost()

@@ -73,8 +73,6 @@ void Tfarz_t::dSetNewRecord()
 {
     TfBaseFormDBM::dSetNewRecord();
     dSet.FieldByName(kATALEPNO).setValue(u4NumaraAl(kATALEPNO, kTablo, kATALEPNO));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
-    dSet.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
 }
 
 void Tfarz_t::dSetBeforePost()

@@ -112,16 +112,13 @@ Tfbtakip::Tfbtakip(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Bakım Sözleşmeleri"));
     useLiveMaster(btakipm);
-    declareDetail(btakiph, {{kBTAKIPMNO, kBTAKIPMNO}});
+    declareDetail(btakiph);
     btakiph.OrderBy = QStringLiteral("BAKTAR,BTAKIPHNO");
     btakiph.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, btakiph); };
     btakiph.OnNewRecord = [this](DataSet& d) {
-        d.FieldByName(kBTAKIPMNO).setValue(btakipm.FieldByName(kBTAKIPMNO).value());
         d.FieldByName(QStringLiteral("BTAKIPHNO"))
             .setValue(u4NumaraAlBag(QStringLiteral("BTAKIPHNO"), QStringLiteral("BTAKIPH"), QStringLiteral("BTAKIPHNO"),
                                     *btakipm.Connection));
-        d.FieldByName(QStringLiteral("AFIS")).setValue(0);
-        d.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
     };
     btakiph.BeforePost = [](DataSet& d) { u4BosAlanKontrol(d); };
     tmpSistem.OnNewRecord = [this](DataSet& d) {
@@ -449,11 +446,8 @@ void Tfbtakip::dSetNewRecord()
     DataSet& m = btakipm;
     const auto set = [&m](const char* f, const QVariant& v) { m.FieldByName(QLatin1String(f)).setValue(v); };
     set("BTAKIPMNO", u4NumaraAl(kBTAKIPMNO, QStringLiteral("BTAKIPM"), kBTAKIPMNO));
-    for (const char* f : {"OTELE", "OTELEBAS", "OTELESURE", "KAPALI", "FIREHES"}) set(f, QStringLiteral("H"));
-    set("GARSURE", QStringLiteral("A"));
     set("DOVKOD", session().DovizKodlari[0]);
     set("KB", Tur);
-    set("DURUM", u4ParamOku(QStringLiteral("SISBAKKOD")));
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")).trimmed().toUpper() == QLatin1String("E")) {
         const QVariant kod = m.Connection->scalar(QStringLiteral("select YETKIKODU from KULLANH where KNO=:KNO"),
                                                   {{QStringLiteral("KNO"), session().KullaniciKodu}});

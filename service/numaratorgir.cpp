@@ -204,7 +204,6 @@ void Tfnumaratorgir::dSetNewRecord()
     Tfmastdet2i::dSetNewRecord();
     const auto set = [this](const QString& f, const QVariant& v) { numaratorm.FieldByName(f).setValue(v); };
     set(kFISNO, u4NumaraAl(QStringLiteral("NUMARATORMNO"), QStringLiteral("NUMARATORM"), kFISNO));
-    set(QStringLiteral("TARIH"), session().OturumTarihi);
     QString pers;
     u4PersKodu(pers);
     set(QStringLiteral("DATAGIREN"), pers);

@@ -527,10 +527,6 @@ void Tfteknikt::dSetNewRecord()
 {
     TfBaseFormDBM::dSetNewRecord();
     auto set = [this](const char* field, const QVariant& v) { dSet.FieldByName(QLatin1String(field)).setValue(v); };
-    set("SEHIR", u4ParamOku(QStringLiteral("CAR_SEHIR")));
-    set("MARKA", u4ParamOku(QStringLiteral("SISMARKA")));
-    set("MOD", u4ParamOku(QStringLiteral("SISMODEL")));
-    set("SISTEM", u4ParamOku(QStringLiteral("SISSISTEM")));
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
         set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
                                     QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));

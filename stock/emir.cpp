@@ -67,8 +67,7 @@ const FormDeclaration& Tfemir::declaration()
 }
 
 Tfemir::Tfemir(QWidget* parent)
-    : TfBaseFormDBM(parent), qryRecete(nullptr), kart(nullptr), kartadres(nullptr), depo(nullptr), stok(nullptr),
-      proje(nullptr)
+    : TfBaseFormDBM(parent), qryRecete(nullptr), kart(nullptr), kartadres(nullptr), stok(nullptr)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("İş Emri"));
@@ -103,14 +102,13 @@ void Tfemir::MasterShow()
     EkranKodu = QStringLiteral("0060");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
-    for (QueryDataSet* q : {&qryRecete, &kart, &kartadres, &depo, &stok, &proje}) q->Connection = &db;
+    for (QueryDataSet* q : {&qryRecete, &kart, &kartadres, &stok}) q->Connection = &db;
     qryRecete.SQL = emirReceteSatirlariSql();
     kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     kartadres.SQL = QStringLiteral("select * from KARTADRES WHERE KODU=:KODU");
-    depo.SQL = QStringLiteral("select DEPOKOD,DEPOADI from DEPO");
     stok.SQL = QStringLiteral("select STOKKOD,CINSI from STOK where STOKKOD=:STOKKOD");
-    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
+    // The depot's and the project's names are the dictionary's; these follow the row.
     const struct {
         const char* ad;
         int boy;
@@ -119,13 +117,11 @@ void Tfemir::MasterShow()
         const char* kaynakAnahtar;
         const char* sonuc;
         const char* baslik;
-    } aramalar[] = {{"DEPOADI", 30, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI", "Depo Adı"},
-                    {"STOKADI", 50, "STOKKOD", &stok, "STOKKOD", "CINSI", "Stok Adı"},
+    } aramalar[] = {{"STOKADI", 50, "STOKKOD", &stok, "STOKKOD", "CINSI", "Stok Adı"},
                     {"FIRMA", 150, "KODU", &kart, "KODU", "FIRMA", "Firma"},
                     {"ADRES", 150, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES", "Sevk Adres"},
                     {"SEMT", 15, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT", "Semt"},
-                    {"SEHIR", 15, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR", "Şehir"},
-                    {"PRJKOD", 100, "PRJNO", &proje, "PRJNO", "PRJKOD", "Proje Adı"}};
+                    {"SEHIR", 15, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR", "Şehir"}};
     for (const auto& a : aramalar) {
         if (dSet.FindField(QLatin1String(a.ad))) continue;
         Field& f = dSet.addLookupField(QLatin1String(a.ad), u'V', a.boy, QLatin1String(a.anahtar), a.kaynak,
@@ -133,8 +129,6 @@ void Tfemir::MasterShow()
         f.DisplayLabel = QString::fromUtf8(a.baslik);
         f.ReadOnly = true;
     }
-    depo.Open();
-    proje.Open();
     topluserinoTamponYap(tmpTopSerino);
     if (!tmpTopSerino.Active()) tmpTopSerino.Open();
 
@@ -225,14 +219,9 @@ void Tfemir::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     dSet.FieldByName(QStringLiteral("UREFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("EMIR"), QStringLiteral("EMIR"), QStringLiteral("UREFNO"), *Baglanti));
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
-    dSet.FieldByName(QStringLiteral("MIKTAR")).setValue(0.0);
-    for (const char* a : {"KAPALI", "KULLANISLE", "URETISLE", "ALTEMIRISLE", "URUNCEK"})
-        dSet.FieldByName(QLatin1String(a)).setValue(QStringLiteral("H"));
     QString pers;
     u4PersKodu(pers);
     dSet.FieldByName(QStringLiteral("DUZENLEYEN")).setValue(pers);
-    dSet.FieldByName(QStringLiteral("DEPOKOD")).setValue(u4ParamOku(QStringLiteral("STK_UREDEPO")));
     altEmirKontroluEtkin(true);
     seriNolariOku();
 }

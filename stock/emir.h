@@ -26,7 +26,7 @@ public:
 
     QString OnStokKod, OnReceteKod; // presets of a new work order
     QueryDataSet qryRecete;         // the recipe lines of the prints
-    QueryDataSet kart, kartadres, depo, stok, proje;
+    QueryDataSet kart, kartadres, stok;
     DataSet tmpTopSerino;           // the product's serial numbers
 
     QAction *IsEmriYazdir1, *UretimIsEmriRaporu1, *WordDokumu1, *Kopyasinolustur1, *StokBilgi1, *SiparisTakip1,

@@ -92,9 +92,7 @@ Tfrecete::Tfrecete(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Üretim Reçeteleri"));
     useLiveMaster(recm);
-    // The lines belong to their header by its number: two recipes under one code keep
-    // their own lines.
-    declareDetail(rech, {{QStringLiteral("RREFNOM"), QStringLiteral("RREFNOM")}});
+    declareDetail(rech);
     rech.OrderBy = QStringLiteral("RREFNO");
     rech.OnNewRecord = [this](DataSet&) { rechNewRecord(); };
     rech.BeforePost = [this](DataSet&) { rechBeforePost(); };
@@ -195,14 +193,12 @@ void Tfrecete::dSetNewRecord()
     Tfmastdet2::dSetNewRecord();
     recm.FieldByName(QStringLiteral("RREFNOM"))
         .setValue(u4NumaraAlBag(QStringLiteral("RREFNOM"), QStringLiteral("RECM"), QStringLiteral("RREFNOM"), *Baglanti));
-    recm.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
 }
 
 void Tfrecete::rechNewRecord()
 {
     rech.FieldByName(QStringLiteral("RREFNO"))
         .setValue(u4NumaraAlBag(QStringLiteral("RREFNO"), QStringLiteral("RECH"), QStringLiteral("RREFNO"), *Baglanti));
-    rech.FieldByName(QStringLiteral("ISLEM")).setValue(QStringLiteral("1"));
     for (const char* a : {"RECETEKOD", "STOKKOD", "AKTIF"})
         rech.FieldByName(QLatin1String(a)).setValue(recm.FieldByName(QLatin1String(a)).value());
 }

@@ -458,13 +458,8 @@ void Tfstok::stokNewRecord()
                                     QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
     const QString yerel = session().DovizKodlari[0];
     for (const char* f : {"MALPCNS", "SATPCNS", "GIRPCNS"}) set(f, yerel);
-    set("SATFIYAT", 0);
-    set("GIRFIYAT", 0);
     set("STOKTIPI", StokTipi.isEmpty() ? QStringLiteral("M") : StokTipi);
-    set("FIREDEPO", u4ParamOku(QStringLiteral("STK_FIREDEPO")));
     set("KDV", u4ParamOku(QStringLiteral("KDV")).trimmed().toInt());
-    set("BIRIM", u4ParamOku(QStringLiteral("STK_BIRIM")));
-    set("WEBYAYIN", QStringLiteral("H"));
     Detail_Refresh();
 }
 

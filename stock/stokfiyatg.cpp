@@ -35,7 +35,6 @@ void Tfstokfiyatg::dSetNewRecord()
     set("STOKFNO", u4NumaraAl(QStringLiteral("STOKFNO"), QStringLiteral("STOKF"), QStringLiteral("STOKFNO")));
     set("FCINS", FiyatCinsi);
     set("STOKKOD", StokKod);
-    set("TARIH", session().OturumTarihi);
     set("DOVKOD", session().DovizKodlari[0]);
 }
 
