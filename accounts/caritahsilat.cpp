@@ -7,7 +7,6 @@
 #include "core/queryfilter.h"
 #include "core/session.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/querypanel.h"
@@ -15,7 +14,6 @@
 #include "reporting/modalform.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -174,14 +172,14 @@ RaporYazdirIstegi OpenItems::request() const
     return q;
 }
 
-Tfcari_tah_sor::Tfcari_tah_sor(QWidget* parent) : QDialog(parent)
+// The caption follows the kind of list (`FormShow`). The criteria's own rows go above the
+// panel, made after it (the order Tab follows).
+Tfcari_tah_sor::Tfcari_tah_sor(QWidget* parent) : ReportDialog("fcari_tah_sor", QString(), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("fcari_tah_sor"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { reject(); })});
+    btnListe = button("btnListe");
+    btnCikis = button("btnCikis");
 
     auto* panel = new QueryPanel(this);
     std::tie(Edit1, Edit2) = panel->addRange(QStringLiteral("Cari Kodu"), "Edit1", "Edit2",
@@ -205,14 +203,10 @@ Tfcari_tah_sor::Tfcari_tah_sor(QWidget* parent) : QDialog(parent)
     addCaptionRow(grid, row, QStringLiteral("Min.Tutar TL"), aCalcEdit1);
     grid->setColumnStretch(2, 1);
 
-    QVBoxLayout* body = queryWindowBody(*this, bar);
-    body->addWidget(own);
-    body->addWidget(panel);
-    body->addStretch(1);
+    body()->addWidget(own);
+    body()->addWidget(panel);
+    body()->addStretch(1);
     resize(480, 260);
-
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
 }
 
 void Tfcari_tah_sor::FormShow()
@@ -243,11 +237,6 @@ void Tfcari_tah_sor::btnListeClick()
     RaporYazdirIstegi q = items.request();
     q.Owner = this;
     raporYazdirSeam()(q);
-}
-
-void Tfcari_tah_sor::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnListeClick(); }, [this] { reject(); })) QDialog::keyPressEvent(e);
 }
 
 void cari_tah_sorAc(const QString& Tip, const QString& Kodu)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/raporyazdir.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QDialog>
@@ -51,7 +52,7 @@ private:
 inline constexpr auto kCariTahsilatDizayn = "R_CARI_TAHSILAT";
 
 // The query dialog of the open items of one kind.
-class Tfcari_tah_sor : public QDialog {
+class Tfcari_tah_sor : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfcari_tah_sor(QWidget* parent = nullptr);
@@ -71,9 +72,6 @@ public:
     OpenItemOptions options() const;
     // "&Liste": the open items previewed.
     void btnListeClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The dialog while it is shown.

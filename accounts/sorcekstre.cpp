@@ -13,7 +13,6 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/querypanel.h"
@@ -26,7 +25,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QRadioButton>
@@ -288,18 +286,19 @@ void statementPdf(const StatementResult& r, const QString& file, const QString& 
     engine.render(w, false);
 }
 
-Tfsorcekstre::Tfsorcekstre(QWidget* parent) : QDialog(parent)
+// "Rapor" is the list the statement runs: Enter presses it.
+Tfsorcekstre::Tfsorcekstre(QWidget* parent)
+    : ReportDialog("fsorcekstre", QStringLiteral("Cari Hesap Ekstre"), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("fsorcekstre"));
-    setWindowTitle(QStringLiteral("Cari Hesap Ekstre"));
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("&Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnMail = bar->addBarButton("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DialogOkButton);
-    btnMutabakat = bar->addBarButton("btnMutabakat", QStringLiteral("Mu&tabakat Formu"), QStyle::SP_FileIcon);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnRapor", QStringLiteral("&Rapor")).runs([this] { btnRaporClick(); }),
+                ReportButton::own("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DialogOkButton, [this] { btnMailClick(); }),
+                ReportButton::own("btnMutabakat", QStringLiteral("Mu&tabakat Formu"), QStyle::SP_FileIcon,
+                                  [this] { btnMutabakatClick(); }),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { reject(); })});
+    btnRapor = button("btnRapor");
+    btnMail = button("btnMail");
+    btnMutabakat = button("btnMutabakat");
+    btnCikis = button("btnCikis");
 
     auto* panel = new QueryPanel(this);
     std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");
@@ -362,17 +361,11 @@ Tfsorcekstre::Tfsorcekstre(QWidget* parent) : QDialog(parent)
     bl->addWidget(lblBakiye);
     bl->addWidget(DBGrid1);
 
-    QVBoxLayout* body = queryWindowBody(*this, bar);
-    body->addWidget(panel);
-    body->addLayout(checks);
-    body->addWidget(GroupBox1);
-    body->addWidget(pnlBakiye, 1);
+    body()->addWidget(panel);
+    body()->addLayout(checks);
+    body()->addWidget(GroupBox1);
+    body()->addWidget(pnlBakiye, 1);
     resize(560, 520);
-
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnMail, &QToolButton::clicked, this, guarded([this] { btnMailClick(); }));
-    connect(btnMutabakat, &QToolButton::clicked, this, guarded([this] { btnMutabakatClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
     for (QCheckBox* c : {ChkFatDetay, chaciklama, CheckBox1})
         connect(c, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
 }
@@ -488,13 +481,6 @@ void Tfsorcekstre::btnMutabakatClick()
     q.Veriler = {{QStringLiteral("frxDB1"), letters.get()}};
     q.Owner = this;
     raporYazdirSeam()(q);
-}
-
-void Tfsorcekstre::keyPressEvent(QKeyEvent* e)
-{
-    guarded([&] {
-        if (!formKey(e, [this] { btnRaporClick(); }, [this] { reject(); })) QDialog::keyPressEvent(e);
-    })();
 }
 
 void sorcekstreAc(const QString& Kodu)

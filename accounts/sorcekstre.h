@@ -1,6 +1,7 @@
 #pragma once
 #include "accounts/cariekstre.h"
 #include "core/raporyazdir.h"
+#include "framework/reportform.h"
 
 #include <QDialog>
 
@@ -49,7 +50,7 @@ inline constexpr auto kMutabakatDizayn = "R_KARTMUTABAKAT";
 // "Cari Hesap Ekstre": the movements of an account or a range between two dates with the
 // openings, running balances and closing totals per currency; mailed as a PDF; the balance
 // reconciliation letters of the range.
-class Tfsorcekstre : public QDialog {
+class Tfsorcekstre : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfsorcekstre(QWidget* parent = nullptr);
@@ -95,9 +96,6 @@ public:
 
     // The last run (tests read what the design got).
     const StatementResult* sonuc() const { return m_sonuc.get(); }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void bakiyeGoster();

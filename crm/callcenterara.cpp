@@ -10,7 +10,6 @@
 #include "core/ui/dialoghost.h"
 #include "crm/freeconditioncombos.h"
 #include "framework/datagrid.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 
 #include <QComboBox>
@@ -117,15 +116,13 @@ void cagriKartSikayetleri(CagriAramaSorgusu& s, const QStringList& kodlar)
     s.params = p;
 }
 
-TfcallcenterAra::TfcallcenterAra(QWidget* parent) : QDialog(parent)
+// The keys are the dialog's own (`keyPressEvent`).
+TfcallcenterAra::TfcallcenterAra(QWidget* parent) : ReportDialog("TfcallcenterAra", QStringLiteral("Sorgu"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("TfcallcenterAra"));
-    setWindowTitle(QStringLiteral("Sorgu"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("     Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { tbListeClick(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { reject(); })});
+    tbListe = button("tbListe");
+    tbCikis = button("tbCikis");
 
     auto* conds = new QWidget(this);
     auto* g = new QGridLayout(conds);
@@ -166,17 +163,13 @@ TfcallcenterAra::TfcallcenterAra(QWidget* parent) : QDialog(parent)
     gridKart->setObjectName(QStringLiteral("gridKart"));
     for (DataGrid* grid : {gridSikayet, gridKart}) grid->groupPanel()->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = body();
     layout->setSpacing(2);
-    layout->addWidget(bar);
     layout->addWidget(conds);
     layout->addWidget(split, 1);
     resize(1000, 700);
     setWindowState(Qt::WindowMaximized);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
     connect(gridSikayet, &DataGrid::activated, this, guarded([this] { sikayetSec(); }));
     connect(gridKart, &DataGrid::activated, this, guarded([this] { kartSec(); }));
 }
@@ -268,7 +261,7 @@ void TfcallcenterAra::keyPressEvent(QKeyEvent* e)
         if (enter && gridSikayet->isAncestorOf(focusWidget())) return sikayetSec();
         if (enter && gridKart->isAncestorOf(focusWidget())) return kartSec();
         if (enter) return tbListeClick();
-        QDialog::keyPressEvent(e);
+        QDialog::keyPressEvent(e); // the dialog's keys alone, not the base's
     })();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "fieldteams/freecondition.h"
+#include "framework/reportform.h"
 
 #include <QDialog>
 
@@ -37,7 +38,7 @@ void cagriKartSikayetleri(CagriAramaSorgusu& s, const QStringList& kodlar);
 
 // "Sorgu": the call centre's search over tickets and cards; a picked row gives the card's
 // code and, for a ticket, its number.
-class TfcallcenterAra : public QDialog {
+class TfcallcenterAra : public ReportDialog {
     Q_OBJECT
 public:
     explicit TfcallcenterAra(QWidget* parent = nullptr);

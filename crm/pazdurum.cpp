@@ -6,7 +6,6 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/plainform.h"
@@ -15,7 +14,6 @@
 #include "stock/stoksorguliste.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -145,16 +143,13 @@ KupAlanlari pazDurumKupAlanlari(const GridDef& Kolonlar, const DataSet& Veri)
     return k;
 }
 
-Tfpazdurum::Tfpazdurum(QWidget* parent) : QWidget(parent)
+Tfpazdurum::Tfpazdurum(QWidget* parent)
+    : ReportForm("fpazdurum", QStringLiteral("Firma İstatistikleri"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fpazdurum"));
-    setWindowTitle(QStringLiteral("Firma İstatistikleri"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("    Rapor    "), QStyle::SP_FileIcon);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("    Rapor    ")).runs([this] { btnRaporClick(); }),
+                ReportButton::cikis("btnCikis").afterSeparator()});
+    btnRapor = button("btnRapor");
+    btnCikis = button("btnCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -199,9 +194,7 @@ Tfpazdurum::Tfpazdurum(QWidget* parent) : QWidget(parent)
         kl->addWidget(t.Grid, 1);
         sayfa->addWidget(kutu, (i % 6) / 2, i % 2);
     }
-    stackBarOverPanel(*this, bar, PageControl1);
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
+    body()->addWidget(PageControl1, 1);
     resize(1000, 700);
 }
 
@@ -278,11 +271,6 @@ void Tfpazdurum::btnRaporClick()
     }
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void Tfpazdurum::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
 }
 
 Tfpazdurum* pazdurumAc()

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 #include "quotations/teklifanalizsor.h"
 #include "stock/stokanalizformu.h"
 
@@ -30,7 +31,7 @@ StockReportSql pazDurumSorgusu(const Dialect& d, int Tablo, const AcikDurumlar& 
 KupAlanlari pazDurumKupAlanlari(const GridDef& Kolonlar, const DataSet& Veri);
 
 // "Firma İstatistikleri": twelve counts over the cards and the activities.
-class Tfpazdurum : public QWidget {
+class Tfpazdurum : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfpazdurum(QWidget* parent = nullptr);
@@ -55,9 +56,6 @@ public:
     void btnRaporClick();
     // The dataset the last cube was handed.
     DataSet* kupVerisi() const { return m_kup.get(); }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<DataSet> m_kup;

@@ -9,7 +9,6 @@
 #include "crm/soruformm.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
@@ -24,16 +23,14 @@
 
 namespace vx {
 
-Tfserankcarsor::Tfserankcarsor(TfSoruformM& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+// The keys are the dialog's own (`keyPressEvent`).
+Tfserankcarsor::Tfserankcarsor(TfSoruformM& sheet, QWidget* parent)
+    : ReportDialog("Tfserankcarsor", QStringLiteral("Sorgu"), Shape::Flush, parent), m_sheet(sheet)
 {
-    setObjectName(QStringLiteral("Tfserankcarsor"));
-    setWindowTitle(QStringLiteral("Sorgu"));
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("     Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { tbListeClick(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbCikis = button("tbCikis");
 
     auto* panel = new QueryPanel(this);
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Gidilen Tarih"), "edTarih1", "edTarih2");
@@ -67,17 +64,13 @@ Tfserankcarsor::Tfserankcarsor(TfSoruformM& sheet, QWidget* parent) : QDialog(pa
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = body();
     layout->setSpacing(2);
-    layout->addWidget(bar);
     layout->addWidget(panel);
     layout->addWidget(conds);
     layout->addWidget(DBGrid1, 1);
     resize(980, 620);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
 }
 
@@ -168,7 +161,7 @@ void Tfserankcarsor::keyPressEvent(QKeyEvent* e)
     guarded([&] {
         if (DBGrid1->hasFocus() && DBGrid1KeyDown(e)) return;
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return; // no default button
-        QDialog::keyPressEvent(e);
+        QDialog::keyPressEvent(e); // the dialog's keys alone, not the base's
     })();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 
 #include <QDialog>
 
@@ -18,7 +19,7 @@ class TfSoruformM;
 
 // "Sorgu": finds the customer of a survey sheet among the service slips and writes it, with
 // the slip's authorised service, into the sheet.
-class Tfserankcarsor : public QDialog {
+class Tfserankcarsor : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfserankcarsor(TfSoruformM& sheet, QWidget* parent = nullptr);

@@ -18,7 +18,6 @@
 #include "fieldteams/numericparameter.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
@@ -299,17 +298,23 @@ QList<double> BakimIsListesi::arzfisac(bool aciklamaYaz)
     return yazilan;
 }
 
-Tfarz_bakimli::Tfarz_bakimli(QWidget* parent) : QDialog(parent), Liste(dbDeri().connection())
+// The keys are the form's own (`FormKeyDown`).
+Tfarz_bakimli::Tfarz_bakimli(QWidget* parent)
+    : ReportDialog("farz_bakimli", QStringLiteral("Gidilmemiş Bakımlı Müşteriler"), Shape::Flush, parent),
+      Liste(dbDeri().connection())
 {
-    setObjectName(QStringLiteral("farz_bakimli"));
-    setWindowTitle(QStringLiteral("Gidilmemiş Bakımlı Müşteriler"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbtnfisac = bar->addBarButton("tbtnfisac", QStringLiteral("      Fiş &Aç      "), QStyle::SP_FileIcon);
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("&T.Seç"), QStyle::SP_DialogApplyButton);
-    tbtnrapor = bar->addBarButton("tbtnrapor", QStringLiteral("     &Rapor     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton8 = bar->addBarButton("ToolButton8", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::own("tbtnfisac", QStringLiteral("      Fiş &Aç      "), QStyle::SP_FileIcon,
+                                  [this] { tbtnfisacClick(); }),
+                ReportButton::own("ToolButton2", QStringLiteral("&T.Seç"), QStyle::SP_DialogApplyButton,
+                                  [this] { ToolButton2Click(); }),
+                ReportButton::rapor("tbtnrapor", QStringLiteral("     &Rapor     "))
+                    .withIcon(QStyle::SP_FileDialogDetailedView)
+                    .runs([this] { tbtnraporClick(); }),
+                ReportButton::cikis("ToolButton8", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton8Click(); })});
+    tbtnfisac = button("tbtnfisac");
+    ToolButton2 = button("ToolButton2");
+    tbtnrapor = button("tbtnrapor");
+    ToolButton8 = button("ToolButton8");
 
     Panel1 = new QueryPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -342,20 +347,13 @@ Tfarz_bakimli::Tfarz_bakimli(QWidget* parent) : QDialog(parent), Liste(dbDeri().
     ust->addWidget(Panel1);
     ust->addWidget(Button1, 0, Qt::AlignBottom);
     ust->addStretch(1);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(bar);
+    QVBoxLayout* lay = body();
     lay->addLayout(ust);
     lay->addWidget(cxGrid1, 1);
     lay->addWidget(StatusBar1);
     resize(1000, 620);
 
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    connect(tbtnfisac, &QToolButton::clicked, this, guarded([this] { tbtnfisacClick(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
-    connect(tbtnrapor, &QToolButton::clicked, this, guarded([this] { tbtnraporClick(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, guarded([this] { ToolButton8Click(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DBTableView1DblClick(); }));
     // The grid's filter lists the rows again: the count follows it.
     connect(cxGrid1->model(), &QAbstractItemModel::modelReset, this,
@@ -482,12 +480,12 @@ void Tfarz_bakimli::keyPressEvent(QKeyEvent* e)
 {
     bool taken = false;
     runGuarded([&] { taken = FormKeyDown(e); });
-    if (!taken) QDialog::keyPressEvent(e);
+    if (!taken) QDialog::keyPressEvent(e); // the form's keys alone, not the base's
 }
 
 void Tfarz_bakimli::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    ReportDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     runGuarded([this] { FormShow(); });

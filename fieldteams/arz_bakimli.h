@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,7 +62,7 @@ private:
 };
 
 // "Gidilmemiş Bakımlı Müşteriler".
-class Tfarz_bakimli : public QDialog {
+class Tfarz_bakimli : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfarz_bakimli(QWidget* parent = nullptr);

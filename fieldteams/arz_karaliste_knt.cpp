@@ -6,16 +6,13 @@
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/plainform.h"
 #include "reporting/ultimdbreport.h"
 #include "service/teknikt.h"
 
-#include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -31,27 +28,19 @@ QString karaListeKontrolCumlesi()
         "order by KODU, SISNO");
 }
 
-Tfarz_karaliste_knt::Tfarz_karaliste_knt(QWidget* parent) : QWidget(parent)
+Tfarz_karaliste_knt::Tfarz_karaliste_knt(QWidget* parent)
+    : ReportForm("Tfarz_karaliste_knt", QStringLiteral("Kara Liste Kontrol"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("Tfarz_karaliste_knt"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Kara Liste Kontrol"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("      Liste      "), QStyle::SP_FileIcon);
-    bar->addSeparator();
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    // "Liste" prints the grid.
+    setToolBar({ReportButton::rapor("ToolButton1", QStringLiteral("      Liste      ")).runs([this] { ToolButton1Click(); }),
+                ReportButton::cikis("ToolButton2").afterSeparator().runs([this] { ToolButton2Click(); })});
+    ToolButton1 = button("ToolButton1");
+    ToolButton2 = button("ToolButton2");
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(DBGrid1, 1);
+    body()->addWidget(DBGrid1, 1);
     resize(820, 480);
-    connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
 }
 
@@ -91,11 +80,6 @@ void Tfarz_karaliste_knt::DBGrid1DblClick()
                     tekniktKosulu(qKaraListe->FieldByName(QStringLiteral("KODU")).asString(),
                                   qKaraListe->FieldByName(QStringLiteral("SISNO")).asString()),
                     QString(), QStringLiteral("1"), QString(), QString(), this);
-}
-
-void Tfarz_karaliste_knt::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { ToolButton2Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfarz_karaliste_knt* arz_karaliste_kntAc()

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -16,7 +18,7 @@ class QueryDataSet;
 QString karaListeKontrolCumlesi();
 
 // "Kara Liste Kontrol": the black-listed systems, printed with "      Liste      ".
-class Tfarz_karaliste_knt : public QWidget {
+class Tfarz_karaliste_knt : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfarz_karaliste_knt(QWidget* parent = nullptr);
@@ -30,9 +32,6 @@ public:
     void ToolButton1Click(); // "      Liste      "
     void ToolButton2Click(); // "Çıkış"
     void DBGrid1DblClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 Tfarz_karaliste_knt* arz_karaliste_kntAc();

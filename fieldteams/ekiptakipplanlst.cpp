@@ -7,14 +7,11 @@
 #include "core/u4yetki.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/scheduler.h"
 #include "reporting/ultimdbreport.h"
 
-#include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -67,25 +64,20 @@ PlanListeKosulu planListeKosulu(const Scheduler& s)
     return k;
 }
 
-TfEkipTakipPlanLst::TfEkipTakipPlanLst(QWidget* parent) : QWidget(parent), qArz(&dbDeri().connection())
+TfEkipTakipPlanLst::TfEkipTakipPlanLst(QWidget* parent)
+    : ReportForm("TfEkipTakipPlanLst", QStringLiteral("İş Planı"), Shape::Flush, parent), qArz(&dbDeri().connection())
 {
-    setObjectName(QStringLiteral("TfEkipTakipPlanLst"));
-    setWindowTitle(QStringLiteral("İş Planı"));
     resize(900, 560);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Rapor"), QStyle::SP_FileDialogContentsView);
-    ToolButton7 = bar->addBarButton("ToolButton7", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::rapor("ToolButton1")
+                    .withIcon(QStyle::SP_FileDialogContentsView)
+                    .runs([this] { ToolButton1Click(); }),
+                ReportButton::cikis("ToolButton7").runs([this] { close(); })});
+    ToolButton1 = button("ToolButton1");
+    ToolButton7 = button("ToolButton7");
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setEditable(false);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(bar);
-    lay->addWidget(cxGrid1, 1);
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(this, &TfEkipTakipPlanLst::ToolButton1Click));
-    connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { close(); }));
+    body()->addWidget(cxGrid1, 1);
 }
 
 TfEkipTakipPlanLst::~TfEkipTakipPlanLst()
@@ -122,15 +114,6 @@ void TfEkipTakipPlanLst::mastershow()
 void TfEkipTakipPlanLst::ToolButton1Click()
 {
     cxGridYazdir(cxGrid1, windowTitle(), QString());
-}
-
-void TfEkipTakipPlanLst::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        runGuarded([this] { close(); });
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 TfEkipTakipPlanLst* EkipTakipPlanLstAc(const Scheduler& Plan, const QString& Tur)

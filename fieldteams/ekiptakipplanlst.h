@@ -3,6 +3,7 @@
 // planner shows and of its technician columns, whatever its state.
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QList>
@@ -25,7 +26,7 @@ QString planListeSql(const QString& Tur, const QString& SERISPLAN, const PlanLis
 // The days and columns a planner's scheduler shows.
 PlanListeKosulu planListeKosulu(const Scheduler& s);
 
-class TfEkipTakipPlanLst : public QWidget {
+class TfEkipTakipPlanLst : public ReportForm {
     Q_OBJECT
 public:
     explicit TfEkipTakipPlanLst(QWidget* parent = nullptr);
@@ -39,9 +40,6 @@ public:
 
     void mastershow();
     void ToolButton1Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 TfEkipTakipPlanLst* EkipTakipPlanLstAc(const Scheduler& Plan, const QString& Tur);

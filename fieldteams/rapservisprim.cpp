@@ -17,15 +17,12 @@
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/plainform.h"
-#include "framework/querypanel.h"
 #include "framework/unboundedits.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,19 +37,20 @@ const QString kGeri = QStringLiteral("&Geri");
 
 } // namespace
 
-Tfrapservisprim::Tfrapservisprim(QWidget* parent) : QWidget(parent)
+// The query and list pages are the form's own tab control: `sayfa` turns them and greys the
+// buttons.
+Tfrapservisprim::Tfrapservisprim(QWidget* parent)
+    : ReportForm("frapservisprim", QStringLiteral("Servis Prim Raporu"), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("frapservisprim"));
-    setWindowTitle(QStringLiteral("Servis Prim Raporu"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("&Rapor"), QStyle::SP_FileIcon);
-    btnExcel = bar->addBarButton("btnExcel", QStringLiteral("Excel Dökümü "), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", kCikis, QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+                ReportButton::rapor("btnRapor", QStringLiteral("&Rapor")).runs([this] { btnRaporClick(); }),
+                ReportButton::excel("btnExcel", QStringLiteral("Excel Dökümü ")).runs([this] { btnExcelClick(); }),
+                ReportButton::cikis("btnCikis", kCikis).afterSeparator().runs([this] { btnCikisClick(); })});
+    enterListe = false;
+    btnListe = button("btnListe");
+    btnRapor = button("btnRapor");
+    btnExcel = button("btnExcel");
+    btnCikis = button("btnCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -86,13 +84,9 @@ Tfrapservisprim::Tfrapservisprim(QWidget* parent) : QWidget(parent)
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(cxGrid1);
 
-    queryWindowBody(*this, bar)->addWidget(PageControl1, 1);
+    body()->addWidget(PageControl1, 1);
     resize(1000, 420);
 
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnExcel, &QToolButton::clicked, this, guarded([this] { btnExcelClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     connect(chkGenel, &QCheckBox::clicked, this, guarded([this] { chkGenelClick(); }));
 }
 
@@ -255,11 +249,6 @@ void Tfrapservisprim::btnCikisClick()
         return;
     }
     closeForm(*this);
-}
-
-void Tfrapservisprim::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, nullptr, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 Tfrapservisprim* rapservisprimAc()

@@ -1,6 +1,7 @@
 #pragma once
 // "Servis Prim Raporu": the bonus counts of a year per code and month, with their points and money.
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class QCheckBox;
-class QKeyEvent;
 class QTabWidget;
 class QToolButton;
 
@@ -19,7 +19,7 @@ class DataGrid;
 class TaComboEdit;
 class TaDateEdit;
 
-class Tfrapservisprim : public QWidget {
+class Tfrapservisprim : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfrapservisprim(QWidget* parent = nullptr);
@@ -41,9 +41,6 @@ public:
     void btnExcelClick();
     void btnCikisClick();
     void chkGenelClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void sayfa(bool liste);

@@ -13,16 +13,13 @@
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/plainform.h"
 #include "reporting/ultimdbreport.h"
 #include "service/teknikt.h"
 
-#include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <vector>
 
@@ -128,18 +125,20 @@ KodKontrolSonucu teknikKodKontrol(Database& db, bool bosKodlar)
     return sonuc;
 }
 
-Tfrwrongokodview::Tfrwrongokodview(QWidget* parent) : QWidget(parent)
+Tfrwrongokodview::Tfrwrongokodview(QWidget* parent)
+    : ReportForm("Tfrwrongokodview", QStringLiteral("Teknik Kart Kod Kontrol"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("Tfrwrongokodview"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Teknik Kart Kod Kontrol"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("&Sorgu Başlat"), QStyle::SP_BrowserReload);
-    ToolButton6 = bar->addBarButton("ToolButton6", QStringLiteral("&Rapor"), QStyle::SP_FileIcon);
-    ToolButton7 = bar->addBarButton("ToolButton7", QStringLiteral("E&xcel"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("&Sorgu Başlat"))
+                    .withIcon(QStyle::SP_BrowserReload)
+                    .runs([this] { ToolButton3Click(); }),
+                ReportButton::rapor("ToolButton6", QStringLiteral("&Rapor")).runs([this] { ToolButton6Click(); }),
+                ReportButton::excel("ToolButton7", QStringLiteral("E&xcel")).runs([this] { ToolButton7Click(); }),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { btnCikisClick(); })});
+    enterListe = false;
+    ToolButton3 = button("ToolButton3");
+    ToolButton6 = button("ToolButton6");
+    ToolButton7 = button("ToolButton7");
+    btnCikis = button("btnCikis");
     DBGrid2 = new DataGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditable(false);
@@ -147,16 +146,8 @@ Tfrwrongokodview::Tfrwrongokodview(QWidget* parent) : QWidget(parent)
     sekil.columns << GridColumnDef{.caption = QStringLiteral("Açıklama"), .fieldName = QStringLiteral("ACIKLAMA"),
                                    .source = QStringLiteral("ACIKLAMA"), .typeCode = QStringLiteral("V"), .width = 400};
     DBGrid2->setGridDef(sekil);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(DBGrid2, 1);
+    body()->addWidget(DBGrid2, 1);
     resize(640, 480);
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { ToolButton6Click(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { ToolButton7Click(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     connect(DBGrid2, &DataGrid::activated, this, guarded([this] { DBGrid2DblClick(); }));
 }
 
@@ -167,7 +158,7 @@ Tfrwrongokodview::~Tfrwrongokodview()
 
 void Tfrwrongokodview::showEvent(QShowEvent* e)
 {
-    QWidget::showEvent(e);
+    ReportForm::showEvent(e);
     runGuarded([this] { FormShow(); });
 }
 
@@ -219,11 +210,6 @@ void Tfrwrongokodview::DBGrid2DblClick()
 void Tfrwrongokodview::btnCikisClick()
 {
     closeForm(*this);
-}
-
-void Tfrwrongokodview::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 Tfrwrongokodview* rwrongokodviewAc(QWidget* Owner)

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ KodKontrolSonucu teknikKodKontrol(Database& db, bool bosKodlar);
 QString teknikKodKontrolCumlesi(bool bosKodlar);
 
 // "Teknik Kart Kod Kontrol": runs the code check and lists its findings.
-class Tfrwrongokodview : public QWidget {
+class Tfrwrongokodview : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfrwrongokodview(QWidget* parent = nullptr);
@@ -54,7 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Opens the code check (the maintenance tools' "kodkont").

@@ -15,7 +15,6 @@
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 
@@ -181,19 +180,21 @@ RaporYazdirIstegi AnketKarneBaskisi::istek() const
     return r;
 }
 
-Tfserkart_anketanaliz::Tfserkart_anketanaliz(QWidget* parent) : QWidget(parent)
+Tfserkart_anketanaliz::Tfserkart_anketanaliz(QWidget* parent)
+    : ReportForm("Tfserkart_anketanaliz", QStringLiteral("Anket İstatistikleri"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("Tfserkart_anketanaliz"));
-    setWindowTitle(QStringLiteral("Anket İstatistikleri"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("&Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnMail = bar->addBarButton("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DirLinkIcon);
-    BtnExcel = bar->addBarButton("BtnExcel", QStringLiteral("Pers. Puanları Excel Dökümü"), QStyle::SP_FileIcon);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("&Rapor"))
+                    .withIcon(QStyle::SP_FileDialogDetailedView)
+                    .runs([this] { btnRaporClick(); }),
+                ReportButton::own("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DirLinkIcon, [this] { btnMailClick(); }),
+                ReportButton::excel("BtnExcel", QStringLiteral("Pers. Puanları Excel Dökümü"))
+                    .withIcon(QStyle::SP_FileIcon)
+                    .runs([this] { BtnExcelClick(); }),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { btnCikisClick(); })});
+    btnRapor = button("btnRapor");
+    btnMail = button("btnMail");
+    BtnExcel = button("BtnExcel");
+    btnCikis = button("btnCikis");
 
     // The scope: six choices, each with its own edit.
     auto* kapsamKutu = new QGroupBox(QStringLiteral("Kapsam"), this);
@@ -298,9 +299,8 @@ Tfserkart_anketanaliz::Tfserkart_anketanaliz(QWidget* parent) : QWidget(parent)
     govde->setContentsMargins(8, 8, 8, 8);
     govde->addLayout(sol);
     govde->addWidget(soruKutu, 1);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(bar);
+    QVBoxLayout* root = body();
+    root->setSpacing(-1); // the style's gaps
     root->addLayout(govde, 1);
     root->addWidget(cxGridPersonel);
     resize(900, 520);
@@ -319,10 +319,6 @@ Tfserkart_anketanaliz::Tfserkart_anketanaliz(QWidget* parent) : QWidget(parent)
                 if (d != ilk) edtDonemTar1->setDate(ilk);
             }));
     connect(EdtSoruFormNo, &QLineEdit::textChanged, this, guarded([this] { EdtSoruFormNoChange(); }));
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnMail, &QToolButton::clicked, this, guarded([this] { btnMailClick(); }));
-    connect(BtnExcel, &QToolButton::clicked, this, guarded([this] { BtnExcelClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 void Tfserkart_anketanaliz::MasterShow()
@@ -537,13 +533,13 @@ void Tfserkart_anketanaliz::keyPressEvent(QKeyEvent* e)
         runGuarded([this] { btnCikisClick(); });
         return;
     }
-    QWidget::keyPressEvent(e);
+    QWidget::keyPressEvent(e); // Esc alone, not the base's keys
 }
 
 void Tfserkart_anketanaliz::closeEvent(QCloseEvent* e)
 {
     runGuarded([this] { FormClose(); });
-    QWidget::closeEvent(e);
+    ReportForm::closeEvent(e);
 }
 
 Tfserkart_anketanaliz* serkart_anketanalizAc(bool YetkiliServisModu, const QString& YetkiliServisKodu)

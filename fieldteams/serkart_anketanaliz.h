@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dataset.h"
 #include "fieldteams/anketanaliz.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ private:
 QByteArray anketTrendGrafigi(const QList<AnketTrendSatiri>& Satirlar, const QString& Baslik);
 
 // "Anket İstatistikleri": the survey report card of a scope.
-class Tfserkart_anketanaliz : public QWidget {
+class Tfserkart_anketanaliz : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfserkart_anketanaliz(QWidget* parent = nullptr);

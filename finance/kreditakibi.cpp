@@ -11,16 +11,13 @@
 #include "finance/kredi_odmpln.h"
 #include "finance/listwindow.h"
 #include "framework/datagrid.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
 #include "reporting/ultimdbreport.h"
 
-#include <QKeyEvent>
 #include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -69,14 +66,19 @@ QString krediTakipSql(const Dialect& d, const QString& ay, Params& params)
         .arg(d.typedParam(QStringLiteral(":AY"), u'V', 7), paid);
 }
 
-TfKrediTakibi::TfKrediTakibi(QWidget* parent) : QWidget(parent)
+TfKrediTakibi::TfKrediTakibi(QWidget* parent)
+    : ReportForm("fKrediTakibi", QStringLiteral("Kredi Takibi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fKrediTakibi"));
-    setWindowTitle(QStringLiteral("Kredi Takibi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    addOutputButtons(bar, btnRapor, btnExcel, btnListDiz, btnCikis);
+    setToolBar({ReportButton::rapor("btnRapor").withIcon(QStyle::SP_FileDialogDetailedView).runs([this] { RaporClick(); }),
+                ReportButton::excel("btnExcel", QStringLiteral("Excel"))
+                    .withIcon(QStyle::SP_DriveHDIcon)
+                    .runs([this] { ExcelClick(); }),
+                ReportButton::listeDizayni("btnListDiz").runs([this] { ListeDizayniClick(); }),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { close(); })});
+    btnRapor = button("btnRapor");
+    btnExcel = button("btnExcel");
+    btnListDiz = button("btnListDiz");
+    btnCikis = button("btnCikis");
     auto* split = new QSplitter(this);
     cxGrid1 = new DataGrid(split);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -85,14 +87,8 @@ TfKrediTakibi::TfKrediTakibi(QWidget* parent) : QWidget(parent)
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     split->setSizes({110, 800});
     split->setStretchFactor(1, 1);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(bar);
-    lay->addWidget(split, 1);
-    connect(btnRapor, &QToolButton::clicked, this, guarded(this, &TfKrediTakibi::RaporClick));
-    connect(btnExcel, &QToolButton::clicked, this, guarded(this, &TfKrediTakibi::ExcelClick));
-    connect(btnListDiz, &QToolButton::clicked, this, guarded(this, &TfKrediTakibi::ListeDizayniClick));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
+    body()->setSpacing(-1); // the style's gap under the bar
+    body()->addWidget(split, 1);
     connect(cxGrid1, &DataGrid::activated, this, guarded(this, &TfKrediTakibi::AyDblClick));
     connect(cxGrid2, &DataGrid::activated, this, guarded(this, &TfKrediTakibi::TaksitDblClick));
 }
@@ -191,15 +187,6 @@ void TfKrediTakibi::ExcelClick()
 void TfKrediTakibi::ListeDizayniClick()
 {
     designListWithRight(this, windowTitle(), QStringLiteral("L_KRH2"));
-}
-
-void TfKrediTakibi::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 TfKrediTakibi* KrediTakibiAc()

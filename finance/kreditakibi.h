@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/database.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QWidget>
@@ -21,7 +22,7 @@ QString krediAyi(const QDate& d);
 QString krediTakipSql(const Dialect& d, const QString& ay, Params& params);
 
 // "Kredi Takibi": the months with instalments, and the instalments of the chosen month.
-class TfKrediTakibi : public QWidget {
+class TfKrediTakibi : public ReportForm {
     Q_OBJECT
 public:
     explicit TfKrediTakibi(QWidget* parent = nullptr);
@@ -43,9 +44,6 @@ public:
     void RaporClick();
     void ExcelClick();
     void ListeDizayniClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<DataSet> m_aylar;

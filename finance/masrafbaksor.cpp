@@ -10,7 +10,6 @@
 #include "core/u4alan.h"
 #include "finance/moneyreports.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "stock/hareketgruplari.h"
@@ -26,7 +25,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
 #include <QSpinBox>
@@ -251,15 +249,14 @@ MasrafBakiyeleri masrafBakiyeleriHazirla(Database& db, const MasrafSorgusu& s, D
     return out;
 }
 
-Tfmasrafbaksor::Tfmasrafbaksor(QWidget* parent) : QDialog(parent)
+Tfmasrafbaksor::Tfmasrafbaksor(QWidget* parent)
+    : ReportDialog("fmasrafbaksor", QStringLiteral("Masraf Merkezleri Bakiye Listesi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fmasrafbaksor"));
-    setWindowTitle(QStringLiteral("Masraf Merkezleri Bakiye Listesi"));
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = ToolBar1->addBarButton("ToolButton3", QStringLiteral("     &Liste     "), QStyle::SP_FileDialogDetailedView);
-    ToolBar1->addSeparator();
-    ToolButton4 = ToolBar1->addBarButton("ToolButton4", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    ToolBar1 = toolBar();
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* g = new QGridLayout(panel);
@@ -307,11 +304,9 @@ Tfmasrafbaksor::Tfmasrafbaksor(QWidget* parent) : QDialog(parent)
     g->addWidget(CheckBox1, 4, 1);
     g->setColumnStretch(2, 1);
     g->setRowStretch(5, 1);
-    stackBarOverPanel(*this, ToolBar1, panel);
+    body()->addWidget(panel, 1);
     resize(460, 250);
     memoryFields(grafik, {{"MASKOD", u'V', 20}, {"AYLAR", u'V', 20}, {"TUTAR", u'F', 0}});
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 Tfmasrafbaksor::~Tfmasrafbaksor() = default;
@@ -430,17 +425,10 @@ void Tfmasrafbaksor::ToolButton4Click()
     reject();
 }
 
-void Tfmasrafbaksor::keyPressEvent(QKeyEvent* e)
-{
-    guarded([&] {
-        if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QDialog::keyPressEvent(e);
-    })();
-}
-
 void Tfmasrafbaksor::closeEvent(QCloseEvent* e)
 {
     tmpdata.Close();
-    QDialog::closeEvent(e);
+    ReportDialog::closeEvent(e);
 }
 
 void masrafbaksorAc(const QString& Tur)

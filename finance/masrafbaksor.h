@@ -1,6 +1,7 @@
 #pragma once
 #include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QDialog>
@@ -42,7 +43,7 @@ struct MasrafBakiyeleri {
 MasrafBakiyeleri masrafBakiyeleriHazirla(Database& db, const MasrafSorgusu& s, DataSet& tmpdata);
 
 // "Masraf Merkezleri Bakiye Listesi" and its monthly kinds.
-class Tfmasrafbaksor : public QDialog {
+class Tfmasrafbaksor : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfmasrafbaksor(QWidget* parent = nullptr);
@@ -67,7 +68,6 @@ public:
     void ToolButton4Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -12,7 +12,6 @@
 #include "finance/odemepln_haftalik.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
@@ -23,7 +22,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,21 +77,24 @@ DataGrid* sonucGridi(QTabWidget* tabs, const char* sayfa, const char* ad)
 
 } // namespace
 
-TfNakitAkisLst::TfNakitAkisLst(QWidget* parent) : QWidget(parent)
+// The options page and the result pages are the tab control's own: it shows and greys the
+// buttons itself (`secenekSayfasi`, `tbListeClick`).
+TfNakitAkisLst::TfNakitAkisLst(QWidget* parent)
+    : ReportForm("fNakitAkisLst", QStringLiteral("Nakit Akış Listesi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fNakitAkisLst"));
-    setWindowTitle(QStringLiteral("Nakit Akış Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbRapor1 = bar->addBarButton("tbRapor1", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbRapor2 = bar->addBarButton("tbRapor2", QStringLiteral("Haftalık Rapor"), QStyle::SP_FileDialogContentsView);
-    tbRapor3 = bar->addBarButton("tbRapor3", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
-    tbListeDizayn = bar->addBarButton("tbListeDizayn", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
+                ReportButton::rapor("tbRapor1").afterSeparator().runs([this] { tbRapor1Click(); }),
+                ReportButton::own("tbRapor2", QStringLiteral("Haftalık Rapor"), QStyle::SP_FileDialogContentsView,
+                                  [this] { tbRapor2Click(); }),
+                ReportButton::excel("tbRapor3", QStringLiteral("Excel")).runs([this] { tbRapor3Click(); }),
+                ReportButton::listeDizayni("tbListeDizayn").runs([this] { tbListeDizaynClick(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbRapor1 = button("tbRapor1");
+    tbRapor2 = button("tbRapor2");
+    tbRapor3 = button("tbRapor3");
+    tbListeDizayn = button("tbListeDizayn");
+    tbCikis = button("tbCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -130,18 +131,8 @@ TfNakitAkisLst::TfNakitAkisLst(QWidget* parent) : QWidget(parent)
     cxGrid_H = sonucGridi(PageControl1, "Haftalık", "cxGrid_H");
     cxGrid_A = sonucGridi(PageControl1, "Aylık", "cxGrid_A");
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(bar);
-    lay->addWidget(PageControl1, 1);
+    body()->addWidget(PageControl1, 1);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded(this, &TfNakitAkisLst::tbListeClick));
-    connect(tbRapor1, &QToolButton::clicked, this, guarded(this, &TfNakitAkisLst::tbRapor1Click));
-    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &TfNakitAkisLst::tbRapor2Click));
-    connect(tbRapor3, &QToolButton::clicked, this, guarded(this, &TfNakitAkisLst::tbRapor3Click));
-    connect(tbListeDizayn, &QToolButton::clicked, this, guarded(this, &TfNakitAkisLst::tbListeDizaynClick));
-    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &TfNakitAkisLst::tbCikisClick));
     connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &TfNakitAkisLst::BitBtn1Click));
 }
 
@@ -292,18 +283,10 @@ void TfNakitAkisLst::tbCikisClick()
     closeForm(*this);
 }
 
-void TfNakitAkisLst::keyPressEvent(QKeyEvent* e)
-{
-    const bool secenekte = !sonucta();
-    if (!formKey(e, secenekte ? std::function<void()>([this] { tbListeClick(); }) : std::function<void()>(),
-                 [this] { tbCikisClick(); }))
-        QWidget::keyPressEvent(e);
-}
-
 void TfNakitAkisLst::closeEvent(QCloseEvent* e)
 {
     TmpDelete();
-    QWidget::closeEvent(e);
+    ReportForm::closeEvent(e);
 }
 
 TfNakitAkisLst* NakitAkisLstAc()

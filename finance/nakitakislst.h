@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dataset.h"
 #include "finance/nakitakis.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ class TaDateEdit;
 
 // "Nakit Akış Listesi": the options page, then the daily, weekly and monthly flow with
 // running balances.
-class TfNakitAkisLst : public QWidget {
+class TfNakitAkisLst : public ReportForm {
     Q_OBJECT
 public:
     explicit TfNakitAkisLst(QWidget* parent = nullptr);
@@ -47,7 +48,6 @@ public:
     void tbCikisClick();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -4,16 +4,13 @@
 #include "core/session.h"
 #include "finance/financeshared.h"
 #include "finance/listwindow.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/unboundedits.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -117,16 +114,13 @@ RaporYazdirIstegi HaftalikDetay::istek(QWidget* owner)
     return r;
 }
 
-Tfodemepln_haftalik::Tfodemepln_haftalik(QWidget* parent) : QWidget(parent)
+Tfodemepln_haftalik::Tfodemepln_haftalik(QWidget* parent)
+    : ReportForm("fodemepln_haftalik", QStringLiteral("Haftalık Detay Nakit Akış Raporu"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fodemepln_haftalik"));
-    setWindowTitle(QStringLiteral("Haftalık Detay Nakit Akış Raporu"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("Listele"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("Listele")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4").afterSeparator().runs([this] { ToolButton4Click(); })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* grid = new QGridLayout(panel);
@@ -136,9 +130,7 @@ Tfodemepln_haftalik::Tfodemepln_haftalik(QWidget* parent) : QWidget(parent)
     addCaptionRow(grid, row, QStringLiteral("Tarih"), Tarih);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
-    stackBarOverPanel(*this, bar, panel);
-    connect(ToolButton3, &QToolButton::clicked, this, guarded(this, &Tfodemepln_haftalik::ToolButton3Click));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded(this, &Tfodemepln_haftalik::ToolButton4Click));
+    body()->addWidget(panel, 1);
 }
 
 void Tfodemepln_haftalik::mastershow()
@@ -157,11 +149,6 @@ void Tfodemepln_haftalik::ToolButton3Click()
 void Tfodemepln_haftalik::ToolButton4Click()
 {
     closeForm(*this);
-}
-
-void Tfodemepln_haftalik::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfodemepln_haftalik* odemepln_haftalikAc(const DataSet& gunluk)

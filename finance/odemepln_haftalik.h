@@ -1,6 +1,7 @@
 #pragma once
 #include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QWidget>
@@ -30,7 +31,7 @@ struct HaftalikDetay {
 };
 
 // "Haftalık Detay Nakit Akış Raporu" over the daily result of a cash-flow list.
-class Tfodemepln_haftalik : public QWidget {
+class Tfodemepln_haftalik : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfodemepln_haftalik(QWidget* parent = nullptr);
@@ -43,9 +44,6 @@ public:
     void mastershow();
     void ToolButton3Click(); // "Listele": fills the week and shows the print
     void ToolButton4Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 Tfodemepln_haftalik* odemepln_haftalikAc(const DataSet& gunluk);

@@ -63,12 +63,12 @@ ReportButton ReportButton::own(const char* name, const QString& caption, QStyle:
     return b;
 }
 
-ReportForm::ReportForm(const char* name, const QString& caption, Shape shape, QWidget* parent)
-    : QWidget(parent), m_shape(shape)
+template <class Base>
+ReportWindow<Base>::ReportWindow(const char* name, const QString& caption, Shape shape, QWidget* parent)
+    : Base(parent), m_shape(shape)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    this->setObjectName(QLatin1String(name));
+    this->setWindowTitle(caption);
 
     m_bar = new BilgiGirisBar(this);
     m_bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -108,12 +108,14 @@ ReportForm::ReportForm(const char* name, const QString& caption, Shape shape, QW
     }
 }
 
-ReportForm::~ReportForm()
+template <class Base>
+ReportWindow<Base>::~ReportWindow()
 {
     if (m_grid) m_grid->setDataSet(nullptr);
 }
 
-QueryPanel* ReportForm::queryPanel()
+template <class Base>
+QueryPanel* ReportWindow<Base>::queryPanel()
 {
     if (!m_panel) {
         m_panel = new QueryPanel(m_queryHost);
@@ -122,7 +124,8 @@ QueryPanel* ReportForm::queryPanel()
     return m_panel;
 }
 
-void ReportForm::addBelowPanel(QWidget* w)
+template <class Base>
+void ReportWindow<Base>::addBelowPanel(QWidget* w)
 {
     if (m_shape == Shape::Paged)
         m_body->insertWidget(m_body->count() - 1, w);
@@ -130,7 +133,8 @@ void ReportForm::addBelowPanel(QWidget* w)
         m_body->addWidget(w);
 }
 
-DataGrid* ReportForm::resultGrid()
+template <class Base>
+DataGrid* ReportWindow<Base>::resultGrid()
 {
     if (!m_grid) {
         m_grid = new DataGrid(m_listHost);
@@ -141,7 +145,8 @@ DataGrid* ReportForm::resultGrid()
     return m_grid;
 }
 
-std::function<void()> ReportForm::standardHandler(ReportAction a)
+template <class Base>
+std::function<void()> ReportWindow<Base>::standardHandler(ReportAction a)
 {
     switch (a) {
     case ReportAction::Liste: return [this] { listeClick(); };
@@ -154,7 +159,8 @@ std::function<void()> ReportForm::standardHandler(ReportAction a)
     return {};
 }
 
-QToolButton* ReportForm::make(const ReportButton& b)
+template <class Base>
+QToolButton* ReportWindow<Base>::make(const ReportButton& b)
 {
     QToolButton* button = m_bar->addBarButton(b.name, b.caption, b.icon);
     bool granted = true;
@@ -163,14 +169,14 @@ QToolButton* ReportForm::make(const ReportButton& b)
                                         : u4AltYetkiKontrol(b.rightModule, b.rightCode, false);
     Entry e{b, button, granted};
     if (!e.decl.onClick) e.decl.onClick = standardHandler(b.action);
-    connect(button, &QToolButton::clicked, this, guarded([this, button] {
+    QObject::connect(button, &QToolButton::clicked, this, guarded([this, button] {
                 for (const Entry& x : std::as_const(m_entries))
                     if (x.button == button) run(x);
             }));
     if (!b.shortcut.isEmpty()) {
         auto* s = new QShortcut(b.shortcut, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, guarded([button] {
+        QObject::connect(s, &QShortcut::activated, this, guarded([button] {
                     if (button->isEnabled()) button->click();
                 }));
     }
@@ -178,12 +184,14 @@ QToolButton* ReportForm::make(const ReportButton& b)
     return button;
 }
 
-void ReportForm::run(const Entry& e)
+template <class Base>
+void ReportWindow<Base>::run(const Entry& e)
 {
     if (e.decl.onClick) e.decl.onClick();
 }
 
-void ReportForm::setToolBar(const QList<ReportButton>& buttons)
+template <class Base>
+void ReportWindow<Base>::setToolBar(const QList<ReportButton>& buttons)
 {
     for (const ReportButton& b : buttons) {
         if (b.separatorBefore) m_bar->addSeparator();
@@ -192,7 +200,8 @@ void ReportForm::setToolBar(const QList<ReportButton>& buttons)
     applyPage();
 }
 
-QToolButton* ReportForm::insertButton(const char* before, const ReportButton& b)
+template <class Base>
+QToolButton* ReportWindow<Base>::insertButton(const char* before, const ReportButton& b)
 {
     QToolButton* target = button(before);
     QAction* at = nullptr;
@@ -213,39 +222,45 @@ QToolButton* ReportForm::insertButton(const char* before, const ReportButton& b)
     return made;
 }
 
-QToolButton* ReportForm::button(const char* name) const
+template <class Base>
+QToolButton* ReportWindow<Base>::button(const char* name) const
 {
     for (const Entry& e : m_entries)
         if (qstrcmp(e.decl.name, name) == 0) return e.button;
     return nullptr;
 }
 
-void ReportForm::setButtonPage(const char* name, ButtonPage page)
+template <class Base>
+void ReportWindow<Base>::setButtonPage(const char* name, ButtonPage page)
 {
     for (Entry& e : m_entries)
         if (qstrcmp(e.decl.name, name) == 0) e.decl.page = page;
     applyPage();
 }
 
-const ReportForm::Entry* ReportForm::entry(ReportAction a) const
+template <class Base>
+const typename ReportWindow<Base>::Entry* ReportWindow<Base>::entry(ReportAction a) const
 {
     for (const Entry& e : m_entries)
         if (e.decl.action == a) return &e;
     return nullptr;
 }
 
-QToolButton* ReportForm::button(ReportAction a) const
+template <class Base>
+QToolButton* ReportWindow<Base>::button(ReportAction a) const
 {
     const Entry* e = entry(a);
     return e ? e->button : nullptr;
 }
 
-bool ReportForm::onListPage() const
+template <class Base>
+bool ReportWindow<Base>::onListPage() const
 {
     return m_pages && m_pages->currentIndex() == 1;
 }
 
-void ReportForm::applyPage()
+template <class Base>
+void ReportWindow<Base>::applyPage()
 {
     const bool list = onListPage();
     for (const Entry& e : std::as_const(m_entries)) {
@@ -254,24 +269,27 @@ void ReportForm::applyPage()
         e.button->setEnabled(on);
         if (m_pages && e.decl.action == ReportAction::Cikis) {
             e.button->setText(list ? QStringLiteral("Geri") : e.decl.caption);
-            e.button->setIcon(style()->standardIcon(list ? QStyle::SP_ArrowBack : e.decl.icon));
+            e.button->setIcon(this->style()->standardIcon(list ? QStyle::SP_ArrowBack : e.decl.icon));
         }
     }
 }
 
-void ReportForm::showQueryPage()
+template <class Base>
+void ReportWindow<Base>::showQueryPage()
 {
     if (m_pages) m_pages->setCurrentIndex(0);
     applyPage();
 }
 
-void ReportForm::showListPage()
+template <class Base>
+void ReportWindow<Base>::showListPage()
 {
     if (m_pages) m_pages->setCurrentIndex(1);
     applyPage();
 }
 
-void ReportForm::listeClick()
+template <class Base>
+void ReportWindow<Base>::listeClick()
 {
     if (!m_pages) {
         listele();
@@ -283,25 +301,29 @@ void ReportForm::listeClick()
     if (m_grid) m_grid->setFocus();
 }
 
-void ReportForm::raporla()
+template <class Base>
+void ReportWindow<Base>::raporla()
 {
-    formSeams().DBGridYazdir(resultGrid(), windowTitle(), QString());
+    formSeams().DBGridYazdir(resultGrid(), this->windowTitle(), QString());
 }
 
-void ReportForm::excelGonder()
+template <class Base>
+void ReportWindow<Base>::excelGonder()
 {
     if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;
     formSeams().cxGridExcelAc(resultGrid());
 }
 
-void ReportForm::listeDizayni()
+template <class Base>
+void ReportWindow<Base>::listeDizayni()
 {
     if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? windowTitle() : dizaynBasligi, layoutCode,
+    formSeams().Tfrapharm_lst(this, dizaynBasligi.isEmpty() ? this->windowTitle() : dizaynBasligi, layoutCode,
                               QStringLiteral("01"), QStringLiteral("L"));
 }
 
-void ReportForm::cikis()
+template <class Base>
+void ReportWindow<Base>::cikis()
 {
     if (onListPage()) {
         showQueryPage();
@@ -310,17 +332,33 @@ void ReportForm::cikis()
     closeForm(*this);
 }
 
-void ReportForm::escape()
+template <class Base>
+void ReportWindow<Base>::escape()
 {
     if (const Entry* e = entry(ReportAction::Cikis)) run(*e);
 }
 
-void ReportForm::keyPressEvent(QKeyEvent* e)
+template <class Base>
+void ReportWindow<Base>::keyPressEvent(QKeyEvent* e)
 {
     const Entry* liste = entry(ReportAction::Liste);
     std::function<void()> onEnter;
     if (enterListe && liste && liste->button->isEnabled() && !onListPage()) onEnter = [this, liste] { run(*liste); };
-    if (!formKey(e, onEnter, [this] { escape(); })) QWidget::keyPressEvent(e);
+    if (!formKey(e, onEnter, [this] { escape(); })) Base::keyPressEvent(e);
+}
+
+template class ReportWindow<QWidget>;
+template class ReportWindow<QDialog>;
+
+ReportForm::ReportForm(const char* name, const QString& caption, Shape shape, QWidget* parent)
+    : ReportWindow(name, caption, shape, parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+ReportDialog::ReportDialog(const char* name, const QString& caption, Shape shape, QWidget* parent)
+    : ReportWindow(name, caption, shape, parent)
+{
 }
 
 } // namespace vx

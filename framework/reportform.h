@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/querypanel.h"
 
+#include <QDialog>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -68,22 +69,25 @@ struct ReportButton {
     ReportButton& key(const QKeySequence& k) { shortcut = k; return *this; }
 };
 
+enum class ReportShape { Body, Flush, Paged };
+
 // A report window: its tool bar from a declaration, the query panel, the result grid and
 // the standard handlers (the list, the grid printed, the grid to the spreadsheet file, the
-// list layout designer, the exit).
+// list layout designer, the exit). `Base` is the kind of window: a form (`ReportForm`) or a
+// dialog that may also be shown modally (`ReportDialog`).
 //
 // Body: the bar, then the panel and what the form adds, with the usual margins.
 // Flush: the bar, the panel and the grid edge to edge.
 // Paged: a query page ("Sorgu", the panel) and a list page ("Liste", the grid); "Liste"
 // shows the list page, where the exit button becomes "Geri" and goes back.
 // Enter runs "Liste" (on the query page of a paged report), Esc the exit button.
-class ReportForm : public QWidget {
-    Q_OBJECT
+template <class Base>
+class ReportWindow : public Base {
 public:
-    enum class Shape { Body, Flush, Paged };
+    using Shape = ReportShape;
 
-    ReportForm(const char* name, const QString& caption, Shape shape, QWidget* parent = nullptr);
-    ~ReportForm() override;
+    ReportWindow(const char* name, const QString& caption, Shape shape, QWidget* parent = nullptr);
+    ~ReportWindow() override;
 
     BilgiGirisBar* toolBar() const { return m_bar; }
     // The declared buttons, in their order, on the bar.
@@ -157,6 +161,24 @@ private:
     QueryPanel* m_panel = nullptr;
     DataGrid* m_grid = nullptr;
     QList<Entry> m_entries;
+};
+
+extern template class ReportWindow<QWidget>;
+extern template class ReportWindow<QDialog>;
+
+// A report form: freed when it closes.
+class ReportForm : public ReportWindow<QWidget> {
+    Q_OBJECT
+public:
+    ReportForm(const char* name, const QString& caption, Shape shape, QWidget* parent = nullptr);
+};
+
+// A report shown modally (or as a child window): kept when it closes, so that a caller
+// holding it reads its result.
+class ReportDialog : public ReportWindow<QDialog> {
+    Q_OBJECT
+public:
+    ReportDialog(const char* name, const QString& caption, Shape shape, QWidget* parent = nullptr);
 };
 
 } // namespace vx

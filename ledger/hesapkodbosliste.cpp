@@ -8,15 +8,12 @@
 #include "core/u4liste.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4menu.h"
 #include "ledger/mhfisgirisi.h"
 
-#include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -76,29 +73,25 @@ int fisKontroluCalistir(QueryDataSet& fism)
     return -1;
 }
 
-Tfhesapkodbosliste::Tfhesapkodbosliste(QWidget* parent) : QWidget(parent), fism(&dbDeri().connection())
+Tfhesapkodbosliste::Tfhesapkodbosliste(QWidget* parent)
+    : ReportForm("fhesapkodbosliste", QStringLiteral("Fiş Kontrol"), Shape::Flush, parent), fism(&dbDeri().connection())
 {
-    setObjectName(QStringLiteral("fhesapkodbosliste"));
-    setWindowTitle(QStringLiteral("Fiş Kontrol"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 520);
     // The bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton4 = ToolBar1->addBarButton("ToolButton4", QStringLiteral("Sorgula"), QStyle::SP_BrowserReload);
-    ToolButton2 = ToolBar1->addBarButton("ToolButton2", QStringLiteral("     Çıkış     "), QStyle::SP_DialogCloseButton);
+    ToolBar1 = toolBar();
+    setToolBar({ReportButton::liste("ToolButton4", QStringLiteral("Sorgula"))
+                    .withIcon(QStyle::SP_BrowserReload)
+                    .runs([this] { ToolButton4Click(); }),
+                ReportButton::cikis("ToolButton2", QStringLiteral("     Çıkış     ")).runs([this] { ToolButton2Click(); })});
+    enterListe = false;
+    ToolButton4 = button("ToolButton4");
+    ToolButton2 = button("ToolButton2");
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->groupPanel()->hide(); // no grouping by a dragged column
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(ToolBar1);
-    ana->addWidget(cxGrid1, 1);
+    body()->addWidget(cxGrid1, 1);
     // Large ledgers: the whole result, not a window of it.
     fism.ChunkSize = 100000;
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DBTableView1CellDblClick(); }));
 }
 
@@ -154,13 +147,8 @@ void Tfhesapkodbosliste::ToolButton2Click()
 
 void Tfhesapkodbosliste::showEvent(QShowEvent* e)
 {
-    QWidget::showEvent(e);
+    ReportForm::showEvent(e);
     if (!m_gosterildi) runGuarded([this] { FormShow(); });
-}
-
-void Tfhesapkodbosliste::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { ToolButton2Click(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

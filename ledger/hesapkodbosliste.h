@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,7 @@ std::vector<FisKontrolu> fisKontrolleri(const Dialect& d);
 int fisKontroluCalistir(QueryDataSet& fism);
 
 // "Fiş Kontrol": runs the checks and lists the rows of the first one that finds something.
-class Tfhesapkodbosliste : public QWidget {
+class Tfhesapkodbosliste : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfhesapkodbosliste(QWidget* parent = nullptr);
@@ -49,7 +50,6 @@ public:
     void ToolButton2Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     // FormShow the first time the window shows, unless it ran already.
     void showEvent(QShowEvent* e) override;
 

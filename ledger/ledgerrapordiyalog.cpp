@@ -1,6 +1,5 @@
 #include "ledger/ledgerrapordiyalog.h"
 
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/querypanel.h"
@@ -13,21 +12,20 @@
 
 namespace vx {
 
-LedgerRaporDiyalogu::LedgerRaporDiyalogu(const char* name, const QString& caption, QWidget* parent) : QDialog(parent)
+// Enter is the dialog's own (no default button); Esc cancels.
+LedgerRaporDiyalogu::LedgerRaporDiyalogu(const char* name, const QString& caption, QWidget* parent)
+    : ReportDialog(name, caption, Shape::Flush, parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("       Tamam       "), QStyle::SP_DialogOkButton);
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    m_panel = new QueryPanel(this);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 8);
-    l->addWidget(bar);
-    l->addWidget(m_panel);
-    connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
+    setToolBar({ReportButton::liste("ToolButton1", QStringLiteral("       Tamam       "))
+                    .withIcon(QStyle::SP_DialogOkButton)
+                    .runs([this] { ToolButton1Click(); }),
+                ReportButton::cikis("ToolButton2").runs([this] { ToolButton2Click(); })});
+    enterListe = false;
+    ToolButton1 = button("ToolButton1");
+    ToolButton2 = button("ToolButton2");
+    body()->setContentsMargins(0, 0, 0, 8);
+    body()->setSpacing(-1); // the style's gaps
+    m_panel = queryPanel();
 }
 
 void LedgerRaporDiyalogu::kutular(std::initializer_list<QCheckBox*> boxes)
@@ -43,7 +41,7 @@ void LedgerRaporDiyalogu::kutular(std::initializer_list<QCheckBox*> boxes)
 
 void LedgerRaporDiyalogu::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    ReportDialog::showEvent(e);
     runGuarded([this] { FormShow(); });
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -11,7 +13,7 @@ class TaDateEdit;
 
 // A modal ledger report dialog: "       Tamam       " and "Çıkış" on the gradient bar, the query
 // panel under it, then its check boxes; on show the theme's colour and the working year's dates.
-class LedgerRaporDiyalogu : public QDialog {
+class LedgerRaporDiyalogu : public ReportDialog {
     Q_OBJECT
 public:
     LedgerRaporDiyalogu(const char* name, const QString& caption, QWidget* parent);

@@ -11,7 +11,6 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datasetmodel.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4listac.h"
@@ -126,18 +125,17 @@ void defterHatAlanlari(DataSet& d)
     for (const char* n : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"}) d.addField(QLatin1String(n), u'F').DisplayFormat = QStringLiteral(",0.00");
 }
 
-TfmhDefterSorgu::TfmhDefterSorgu(const QString& name, const QString& caption, QWidget* parent) : QDialog(parent)
+TfmhDefterSorgu::TfmhDefterSorgu(const QString& name, const QString& caption, QWidget* parent)
+    : ReportDialog(name.toLatin1().constData(), caption, Shape::Flush, parent)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    BitBtn1 = ToolBar1->addBarButton("BitBtn1", QStringLiteral("Ta&mam"), QStyle::SP_DialogOkButton);
-    BitBtn2 = ToolBar1->addBarButton("BitBtn2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    layout->addWidget(ToolBar1);
+    ToolBar1 = toolBar();
+    setToolBar({ReportButton::liste("BitBtn1", QStringLiteral("Ta&mam"))
+                    .withIcon(QStyle::SP_DialogOkButton)
+                    .runs([this] { BitBtn1Click(); }),
+                ReportButton::cikis("BitBtn2").runs([this] { BitBtn2Click(); })});
+    BitBtn1 = button("BitBtn1");
+    BitBtn2 = button("BitBtn2");
+    QVBoxLayout* layout = body();
     auto* panel = new QWidget(this);
     m_alanlar = new QGridLayout(panel);
     m_alanlar->setContentsMargins(12, 12, 12, 12);
@@ -156,9 +154,6 @@ TfmhDefterSorgu::TfmhDefterSorgu(const QString& name, const QString& caption, QW
     h->addWidget(aDateEdit2);
     h->addStretch();
     satir(QStringLiteral("Tarih"), tarih);
-
-    connect(BitBtn1, &QToolButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QToolButton::clicked, this, guarded([this] { BitBtn2Click(); }));
 }
 
 void TfmhDefterSorgu::satir(const QString& caption, QWidget* w)
@@ -214,12 +209,12 @@ bool TfmhDefterSorgu::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ReportDialog::eventFilter(o, e);
 }
 
 void TfmhDefterSorgu::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    ReportDialog::showEvent(e);
     if (m_gosterildi) return;
     m_gosterildi = true;
     runGuarded([this] { FormShow(); });
@@ -251,19 +246,6 @@ void TfmhDefterSorgu::tarihler(QDate& bas, QDate& bit) const
         u4Uyari(QStringLiteral("Başlangıç tarihi bitiş tarihinden sonra olamaz"));
         Abort();
     }
-}
-
-void TfmhDefterSorgu::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        runGuarded([this] { BitBtn1Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        runGuarded([this] { BitBtn2Click(); });
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void defterPenceresiAc(TfmhDefterSorgu* f, QWidget* owner)

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -58,7 +60,7 @@ QString defterBakiyeMetni(double bakiye, const QString& borc, const QString& ala
 
 // The ledger books' query dialog: a tool bar with "Ta&mam" and "Çıkış", the date range
 // and the dialog's own fields below it. Enter prints, Esc closes.
-class TfmhDefterSorgu : public QDialog {
+class TfmhDefterSorgu : public ReportDialog {
     Q_OBJECT
 public:
     TfmhDefterSorgu(const QString& name, const QString& caption, QWidget* parent = nullptr);
@@ -86,7 +88,6 @@ protected:
     void arama(QLineEdit* e, const QString& table, const QString& filter, const QString& key);
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     QGridLayout* m_alanlar;
     int m_satir = 0;
     bool m_gosterildi = false;

@@ -11,7 +11,6 @@
 #include "finance/cek.h"
 #include "finance/kredik.h"
 #include "framework/datagrid.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/menu.h"
@@ -21,37 +20,31 @@
 #include "stock/stokfistip.h"
 #include "stockdocs/uretimhar.h"
 
-#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
-TfmhEntegreFisler::TfmhEntegreFisler(QWidget* parent) : QWidget(parent), qry(&dbDeri().connection())
+TfmhEntegreFisler::TfmhEntegreFisler(QWidget* parent)
+    : ReportForm("TfmhEntegreFisler", QStringLiteral("Entegrasyon Fişleri"), Shape::Flush, parent),
+      qry(&dbDeri().connection())
 {
-    setObjectName(QStringLiteral("TfmhEntegreFisler"));
-    setWindowTitle(QStringLiteral("Entegrasyon Fişleri"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(928, 480);
 
     // The bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    tbRapor2 = ToolBar1->addBarButton("tbRapor2", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    tbCikis = ToolBar1->addBarButton("tbCikis", QStringLiteral("     Çıkış     "), QStyle::SP_DialogCloseButton);
+    ToolBar1 = toolBar();
+    setToolBar({ReportButton::rapor("tbRapor2")
+                    .withIcon(QStyle::SP_FileDialogDetailedView)
+                    .runs([this] { tbRapor2Click(); }),
+                ReportButton::cikis("tbCikis", QStringLiteral("     Çıkış     ")).runs([this] { tbCikisClick(); })});
+    tbRapor2 = button("tbRapor2");
+    tbCikis = button("tbCikis");
     cxGrid_Ent = new DataGrid(this);
     cxGrid_Ent->setObjectName(QStringLiteral("cxGrid_Ent"));
     cxGrid_Ent->groupPanel()->hide(); // no grouping by a dragged column
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(ToolBar1);
-    ana->addWidget(cxGrid_Ent, 1);
+    body()->addWidget(cxGrid_Ent, 1);
 
     connect(cxGrid_Ent, &DataGrid::activated, this, guarded(this, &TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick));
-    connect(tbCikis, &QToolButton::clicked, this, guarded(this, &TfmhEntegreFisler::tbCikisClick));
-    connect(tbRapor2, &QToolButton::clicked, this, guarded(this, &TfmhEntegreFisler::tbRapor2Click));
 }
 
 TfmhEntegreFisler::~TfmhEntegreFisler()
@@ -117,11 +110,6 @@ void TfmhEntegreFisler::tbRapor2Click()
 void TfmhEntegreFisler::tbCikisClick()
 {
     closeForm(*this);
-}
-
-void TfmhEntegreFisler::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { tbCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 TfmhEntegreFisler* mhEntegreFislerAc(const QString& Kaynak, double FisNo)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +16,7 @@ class DataGrid;
 
 // "Entegrasyon Fişleri": the source rows an integrated voucher holds, by its origin letter;
 // a double click opens a row in its own form.
-class TfmhEntegreFisler : public QWidget {
+class TfmhEntegreFisler : public ReportForm {
     Q_OBJECT
 public:
     explicit TfmhEntegreFisler(QWidget* parent = nullptr);
@@ -35,9 +36,6 @@ public:
     void cxGrid_EntDBTableView1DblClick();
     void tbRapor2Click();
     void tbCikisClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Opens the rows of the voucher `FisNo` of origin `Kaynak`.

@@ -6,7 +6,6 @@
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/menu.h"
@@ -15,12 +14,10 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -53,14 +50,14 @@ QDateEdit* ayEdit(QWidget* parent, const char* name)
 } // namespace
 
 TfmhMaliTabloEkrani::TfmhMaliTabloEkrani(const char* name, const QString& Tur_, const QString& caption, QWidget* parent)
-    : QDialog(parent), Tur(Tur_), rapor(Tur_)
+    : ReportDialog(name, caption, Shape::Flush, parent), Tur(Tur_), rapor(Tur_)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnTamam = bar->addBarButton("btnTamam", QStringLiteral("Ta&mam"), QStyle::SP_DialogOkButton);
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnTamam", QStringLiteral("Ta&mam"))
+                    .withIcon(QStyle::SP_DialogOkButton)
+                    .runs([this] { btnTamamClick(); }),
+                ReportButton::cikis("btnCikis").runs([this] { btnCikisClick(); })});
+    btnTamam = button("btnTamam");
+    btnCikis = button("btnCikis");
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -99,30 +96,21 @@ TfmhMaliTabloEkrani::TfmhMaliTabloEkrani(const char* name, const QString& Tur_, 
     }
     g->setColumnStretch(3, 1);
 
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(bar);
-    l->addWidget(panel);
-    l->addStretch();
+    body()->setSpacing(-1); // the style's gaps
+    body()->addWidget(panel);
+    body()->addStretch();
     resize(460, 0);
 
-    connect(btnTamam, &QToolButton::clicked, this, guarded(this, &TfmhMaliTabloEkrani::btnTamamClick));
-    connect(btnCikis, &QToolButton::clicked, this, guarded(this, &TfmhMaliTabloEkrani::btnCikisClick));
     connect(btnRaporTanimlari, &QPushButton::clicked, this,
             guarded(this, &TfmhMaliTabloEkrani::btnRaporTanimlariClick));
 }
 
 void TfmhMaliTabloEkrani::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    ReportDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     runGuarded([this] { FormShow(); });
-}
-
-void TfmhMaliTabloEkrani::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnTamamClick(); }, [this] { btnCikisClick(); })) QDialog::keyPressEvent(e);
 }
 
 void TfmhMaliTabloEkrani::FormShow()

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "ledger/mhmalibilanco.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class TaComboEdit;
 
 // The screen of one statement kind: the template, the months, the report level and, on the
 // balance sheet, the past period; "Ta&mam" computes and previews.
-class TfmhMaliTabloEkrani : public QDialog {
+class TfmhMaliTabloEkrani : public ReportDialog {
     Q_OBJECT
 public:
     TfmhMaliTabloEkrani(const char* name, const QString& Tur, const QString& caption, QWidget* parent);
@@ -37,7 +38,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool m_shown = false;

@@ -8,7 +8,6 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/menu.h"
@@ -17,32 +16,27 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
+// The caption is the list's (set by the form after the base).
 SiphListeFormu::SiphListeFormu(QWidget* parent, const char* ad, const QString& Layout, const QString& DizaynBasligi)
-    : QWidget(parent), m_layout(Layout), m_dizaynBasligi(DizaynBasligi)
+    : ReportForm(ad, QString(), Shape::Flush, parent), m_layout(Layout), m_dizaynBasligi(DizaynBasligi)
 {
-    setObjectName(QLatin1String(ad));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
 
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    tbtnrapor = ToolBar1->addBarButton("tbtnrapor", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    ToolButton7 = ToolBar1->addBarButton("ToolButton7", QStringLiteral("Excel"), QStyle::SP_DialogSaveButton);
-    ToolButton5 = ToolBar1->addBarButton("ToolButton5", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    ToolBar1->addSeparator();
-    ToolButton8 = ToolBar1->addBarButton("ToolButton8", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    connect(tbtnrapor, &QToolButton::clicked, this, guarded([this] { tbtnraporClick(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, guarded([this] { ToolButton7Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, guarded([this] { ToolButton8Click(); }));
+    ToolBar1 = toolBar();
+    setToolBar({ReportButton::rapor("tbtnrapor").runs([this] { tbtnraporClick(); }),
+                ReportButton::excel("ToolButton7", QStringLiteral("Excel")).runs([this] { ToolButton7Click(); }),
+                ReportButton::listeDizayni("ToolButton5").runs([this] { ToolButton5Click(); }),
+                ReportButton::cikis("ToolButton8").afterSeparator().runs([this] { ToolButton8Click(); })});
+    tbtnrapor = button("tbtnrapor");
+    ToolButton7 = button("ToolButton7");
+    ToolButton5 = button("ToolButton5");
+    ToolButton8 = button("ToolButton8");
 
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid"));
@@ -53,10 +47,7 @@ SiphListeFormu::SiphListeFormu(QWidget* parent, const char* ad, const QString& L
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& p) { ppMenu->popup(grid->view()->viewport()->mapToGlobal(p)); }));
 
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(2);
-    ana->addWidget(ToolBar1);
+    body()->setSpacing(2);
 }
 
 SiphListeFormu::~SiphListeFormu()
@@ -164,19 +155,10 @@ void SiphListeFormu::StokKart1Click()
     stokbilgiAcSeam()(satirDegeri("STOKKOD"), QString());
 }
 
-void SiphListeFormu::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        guarded([this] { ToolButton8Click(); })();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
 void SiphListeFormu::closeEvent(QCloseEvent* e)
 {
     guarded([this] { kapaniyor(); })();
-    QWidget::closeEvent(e);
+    ReportForm::closeEvent(e);
 }
 
 void SiphListeFormu::pencereyeAl(int genislik)

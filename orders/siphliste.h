@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QKeySequence>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ struct GridDef;
 // window, the counter orders): a tool bar with "Rapor", "Excel", "Liste Dizaynı" and
 // "Çıkış", a grid whose columns come from one list layout, and a pop-up menu whose order,
 // account and stock commands read the current row.
-class SiphListeFormu : public QWidget {
+class SiphListeFormu : public ReportForm {
     Q_OBJECT
 public:
     // Shows the list in the main window (or alone), `genislik` wide, at the top.
@@ -64,7 +66,6 @@ protected:
     static void tarihAlanlari(DataSet& d);
     // Hides an item together with its shortcut.
     static void ogeGoster(QAction* a, bool goster);
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // The window is about to close (the transfer window reloads the list that opened it).
     virtual void kapaniyor() {}

@@ -10,7 +10,6 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/unboundedits.h"
@@ -18,7 +17,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -72,18 +70,17 @@ QueryFilter satAnalizSorgusu(const SatAnalizFiltre& f)
     return q;
 }
 
-Tfsatanalizsor::Tfsatanalizsor(QWidget* parent) : QWidget(parent)
+// FormClose: the form is freed (the base's).
+Tfsatanalizsor::Tfsatanalizsor(QWidget* parent)
+    : ReportForm("fsatanalizsor", QStringLiteral("Satış Analizi Raporu"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fsatanalizsor"));
-    setWindowTitle(QStringLiteral("Satış Analizi Raporu"));
-    setAttribute(Qt::WA_DeleteOnClose); // FormClose: the form is freed
     setListColour(*this);
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("&Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("&Liste")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })});
+    enterListe = false;
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -163,16 +160,9 @@ Tfsatanalizsor::Tfsatanalizsor(QWidget* parent) : QWidget(parent)
     Label10 = etiketler[4];
     Label12 = etiketler[6];
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(panel);
-    layout->addStretch(1);
+    body()->addWidget(panel);
+    body()->addStretch(1);
     resize(kGenislik, kYukseklik);
-
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 Tfsatanalizsor::~Tfsatanalizsor() = default;
@@ -244,11 +234,6 @@ void Tfsatanalizsor::ToolButton3Click()
 void Tfsatanalizsor::ToolButton4Click()
 {
     closeForm(*this);
-}
-
-void Tfsatanalizsor::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfsatanalizsor* satanalizsorAc(const QString& Tur, QWidget* Owner)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/queryfilter.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ inline constexpr const char* kSatAnalizSayilari[] = {"HTUTAR", "HKATKI", "GTUTAR
 
 // "Satış Analizi Raporu": the target lines of one kind, filtered and printed through the layout
 // "R_SATANALIZ".
-class Tfsatanalizsor : public QWidget {
+class Tfsatanalizsor : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfsatanalizsor(QWidget* parent = nullptr);
@@ -60,9 +61,6 @@ public:
     void MasterShow();
     void ToolButton3Click();
     void ToolButton4Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override; // FormKeyDown
 
 private:
     std::unique_ptr<QueryDataSet> m_sorgu;

@@ -34,7 +34,6 @@
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QLineSeries>
 #include <QMdiSubWindow>
@@ -274,26 +273,36 @@ QIcon itemIcon(const QString& menu, int item)
 
 } // namespace
 
-TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : QWidget(parent)
+// The caption is the cube's (`cubeAnalizAc`).
+TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : ReportForm("fcubeAnaliz", QString(), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fcubeAnaliz"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnTabloXls = bar->addBarButton("btnTabloXls", QStringLiteral("Tablo Xls"), QStyle::SP_DialogSaveButton);
-    btnTabloHtml = bar->addBarButton("btnTabloHtml", QStringLiteral("Tablo Html "), QStyle::SP_FileDialogContentsView);
-    btnTabloPdf = bar->addBarButton("btnTabloPdf", QStringLiteral("Tablo Pdf"), QStyle::SP_FileIcon);
-    btnTabloBmp = bar->addBarButton("btnTabloBmp", QStringLiteral("Tablo Bmp"), QStyle::SP_DesktopIcon);
-    btnTabloYazdir = bar->addBarButton("btnTabloYazdir", QStringLiteral("Tablo Yazdır"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    btnGrafikYazdir = bar->addBarButton("btnGrafikYazdir", QStringLiteral("Grafik Yazdır"), QStyle::SP_FileDialogListView);
-    btnGrafikBmp = bar->addBarButton("btnGrafikBmp", QStringLiteral("Grafik Bmp"), QStyle::SP_DriveDVDIcon);
-    bar->addSeparator();
-    btnRaporYukle = bar->addBarButton("btnRaporYukle", QStringLiteral("Rapor Yükle"), QStyle::SP_DialogOpenButton);
-    btnRaporKaydet = bar->addBarButton("btnRaporKaydet", QStringLiteral("Rapor Kaydet"), QStyle::SP_DriveFDIcon);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    const auto own = [this](const char* name, const char* caption, QStyle::StandardPixmap icon,
+                            void (TfcubeAnaliz::*f)()) {
+        return ReportButton::own(name, QString::fromUtf8(caption), icon, [this, f] { (this->*f)(); });
+    };
+    setToolBar({own("btnTabloXls", "Tablo Xls", QStyle::SP_DialogSaveButton, &TfcubeAnaliz::TabloXlsClick),
+                own("btnTabloHtml", "Tablo Html ", QStyle::SP_FileDialogContentsView, &TfcubeAnaliz::TabloHtmlClick),
+                own("btnTabloPdf", "Tablo Pdf", QStyle::SP_FileIcon, &TfcubeAnaliz::TabloPdfClick),
+                own("btnTabloBmp", "Tablo Bmp", QStyle::SP_DesktopIcon, &TfcubeAnaliz::TabloBmpClick),
+                own("btnTabloYazdir", "Tablo Yazdır", QStyle::SP_FileDialogDetailedView, &TfcubeAnaliz::TabloYazdirClick),
+                own("btnGrafikYazdir", "Grafik Yazdır", QStyle::SP_FileDialogListView, &TfcubeAnaliz::GrafikYazdirClick)
+                    .afterSeparator(),
+                own("btnGrafikBmp", "Grafik Bmp", QStyle::SP_DriveDVDIcon, &TfcubeAnaliz::GrafikBmpClick),
+                own("btnRaporYukle", "Rapor Yükle", QStyle::SP_DialogOpenButton, &TfcubeAnaliz::RaporYukleClick)
+                    .afterSeparator(),
+                own("btnRaporKaydet", "Rapor Kaydet", QStyle::SP_DriveFDIcon, &TfcubeAnaliz::RaporKaydetClick),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { CikisClick(); })});
+    btnTabloXls = button("btnTabloXls");
+    btnTabloHtml = button("btnTabloHtml");
+    btnTabloPdf = button("btnTabloPdf");
+    btnTabloBmp = button("btnTabloBmp");
+    btnTabloYazdir = button("btnTabloYazdir");
+    btnGrafikYazdir = button("btnGrafikYazdir");
+    btnGrafikBmp = button("btnGrafikBmp");
+    btnRaporYukle = button("btnRaporYukle");
+    btnRaporKaydet = button("btnRaporKaydet");
+    btnCikis = button("btnCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -343,11 +352,7 @@ TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : QWidget(parent)
     gl->addWidget(chartBar);
     gl->addWidget(hcChart, 1);
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
-    top->addWidget(bar);
-    top->addWidget(PageControl1, 1);
+    body()->addWidget(PageControl1, 1);
 
     auto fileDialog = [this](const char* name, const QString& title, QFileDialog::AcceptMode mode) {
         auto* d = new QFileDialog(this, title);
@@ -366,16 +371,6 @@ TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : QWidget(parent)
     ExportDialog = fileDialog("ExportDialog", QStringLiteral("Export to ..."), QFileDialog::AcceptSave);
     ExportDialog->setDirectory(documentsFolder());
 
-    connect(btnTabloXls, &QToolButton::clicked, this, guarded([this] { TabloXlsClick(); }));
-    connect(btnTabloHtml, &QToolButton::clicked, this, guarded([this] { TabloHtmlClick(); }));
-    connect(btnTabloPdf, &QToolButton::clicked, this, guarded([this] { TabloPdfClick(); }));
-    connect(btnTabloBmp, &QToolButton::clicked, this, guarded([this] { TabloBmpClick(); }));
-    connect(btnTabloYazdir, &QToolButton::clicked, this, guarded([this] { TabloYazdirClick(); }));
-    connect(btnGrafikYazdir, &QToolButton::clicked, this, guarded([this] { GrafikYazdirClick(); }));
-    connect(btnGrafikBmp, &QToolButton::clicked, this, guarded([this] { GrafikBmpClick(); }));
-    connect(btnRaporYukle, &QToolButton::clicked, this, guarded([this] { RaporYukleClick(); }));
-    connect(btnRaporKaydet, &QToolButton::clicked, this, guarded([this] { RaporKaydetClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { CikisClick(); }));
     connect(AlanDuzenleyici, &PivotAreaEditor::changed, this, guarded([this] { cubeChanged(); }));
     // Showing the chart draws it again.
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int i) {
@@ -433,11 +428,6 @@ void TfcubeAnaliz::cubeChanged()
     m_model->refresh();
     hcGrid->resizeColumnsToContents();
     refreshChart();
-}
-
-void TfcubeAnaliz::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { CikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 void TfcubeAnaliz::CikisClick()

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/reportform.h"
 #include "reporting/pivotcube.h"
 
 #include <QList>
@@ -44,7 +45,7 @@ PivotChartData pivotChartData(const PivotCube& cube, const PivotChartOptions& o)
 void fillPivotChart(QChart& chart, const PivotCube& cube, const PivotChartOptions& o, const QString& title);
 
 // "Tablo" and "Grafik" of any dataset.
-class TfcubeAnaliz : public QWidget {
+class TfcubeAnaliz : public ReportForm {
     Q_OBJECT
 public:
     explicit TfcubeAnaliz(QWidget* parent = nullptr);
@@ -86,9 +87,6 @@ public:
     // Loads and saves an arrangement without a dialog.
     bool raporYukle(const QString& path);
     void raporKaydet(const QString& path) const;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QToolButton* chartButton(const char* name, QMenu*& menu, const QStringList& items);

@@ -18,7 +18,6 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
@@ -112,28 +111,40 @@ bool isSaatField(const QString& name)
 
 } // namespace
 
-Tfmrs::Tfmrs(QWidget* parent) : QWidget(parent), ReportQuery(dbDeri().connection())
+// The caption is the report's (`FormCreate`); the keys are the form's own (`FormKeyDown`).
+Tfmrs::Tfmrs(QWidget* parent)
+    : ReportForm("Tfmrs", QString(), Shape::Flush, parent), ReportQuery(dbDeri().connection())
 {
-    setObjectName(QStringLiteral("Tfmrs"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(860, 516);
     setMinimumSize(550, 250);
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    tbRapor = bar->addBarButton("tbRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogContentsView);
-    tbCube = bar->addBarButton("tbCube", QStringLiteral("Küp Rapor"), QStyle::SP_FileDialogInfoView);
-    tbExcel = bar->addBarButton("tbExcel", QStringLiteral("Excel"), QStyle::SP_FileIcon);
-    tbTxt = bar->addBarButton("tbTxt", QStringLiteral("Txt"), QStyle::SP_FileLinkIcon);
-    tbEtiket = bar->addBarButton("tbEtiket", QStringLiteral("Etiket"), QStyle::SP_FileDialogListView);
-    tbMailList = bar->addBarButton("tbMailList", QStringLiteral("Mail Listesi"), QStyle::SP_DirHomeIcon);
-    tbSMS = bar->addBarButton("tbSMS", QStringLiteral("SMS Gönder"), QStyle::SP_MessageBoxInformation);
-    tbSMSAnket = bar->addBarButton("tbSMSAnket", QStringLiteral("SMS Anket"), QStyle::SP_MessageBoxQuestion);
-    tbMail = bar->addBarButton("tbMail", QStringLiteral("E-Posta"), QStyle::SP_DialogYesButton);
-    tbFax = bar->addBarButton("tbFax", QStringLiteral("Faks Gönder"), QStyle::SP_DriveNetIcon);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    const auto own = [this](const char* name, const char* caption, QStyle::StandardPixmap icon, void (Tfmrs::*f)()) {
+        return ReportButton::own(name, QString::fromUtf8(caption), icon, [this, f] { (this->*f)(); });
+    };
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
+                ReportButton::rapor("tbRapor").withIcon(QStyle::SP_FileDialogContentsView).runs([this] { tbRaporClick(); }),
+                own("tbCube", "Küp Rapor", QStyle::SP_FileDialogInfoView, &Tfmrs::tbCubeClick),
+                ReportButton::excel("tbExcel", QStringLiteral("Excel")).withIcon(QStyle::SP_FileIcon).runs([this] { tbExcelClick(); }),
+                own("tbTxt", "Txt", QStyle::SP_FileLinkIcon, &Tfmrs::tbTxtClick),
+                own("tbEtiket", "Etiket", QStyle::SP_FileDialogListView, &Tfmrs::tbEtiketClick),
+                own("tbMailList", "Mail Listesi", QStyle::SP_DirHomeIcon, &Tfmrs::tbMailListClick),
+                own("tbSMS", "SMS Gönder", QStyle::SP_MessageBoxInformation, &Tfmrs::tbSMSClick),
+                own("tbSMSAnket", "SMS Anket", QStyle::SP_MessageBoxQuestion, &Tfmrs::tbSMSAnketClick),
+                own("tbMail", "E-Posta", QStyle::SP_DialogYesButton, &Tfmrs::tbMailClick),
+                own("tbFax", "Faks Gönder", QStyle::SP_DriveNetIcon, &Tfmrs::tbFaxClick),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbListe = button("tbListe");
+    tbRapor = button("tbRapor");
+    tbCube = button("tbCube");
+    tbExcel = button("tbExcel");
+    tbTxt = button("tbTxt");
+    tbEtiket = button("tbEtiket");
+    tbMailList = button("tbMailList");
+    tbSMS = button("tbSMS");
+    tbSMSAnket = button("tbSMSAnket");
+    tbMail = button("tbMail");
+    tbFax = button("tbFax");
+    tbCikis = button("tbCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -194,24 +205,8 @@ Tfmrs::Tfmrs(QWidget* parent) : QWidget(parent), ReportQuery(dbDeri().connection
     StatusBar1->addWidget(statusPanel);
     l->addWidget(StatusBar1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(PageControl1, 1);
+    body()->addWidget(PageControl1, 1);
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbRapor, &QToolButton::clicked, this, guarded([this] { tbRaporClick(); }));
-    connect(tbCube, &QToolButton::clicked, this, guarded([this] { tbCubeClick(); }));
-    connect(tbExcel, &QToolButton::clicked, this, guarded([this] { tbExcelClick(); }));
-    connect(tbTxt, &QToolButton::clicked, this, guarded([this] { tbTxtClick(); }));
-    connect(tbEtiket, &QToolButton::clicked, this, guarded([this] { tbEtiketClick(); }));
-    connect(tbMailList, &QToolButton::clicked, this, guarded([this] { tbMailListClick(); }));
-    connect(tbSMS, &QToolButton::clicked, this, guarded([this] { tbSMSClick(); }));
-    connect(tbSMSAnket, &QToolButton::clicked, this, guarded([this] { tbSMSAnketClick(); }));
-    connect(tbMail, &QToolButton::clicked, this, guarded([this] { tbMailClick(); }));
-    connect(tbFax, &QToolButton::clicked, this, guarded([this] { tbFaxClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(btnDropDown, &QToolButton::clicked, this, guarded([this] { btnDropDownClick(); }));
     connect(RaporDizayn1, &QAction::triggered, this, guarded([this] { RaporDizayn1Click(); }));
     connect(SorguKaydet1, &QAction::triggered, this, guarded([this] { SorguKaydet1Click(); }));
@@ -530,12 +525,12 @@ void Tfmrs::keyPressEvent(QKeyEvent* e)
 {
     e->accept();
     runGuarded([&] { FormKeyDown(e); });
-    if (!e->isAccepted()) QWidget::keyPressEvent(e);
+    if (!e->isAccepted()) QWidget::keyPressEvent(e); // the form's keys alone, not the base's
 }
 
 void Tfmrs::resizeEvent(QResizeEvent* e)
 {
-    QWidget::resizeEvent(e);
+    ReportForm::resizeEvent(e);
     runGuarded([this] { FormResize(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "Tfmrs": the window of the report-query engine. Page "Sorgu" holds one row per criterion of
 // the chosen layout, page "Liste" the list its statement gives, with its outputs.
+#include "framework/reportform.h"
 #include "reporting/mrsmodel.h"
 #include "reporting/pivotcube.h"
 
@@ -25,7 +26,7 @@ class QueryDataSet;
 class MasterDetailLink;
 struct FooterCell;
 
-class Tfmrs : public QWidget, public ReportQuery {
+class Tfmrs : public ReportForm, public ReportQuery {
     Q_OBJECT
 public:
     explicit Tfmrs(QWidget* parent = nullptr);

@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "reporting/modalform.h"
@@ -177,16 +176,21 @@ RaporDizayni etiketDizayni(const RaporDizayni& Dizayn, const EtiketAyarlari& Aya
     return d;
 }
 
-Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent) : QDialog(parent)
+// Enter is the dialog's own (no default button); Esc cancels.
+Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent)
+    : ReportDialog("fmrsetiketsor", QStringLiteral("Etiket Basımı"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fmrsetiketsor"));
-    setWindowTitle(QStringLiteral("Etiket Basımı"));
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    btnDizayn = bar->addBarButton("btnDizayn", QStringLiteral("Etiket Dizaynı"), QStyle::SP_FileDialogContentsView);
-    btnKaydet = bar->addBarButton("btnKaydet", QStringLiteral("Ayarları Kaydet"), QStyle::SP_DialogSaveButton);
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }),
+                ReportButton::own("btnDizayn", QStringLiteral("Etiket Dizaynı"), QStyle::SP_FileDialogContentsView,
+                                  [this] { DizaynClick(); }),
+                ReportButton::own("btnKaydet", QStringLiteral("Ayarları Kaydet"), QStyle::SP_DialogSaveButton,
+                                  [this] { KaydetClick(); }),
+                ReportButton::cikis("btnCikis").runs([this] { reject(); })});
+    enterListe = false;
+    btnListe = button("btnListe");
+    btnDizayn = button("btnDizayn");
+    btnKaydet = button("btnKaydet");
+    btnCikis = button("btnCikis");
 
     auto* form = new QFormLayout;
     form->setContentsMargins(12, 8, 12, 8);
@@ -210,18 +214,13 @@ Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent) : QDialog(parent)
     Memo1->setEnabled(false);
     Memo1->setMaximumHeight(40);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(bar);
+    QVBoxLayout* root = body();
+    root->setSpacing(-1); // the style's gaps
     root->addLayout(form);
     root->addWidget(Memo1);
     connect(Edit12, &QLineEdit::textChanged, this, [this] {
         Label13->setText(QStringLiteral("Rapor dizaynı: ") + etiketDizaynKodu(Edit12->text()));
     });
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { ListeClick(); }));
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { KaydetClick(); }));
-    connect(btnDizayn, &QToolButton::clicked, this, guarded([this] { DizaynClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
 }
 
 void Tfmrsetiketsor::DizaynClick()
@@ -247,7 +246,7 @@ EtiketAyarlari Tfmrsetiketsor::ayarlar() const
 
 void Tfmrsetiketsor::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    ReportDialog::showEvent(e);
     setListColour(*this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/raporyazdir.h"
+#include "framework/reportform.h"
 
 #include <QDialog>
 #include <QString>
@@ -51,7 +52,7 @@ QString etiketDizaynKodu(const QString& DosyaAdi);
 RaporDizayni etiketDizayni(const RaporDizayni& Dizayn, const EtiketAyarlari& Ayarlar, const DataSet& VeriSeti);
 
 // "Etiket Basımı": the label settings of a list kind, and its labels in the preview.
-class Tfmrsetiketsor : public QDialog {
+class Tfmrsetiketsor : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfmrsetiketsor(QWidget* parent = nullptr);

@@ -10,14 +10,12 @@
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "reporting/ultimdbreport.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTime>
@@ -72,21 +70,25 @@ OmurluAlicilar omurluAlicilari(const DataSet& d, const QStringList& adresler, bo
     return out;
 }
 
-Tfarz_omurlu_list::Tfarz_omurlu_list(QWidget* parent) : QWidget(parent)
+// The caption comes with the kind of list (`mastershow`).
+Tfarz_omurlu_list::Tfarz_omurlu_list(QWidget* parent)
+    : ReportForm("farz_omurlu_list", QString(), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("farz_omurlu_list"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
 
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbRapor = bar->addBarButton("tbRapor", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbSMS = bar->addBarButton("tbSMS", QStringLiteral("SMS Gönder"), QStyle::SP_MessageBoxInformation);
-    tbEPosta = bar->addBarButton("tbEPosta", QStringLiteral("E-Posta"), QStyle::SP_DirLinkIcon);
-    tbFaks = bar->addBarButton("tbFaks", QStringLiteral("Faks Gönder"), QStyle::SP_DriveNetIcon);
-    tbExcel = bar->addBarButton("tbExcel", QStringLiteral("Excel'e Gönder"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::rapor("tbRapor").runs([this] { tbRaporClick(); }),
+                ReportButton::own("tbSMS", QStringLiteral("SMS Gönder"), QStyle::SP_MessageBoxInformation,
+                                  [this] { tbSMSClick(); }),
+                ReportButton::own("tbEPosta", QStringLiteral("E-Posta"), QStyle::SP_DirLinkIcon, [this] { tbEPostaClick(); }),
+                ReportButton::own("tbFaks", QStringLiteral("Faks Gönder"), QStyle::SP_DriveNetIcon, [this] { tbFaksClick(); }),
+                ReportButton::excel("tbExcel").runs([this] { tbExcelClick(); }),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
+    tbRapor = button("tbRapor");
+    tbSMS = button("tbSMS");
+    tbEPosta = button("tbEPosta");
+    tbFaks = button("tbFaks");
+    tbExcel = button("tbExcel");
+    tbCikis = button("tbCikis");
 
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -100,12 +102,8 @@ Tfarz_omurlu_list::Tfarz_omurlu_list(QWidget* parent) : QWidget(parent)
     alt->setContentsMargins(8, 2, 8, 2);
     alt->addWidget(lblKayitSayisi);
     alt->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(alt);
+    body()->addWidget(DBGrid1, 1);
+    body()->addLayout(alt);
     resize(kGenislik, kYukseklik);
 
     PopupMenu1 = new QMenu(this);
@@ -119,13 +117,6 @@ Tfarz_omurlu_list::Tfarz_omurlu_list(QWidget* parent) : QWidget(parent)
     connect(DBGrid1->view(), &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& p) { PopupMenu1->popup(DBGrid1->view()->viewport()->mapToGlobal(p)); }));
     connect(CariKart1, &QAction::triggered, this, guarded([this] { CariKart1Click(); }));
-
-    connect(tbRapor, &QToolButton::clicked, this, guarded([this] { tbRaporClick(); }));
-    connect(tbSMS, &QToolButton::clicked, this, guarded([this] { tbSMSClick(); }));
-    connect(tbEPosta, &QToolButton::clicked, this, guarded([this] { tbEPostaClick(); }));
-    connect(tbFaks, &QToolButton::clicked, this, guarded([this] { tbFaksClick(); }));
-    connect(tbExcel, &QToolButton::clicked, this, guarded([this] { tbExcelClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
 }
 
 Tfarz_omurlu_list::~Tfarz_omurlu_list()
@@ -224,11 +215,6 @@ void Tfarz_omurlu_list::CariKart1Click()
     const Field* sisno = qOtakip->FindField(QStringLiteral("SISNO"));
     if (!kodu || !sisno) return;
     carikartserAcSeam()(kodu->asString(), sisno->asString(), QString());
-}
-
-void Tfarz_omurlu_list::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { tbCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 Tfarz_omurlu_list* arz_omurlu_listAc(QWidget* Sender, const QString& Tur, std::shared_ptr<DataSet> Sonuc)

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -26,7 +28,7 @@ OmurluAlicilar omurluAlicilari(const DataSet& d, const QStringList& adresler, bo
 
 // The list of life-limited parts the query form selected: print, Excel, and SMS, e-mail or
 // fax to the customers of every row.
-class Tfarz_omurlu_list : public QWidget {
+class Tfarz_omurlu_list : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfarz_omurlu_list(QWidget* parent = nullptr);
@@ -52,9 +54,6 @@ public:
     void tbExcelClick();
     void tbCikisClick();
     void CariKart1Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool gosterilen(const char* alan) const;

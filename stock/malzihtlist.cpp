@@ -13,7 +13,6 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "stock/emir.h"
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,17 +62,14 @@ void ihtiyacSonucunuYukle(DataSet& hedef, const std::vector<IhtiyacSatiri>& sonu
     hedef.First();
 }
 
-Tfmalzihtlist::Tfmalzihtlist(QWidget* parent) : QWidget(parent)
+Tfmalzihtlist::Tfmalzihtlist(QWidget* parent)
+    : ReportForm("fmalzihtlist", QStringLiteral("Malzeme İhtiyaç Planlama"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fmalzihtlist"));
-    setWindowTitle(QStringLiteral("Malzeme İhtiyaç Planlama"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("     Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("    Çıkış   "), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { ListeClick(); }),
+                ReportButton::cikis("tbCikis", QStringLiteral("    Çıkış   ")).afterSeparator()});
+    enterListe = false;
+    tbListe = button("tbListe");
+    tbCikis = button("tbCikis");
 
     auto* secenek = new QGroupBox(this);
     secenek->setObjectName(QStringLiteral("GroupBox1"));
@@ -144,10 +139,8 @@ Tfmalzihtlist::Tfmalzihtlist(QWidget* parent) : QWidget(parent)
     alt->addWidget(sol, 1);
     alt->addWidget(orta);
     alt->addWidget(sag, 1);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* ana = body();
     ana->setSpacing(2);
-    ana->addWidget(bar);
     ana->addWidget(secenek);
     ana->addLayout(alt, 1);
 
@@ -171,8 +164,6 @@ Tfmalzihtlist::Tfmalzihtlist(QWidget* parent) : QWidget(parent)
     IsEmriAc2->setObjectName(QStringLiteral("IsEmriAc2"));
     ReceteAc2->setObjectName(QStringLiteral("ReceteAc2"));
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { ListeClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(btnAktar, &QToolButton::clicked, this, guarded([this] { IsEmriAktar(); }));
     connect(btnGeriAl, &QToolButton::clicked, this, guarded([this] { IsEmriGeriAl(); }));
     connect(btnTumunuAktar, &QToolButton::clicked, this, guarded([this] { TumunuAktarClick(); }));
@@ -186,11 +177,6 @@ Tfmalzihtlist::~Tfmalzihtlist()
 {
     cxGrid1->setDataSet(nullptr);
     cxGrid2->setDataSet(nullptr);
-}
-
-void Tfmalzihtlist::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
 }
 
 void Tfmalzihtlist::listeKur(DataSet& d)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 #include "stock/malzemeihtiyac.h"
 
 #include <QWidget>
@@ -24,7 +25,7 @@ void ihtiyacSonucunuYukle(DataSet& hedef, const std::vector<IhtiyacSatiri>& sonu
 
 // "Malzeme İhtiyaç Planlama": open work orders on the left, the ones to plan on the right,
 // the options above; "Liste" runs the planning and prints the need or order list.
-class Tfmalzihtlist : public QWidget {
+class Tfmalzihtlist : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfmalzihtlist(QWidget* parent = nullptr);
@@ -52,9 +53,6 @@ public:
     IhtiyacSecenekleri secenekler() const;
     std::vector<IhtiyacIsEmri> secilenIsEmirleri() const;
     const std::vector<IhtiyacSatiri>& sonuc() const { return m_sonuc; }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override; // Esc closes
 
 private:
     void listeKur(DataSet& d);

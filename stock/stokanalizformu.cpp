@@ -4,37 +4,26 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/raporyazdir.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "stock/stoksorguliste.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vx {
 
-StockQueryForm::StockQueryForm(const char* name, const QString& caption, QWidget* parent) : QDialog(parent)
+StockQueryForm::StockQueryForm(const char* name, const QString& caption, QWidget* parent)
+    : ReportDialog(name, caption, Shape::Flush, parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
     setListColour(*this);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("     &Liste     "), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
-    panel = new QueryPanel(this);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(bar);
-    m_layout->addWidget(panel);
-    m_layout->addStretch();
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); }),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })});
+    ToolButton3 = button("ToolButton3");
+    ToolButton4 = button("ToolButton4");
+    panel = queryPanel();
+    body()->addStretch();
 }
 
 void StockQueryForm::ToolButton4Click()
@@ -45,7 +34,7 @@ void StockQueryForm::ToolButton4Click()
 
 void StockQueryForm::addBelowPanel(QWidget* w)
 {
-    m_layout->insertWidget(m_layout->count() - 1, w);
+    body()->insertWidget(body()->count() - 1, w);
 }
 
 void StockQueryForm::printDesign(const QString& design, DataSet& data, const QList<RaporParametre>& params)
@@ -56,11 +45,6 @@ void StockQueryForm::printDesign(const QString& design, DataSet& data, const QLi
     r.Parametreler = params;
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void StockQueryForm::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QDialog::keyPressEvent(e);
 }
 
 void loadRows(DataSet& d, Database& db, const StockReportSql& q, const QStringList& numbers)

@@ -2,6 +2,7 @@
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "framework/querypanel.h"
+#include "framework/reportform.h"
 
 #include <QDialog>
 
@@ -28,7 +29,7 @@ void loadRows(DataSet& d, Database& db, const StockReportSql& q, const QStringLi
 // A printed stock report's query window: "     &Liste     " runs the report, "Çı&kış"
 // closes (cancel when shown modally); Enter and Esc do the same. Shown modally or as an
 // MDI child.
-class StockQueryForm : public QDialog {
+class StockQueryForm : public ReportDialog {
     Q_OBJECT
 public:
     StockQueryForm(const char* name, const QString& caption, QWidget* parent = nullptr);
@@ -45,10 +46,6 @@ protected:
     void addBelowPanel(QWidget* w);
     // The delivered design printed with one dataset "frxDBDataset1" and typed parameters.
     void printDesign(const QString& design, DataSet& data, const QList<RaporParametre>& params = {});
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    QVBoxLayout* m_layout;
 };
 
 // Shows the form as an MDI child of the main window (alone without one), centred.

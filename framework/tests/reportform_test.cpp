@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace vx;
@@ -53,6 +54,19 @@ protected:
         rows->Open();
         resultGrid()->setDataSet(rows.get());
     }
+};
+
+// A report dialog with the standard "Liste" and exit.
+class DepoDiyalogu : public ReportDialog {
+public:
+    DepoDiyalogu() : ReportDialog("fdepodiyalogu", QStringLiteral("Depo Seçimi"), Shape::Body)
+    {
+        setToolBar({ReportButton::liste("tbListe"), ReportButton::cikis("tbCikis").afterSeparator()});
+    }
+    int listed = 0;
+
+protected:
+    void listele() override { ++listed; }
 };
 
 class ReportFormTest : public vxtest::FirmFormTest {
@@ -196,6 +210,19 @@ TEST_F(ReportFormTest, APagedReportListsOnItsListPageWhereExitGoesBack)
 
     QTest::keyClick(form->kod1, Qt::Key_Escape);
     QTRY_VERIFY(!form);
+}
+
+TEST_F(ReportFormTest, AReportDialogListsOnEnterAndItsExitEndsTheModalRunKeepingIt)
+{
+    DepoDiyalogu d;
+    QTimer::singleShot(0, &d, [&d] {
+        QTest::keyClick(&d, Qt::Key_Return);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(d.exec(), QDialog::Rejected);
+    EXPECT_EQ(d.listed, 1);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.findChild<QToolButton*>("tbCikis")->text(), "Çıkış") << "the caller still reads the closed dialog";
 }
 
 } // namespace
