@@ -189,7 +189,7 @@ void GroupModel::buildFromQuery(QueryDataSet& d)
     QString sql = d.SQL.trimmed();
     while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
     Query q(*d.Connection, QStringLiteral("SELECT %1 FROM (%2) vx_q GROUP BY %3 ORDER BY %3").arg(items.join(QStringLiteral(", ")), sql, group));
-    q.bind(d.Parameters);
+    q.bind(d.wholeReadParameters());
     q.exec();
     while (q.next()) {
         Group g;

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/keysetrows.h"
 
+#include <limits>
 #include <memory>
 
 namespace vx {
@@ -13,6 +14,15 @@ class SayfaliListe : public QueryDataSet {
 public:
     using QueryDataSet::QueryDataSet;
     QString CountSQL;
+
+    // The statement pages itself (:VX_N, :VX_O): read whole, its one page is every row.
+    Params wholeReadParameters() const override
+    {
+        Params p = Parameters;
+        p.emplace_back(QStringLiteral("VX_N"), std::numeric_limits<int>::max());
+        p.emplace_back(QStringLiteral("VX_O"), 0);
+        return p;
+    }
 
 protected:
     void doOpen() override

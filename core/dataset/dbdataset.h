@@ -92,6 +92,9 @@ public:
     int ChunkSize = 200;
 
     void setParam(const QString& name, const QVariant& value) override;
+    // The parameters that read SQL whole in one statement (a grouping over it); a statement
+    // that pages itself adds its page bounds.
+    virtual Params wholeReadParameters() const { return Parameters; }
     // Row `row` shows anew (its calculated values or a mark kept outside the set changed).
     void rowChanged(int row) { announce({DataEvent::RowChanged, row, 1}); }
 

@@ -11,6 +11,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dblookupedit.h"
+#include "framework/groupmodel.h"
 #include "framework/formseams.h"
 #include "framework/tests/xlsxread.h"
 #include "framework/unboundedits.h"
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -323,6 +326,30 @@ TEST_F(SiphTakip, TheFiveChoicesListTheirOrdersUnderTheirCaptions)
     EXPECT_EQ(sutun("SIPHNO"), QStringList{"6101:6101"});
     listeAc("Verilen");
     EXPECT_EQ(sutun("SIPHNO"), QStringList{"6401:6401"});
+}
+
+TEST_F(SiphTakip, TheListGroupsByADroppedColumnOverAllItsLines)
+{
+    siparis(610, "Alınan", "AL-61", kSevk);
+    satir(6101, 610, "S1", 1, 1);
+    satir(6102, 610, "S2", 2, 10);
+    listeAc();
+    secim(4);
+    DataGrid* g = liste->grid;
+    // A header dragged onto the group panel: the list reads its statement whole, grouped.
+    QMimeData mime;
+    mime.setData("application/x-vx-gridcolumn", QByteArray::number(g->columnOf("SIPEVRAKNO")));
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    static_cast<QObject*>(g->groupPanel())->event(&drop);
+    ASSERT_EQ(g->groupField(), "SIPEVRAKNO");
+    const QList<GroupModel::Group>& got = g->groupModel()->groups();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].value.toString(), "AL-6");
+    EXPECT_EQ(got[0].count, 3);
+    EXPECT_EQ(got[1].value.toString(), "AL-61");
+    EXPECT_EQ(got[1].count, 2);
+    EXPECT_TRUE(g->groupModel()->index(1, 0).data().toString().contains("AL-61 (2 kayıt)"))
+        << g->groupModel()->index(1, 0).data().toString().toStdString();
 }
 
 TEST_F(SiphTakip, OnlyLinesOfApprovedOrdersAreMarkedAndAReloadClearsTheMarks)

@@ -41,7 +41,7 @@ int shotPage(int argc, char** argv)
     firm.createTables({"PARL", "YDOSYAL", "YSAHA", "YIND", "YINDFIELD", "NOLAR", "LOGBILGI", "YKILIT", "YITML", "YITMLKD",
                        "YRAPHAR", "YRAPHARM", "YETKI", "YETKIH", "KULLAN", "OKOD", "KART", "ARZ", "TEKNIKT", "NUMARATORM", "NUMARATORH", "SERANKET",
                        "SORUFORM", "SORUFORH", "SORUFORMM", "SORUFORMH", "ANKETPRJM", "ANKETPRJH", "ANKETPRJKLIST", "AKTSTEP", "AKTSTEPH",
-                       "PERS", "GORUSMEKISIT"});
+                       "PERS", "GORUSMEKISIT", "CARIHAR"});
     Database& db = firm.db();
     testing::copyDeliveredRows(db, "YITML", "XOBJ IN ('0953', '0954', '0955', '0087', '0141')");
     testing::copyDeliveredRows(db, "YRAPHARM",
