@@ -5,12 +5,15 @@
 #include "core/db/statementtap.h"
 #include "core/diaglog.h"
 
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlField>
+#include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vx {
 
@@ -256,6 +259,7 @@ void Query::execCached(const detail::PreparedText& p, const QVariantList& values
     m_preparedFor.clear();
     m_own.reset();
     m_active = nullptr;
+    std::optional<QDeadlineTimer> schemaDeadline;
     for (int attempt = 0;; ++attempt) {
         if (m_statement && (m_statement->text != p.sql || m_statement->dropped)) release();
         if (!m_statement) {
@@ -274,6 +278,16 @@ void Query::execCached(const detail::PreparedText& p, const QVariantList& values
             return;
         }
         const QSqlError e = q.lastError();
+        // SQLite prepares a statement again when another connection changed the tables, but
+        // only so many times: while another login creates a firm's tables one after another
+        // the statement is run again, up to the busy timeout.
+        if (m_db->engine() == Engine::SQLite && (e.nativeErrorCode().toInt() & 0xff) == SQLITE_SCHEMA) {
+            if (!schemaDeadline) schemaDeadline.emplace(m_db->info().busyTimeoutMs);
+            if (!schemaDeadline->hasExpired()) {
+                QThread::msleep(5);
+                continue;
+            }
+        }
         if (attempt > 0 || !m_statement->reused || !detail::StatementCache::planGoneStale(e)) {
             qCWarning(lcDb).noquote() << e.databaseText().trimmed() << "| SQL:" << m_sql.simplified()
                                       << "| values:" << loggableParams(p.names, values);

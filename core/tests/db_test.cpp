@@ -14,6 +14,12 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace vx;
 using vx::testing::TempFirm;
@@ -465,6 +471,40 @@ TEST(ReadOnlyFile, DefinitionFileIsReadWithoutBeingWritten)
     EXPECT_GT(sys.scalar("SELECT COUNT(*) FROM YDOSYAL").toInt(), 0);
     EXPECT_THROW(sys.exec("DELETE FROM YDOSYAL"), DbError);
     EXPECT_FALSE(QFile::exists(ci.database + "-wal"));
+}
+
+// Another login creating a firm's tables one after another: a read of the schema on this
+// connection keeps working instead of failing with "database schema has changed".
+TEST(SqliteFile, ReadsGoOnWhileAnotherConnectionCreatesTables)
+{
+    QTemporaryDir dir;
+    ConnectionInfo ci;
+    ci.database = dir.filePath("yeni.db");
+    Database db(ci);
+    db.open();
+    std::atomic<bool> done{false};
+    std::thread creator([&] {
+        sqlite3* other = nullptr;
+        sqlite3_open(QFile::encodeName(ci.database).constData(), &other);
+        sqlite3_busy_timeout(other, 5000);
+        for (int i = 0; i < 1500; ++i)
+            sqlite3_exec(other, QStringLiteral("CREATE TABLE T%1 (A INTEGER, B TEXT)").arg(i).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        done = true;
+    });
+    int failures = 0;
+    QString first;
+    while (!done) {
+        try {
+            db.tableExists(QStringLiteral("T1"));
+        } catch (const DbError& e) {
+            if (!failures++) first = e.message();
+        }
+    }
+    creator.join();
+    EXPECT_EQ(failures, 0) << qPrintable(first);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("T1499")));
 }
 
 TEST_F(DbTest, DateArithmeticOfTheDialect)
