@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,8 @@ struct FormOptions {
     QString tur{};
     QString ekran{};
     double no = 0;
+    // What only one form reads, by name (a card's kind, a list option of its own).
+    QVariantMap ek{};
 };
 
 // A menu code that opens its form with options of its own (a document of one kind),
