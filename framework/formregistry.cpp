@@ -73,6 +73,31 @@ MenuOpening kindThroughQuery(const QString& code, const QString& module, const Q
     return MenuOpening{code, module, FormOptions{.sorgu = true, .tur = tur, .ekran = ekran}};
 }
 
+ScopedFormOpener::ScopedFormOpener(const QString& formClass, std::function<QWidget*(const FormOptions&)> open)
+    : m_class(formClass)
+{
+    DeclaredForm stub;
+    if (const DeclaredForm* d = declaredForm(formClass)) {
+        m_hadOne = true;
+        m_saved = *d;
+        stub = *d;
+    } else {
+        stub.declaration.formClass = formClass;
+    }
+    stub.open = std::move(open);
+    declareForm(std::move(stub));
+}
+
+ScopedFormOpener::~ScopedFormOpener()
+{
+    if (m_hadOne) {
+        declareForm(m_saved);
+    } else {
+        registry().erase(m_class);
+        unregisterFormClass(m_class);
+    }
+}
+
 QWidget* openDeclaredForm(const QString& formClass, const FormOptions& options)
 {
     const DeclaredForm* f = declaredForm(formClass);

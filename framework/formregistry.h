@@ -87,6 +87,21 @@ MenuOpening kindThroughQuery(const QString& code, const QString& module, const Q
 // A declared form by name with options; nothing when the class is not declared.
 QWidget* openDeclaredForm(const QString& formClass, const FormOptions& options);
 
+// A stand-in for a declared form's opener (a test's), undone at the end of the scope; a
+// class not declared yet is declared by name for the scope only.
+class ScopedFormOpener {
+public:
+    ScopedFormOpener(const QString& formClass, std::function<QWidget*(const FormOptions&)> open);
+    ~ScopedFormOpener();
+    ScopedFormOpener(const ScopedFormOpener&) = delete;
+    ScopedFormOpener& operator=(const ScopedFormOpener&) = delete;
+
+private:
+    QString m_class;
+    bool m_hadOne = false;
+    DeclaredForm m_saved;
+};
+
 // The new record for a typed code through the form of its table; nothing
 // without one.
 QWidget* openNewRecordForm(const DeclaredForm& form, const QString& Condition, const QString& Code,

@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/db/query.h"
 #include "core/ui/dialoghost.h"
+#include "framework/formregistry.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4dosyaui.h"
@@ -366,6 +367,33 @@ TEST_F(U4MenuTest, FormClassesOpenByName)
     u4FormAc(QStringLiteral("Tfdeneme"), true);
     EXPECT_TRUE(window->MDIChildren().isEmpty());
     EXPECT_TRUE(host->shown().isEmpty());
+}
+
+// A stand-in opener holds for its scope: the declared form opens again as before after it, and
+// a class that was not declared is gone again.
+TEST_F(U4MenuTest, AStandInOpenerHoldsForItsScopeOnly)
+{
+    QStringList opened;
+    const auto opener = [&opened](const char* who) {
+        return [&opened, who](const FormOptions& o) -> QWidget* {
+            opened << QStringLiteral("%1:%2").arg(QString::fromUtf8(who), o.kod);
+            return nullptr;
+        };
+    };
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfgercek"), .table = QStringLiteral("STOK")},
+                             opener("asıl")});
+    {
+        ScopedFormOpener yerine(QStringLiteral("Tfgercek"), opener("yerine"));
+        ScopedFormOpener yeni(QStringLiteral("Tfyeni"), opener("yeni"));
+        openDeclaredForm(QStringLiteral("Tfgercek"), {.kod = QStringLiteral("A")});
+        openDeclaredForm(QStringLiteral("Tfyeni"), {.kod = QStringLiteral("B")});
+        EXPECT_EQ(declaredForm(QStringLiteral("Tfgercek"))->declaration.table, "STOK");
+    }
+    openDeclaredForm(QStringLiteral("Tfgercek"), {.kod = QStringLiteral("C")});
+    EXPECT_EQ(openDeclaredForm(QStringLiteral("Tfyeni"), {.kod = QStringLiteral("D")}), nullptr);
+    EXPECT_EQ(opened, QStringList({"yerine:A", "yeni:B", "asıl:C"}));
+    EXPECT_EQ(declaredForm(QStringLiteral("Tfyeni")), nullptr);
+    EXPECT_FALSE(formClassRegistered(QStringLiteral("Tfyeni")));
 }
 
 // Shows modal dialogs for real, as the program's host does.
