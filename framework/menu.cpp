@@ -753,15 +753,22 @@ void Tfmenu::kasa_masrafbak_rap()
 namespace {
 
 // The form's own button, labelled field or page with the Alt letter: the button is pressed,
-// the field or page comes forward. False when the form has none.
+// the field or page comes forward. A greyed button of the letter takes it and does nothing, so
+// that "&Kaydet" with nothing to save does not open the main menu's "&Kalite". False when the
+// form has none.
 bool pressMnemonic(QWidget* form, const QKeySequence& key)
 {
     const auto usable = [](const QWidget* w) { return w->isVisible() && w->isEnabled(); };
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
-        if (usable(b) && QKeySequence::mnemonic(b->text()) == key) {
-            b->animateClick();
-            return true;
+    bool greyed = false;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || QKeySequence::mnemonic(b->text()) != key) continue;
+        if (!b->isEnabled()) {
+            greyed = true;
+            continue;
         }
+        b->animateClick();
+        return true;
+    }
     for (QLabel* l : form->findChildren<QLabel*>())
         if (QWidget* buddy = l->buddy(); buddy && usable(l) && usable(buddy) && QKeySequence::mnemonic(l->text()) == key) {
             buddy->setFocus(Qt::ShortcutFocusReason);
@@ -774,7 +781,7 @@ bool pressMnemonic(QWidget* form, const QKeySequence& key)
                     t->setCurrentIndex(i);
                     return true;
                 }
-    return false;
+    return greyed;
 }
 
 } // namespace

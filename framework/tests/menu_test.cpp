@@ -576,7 +576,8 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     Tfmenu w;
     w.show();
     std::vector<MenuRow> menuRows;
-    const char* const rows[][2] = {{"31", "Sistem"}, {"3101", "Firma Bilgileri"}, {"32", "Eğitim"}, {"3201", "Kurslar"}};
+    const char* const rows[][2] = {{"31", "Sistem"}, {"3101", "Firma Bilgileri"}, {"32", "Eğitim"}, {"3201", "Kurslar"},
+                                   {"33", "Kalite"}, {"3301", "Denetimler"}};
     for (const auto& r : rows) {
         MenuRow m;
         m.MENU_SIRA = QString::fromUtf8(r[0]);
@@ -586,6 +587,7 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     fillMainMenu(*w.MainMenu1, layoutMenu(menuRows));
     w.decorateMainMenu();
     ASSERT_EQ(w.MainMenu1->actions()[1]->text(), "&Eğitim  ");
+    ASSERT_EQ(w.MainMenu1->actions()[2]->text(), "&Kalite  ");
     w.MainMenu1->repaint(); // the bar takes its new letters when it is next laid out
 
     // A form opened from the menu, with a button, a field and pages.
@@ -599,6 +601,10 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     int pressed = 0;
     QObject::connect(yeni, &QToolButton::clicked, [&pressed] { ++pressed; });
     box->addWidget(yeni);
+    auto* kaydet = new QToolButton(form); // greyed: nothing to save
+    kaydet->setText(QStringLiteral("&Kaydet"));
+    kaydet->setEnabled(false);
+    box->addWidget(kaydet);
     auto* pages = new QTabWidget(form);
     pages->addTab(new QWidget, QStringLiteral("&Genel"));
     pages->addTab(new QWidget, QStringLiteral("A&dresler"));
@@ -616,6 +622,11 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     altLetter(QApplication::focusWidget(), Qt::Key_D);
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    altLetter(QApplication::focusWidget(), Qt::Key_K);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the greyed button's letter opens no menu";
+    EXPECT_EQ(edit->text(), "");
 
     altLetter(QApplication::focusWidget(), Qt::Key_S);
     EXPECT_EQ(QApplication::activePopupWidget(), w.MainMenu1->actions()[0]->menu()) << "a letter the form lacks opens its menu";
