@@ -761,7 +761,7 @@ bool pressMnemonic(QWidget* form, const QKeySequence& key)
     const auto usable = [](const QWidget* w) { return w->isVisible() && w->isEnabled(); };
     bool greyed = false;
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || QKeySequence::mnemonic(b->text()) != key) continue;
+        if (!b->isVisible() || b->window() != form->window() || QKeySequence::mnemonic(b->text()) != key) continue;
         if (!b->isEnabled()) {
             greyed = true;
             continue;
@@ -792,8 +792,12 @@ bool pressMnemonic(QWidget* form, const QKeySequence& key)
 bool Tfmenu::formMnemonic(QObject* watched, QKeyEvent* key)
 {
     if (key->modifiers() != Qt::AltModifier || key->key() == Qt::Key_Alt || !mdiArea) return false;
+    // The form's own window only: a dialog the form opened takes its letters itself.
     QMdiSubWindow* sub = nullptr;
-    for (QObject* o = watched; o && !sub; o = o->parent()) sub = qobject_cast<QMdiSubWindow*>(o);
+    for (QObject* o = watched; o && !sub; o = o->parent()) {
+        sub = qobject_cast<QMdiSubWindow*>(o);
+        if (const auto* w = qobject_cast<QWidget*>(o); !sub && w && w->isWindow()) return false;
+    }
     if (!sub || sub != mdiArea->activeSubWindow() || !sub->widget()) return false;
     if (!pressMnemonic(sub->widget(), QKeySequence(key->modifiers() | key->key()))) return false;
     m_mnemonicKey = key->key();

@@ -29,6 +29,7 @@
 
 #include "framework/menu.h"
 #include "framework/seams.h"
+#include "testing/eventually.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -311,7 +312,7 @@ TEST_F(KodTablolariTest, TheNewCodesFormClosesAfterItsSaveAndTheAskingFormComesB
     EXPECT_EQ(f->dSet.FieldByName("SEHIR").asString(), "IZMIR");
     QTest::mouseClick(f->btnpost, Qt::LeftButton);
     EXPECT_EQ(count("SEHIR", "SEHIR='IZMIR'"), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!sehirFormu(), 2000);
+    VX_EXPECT_EVENTUALLY_TIMEOUT(!sehirFormu(), 2000);
     QTest::qWait(20);
     EXPECT_EQ(d.FieldByName("SEHIR").asString(), "IZMIR");
     EXPECT_EQ(menu.mdiArea->activeSubWindow(), cagiranPencere) << "not the shortcut window";
@@ -347,7 +348,7 @@ TEST_F(KodTablolariTest, TheNewCodesFormClosesAfterItsSaveAndTheAskingFormComesB
     ASSERT_TRUE(f);
     host->answer(mrNo); // unsaved changes: not kept
     QTest::mouseClick(f->btnCikis, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!sehirFormu(), 2000);
+    VX_EXPECT_EVENTUALLY_TIMEOUT(!sehirFormu(), 2000);
     QTest::qWait(20);
     EXPECT_EQ(menu.mdiArea->activeSubWindow(), cagiranPencere);
     EXPECT_EQ(QApplication::focusWidget(), e);

@@ -19,6 +19,7 @@
 #include "messaging/mailcenter.h"
 #include "reporting/mrsetiketsor.h"
 #include "testing/formcleanup.h"
+#include "testing/eventually.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -653,7 +654,7 @@ TEST_F(CampaignForms, AltKSavesTheHeaderInTheMainWindow)
     QTest::keyPress(ad, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(ad, Qt::Key_K, Qt::AltModifier);
     QTest::keyRelease(ad, Qt::Key_Alt);
-    QTRY_COMPARE(value("SELECT COUNT(*) FROM PAZPRJM WHERE PROJEADI='Kis Kampanyasi'").toInt(), 1);
+    VX_EXPECT_EVENTUALLY_EQ(value("SELECT COUNT(*) FROM PAZPRJM WHERE PROJEADI='Kis Kampanyasi'").toInt(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << said().toStdString();
     EXPECT_FALSE(ad->isEnabled()) << "the name is fixed once saved";
     delete h;

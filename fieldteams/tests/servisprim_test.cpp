@@ -14,6 +14,7 @@
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
 #include "testing/formcleanup.h"
+#include "testing/eventually.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,7 +217,7 @@ TEST_F(ServisPrim, YearlyReportListsPrintsAndGoesBack)
     QTest::keyPress(odak, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(odak, Qt::Key_L, Qt::AltModifier);
     QTest::keyRelease(odak, Qt::Key_Alt);
-    QTRY_COMPARE(f->PageControl1->currentWidget(), f->Liste);
+    VX_EXPECT_EVENTUALLY_EQ(f->PageControl1->currentWidget(), f->Liste);
     EXPECT_EQ(f->btnCikis->text(), "&Geri");
     EXPECT_TRUE(f->btnRapor->isEnabled());
     EXPECT_FALSE(f->btnListe->isEnabled());

@@ -12,6 +12,7 @@
 #include "framework/vxapplication.h"
 
 #include "framework/gradientbar.h"
+#include "testing/eventually.h"
 
 #include <QAction>
 #include <QApplication>
@@ -615,7 +616,7 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     QTest::qWait(20);
 
     altLetter(edit, Qt::Key_E);
-    QTRY_COMPARE(pressed, 1);
+    VX_EXPECT_EVENTUALLY_EQ(pressed, 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu with the same letter stays shut";
     EXPECT_EQ(edit->text(), "") << "the letter is not typed into the field";
 
@@ -631,7 +632,7 @@ TEST_F(MenuTest, AltLettersGoToTheActiveFormBeforeTheMenu)
     altLetter(QApplication::focusWidget(), Qt::Key_S);
     EXPECT_EQ(QApplication::activePopupWidget(), w.MainMenu1->actions()[0]->menu()) << "a letter the form lacks opens its menu";
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    VX_EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
 
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F10);
@@ -671,11 +672,15 @@ TEST_F(MenuTest, AltLettersInAFormsOwnDialogPressTheDialogsButton)
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // The dialog's window takes the keys, as the window a person works in.
+    QApplication::setActiveWindow(dialog);
+    ASSERT_EQ(QApplication::activeWindow(), dialog);
     edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
 
     altLetter(edit, Qt::Key_R);
     EXPECT_EQ(dialogPressed, 0) << "not yet: the press is animated";
-    QTRY_COMPARE(dialogPressed, 1);
+    VX_EXPECT_EVENTUALLY_EQ(dialogPressed, 1);
     EXPECT_EQ(formPressed, 0) << "the form behind the dialog is not pressed";
     EXPECT_EQ(edit->text(), "");
     delete dialog;

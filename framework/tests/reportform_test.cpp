@@ -10,6 +10,7 @@
 #include "core/dmderi.h"
 #include "core/queryfilter.h"
 #include "framework/dblookupedit.h"
+#include "testing/eventually.h"
 
 #include <QFile>
 #include <QPointer>
@@ -131,10 +132,10 @@ TEST_F(ReportFormTest, TheBarIsBuiltFromItsDeclarationAndItsLettersPressTheButto
     form->kod1->setFocus();
     QTest::keyClicks(form->kod1, "D02");
     alt(Qt::Key_L);
-    QTRY_COMPARE(gridRows(), 2); // D02 onwards
+    VX_EXPECT_EVENTUALLY_EQ(gridRows(), 2); // D02 onwards
 
     alt(Qt::Key_E);
-    QTRY_VERIFY(QFile::exists(excelFile));
+    VX_EXPECT_EVENTUALLY(QFile::exists(excelFile));
     const vx::testing::XlsxRead sheet = vx::testing::readXlsx(excelFile);
     ASSERT_TRUE(sheet.ok);
     EXPECT_EQ(sheet.text("A2"), "D02");
@@ -142,13 +143,13 @@ TEST_F(ReportFormTest, TheBarIsBuiltFromItsDeclarationAndItsLettersPressTheButto
     EXPECT_TRUE(sheet.text("A4").isEmpty());
 
     alt(Qt::Key_R);
-    QTRY_COMPARE(printed, "Depo Raporu2");
+    VX_EXPECT_EVENTUALLY_EQ(printed, "Depo Raporu2");
     alt(Qt::Key_D);
-    QTRY_COMPARE(designed, "Depo Raporu|L_DEPORAPORU");
+    VX_EXPECT_EVENTUALLY_EQ(designed, "Depo Raporu|L_DEPORAPORU");
     EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join(u'\n').toStdString();
 
     alt(Qt::Key_K);
-    QTRY_VERIFY(!form);
+    VX_EXPECT_EVENTUALLY(!form);
 }
 
 TEST_F(ReportFormTest, ARightTheUserLacksGreysItsButton)
@@ -172,9 +173,9 @@ TEST_F(ReportFormTest, ARightTheUserLacksGreysItsButton)
         EXPECT_TRUE(button("tbListe")->isEnabled()) << "a button without a right";
         alt(Qt::Key_L); // a button after it, to know the letters were handled
         alt(Qt::Key_D);
-        QTRY_COMPARE(gridRows(), 3);
+        VX_EXPECT_EVENTUALLY_EQ(gridRows(), 3);
         if (c.enabled) {
-            QTRY_COMPARE(designed, "L_DEPORAPORU");
+            VX_EXPECT_EVENTUALLY_EQ(designed, "L_DEPORAPORU");
         } else {
             QTest::qWait(300); // longer than the animated click
             EXPECT_TRUE(designed.isEmpty());
@@ -209,7 +210,7 @@ TEST_F(ReportFormTest, APagedReportListsOnItsListPageWhereExitGoesBack)
     EXPECT_EQ(enabled(), "10011");
 
     QTest::keyClick(form->kod1, Qt::Key_Escape);
-    QTRY_VERIFY(!form);
+    VX_EXPECT_EVENTUALLY(!form);
 }
 
 TEST_F(ReportFormTest, AReportDialogListsOnEnterAndItsExitEndsTheModalRunKeepingIt)

@@ -9,6 +9,7 @@
 #include "testing/linekeys.h"
 #include "stock/sayimislem.h"
 #include "core/raporyazdir.h"
+#include "testing/eventually.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -135,7 +136,7 @@ TEST_F(SayimTest, ACountEnteredWithTheKeysIsSaved)
         QTest::keyPress(f->edtSayilan, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyClick(f->edtSayilan, Qt::Key_E, Qt::AltModifier);
         QTest::keyRelease(f->edtSayilan, Qt::Key_Alt);
-        QTRY_VERIFY(f->edtStokKodu->text().isEmpty());
+        VX_EXPECT_EVENTUALLY(f->edtStokKodu->text().isEmpty());
     };
     yaz(f->edtSayilan, "7");
     ekle();
