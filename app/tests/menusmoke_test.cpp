@@ -42,6 +42,7 @@
 #include "testing/scripteddialoghost.h"
 #include "testing/testfirm.h"
 #include "app/tests/demofirm.h"
+#include "testing/eventually.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -609,8 +610,17 @@ protected:
 
 };
 
-TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
+// The menu rows in a few slices, each on a login of its own, so that the suite runs them side
+// by side.
+class MenuSmokeSlice : public MenuSmoke, public ::testing::WithParamInterface<int> {};
+constexpr int kSmokeSlices = 4;
+
+TEST_P(MenuSmokeSlice, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
 {
+    const int slice = GetParam();
+    const std::size_t rowCount = std::size(kRows);
+    const std::size_t firstRow = rowCount * slice / kSmokeSlices;
+    const std::size_t endRow = rowCount * (slice + 1) / kSmokeSlices;
     login();
     ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
     // The first login upgrades the firm and says so.
@@ -628,10 +638,13 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
     QSet<QString> covered;
     for (const Row& row : kRows) covered.insert(QString::fromUtf8(row.code));
     for (const char* code : kMainWindowCodes) covered.insert(QString::fromUtf8(code));
-    for (const MenuCode& c : menuCodes())
-        EXPECT_TRUE(!c.action || covered.contains(c.code)) << c.code.toStdString() << " has no row";
+    if (slice == 0) {
+        for (const MenuCode& c : menuCodes())
+            EXPECT_TRUE(!c.action || covered.contains(c.code)) << c.code.toStdString() << " has no row";
+    }
 
-    for (const Row& row : kRows) {
+    for (std::size_t r = firstRow; r < endRow; ++r) {
+        const Row& row = kRows[r];
         const QString code = QString::fromUtf8(row.code);
         const QString form = QString::fromUtf8(row.form);
         SCOPED_TRACE(code.toStdString() + " " + row.form);
@@ -781,6 +794,8 @@ TEST_F(MenuSmoke, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Rows, MenuSmokeSlice, ::testing::Range(0, kSmokeSlices));
+
 // Every form that takes a typed code's new record (a code typed on an activity, an invoice
 // ...) opens with a title a person reads, not an empty one.
 // The maintenance tools' "kodkont" opens the code check for the administrator, on its own
@@ -824,7 +839,7 @@ TEST_F(MenuSmoke, ToolsEntryKodkontOpensTheCodeCheckForTheAdministrator)
     QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
     QTest::keyRelease(focus, Qt::Key_Alt);
-    QTRY_VERIFY(!host->texts().isEmpty()); // the button's click is animated
+    VX_EXPECT_EVENTUALLY(!host->texts().isEmpty()); // the button's click is animated
     settle();
     EXPECT_EQ(host->texts().value(0), QStringLiteral("Boş kod kontrolü yapılsınmı?")) << describe(*host).toStdString();
     EXPECT_NE(qobject_cast<Tfrwrongokodview*>(form.data())->qSiskont, nullptr);
@@ -898,7 +913,7 @@ TEST_F(MenuSmoke, AltLetterOnAFormPressesItsButtonBeforeTheMenu)
     QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(focus, Qt::Key_N, Qt::AltModifier);
     QTest::keyRelease(focus, Qt::Key_Alt);
-    QTRY_COMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+    VX_EXPECT_EVENTUALLY_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
     EXPECT_EQ(form->master().State(), DataSetState::Insert);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu with the same letter stays shut";
     form->btncancel->click();
