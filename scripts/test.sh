@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (the benchmark and screenshot programs too, as a compile
-# check), and runs every test on SQLite and then on PostgreSQL.
+# check), and runs every test on SQLite and on PostgreSQL side by side.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 bash "$ROOT/scripts/deps.sh"
@@ -33,18 +33,37 @@ fi
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=$TYPE -DVX_SANITIZE=$SANITIZE \
   -DVX_WERROR=$WERROR -DVX_BENCH=$EXTRA -DVX_SHOTS=$EXTRA >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
-# The fuzz targets are built once (clang, in build-fuzz, only their libraries), not run, so
-# that they keep building; VX_SKIP_FUZZ_BUILD=1 leaves them out.
+# After the build three things run side by side, each into a log of its own that is printed
+# when it ends: the fuzz targets' build (clang, in build-fuzz, only their libraries, not run,
+# so that they keep building; VX_SKIP_FUZZ_BUILD=1 leaves it out), the tests on SQLite and the
+# tests on PostgreSQL. The tests wait on their databases and windows much of the time, so the
+# two suites together take little longer than the longer one.
+LOGS=$(mktemp -d /tmp/vx5-test-logs.XXXXXX)
+pids=()
+names=()
 if [ "${VX_SKIP_FUZZ_BUILD:-0}" != 1 ] && [ "$SANITIZE" = OFF ]; then
-  echo "== Fuzz targets (build only)"
-  VX_JOBS=$JOBS bash "$ROOT/scripts/fuzz.sh" --build-only
+  VX_JOBS=$(( (JOBS + 1) / 2 )) bash "$ROOT/scripts/fuzz.sh" --build-only >"$LOGS/fuzz.log" 2>&1 &
+  pids+=($!); names+=("Fuzz targets (build only)|fuzz")
 fi
 
-echo "== Tests on SQLite"
-(cd "$BUILD" && VX_TEST_ENGINE=sqlite ctest -j"$JOBS" --output-on-failure --timeout 600)
+(cd "$BUILD" && VX_TEST_ENGINE=sqlite ctest -j"$JOBS" --output-on-failure --timeout 600) >"$LOGS/sqlite.log" 2>&1 &
+pids+=($!); names+=("Tests on SQLite|sqlite")
 
-echo "== Tests on PostgreSQL"
 # shellcheck source=pg-cluster.sh
 source "$ROOT/scripts/pg-cluster.sh" start
-trap 'vx_pg_stop' EXIT
-(cd "$BUILD" && VX_TEST_ENGINE=pg ctest -j"$JOBS" --output-on-failure --timeout 600 -LE engine-neutral)
+trap 'vx_pg_stop; rm -rf "$LOGS"' EXIT
+(cd "$BUILD" && VX_TEST_ENGINE=pg ctest -j"$JOBS" --output-on-failure --timeout 600 -LE engine-neutral) >"$LOGS/pg.log" 2>&1 &
+pids+=($!); names+=("Tests on PostgreSQL|pg")
+
+failed=0
+for i in "${!pids[@]}"; do
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  echo "== ${names[$i]%%|*}"
+  cat "$LOGS/${names[$i]##*|}.log"
+  if [ "$rc" != 0 ]; then
+    echo "== ${names[$i]%%|*}: failed ($rc)"
+    failed=1
+  fi
+done
+exit $failed
