@@ -21,9 +21,11 @@ endfunction()
 # program's application object (testing/guimain.cpp), else the one without widgets.
 # Every case carries the label of its folder (ctest -L stock). The suites (or single
 # tests) named under ENGINE_NEUTRAL touch no database engine of the test run: they get the
-# label engine-neutral too, which the PostgreSQL pass leaves out.
+# label engine-neutral too, which the PostgreSQL pass leaves out. COST (cases of seconds
+# each: a whole program's login) makes a parallel run start them first, so that they do not
+# end the run alone; a run with earlier timings uses those.
 function(vx_add_tests name)
-  cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS;ENGINE_NEUTRAL" ${ARGN})
+  cmake_parse_arguments(A "GUI" "COST" "SOURCES;DEPS;ENGINE_NEUTRAL" ${ARGN})
   add_executable(${name}_tests ${A_SOURCES})
   if(A_GUI)
     set(main vx_testmain_gui)
@@ -37,6 +39,9 @@ function(vx_add_tests name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/.*" "" folder "${folder}")
   set(props PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
+  if(A_COST)
+    list(APPEND props COST ${A_COST})
+  endif()
   if(NOT A_ENGINE_NEUTRAL)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 ${props})
     return()
