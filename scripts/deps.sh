@@ -8,7 +8,7 @@ PKGS=(
   libxlsxwriter-dev libzip-dev unzip libfreexl-dev
   libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libicu-dev libssl-dev libexpat1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql-15 postgresql-contrib-15
+  postgresql-15
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n breeze-icon-theme libqt6svg6
   poppler-utils
