@@ -48,11 +48,7 @@ void TfBackupJob::MasterShow()
     mIsiBaslat->setObjectName(QStringLiteral("mIsiBaslat"));
     mIsiBaslat->setShortcut(QKeySequence(Qt::Key_F7));
     connect(mIsiBaslat, &QAction::triggered, this, guarded([this] { IsiBaslat(); }));
-    btnDropDown->setParent(GirisPaneli);
-    GirisPaneli->installEventFilter(this);
-    btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-    btnDropDown->show();
-    btnDropDown->raise();
+    placeOperationsButton();
     // A run that ends shows its outcome in the list, when the list is what the user sees.
     connect(&BackupScheduler::instance().runner(), &BackupRunner::finished, this, guarded([this](const QString&, const QString&) {
                 if (qry && !onEntryPage()) requeryList(false);

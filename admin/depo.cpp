@@ -50,13 +50,7 @@ void TfDepo::MasterShow()
     mDepoDurum->setObjectName(QStringLiteral("mDepoDurum"));
     mDepoDurum->setShortcut(QKeySequence(Qt::Key_F4));
     connect(mDepoDurum, &QAction::triggered, this, guarded([this] { mDepoDurumClick(); }));
-    if (btnDropDown->isHidden()) {
-        btnDropDown->setParent(GirisPaneli);
-        GirisPaneli->installEventFilter(this);
-        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-        btnDropDown->show();
-        btnDropDown->raise();
-    }
+    if (btnDropDown->isHidden()) placeOperationsButton();
 }
 
 void TfDepo::KodOnDegeri(const QString& kod)

@@ -83,12 +83,7 @@ void wholeNumberEdits(TfBaseFormDBM& form, std::initializer_list<const char*> fi
 
 void showOperationsButton(TfBaseFormDBM& form)
 {
-    if (!form.btnDropDown->isHidden()) return;
-    form.btnDropDown->setParent(form.GirisPaneli);
-    form.GirisPaneli->installEventFilter(&form);
-    form.btnDropDown->move(form.GirisPaneli->width() - form.btnDropDown->width() - 2, 4);
-    form.btnDropDown->show();
-    form.btnDropDown->raise();
+    if (form.btnDropDown->isHidden()) form.placeOperationsButton();
 }
 
 void refuseSave(const QString& message)

@@ -141,6 +141,10 @@ public:
     virtual void mKayitGecmisiClick();
     virtual void mEkranDizayniClick();
 
+    // The entry page's "İşlemler" button in the top right corner of the entry panel, right of
+    // the designed fields beside it, for a menu the form fills after MasterShow.
+    void placeOperationsButton();
+
 protected:
     // Record hooks
     virtual void dSetBeforeEdit();
@@ -194,9 +198,6 @@ protected:
     // Asks about unsaved changes on the entry page: false when the user stays.
     bool askToLeaveEntry();
     void focusFirstControl(QWidget* page);
-    // The entry page's "İşlemler" button in the top right corner of the entry panel, right of
-    // the designed fields beside it, for a menu the form fills after MasterShow.
-    void placeOperationsButton();
     // Adds an empty page to the entry pages, named for lookups, and returns it.
     QWidget* addEntryPage(const char* name, const char* caption);
     // Adds the tool bar's "İşlemler" button with its pop-up menu, named for lookups.

@@ -53,13 +53,7 @@ QAction* LedgerCodeForm::addMenuItem(const char* name, const QString& text, cons
         addAction(a);
     }
     connect(a, &QAction::triggered, this, guarded(std::move(click)));
-    if (btnDropDown->isHidden()) {
-        btnDropDown->setParent(GirisPaneli);
-        GirisPaneli->installEventFilter(this);
-        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-        btnDropDown->show();
-        btnDropDown->raise();
-    }
+    if (btnDropDown->isHidden()) placeOperationsButton();
     return a;
 }
 

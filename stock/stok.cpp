@@ -282,13 +282,7 @@ void Tfstok::buildMenu()
             e->addAction(a);
         }
     }
-    if (btnDropDown->isHidden()) {
-        btnDropDown->setParent(GirisPaneli);
-        GirisPaneli->installEventFilter(this);
-        btnDropDown->move(GirisPaneli->width() - btnDropDown->width() - 2, 4);
-        btnDropDown->show();
-        btnDropDown->raise();
-    }
+    if (btnDropDown->isHidden()) placeOperationsButton();
 }
 
 QString Tfstok::text(const char* field) const
