@@ -78,6 +78,24 @@ double sayi(const QVariant& v)
 
 } // namespace
 
+bool MhFisSatirlari::numarasiz() const
+{
+    for (const auto& [name, value] : FilterParams)
+        if (name.compare(QLatin1String("FISNO"), Qt::CaseInsensitive) == 0) return value.isNull();
+    return false;
+}
+
+void MhFisSatirlari::doOpen()
+{
+    if (!numarasiz()) TableDataSet::doOpen();
+}
+
+void MhFisSatirlari::doRefresh()
+{
+    if (numarasiz()) setStore(std::make_unique<MemoryRows>());
+    else TableDataSet::doRefresh();
+}
+
 const FormDeclaration& TfmhFisGririsi::declaration()
 {
     static const FormDeclaration d{.formClass = QStringLiteral("TfmhFisGririsi"),

@@ -25,6 +25,20 @@ public:
     virtual void dropUntouchedFirstLine() = 0;
 };
 
+// The voucher's lines: none are read for a header without a number (a voucher being
+// started, the list emptied by a delete).
+class MhFisSatirlari : public TableDataSet {
+public:
+    using TableDataSet::TableDataSet;
+
+protected:
+    void doOpen() override;
+    void doRefresh() override;
+
+private:
+    bool numarasiz() const;
+};
+
 // The voucher entry form: the header on MHFISM, its lines MHFISH a declared detail (read,
 // keyed and deleted by the base) that the voucher writes back itself, as a whole.
 class TfmhFisGririsi : public Tfmastdet2i, public MuhasebeFisi, public PrintDataSetsOwner {
@@ -35,7 +49,7 @@ public:
     static const FormDeclaration& declaration();
 
     TableDataSet mhfism;
-    TableDataSet mhfish;
+    MhFisSatirlari mhfish;
     QueryDataSet qmhhesapplanview; // the account names of the lines; the chart of the print
     QueryDataSet qmhfism;          // the print: the voucher with its type's name
     QueryDataSet qmhfish;          // the print: the lines in the shape of the parameters
