@@ -70,7 +70,8 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     setWindowTitle(QStringLiteral("Fiyat Talep"));
     useLiveMaster(fiyattalep);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
-    // Deleted by the request after its revision copy "D", which takes the lines with it.
+    // Deleted by the request after its revision copy "D", which copies the lines too where
+    // the dictionary keeps their history.
     declareDetail(fiyattaleph, DetailDeclaration{.table = kSatir, .link = dictionaryLink(kSatir), .deletedWithHeader = false});
     fiyattaleph.OrderBy = QStringLiteral("REFNO");
     fiyattaleph.AfterOpen = [this](DataSet& d) {
