@@ -101,6 +101,9 @@ Tffirsat::Tffirsat(QWidget* parent)
     setWindowTitle(QStringLiteral("Satış Fırsatları"));
     useLiveMaster(firsat);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
+    // Not a declared detail: before the header row every line takes the header's values and
+    // net amounts (the header's totals come from them), then the lines are rewritten as a
+    // whole under new numbers and kept in memory so, without a read after the commit.
     dSourceh.setDataSet(&firsath);
     firsath.OnNewRecord = [this](DataSet&) {
         if (!SatirIsleniyor && !Yukleniyor) firsathNewRecord();

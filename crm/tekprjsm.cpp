@@ -65,16 +65,16 @@ const FormDeclaration& TfTekPrjsm::declaration()
 }
 
 TfTekPrjsm::TfTekPrjsm(QWidget* parent)
-    : Tfmastdet2i(parent), tekprjsm(nullptr, QStringLiteral("TEKPRJSM")),
+    : Tfmastdet2i(parent), tekprjsm(nullptr, QStringLiteral("TEKPRJSM")), tekprjsh(nullptr, QStringLiteral("TEKPRJSH")),
       projeler(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE"))
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Proje Çalışma Süreleri"));
     useLiveMaster(tekprjsm);
-    dSourceh.setDataSet(&tekprjsh);
+    declareDetail(tekprjsh);
+    tekprjsh.OrderBy = QStringLiteral("PRJSHNO");
     tekprjsh.OnNewRecord = [this](DataSet& d) {
         if (Yukleniyor) return;
-        d.FieldByName(kPRJSMNO).setValue(tekprjsm.FieldByName(kPRJSMNO).value());
         d.FieldByName(QStringLiteral("PRJSHNO"))
             .setValue(u4NumaraAlBag(QStringLiteral("TEKPRJSHNO"), QStringLiteral("TEKPRJSH"), QStringLiteral("PRJSHNO"),
                                     *tekprjsm.Connection));
@@ -98,8 +98,9 @@ void TfTekPrjsm::MasterShow()
     Database& db = dbDeri().connection();
     tekprjsm.Connection = &db;
     if (tekprjsm.fieldCount() == 0) u4AlanlariYapBag(tekprjsm.TableName, tekprjsm, db);
+    tekprjsh.Connection = &db;
     if (tekprjsh.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("TEKPRJSH"), tekprjsh, db);
+        u4AlanlariYapBag(tekprjsh.TableName, tekprjsh, db);
         projeler.Connection = &db;
         projeler.Open();
         Field& ad = tekprjsh.addLookupField(QStringLiteral("PRJKOD"), u'V', 100, QStringLiteral("PRJNO"), &projeler,
@@ -116,9 +117,8 @@ void TfTekPrjsm::MasterShow()
                     if (kod == QLatin1String("0")) return;
                     kodVar(k, kod);
                 };
-        tekprjsh.Open();
     }
-    for (DataSet* d : {static_cast<DataSet*>(&tekprjsm), &tekprjsh})
+    for (DataSet* d : {static_cast<DataSet*>(&tekprjsm), static_cast<DataSet*>(&tekprjsh)})
         for (const char* f : {"PRJSMNO", "PRJSHNO", "PRJNO"})
             if (Field* x = d->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     Tfmastdet2i::MasterShow();
@@ -154,38 +154,9 @@ void TfTekPrjsm::kodButonu(const QString& Alan)
 void TfTekPrjsm::satirYukle()
 {
     QScopedValueRollback yukleniyor(Yukleniyor, true);
-    Query q(*tekprjsm.Connection, QStringLiteral("select * from TEKPRJSH where PRJSMNO=:PRJSMNO order by PRJSHNO"));
-    const bool var = tekprjsm.Active() && (!tekprjsm.IsEmpty() || tekprjsm.State() == DataSetState::Insert);
-    q.bind(kPRJSMNO, var ? tekprjsm.FieldByName(kPRJSMNO).value() : QVariant(-1.0));
-    q.exec();
-    bellekTablosunuDoldur(tekprjsh, q);
+    if (duzenleniyor(tekprjsh)) tekprjsh.Cancel();
+    declaredDetail()->refresh();
     m_satirDegisti = false;
-}
-
-void TfTekPrjsm::satirYaz()
-{
-    QScopedValueRollback yaziliyor(Yukleniyor, true);
-    Database& db = *tekprjsm.Connection;
-    const QVariant no = tekprjsm.FieldByName(kPRJSMNO).value();
-    db.exec(QStringLiteral("delete from TEKPRJSH where PRJSMNO=:PRJSMNO"), {{kPRJSMNO, no}});
-    Query ekle(db);
-    u4InsertSQLYapBag(QStringLiteral("TEKPRJSH"), ekle, db);
-    const QStringList adlar = db.prepared(ekle.sql()).names;
-    for (const QVariantMap& s : bellekSatirlari(tekprjsh)) {
-        for (const QString& ad : adlar) {
-            const Field* f = tekprjsh.FindField(ad);
-            if (!f || !f->isData()) {
-                ekle.bind(ad, QVariant());
-                continue;
-            }
-            QVariant v = s.value(f->FieldName);
-            if (ad.compare(kPRJSMNO, Qt::CaseInsensitive) == 0) v = no;
-            else if (ad.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0)
-                v = tekprjsm.FieldByName(QStringLiteral("TARIH")).value();
-            ekle.bind(ad, v);
-        }
-        ekle.exec();
-    }
 }
 
 void TfTekPrjsm::TabSheet1Show()
@@ -235,12 +206,25 @@ void TfTekPrjsm::saveQuestions()
     }
 }
 
-void TfTekPrjsm::dSetBeforePost()
+void TfTekPrjsm::writeDetail()
 {
-    Tfmastdet2i::dSetBeforePost();
-    satirYaz();
-    // Read back once the save has committed; a failed save keeps the lines as typed.
-    tekprjsm.Connection->afterCommit([this] { satirYukle(); });
+    {
+        QScopedValueRollback yaziliyor(Yukleniyor, true);
+        const QVariant tarih = tekprjsm.FieldByName(QStringLiteral("TARIH")).value();
+        Field& satirTarihi = tekprjsh.FieldByName(QStringLiteral("TARIH"));
+        const int satir = tekprjsh.RecNo();
+        for (int r = 1; r <= tekprjsh.RecordCount(); ++r) {
+            tekprjsh.setRecNo(r);
+            if (satirTarihi.value() == satirTarihi.normalize(tarih)) continue;
+            tekprjsh.Edit();
+            satirTarihi.setValue(tarih);
+            tekprjsh.Post();
+        }
+        if (satir > 0) tekprjsh.setRecNo(satir);
+    }
+    Tfmastdet2i::writeDetail();
+    // A committed save leaves nothing unsaved; a failed one keeps the lines as typed.
+    tekprjsm.Connection->afterCommit([this] { m_satirDegisti = false; });
 }
 
 void TfTekPrjsm::dSetAfterCancel()
@@ -254,13 +238,6 @@ void TfTekPrjsm::deleteQuestions()
     Tfmastdet2i::deleteQuestions();
     const Field& tarih = tekprjsm.FieldByName(QStringLiteral("TARIH"));
     if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
-}
-
-void TfTekPrjsm::dSetBeforeDelete()
-{
-    Tfmastdet2i::dSetBeforeDelete();
-    tekprjsm.Connection->exec(QStringLiteral("delete from TEKPRJSH where PRJSMNO=:PRJSMNO"),
-                              {{kPRJSMNO, tekprjsm.FieldByName(kPRJSMNO).value()}});
 }
 
 void TfTekPrjsm::dSetAfterDelete()

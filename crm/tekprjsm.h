@@ -6,8 +6,8 @@
 namespace vx {
 
 // "Proje Çalışma Süreleri": a time sheet (TEKPRJSM) with its lines of hours worked per person,
-// project and operation (TEKPRJSH), kept in memory while the sheet is edited and written back
-// whole with it.
+// project and operation (TEKPRJSH), a declared detail the base reads, keys, writes with the
+// sheet and deletes with it.
 class TfTekPrjsm : public Tfmastdet2i {
     Q_OBJECT
 public:
@@ -16,7 +16,7 @@ public:
     static const FormDeclaration& declaration();
 
     TableDataSet tekprjsm;
-    DataSet tekprjsh;
+    TableDataSet tekprjsh;
     QueryDataSet projeler; // "Proje Adı" of the lines, read once
     bool Yukleniyor = false;
 
@@ -30,15 +30,13 @@ public:
 protected:
     void dSetNewRecord() override;
     void saveQuestions() override;  // the checks of the save, in their order
-    void dSetBeforePost() override; // the lines rewritten in the save's transaction
+    void writeDetail() override; // every line takes the sheet's date
     void dSetAfterCancel() override;
     void deleteQuestions() override;
-    void dSetBeforeDelete() override;
     void dSetAfterDelete() override;
     bool unsavedChanges() override;
 
 private:
-    void satirYaz();
     bool m_satirDegisti = false;
 };
 

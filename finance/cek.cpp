@@ -125,6 +125,9 @@ Tfcek::Tfcek(QWidget* parent)
     setObjectName(QStringLiteral("fcek"));
     setWindowTitle(QStringLiteral("Çek/Senet Bordroları"));
     useLiveMaster(cekb);
+    // Not a declared detail: a line is a portfolio card (CEKM) and its movement (CEKH) in one
+    // row, and the save moves the cards and posts the slip (cekBordroYaz, before the header
+    // row, which takes the totals); the slip reads and writes its lines itself.
     dSourceh.setDataSet(&cekh);
     cekh.OnNewRecord = [this](DataSet&) { cekhNewRecord(); };
     cekh.BeforeInsert = [this](DataSet&) { cekhBeforeInsert(); };

@@ -98,6 +98,9 @@ Tfkredik::Tfkredik(QWidget* parent) : Tfmastdet2i(parent), kkm(nullptr, QStringL
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Kredi Kartı Slip Girişi"));
     useLiveMaster(kkm);
+    // Not a declared detail: the instalments are written with the slip's postings (its CARIHAR
+    // and BANKAH rows) and take the slip's currency as it is saved; the slip reads and writes
+    // them itself.
     dSourceh.setDataSet(&kkh);
     kkh.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) kkhNewRecord();

@@ -76,6 +76,8 @@ TfMasrafGiris::TfMasrafGiris(QWidget* parent) : Tfmastdet2i(parent), masraf(dSet
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Masraf Girişi"));
+    // Not a declared detail: the header is no table of its own; its values go onto every
+    // line and each line is saved as its own MASRAFH row (SatirlariKaydet).
     dSourceh.setDataSet(&masrafh);
     masrafh.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) masrafhNewRecord();

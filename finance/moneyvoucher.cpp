@@ -28,6 +28,9 @@ MoneyVoucherForm::MoneyVoucherForm(QWidget* parent, const FormDeclaration& decla
 {
     applyDeclaration(*this, declaration);
     useLiveMaster(fism);
+    // Not a declared detail: the lines are the movements the voucher posts, each written
+    // with the mirrors its kind makes (cash box, current account) and shown as a debit and a
+    // credit of TUTAR by BA; the voucher kinds write and delete them in their save.
     dSourceh.setDataSet(&fish);
     fish.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) lineNewRecord();

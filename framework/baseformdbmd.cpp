@@ -1,6 +1,7 @@
 #include "framework/baseformdbmd.h"
 
 #include "core/dataset/dbdataset.h"
+#include "core/db/database.h"
 #include "core/dmderi.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
@@ -63,7 +64,12 @@ TfBaseFormDBMD::~TfBaseFormDBMD() = default;
 
 void TfBaseFormDBMD::declareDetail(TableDataSet& lines, DeclaredDetail::Link link)
 {
-    m_detail = std::make_unique<DeclaredDetail>(master(), lines, std::move(link));
+    declareDetail(lines, DetailDeclaration{.table = lines.TableName, .link = std::move(link)});
+}
+
+void TfBaseFormDBMD::declareDetail(TableDataSet& lines, DetailDeclaration declaration)
+{
+    m_detail = std::make_unique<DeclaredDetail>(master(), lines, std::move(declaration));
     lines.CachedUpdates = true;
     dSourceh.setDataSet(&lines);
 }
@@ -78,10 +84,11 @@ void TfBaseFormDBMD::MasterShow()
     if (m_detail) {
         Database* db = master().Connection ? master().Connection : Baglanti;
         m_detail->prepare(db ? *db : dbDeri().connection());
+        // Following before the header shows: a new record started at show finds its lines open.
+        m_detail->follow();
     }
     TfBaseFormDBM::MasterShow();
     if (!m_detail) return;
-    m_detail->follow();
     // The line grids of the variants sit in the lines' box.
     for (DataGrid* g : GroupBox3->findChildren<DataGrid*>()) {
         if (g->dataSet() != &m_detail->lines()) g->setDataSet(&m_detail->lines());
@@ -93,7 +100,7 @@ void TfBaseFormDBMD::dSetBeforeDelete()
 {
     TfBaseFormDBM::dSetBeforeDelete();
     // In the delete's transaction: a failure later keeps the lines with their header.
-    if (m_detail) m_detail->deleteLines();
+    if (m_detail && m_detail->declaration().deletedWithHeader) m_detail->deleteLines();
 }
 
 void TfBaseFormDBMD::adjustPolicy(RecordCyclePolicy& p)
@@ -114,9 +121,24 @@ void TfBaseFormDBMD::dSourceStateChange()
 void TfBaseFormDBMD::dSetAfterPost()
 {
     TfBaseFormDBM::dSetAfterPost();
+    writeDetail();
+}
+
+void TfBaseFormDBMD::writeDetail()
+{
     // The lines kept in cached updates are written inside the header's transaction.
     DataSet* d = detail();
     if (d && d->Active() && d->CachedUpdates) d->ApplyUpdates();
+}
+
+void TfBaseFormDBMD::detailWrittenOnCommit()
+{
+    Database* db = master().Connection ? master().Connection : Baglanti;
+    if (!db || !m_detail) return;
+    db->afterCommit([this] {
+        m_detail->lines().CancelUpdates();
+        m_detail->refresh();
+    });
 }
 
 void TfBaseFormDBMD::detailCancel()

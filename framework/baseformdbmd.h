@@ -36,6 +36,9 @@ public:
     void declareDetail(TableDataSet& lines, DeclaredDetail::Link link);
     // The same, linked as the dictionary links the lines' table to its master.
     void declareDetail(TableDataSet& lines);
+    // The same with the whole declaration (lines the document deletes itself at its own
+    // step of the delete: deletedWithHeader false).
+    void declareDetail(TableDataSet& lines, DetailDeclaration declaration);
     DeclaredDetail* declaredDetail() const { return m_detail.get(); }
 
     void MasterShow() override;
@@ -58,6 +61,13 @@ protected:
     bool unsavedChanges() override;
     void dSetBeforeDelete() override;
     void detailCancel();
+    // In the header's save, after its row is written: the declared lines' cached changes. A
+    // document whose lines must be written otherwise overrides it, says why, and forgets
+    // the cached changes once the save commits (detailWrittenOnCommit).
+    virtual void writeDetail();
+    // After the commit of a save that wrote the lines itself: their cached changes dropped
+    // and the lines of the header read again; a rollback keeps them as typed.
+    void detailWrittenOnCommit();
 
 private:
     std::unique_ptr<DeclaredDetail> m_detail;

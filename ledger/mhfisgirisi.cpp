@@ -78,6 +78,24 @@ double sayi(const QVariant& v)
 
 } // namespace
 
+bool MhFisSatirlari::numarasiz() const
+{
+    for (const auto& [name, value] : FilterParams)
+        if (name.compare(QLatin1String("FISNO"), Qt::CaseInsensitive) == 0) return value.isNull();
+    return false;
+}
+
+void MhFisSatirlari::doOpen()
+{
+    if (!numarasiz()) TableDataSet::doOpen();
+}
+
+void MhFisSatirlari::doRefresh()
+{
+    if (numarasiz()) setStore(std::make_unique<MemoryRows>());
+    else TableDataSet::doRefresh();
+}
+
 const FormDeclaration& TfmhFisGririsi::declaration()
 {
     static const FormDeclaration d{.formClass = QStringLiteral("TfmhFisGririsi"),
@@ -92,7 +110,8 @@ const FormDeclaration& TfmhFisGririsi::declaration()
 }
 
 TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
-    : Tfmastdet2i(parent), mhfism(nullptr, QStringLiteral("MHFISM")), qmhhesapplanview(&dbDeri().connection()),
+    : Tfmastdet2i(parent), mhfism(nullptr, QStringLiteral("MHFISM")), mhfish(nullptr, QStringLiteral("MHFISH")),
+      qmhhesapplanview(&dbDeri().connection()),
       qmhfism(&dbDeri().connection()), qmhfish(&dbDeri().connection())
 {
     applyDeclaration(*this, declaration());
@@ -100,7 +119,12 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     // A printed voucher is read whole: one statement rather than a chunk and a count at a time.
     qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
-    dSourceh.setDataSet(&mhfish);
+    // Deleted by the voucher after its revision copy "D", which takes the lines with it.
+    declareDetail(mhfish, DetailDeclaration{.table = mhfish.TableName,
+                                            .link = dictionaryLink(mhfish.TableName),
+                                            .deletedWithHeader = false});
+    mhfish.OrderBy = QStringLiteral("SATIRNO");
+    mhfish.AfterOpen = [this](DataSet&) { linesRead(); };
     mhfish.OnNewRecord = [this](DataSet&) { mhfishNewRecord(); };
     mhfish.AfterDelete = [this](DataSet&) { mhfishAfterDelete(); };
     dSourceh.OnDataChange = [this](DataSource&, const Field* f) {
@@ -121,10 +145,10 @@ void TfmhFisGririsi::MasterShow()
         u4AlanlariYapBag(mhfism.TableName, mhfism, db);
         for (const char* f : {"FISNO", "YEVMIYENO"}) mhfism.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
     }
+    mhfish.Connection = &db;
     if (mhfish.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("MHFISH"), mhfish, db);
+        u4AlanlariYapBag(mhfish.TableName, mhfish, db);
         hesapAdiAlaniEkle(mhfish, qmhhesapplanview);
-        mhfish.Open();
     }
     DosyaAdi = QStringLiteral("MHFISM");
     ModulKodu = QStringLiteral("M_MUH_FIS");
@@ -178,24 +202,22 @@ void TfmhFisGririsi::MasterShow()
 
 void TfmhFisGririsi::Data2Temp()
 {
-    const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
-    mhfish.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{mhfish};
     if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Cancel();
-    mhfish.clearRows();
+    const bool fisVar = mhfism.Active() && !mhfism.IsEmpty();
+    if (fisVar) qmhhesapplanview.Refresh();
+    if (DeclaredDetail* d = declaredDetail()) d->refresh();
+    if (fisVar) Toplamal();
+}
+
+void TfmhFisGririsi::linesRead()
+{
     if (!mhfism.Active() || mhfism.IsEmpty()) return;
     if (!mhfism.FieldByName(QStringLiteral("FISTURU")).asString().isEmpty())
         FisTuru = mhfism.FieldByName(QStringLiteral("FISTURU")).asString();
-    qmhhesapplanview.Refresh();
-    Query q(*mhfism.Connection, QStringLiteral("select * from MHFISH where FISNO=:FISNO order by SATIRNO"));
-    q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
-    q.exec();
-    satirlariDoldur(mhfish, q);
     mhfish.First();
-    Toplamal();
+    // The totals only: the header follows its lines, and a header field written while they
+    // are read would read them again.
+    satirToplamlari();
 }
 
 void TfmhFisGririsi::Temp2Data()
@@ -261,7 +283,7 @@ void TfmhFisGririsi::Temp2Data()
     }
 }
 
-void TfmhFisGririsi::Toplamal()
+void TfmhFisGririsi::satirToplamlari()
 {
     double borc = 0, alacak = 0;
     const int bi = mhfish.FieldByName(QStringLiteral("BORCTL")).index();
@@ -273,6 +295,12 @@ void TfmhFisGririsi::Toplamal()
     const int ond = session().TutarOndalik;
     BorcToplam = u4Yuvarla(ond, borc);
     AlacakToplam = u4Yuvarla(ond, alacak);
+}
+
+void TfmhFisGririsi::Toplamal()
+{
+    satirToplamlari();
+    const int ond = session().TutarOndalik;
     const DataSetState st = mhfism.State();
     if (st != DataSetState::Edit && st != DataSetState::Insert) return;
     const double d = u4Yuvarla(ond, BorcToplam - AlacakToplam);
@@ -311,7 +339,9 @@ void TfmhFisGririsi::dSetNewRecord()
     set("FISTURU", tur);
     set("DOVKOD", yerelDoviz());
     set("EVRAKNO", u4MaskeliEvrakNo(QString(), QStringLiteral("MHFISM"), QStringLiteral("EVRAKNO")));
-    Data2Temp();
+    // The lines have followed the new number.
+    qmhhesapplanview.Refresh();
+    Toplamal();
     mhfish.Append();
     if (isOneOf(tur, {"52", "53"})) {
         Yukleniyor = true;
@@ -334,7 +364,6 @@ void TfmhFisGririsi::mhfishNewRecord()
     } else {
         set("REFNO", u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
     }
-    set("FISNO", mhfism.FieldByName(QStringLiteral("FISNO")).value());
     set("FISTURU", mhfism.FieldByName(QStringLiteral("FISTURU")).value());
     set("TARIH", session().OturumTarihi);
     set("HESAPKODU", QString());
@@ -643,9 +672,14 @@ void TfmhFisGririsi::mhfismBeforePost()
     if (evrakNoMevcut()) throw SaveRefused(QStringLiteral("Evrak no mevcut"));
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("U"), 0, false, db);
+}
+
+void TfmhFisGririsi::writeDetail()
+{
+    // Not the lines' own changes: every save sorts the lines by MUH_FISSIRA and numbers them
+    // afresh (SATIRNO in order, a new REFNO block), so the voucher's lines are rewritten as a whole.
     Temp2Data();
-    // The lines are read back once the save has committed; a failed save keeps them as typed.
-    db.afterCommit([this] { Data2Temp(); });
+    detailWrittenOnCommit();
 }
 
 void TfmhFisGririsi::dSetAfterPost()
@@ -705,9 +739,7 @@ void TfmhFisGririsi::mhfismBeforeDelete()
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("D"), 0, false, db);
     if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() != QLatin1String("M")) mhfisno_bosalt();
-    Query q(db, QStringLiteral("delete from MHFISH where FISNO=:FISNO"));
-    q.bind(QStringLiteral("FISNO"), mhfism.FieldByName(QStringLiteral("FISNO")).value());
-    q.exec();
+    declaredDetail()->deleteLines();
 }
 
 void TfmhFisGririsi::dSetAfterDelete()

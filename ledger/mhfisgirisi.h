@@ -25,8 +25,22 @@ public:
     virtual void dropUntouchedFirstLine() = 0;
 };
 
-// The voucher entry form: the header on MHFISM, its lines in memory and written back as a
-// whole with the header.
+// The voucher's lines: none are read for a header without a number (a voucher being
+// started, the list emptied by a delete).
+class MhFisSatirlari : public TableDataSet {
+public:
+    using TableDataSet::TableDataSet;
+
+protected:
+    void doOpen() override;
+    void doRefresh() override;
+
+private:
+    bool numarasiz() const;
+};
+
+// The voucher entry form: the header on MHFISM, its lines MHFISH a declared detail (read,
+// keyed and deleted by the base) that the voucher writes back itself, as a whole.
 class TfmhFisGririsi : public Tfmastdet2i, public MuhasebeFisi, public PrintDataSetsOwner {
     Q_OBJECT
 public:
@@ -35,7 +49,7 @@ public:
     static const FormDeclaration& declaration();
 
     TableDataSet mhfism;
-    DataSet mhfish;
+    MhFisSatirlari mhfish;
     QueryDataSet qmhhesapplanview; // the account names of the lines; the chart of the print
     QueryDataSet qmhfism;          // the print: the voucher with its type's name
     QueryDataSet qmhfish;          // the print: the lines in the shape of the parameters
@@ -51,6 +65,7 @@ public:
 
     void MasterShow() override;
     void detail_refresh() { Data2Temp(); }
+    // The lines of the voucher on screen read again, with the account names.
     void Data2Temp();
     void Temp2Data();
     void Toplamal();
@@ -109,10 +124,13 @@ protected:
     void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
     void dSetAfterDelete() override;
+    void writeDetail() override;
     void saveQuestions() override;
     void deleteQuestions() override;
 
 private:
+    void linesRead();
+    void satirToplamlari(); // BorcToplam and AlacakToplam of the lines
     void lineLookup(const QString& field, const QString& table, const QString& mode);
     bool kaynakSor();
     bool evrakNoMevcut();

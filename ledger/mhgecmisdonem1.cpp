@@ -71,12 +71,15 @@ const FormDeclaration& TfGecmisDonem1::declaration()
 }
 
 TfGecmisDonem1::TfGecmisDonem1(QWidget* parent)
-    : Tfmastdet2i(parent), MHGECMISM(nullptr, QStringLiteral("MHGECMISM")), qmhhesapplanview(&dbDeri().connection())
+    : Tfmastdet2i(parent), MHGECMISM(nullptr, QStringLiteral("MHGECMISM")), mhgecmish(nullptr, QStringLiteral("MHGECMISH")),
+      qmhhesapplanview(&dbDeri().connection())
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Geçmiş Dönem"));
     useLiveMaster(MHGECMISM);
-    dSourceh.setDataSet(&mhgecmish);
+    declareDetail(mhgecmish);
+    mhgecmish.OrderBy = QStringLiteral("REFNO");
+    mhgecmish.AfterOpen = [](DataSet& d) { d.First(); };
     mhgecmish.OnNewRecord = [this](DataSet&) { mhgecmishNewRecord(); };
     dSourceh.OnDataChange = [this](DataSource&, const Field* f) {
         if (f && f->isData() && !Yukleniyor) dSourcehDataChange(f->FieldName, f->value());
@@ -96,10 +99,10 @@ void TfGecmisDonem1::MasterShow()
         u4AlanlariYapBag(MHGECMISM.TableName, MHGECMISM, db);
         MHGECMISM.FieldByName(QStringLiteral("FISNO")).DisplayFormat = QStringLiteral("0");
     }
+    mhgecmish.Connection = &db;
     if (mhgecmish.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("MHGECMISH"), mhgecmish, db);
+        u4AlanlariYapBag(mhgecmish.TableName, mhgecmish, db);
         hesapAdiAlaniEkle(mhgecmish, qmhhesapplanview);
-        mhgecmish.Open();
     }
     DosyaAdi = QStringLiteral("MHGECMISM");
     ModulKodu = QStringLiteral("M_MUH_GECMISYIL");
@@ -118,21 +121,10 @@ void TfGecmisDonem1::MasterShow()
 
 void TfGecmisDonem1::Data2Temp()
 {
-    Bayrak yukleniyor(Yukleniyor);
-    mhgecmish.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{mhgecmish};
     if (duzenleniyor(mhgecmish)) mhgecmish.Cancel();
-    mhgecmish.clearRows();
     if (!MHGECMISM.Active() || MHGECMISM.IsEmpty()) return;
     qmhhesapplanview.Refresh();
-    Query q(*MHGECMISM.Connection, QStringLiteral("select * from MHGECMISH where FISNO=:FISNO order by REFNO"));
-    q.bind(QStringLiteral("FISNO"), MHGECMISM.FieldByName(QStringLiteral("FISNO")).value());
-    q.exec();
-    satirlariDoldur(mhgecmish, q);
-    mhgecmish.First();
+    declaredDetail()->refresh();
 }
 
 void TfGecmisDonem1::Temp2Data()
@@ -183,7 +175,7 @@ void TfGecmisDonem1::dSetNewRecord()
     const auto set = [this](const char* f, const QVariant& v) { MHGECMISM.FieldByName(QLatin1String(f)).setValue(v); };
     set("FISNO", u4NumaraAl(QStringLiteral("MHGECMISMFISNO"), QStringLiteral("MHGECMISM"), QStringLiteral("FISNO")));
     set("DONEMKODU", QString());
-    Data2Temp();
+    qmhhesapplanview.Refresh(); // the lines follow the new number
     mhgecmish.Append();
 }
 
@@ -193,7 +185,6 @@ void TfGecmisDonem1::mhgecmishNewRecord()
     Bayrak yeni(Yukleniyor);
     const auto set = [this](const char* f, const QVariant& v) { mhgecmish.FieldByName(QLatin1String(f)).setValue(v); };
     set("REFNO", u4NumaraAl(QStringLiteral("MHGECMISHREFNO"), QStringLiteral("MHGECMISH"), QStringLiteral("REFNO")));
-    set("FISNO", MHGECMISM.FieldByName(QStringLiteral("FISNO")).value());
     set("HESAPKODU", QString());
     set("BORC", 0);
     set("ALACAK", 0);
@@ -280,26 +271,18 @@ void TfGecmisDonem1::saveQuestions()
     }
 }
 
-void TfGecmisDonem1::dSetBeforePost()
+void TfGecmisDonem1::writeDetail()
 {
-    Tfmastdet2i::dSetBeforePost();
+    // Not the lines' own changes: every save sorts the balances by account and numbers them
+    // afresh from one block of the counter, so they are rewritten as a whole.
     Temp2Data();
-    // Read back once the save has committed; a failed save keeps the lines as typed.
-    MHGECMISM.Connection->afterCommit([this] { Data2Temp(); });
+    detailWrittenOnCommit();
 }
 
 void TfGecmisDonem1::dSetAfterCancel()
 {
     Tfmastdet2i::dSetAfterCancel();
     Data2Temp();
-}
-
-void TfGecmisDonem1::dSetBeforeDelete()
-{
-    Tfmastdet2i::dSetBeforeDelete();
-    Query q(*MHGECMISM.Connection, QStringLiteral("delete from MHGECMISH where FISNO=:FISNO"));
-    q.bind(QStringLiteral("FISNO"), MHGECMISM.FieldByName(QStringLiteral("FISNO")).value());
-    q.exec();
 }
 
 void TfGecmisDonem1::dSetAfterDelete()

@@ -7,8 +7,8 @@
 
 namespace vx {
 
-// "Geçmiş Dönem": a past period's dates on MHGECMISM and its account balances, kept in
-// memory while the record is edited and written back as a whole with the header.
+// "Geçmiş Dönem": a past period's dates on MHGECMISM and its account balances MHGECMISH, a
+// declared detail (read, keyed and deleted by the base) written back as a whole with the header.
 class TfGecmisDonem1 : public Tfmastdet2i {
     Q_OBJECT
 public:
@@ -17,12 +17,13 @@ public:
     static const FormDeclaration& declaration();
 
     TableDataSet MHGECMISM;
-    DataSet mhgecmish;
+    TableDataSet mhgecmish;
     QueryDataSet qmhhesapplanview; // the account names of the lines
     bool Yukleniyor = false;       // silences the line rules while lines are loaded or written
 
     void MasterShow() override;
     void detail_refresh() { Data2Temp(); }
+    // The lines of the record on screen read again, with the account names.
     void Data2Temp();
     void Temp2Data();
     void mhgecmishNewRecord();
@@ -35,9 +36,8 @@ public:
 protected:
     void dSetNewRecord() override;    // MHGECMISMNewRecord
     void saveQuestions() override;    // the checks of MHGECMISMBeforePost, before the transaction
-    void dSetBeforePost() override;   // MHGECMISMBeforePost: the lines written
+    void writeDetail() override;      // MHGECMISMBeforePost: the lines written
     void dSetAfterCancel() override;  // MHGECMISMAfterCancel
-    void dSetBeforeDelete() override; // MHGECMISMBeforeDelete
     void dSetAfterDelete() override;  // MHGECMISMAfterDelete
 };
 

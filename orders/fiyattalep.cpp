@@ -63,14 +63,21 @@ const FormDeclaration& Tffiyattalep::declaration()
 }
 
 Tffiyattalep::Tffiyattalep(QWidget* parent)
-    : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), stok(nullptr), yetkili(nullptr), pers(nullptr), doviz(nullptr),
+    : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), fiyattaleph(nullptr, kSatir), stok(nullptr), yetkili(nullptr), pers(nullptr), doviz(nullptr),
       kart(nullptr)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Fiyat Talep"));
     useLiveMaster(fiyattalep);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
-    dSourceh.setDataSet(&fiyattaleph);
+    // Deleted by the request after its revision copy "D", which copies the lines too where
+    // the dictionary keeps their history.
+    declareDetail(fiyattaleph, DetailDeclaration{.table = kSatir, .link = dictionaryLink(kSatir), .deletedWithHeader = false});
+    fiyattaleph.OrderBy = QStringLiteral("REFNO");
+    fiyattaleph.AfterOpen = [this](DataSet& d) {
+        stokqryupd();
+        d.First();
+    };
     fiyattaleph.OnNewRecord = [this](DataSet&) {
         if (!m_ic && !Yukleniyor) fiyattalephNewRecord();
     };
@@ -128,6 +135,7 @@ void Tffiyattalep::MasterShow()
     stok.Open();
     doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
     doviz.Open();
+    fiyattaleph.Connection = &db;
     if (fiyattaleph.fieldCount() == 0) {
         u4AlanlariYapBag(kSatir, fiyattaleph, db);
         for (int i = 0; i < fiyattaleph.fieldCount(); ++i) fiyattaleph.field(i).Required = false;
@@ -143,7 +151,6 @@ void Tffiyattalep::MasterShow()
         fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).OnChange = [this](Field& f) {
             if (!m_ic && !f.asString().trimmed().isEmpty()) kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), f.asString());
         };
-        fiyattaleph.Open();
     }
     Tfmastdet2i::MasterShow();
     // The header's display fields: the contact's, the preparer's and the account's.
@@ -243,18 +250,17 @@ void Tffiyattalep::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
     m_yeni = true;
+    // The lines follow the new number.
     fiyattalep.FieldByName(QStringLiteral("FISNO")).setValue(u4NumaraAl(QStringLiteral("FIYATTALEPFISNO"), kBaslik, QStringLiteral("FISNO")));
     QString pkodu;
     u4PersKodu(pkodu);
     fiyattalep.FieldByName(QStringLiteral("HAZIRLAYAN")).setValue(pkodu);
-    SatirlariYukle();
     DokYonet1->Yenile();
     fiyattaleph.Append();
 }
 
 void Tffiyattalep::fiyattalephNewRecord()
 {
-    fiyattaleph.FieldByName(QStringLiteral("FISNO")).setValue(fiyattalep.FieldByName(QStringLiteral("FISNO")).value());
     fiyattaleph.FieldByName(QStringLiteral("REFNO")).setValue(u4NumaraAl(QStringLiteral("FIYATTALEPHREFNO"), kSatir, QStringLiteral("REFNO")));
     fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(0);
     fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
@@ -376,7 +382,14 @@ void Tffiyattalep::dSetBeforePost()
     Tfmastdet2i::dSetBeforePost();
     const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
     if (!m_yeni) u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
+}
+
+void Tffiyattalep::writeDetail()
+{
+    // Not the lines' own changes: every save gives every line a new REFNO, so the lines are
+    // rewritten as a whole (and read back once the save has committed).
     SatirlariKaydet();
+    detailWrittenOnCommit();
 }
 
 void Tffiyattalep::SatirlariKaydet()
@@ -400,38 +413,13 @@ void Tffiyattalep::SatirlariKaydet()
         ekle.bind(QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("FIYATTALEPHREFNO"), kSatir, QStringLiteral("REFNO"), db));
         ekle.exec();
     }
-    QScopedValueRollback ic(m_ic, true);
-    h.clearRows();
 }
 
 void Tffiyattalep::SatirlariYukle()
 {
     QScopedValueRollback ic(m_ic, true);
-    DataSet& h = fiyattaleph;
-    h.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{h};
-    if (h.State() != DataSetState::Browse) h.Cancel();
-    h.clearRows();
-    const double fisno = fiyattalep.Active() && (!fiyattalep.IsEmpty() || fiyattalep.State() == DataSetState::Insert)
-                             ? fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat()
-                             : 0;
-    if (fisno > 0) {
-        Query q(*Baglanti, QStringLiteral("select * from FIYATTALEPH where FISNO=:FISNO order by REFNO"));
-        q.bind(QStringLiteral("FISNO"), fisno);
-        q.exec();
-        auto sessiz = h.suspendEvents();
-        while (q.next()) {
-            DataSet::Row row(h.fieldCount());
-            for (int i = 0; i < h.fieldCount(); ++i)
-                if (h.field(i).isData()) row[i] = q.value(h.field(i).FieldName);
-            h.appendRow(row);
-        }
-    }
-    stokqryupd();
-    h.First();
+    if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Cancel();
+    if (DeclaredDetail* d = declaredDetail()) d->refresh();
 }
 
 void Tffiyattalep::dSetAfterPost()
@@ -440,11 +428,9 @@ void Tffiyattalep::dSetAfterPost()
     const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
     if (m_yeni) u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("I"));
     m_yeni = false;
-    // The lines as written, once the save has committed.
+    // The documents of the request as saved, once the save has committed.
     Baglanti->afterCommit([self = QPointer<Tffiyattalep>(this)] {
-        if (!self) return;
-        self->SatirlariYukle();
-        self->DokYonet1->Yenile();
+        if (self) self->DokYonet1->Yenile();
     });
 }
 
@@ -472,7 +458,7 @@ void Tffiyattalep::dSetBeforeDelete()
     const Params p{{QStringLiteral("FISNO"), fisno}};
     u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("D"));
     if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE FIYATTALEPNO=:FISNO"), p);
-    db.exec(QStringLiteral("DELETE FROM FIYATTALEPH WHERE FISNO=:FISNO"), p);
+    declaredDetail()->deleteLines();
 }
 
 void Tffiyattalep::dSetAfterDelete()

@@ -20,7 +20,7 @@ public:
     static const FormDeclaration& declaration();
 
     TableDataSet fiyattalep;
-    DataSet fiyattaleph;
+    TableDataSet fiyattaleph; // the lines, a declared detail the form writes as a whole
     QueryDataSet stok, yetkili, pers, doviz, kart;
     TDokYonet* DokYonet1 = nullptr;
     QWidget* tsDokuman = nullptr;
@@ -35,6 +35,7 @@ public:
     void fiyattalephBIRIMChange();
     void fiyattalepEVRAKNOChange();
     void SatirlariKaydet();
+    // The lines of the request on screen read again, with their products.
     void SatirlariYukle();
     void stokqryupd();
     void SatirTasi(int Yon);
@@ -58,7 +59,8 @@ public:
 protected:
     void dSetNewRecord() override;    // fiyattalepNewRecord
     void saveQuestions() override;    // fiyattalepBeforePost, the checks
-    void dSetBeforePost() override;   // fiyattalepBeforePost, the writes
+    void dSetBeforePost() override;   // fiyattalepBeforePost, the revision copy
+    void writeDetail() override;      // fiyattalepBeforePost, the lines
     void dSetAfterPost() override;
     void dSetAfterCancel() override;
     void deleteQuestions() override;  // fiyattalepBeforeDelete, the period and the question

@@ -81,6 +81,8 @@ Tftalepgiris::Tftalepgiris(QWidget* parent)
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Talep Giriş"));
+    // Not a declared detail: the header is no table of its own; its values go onto every
+    // line and each line is saved as its own TALEP row (SatirlariKaydet).
     dSourceh.setDataSet(&talep);
     talep.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor && !m_ic) talepNewRecord();

@@ -54,6 +54,9 @@ Tfarz_omurkod::Tfarz_omurkod(QWidget* parent) : Tfmastdet2i(parent), otakipm(nul
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Model Ömürlü Kodları"));
     useLiveMaster(otakipm);
+    // Not a declared detail: the rules hang on the model typed into a new header, which a
+    // declared detail would follow (reading the rules again as the model is typed), and a
+    // new rule holds REFNO 1 until the save numbers them all; the form reads and writes them.
     dSourceh.setDataSet(&otakiph);
     otakiph.OnNewRecord = [this](DataSet&) { otakiphNewRecord(); };
 }

@@ -69,12 +69,17 @@ const FormDeclaration& Tfnumaratorgir::declaration()
 }
 
 Tfnumaratorgir::Tfnumaratorgir(QWidget* parent)
-    : Tfmastdet2i(parent), numaratorm(nullptr, QStringLiteral("NUMARATORM"))
+    : Tfmastdet2i(parent), numaratorm(nullptr, QStringLiteral("NUMARATORM")),
+      numaratorh(nullptr, QStringLiteral("NUMARATORH"))
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Numaratör Bilgileri"));
     useLiveMaster(numaratorm);
-    dSourceh.setDataSet(&numaratorh);
+    // Deleted by the reading once it has read the systems they count.
+    declareDetail(numaratorh, DetailDeclaration{.table = numaratorh.TableName,
+                                                .link = dictionaryLink(numaratorh.TableName),
+                                                .deletedWithHeader = false});
+    numaratorh.OrderBy = QStringLiteral("REFNO");
     numaratorh.OnNewRecord = [this](DataSet&) { numaratorhNewRecord(); };
     numaratorh.BeforePost = [this](DataSet& d) {
         if (!SatirYukleniyor) u4BosAlanKontrol(d);
@@ -95,14 +100,14 @@ void Tfnumaratorgir::MasterShow()
         u4AlanlariYapBag(numaratorm.TableName, numaratorm, db);
         numaratorm.FieldByName(kFISNO).DisplayFormat = QStringLiteral("0");
     }
+    numaratorh.Connection = &db;
     if (numaratorh.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("NUMARATORH"), numaratorh, db);
+        u4AlanlariYapBag(numaratorh.TableName, numaratorh, db);
         // A system typed into a line must be a card of the reading's customer.
         numaratorh.FieldByName(kSISNO).OnValidate = [this](Field& f) {
             if (SatirYukleniyor || f.asString().isEmpty()) return;
             if (!sistemVar(numaratorm.FieldByName(kKODU).asString(), f.asString())) Abort();
         };
-        numaratorh.Open();
         u4AlanFormatla(numaratorh);
     }
     DosyaAdi = QStringLiteral("NUMARATORM");
@@ -130,11 +135,8 @@ void Tfnumaratorgir::MasterShow()
 void Tfnumaratorgir::Data2Temp()
 {
     QScopedValueRollback yukleniyor(SatirYukleniyor, true);
-    Query q(*numaratorm.Connection, QStringLiteral("select * from NUMARATORH where FISNO=:FISNO order by REFNO"));
-    const bool var = numaratorm.Active() && (!numaratorm.IsEmpty() || numaratorm.State() == DataSetState::Insert);
-    q.bind(kFISNO, var ? numaratorm.FieldByName(kFISNO).value() : QVariant());
-    q.exec();
-    bellekTablosunuDoldur(numaratorh, q);
+    if (numaratorh.State() == DataSetState::Edit || numaratorh.State() == DataSetState::Insert) numaratorh.Cancel();
+    declaredDetail()->refresh();
 }
 
 void Tfnumaratorgir::Temp2Data()
@@ -171,7 +173,6 @@ void Tfnumaratorgir::numaratorhNewRecord()
     QScopedValueRollback yeni(SatirYukleniyor, true);
     numaratorh.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"), QStringLiteral("REFNO")));
-    numaratorh.FieldByName(kFISNO).setValue(numaratorm.FieldByName(kFISNO).value());
     if (!SisNo.isEmpty()) numaratorh.FieldByName(kSISNO).setValue(SisNo);
 }
 
@@ -208,8 +209,7 @@ void Tfnumaratorgir::dSetNewRecord()
     u4PersKodu(pers);
     set(QStringLiteral("DATAGIREN"), pers);
     set(kKODU, Kodu);
-    Data2Temp();
-    numaratorh.Append();
+    numaratorh.Append(); // the lines follow the new number
 }
 
 void Tfnumaratorgir::saveQuestions()
@@ -277,9 +277,14 @@ void Tfnumaratorgir::dSetBeforePost()
     m_eskiKodu = numaratorm.State() == DataSetState::Insert ? QString()
                                                               : numaratorm.FieldByName(kKODU).oldValue().toString();
     m_eskiSistemler = kayitliSistemler();
+}
+
+void Tfnumaratorgir::writeDetail()
+{
+    // Not the lines' own changes: every save numbers the lines afresh and stores any mark
+    // of HESAP as "X", so they are rewritten as a whole.
     Temp2Data();
-    // Read back once the save has committed; a failed save keeps the lines as typed.
-    numaratorm.Connection->afterCommit([this] { Data2Temp(); });
+    detailWrittenOnCommit();
 }
 
 void Tfnumaratorgir::dSetAfterPost()
@@ -309,8 +314,7 @@ void Tfnumaratorgir::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
     const QSet<QString> sistemler = kayitliSistemler();
-    numaratorm.Connection->exec(QStringLiteral("DELETE FROM NUMARATORH WHERE FISNO=:FISNO"),
-                                {{kFISNO, numaratorm.FieldByName(kFISNO).value()}});
+    declaredDetail()->deleteLines();
     omurluHesapla(numaratorm.FieldByName(kKODU).asString(), sistemler);
 }
 

@@ -21,8 +21,8 @@ public:
 };
 
 // "Numaratör Bilgileri": a meter reading of one customer (NUMARATORM) with a line per
-// system counted, the lines kept in memory while the reading is edited and written back
-// whole with it; the life-limited parts of the systems follow every save and delete.
+// system counted, a declared detail (read and keyed by the base) written back whole with
+// it; the life-limited parts of the systems follow every save and delete.
 class Tfnumaratorgir : public Tfmastdet2i {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
     static const FormDeclaration& declaration();
 
     TableDataSet numaratorm;
-    DataSet numaratorh;
+    TableDataSet numaratorh;
     QPointer<QWidget> CagiranForm;
     QString Kodu, SisNo;
     bool SatirYukleniyor = false; // silences the line events while lines are loaded or written
@@ -48,7 +48,8 @@ public:
 protected:
     void dSetNewRecord() override;
     void saveQuestions() override;    // the checks and warnings of the save, before its transaction
-    void dSetBeforePost() override;   // the lines written
+    void dSetBeforePost() override;   // the systems the stored lines count
+    void writeDetail() override;      // the lines written
     void dSetAfterPost() override;    // the parts of the systems recomputed
     void dSetAfterCancel() override;
     void deleteQuestions() override;  // the period of the reading

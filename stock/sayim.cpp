@@ -77,6 +77,9 @@ Tfsayim::Tfsayim(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Sayım Bilgi Giriş"));
     useLiveMaster(SAYIMM);
+    // Not a declared detail: the lines are added by the program only (the entry panel, the
+    // imports), each with its book balance and its serial numbers in a buffer of their own,
+    // and SayimSatirlari reads and writes them with that buffer.
     dSourceh.setDataSet(&sayim.satirlar);
     DBGrid2->setDataSet(&sayim.satirlar);
     sayim.baslik = [this] { return baslik(); };

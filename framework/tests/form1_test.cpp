@@ -131,6 +131,44 @@ protected:
 using Plan = vxtest::Tfodemeplan<Tfmastdet2>;
 using PlanI = vxtest::Tfodemeplan<Tfmastdet2i>;
 
+// A plan that numbers its lines afresh on every save (so writes them itself, as a whole)
+// and deletes them at its own step of the delete.
+class RewritingPlan : public Plan {
+public:
+    explicit RewritingPlan(QWidget* parent = nullptr) : Plan(parent)
+    {
+        declareDetail(ODEMEPLNH, DetailDeclaration{.link = {{"ODMFISNO", "ODMFISNO"}}, .deletedWithHeader = false});
+    }
+    bool failAfterLines = false;
+    QList<int> linesAtOwnDelete; // the stored lines when the plan's delete step runs
+
+protected:
+    int stored() const
+    {
+        return ODEMEPLNM.Connection
+            ->scalar("SELECT COUNT(*) FROM ODEMEPLNH WHERE ODMFISNO = :N", {{"N", ODEMEPLNM.FieldByName("ODMFISNO").value()}})
+            .toInt();
+    }
+    void writeDetail() override
+    {
+        Database& db = *ODEMEPLNM.Connection;
+        const int no = ODEMEPLNM.FieldByName("ODMFISNO").asInteger();
+        db.exec("DELETE FROM ODEMEPLNH WHERE ODMFISNO = :N", {{"N", no}});
+        const int amount = ODEMEPLNH.FieldByName("TUTAR").index();
+        for (int r = 0; r < ODEMEPLNH.RecordCount(); ++r)
+            db.exec("INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, DOVKOD, TUTAR) VALUES (:R, :N, :V, 'TL', :T)",
+                    {{"R", 100 * no + r + 1}, {"N", no}, {"V", QDate(2026, 2, 28)}, {"T", ODEMEPLNH.rowValue(r, amount)}});
+        if (failAfterLines) throw DbError(QStringLiteral("Satırlar yazılamadı"));
+        detailWrittenOnCommit();
+    }
+    void dSetBeforeDelete() override
+    {
+        Plan::dSetBeforeDelete();
+        linesAtOwnDelete << stored();
+        declaredDetail()->deleteLines();
+    }
+};
+
 // With VX_SHOT_DIR set, the window is saved there as it stands (screenshots for review).
 void shot(QWidget* w, const char* name)
 {
@@ -314,6 +352,45 @@ TEST_F(CardFormTest, DeletingADocument)
     openRow("ODMFISNO", 1);
     host->answer(mrYes);
     vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(count("ODEMEPLNM"), 0);
+    EXPECT_EQ(count("ODEMEPLNH"), 0);
+}
+
+TEST_F(CardFormTest, ADocumentWritingItsLinesItselfShowsThemAsWrittenAndKeepsTheTypingOnAFailure)
+{
+    auto* f = open<RewritingPlan>();
+    openRow("ODMFISNO", 1);
+    addLine(f->ODEMEPLNH, 3, 300);
+    f->btnpost->click();
+    EXPECT_TRUE(host->shown().isEmpty()) << host->texts().join('|').toStdString();
+    // Stored once, as the document wrote them; the form reads them back after the commit.
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 3);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1 AND ODMREFNO IN (101, 102, 103)"), 3);
+    EXPECT_EQ(db().scalar("SELECT SUM(TUTAR) FROM ODEMEPLNH WHERE ODMFISNO = 1").toDouble(), 600.0);
+    ASSERT_EQ(f->ODEMEPLNH.RecordCount(), 3);
+    f->ODEMEPLNH.First();
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("ODMREFNO").asInteger(), 101);
+    EXPECT_FALSE(f->ODEMEPLNH.UpdatesUncommitted());
+
+    // A failure after the lines: nothing of it stays, the form keeps the lines as typed.
+    f->btnedit->click();
+    addLine(f->ODEMEPLNH, 4, 400);
+    f->failAfterLines = true;
+    host->clear();
+    f->btnpost->click();
+    EXPECT_EQ(host->lastText(), kSaveFailed);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 3);
+    EXPECT_EQ(count("ODEMEPLNH", "ODMREFNO = 104"), 0);
+    EXPECT_EQ(f->ODEMEPLNM.State(), DataSetState::Edit);
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 4);
+    f->btncancel->click();
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 3);
+
+    // The base leaves the lines to the document's own delete step.
+    host->clear();
+    host->answer(mrYes);
+    vx::runGuarded([&] { f->btniptalClick(); });
+    EXPECT_EQ(f->linesAtOwnDelete, QList<int>{3});
     EXPECT_EQ(count("ODEMEPLNM"), 0);
     EXPECT_EQ(count("ODEMEPLNH"), 0);
 }

@@ -380,6 +380,29 @@ TEST_F(VoucherForm, DeleteResetsOnlyItsOriginsRows)
     EXPECT_EQ(rows("SELECT MHFISNO FROM CARIHAR"), QStringList{"5"});
 }
 
+// The delete's revision copy takes the voucher's lines with it: they go after the copy.
+TEST_F(VoucherForm, TheDeletesRevisionCopyHoldsTheLines)
+{
+    insert("MHFISM", {{"FISNO", 7}, {"FISTURU", "54"}, {"TARIH", vx::testing::day(2024, 3, 1)}, {"KAYNAK", "M"}});
+    insert("MHFISH", {{"REFNO", 71}, {"FISNO", 7}, {"SATIRNO", 1}, {"HESAPKODU", "120.01"}, {"BORC", 5}});
+    insert("MHFISH", {{"REFNO", 72}, {"FISNO", 7}, {"SATIRNO", 2}, {"HESAPKODU", "600.01"}, {"ALACAK", 5}});
+    ASSERT_TRUE(open());
+    form->qry->Refresh();
+    ASSERT_TRUE(form->qry->Locate("FISNO", 7));
+    form->DBGrid1DblClick();
+    EXPECT_EQ(lines().RecordCount(), 2);
+    dialogs.clear();
+    dialogs.answer(mrYes); // the delete's question
+    form->btniptal->click();
+    EXPECT_EQ(count("MHFISM"), 0);
+    EXPECT_EQ(count("MHFISH"), 0);
+    EXPECT_EQ(rows("SELECT LOGTIP, FISNO FROM MHFISM_LOG"), QStringList{"D|7"});
+    EXPECT_EQ(rows("SELECT H.LOGTIP, H.REFNO, H.HESAPKODU FROM MHFISH_LOG H JOIN MHFISM_LOG M ON M.LOGREFNO = H.LOGREFNOUST "
+                   "ORDER BY H.REFNO"),
+              (QStringList{"D|71|120.01", "D|72|600.01"}));
+    EXPECT_EQ(lines().RecordCount(), 0);
+}
+
 // Each origin letter resets its own table only; a hand-made voucher or an unknown letter none.
 TEST_F(VoucherForm, EachOriginResetsItsOwnTable)
 {
