@@ -284,10 +284,17 @@ Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& Sa
 void declareBnkh01()
 {
     declareForm(DeclaredForm{Tfbnkh01::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return bnkh01Ac(QString(), 0, 0, o.filtre, QString()); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 // KrediKartiModu: 1 the credit-card movements, 0 the bank's.
+                                 return bnkh01Ac(QString(), o.ek.value(QStringLiteral("KrediKartiModu")).toInt(), 0,
+                                                 o.filtre, QString());
+                             },
                              {}});
-    bnkh01AcSeam().install([](const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
-                              const QString& Diger3) { bnkh01Ac(Diger, KrediKartiModu, Diger2, SabitFiltre, Diger3); });
+    // The menu's rows still open it by this routine.
+    bnkh01AcSeam().install([](const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&) {
+        openDeclaredForm(QStringLiteral("Tfbnkh01"),
+                         {.filtre = SabitFiltre, .ek = {{QStringLiteral("KrediKartiModu"), KrediKartiModu}}});
+    });
 }
 
 } // namespace vx

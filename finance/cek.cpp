@@ -858,8 +858,11 @@ Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& Sabit
 void declareCek()
 {
     declareForm(DeclaredForm{Tfcek::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, QString(), o.filtre); }, {}});
-    cekAcSeam().install([](bool yeni, const QString& tur, const QString& filtre, const QString&) { cekAc(yeni, tur, filtre); });
+                             [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, o.tur, o.filtre); }, {}});
+    // The menu's rows still open it by this routine.
+    cekAcSeam().install([](bool yeni, const QString& tur, const QString& filtre, const QString&) {
+        openDeclaredForm(QStringLiteral("Tfcek"), {.yeni = yeni, .filtre = filtre, .tur = tur});
+    });
 }
 
 } // namespace vx

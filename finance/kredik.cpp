@@ -489,8 +489,6 @@ void declareKredik()
                                  return kredikAc(o.yeni, o.sorgu, o.filtre, QString(), QString());
                              },
                              {}});
-    kredikAcSeam().install([](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& Metin,
-                              const QString& Diger) { kredikAc(YeniKayit, SorguModu, SabitFiltre, Metin, Diger); });
 }
 
 } // namespace vx

@@ -6,6 +6,8 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
@@ -501,7 +503,7 @@ void Tfemir::FislerClick()
     const StokFisTipi* tip = stokFisTipiAdi(
         db.scalar(QStringLiteral("select FISTURU from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}}).toString());
     if (!tip) return;
-    furetimharAcSeam()(tip->kod, tip->ekranKodu, false, fisno, QString(), false, false, this);
+    openDeclaredForm(QStringLiteral("Turetimhar"), {.owner = this, .tur = tip->kod, .ekran = tip->ekranKodu, .no = fisno});
 }
 
 void Tfemir::SiparisTakipClick()

@@ -5,6 +5,7 @@
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -333,7 +334,7 @@ void Tfstokhar::CariKart1Click()
 
 void Tfstokhar::StokBilgi1Click()
 {
-    stokbilgiAcSeam()(text("STOKKOD"), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = text("STOKKOD")});
 }
 
 void Tfstokhar::SeriNoListesi1Click()
@@ -355,8 +356,9 @@ void declareStokhar()
     declareForm(DeclaredForm{Tfstokhar::declaration(),
                              [](const FormOptions& o) -> QWidget* { return stokharAc(o.sorgu, o.filtre, o.liste); },
                              {}});
+    // The menu's rows still open it by this routine.
     stokharAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle) {
-        stokharAc(SorguModu, SabitFiltre, ListeGizle);
+        openDeclaredForm(QStringLiteral("Tfstokhar"), {.sorgu = SorguModu, .filtre = SabitFiltre, .liste = ListeGizle});
     });
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
@@ -143,22 +144,27 @@ TEST_F(Carihar2Test, ADoubleClickOpensTheSourceOfTheMovement)
     insert("STKFIS", {{"FISNO", 66}, {"FISTURU", "İade alınan"}});
     insert("STKFIS", {{"FISNO", 67}, {"FISTURU", "Sayım"}});
     QStringList calls;
-    auto cek = cekAcSeam().scoped([&](bool yeni, const QString& tur, const QString& filtre, const QString&) {
-        calls << QStringLiteral("cek %1 %2 %3").arg(yeni).arg(tur, filtre);
-    });
-    auto fis = caritopluhareketAcSeam().scoped([&](bool yeni, bool sorgu, const QString& filtre, const QString&, QWidget* s) {
-        calls << QStringLiteral("carifis %1 %2 %3 %4").arg(yeni).arg(sorgu).arg(filtre).arg(s != nullptr);
-    });
-    auto bnk = bnkh01AcSeam().scoped([&](const QString&, int mode, double, const QString& filtre, const QString&) {
-        calls << QStringLiteral("banka %1 %2").arg(mode).arg(filtre);
-    });
-    auto stk = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeni, double no, const QString&,
-                                             bool, bool, QWidget*) {
-        calls << QStringLiteral("stok %1 %2 %3 %4").arg(tur, ekran).arg(yeni).arg(no);
-    });
-    auto kk = kredikAcSeam().scoped([&](bool yeni, bool sorgu, const QString& filtre, const QString&, const QString&) {
-        calls << QStringLiteral("kredi %1 %2 %3").arg(yeni).arg(sorgu).arg(filtre);
-    });
+    const auto opener = [&](std::function<QString(const FormOptions&)> f) {
+        return [&calls, f](const FormOptions& o) -> QWidget* {
+            calls << f(o);
+            return nullptr;
+        };
+    };
+    ScopedFormOpener cek("Tfcek", opener([](const FormOptions& o) {
+        return QStringLiteral("cek %1 %2 %3").arg(o.yeni).arg(o.tur, o.filtre);
+    }));
+    ScopedFormOpener fis("Tfcaritopluhareket", opener([](const FormOptions& o) {
+        return QStringLiteral("carifis %1 %2 %3 %4").arg(o.yeni).arg(o.sorgu).arg(o.filtre).arg(o.owner != nullptr);
+    }));
+    ScopedFormOpener bnk("Tfbnkh01", opener([](const FormOptions& o) {
+        return QStringLiteral("banka %1 %2").arg(o.ek.value("KrediKartiModu").toInt()).arg(o.filtre);
+    }));
+    ScopedFormOpener stk("Turetimhar", opener([](const FormOptions& o) {
+        return QStringLiteral("stok %1 %2 %3 %4").arg(o.tur, o.ekran).arg(o.yeni).arg(o.no);
+    }));
+    ScopedFormOpener kk("Tfkredik", opener([](const FormOptions& o) {
+        return QStringLiteral("kredi %1 %2 %3").arg(o.yeni).arg(o.sorgu).arg(o.filtre);
+    }));
     Tfcarikart2_carihar2* f = carikart2_carihar2Ac("C1");
     f->tbListe->click();
     ASSERT_EQ(f->carihar->RecordCount(), 9);

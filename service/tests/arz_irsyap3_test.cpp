@@ -6,6 +6,7 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
@@ -163,13 +164,12 @@ protected:
 
     QPointer<Tfarz_irsyap3> f;
     QStringList acilanlar;
-    Seam<IrsaliyeAcFn>::Scoped irsaliye = irsaliyeAcSeam().scoped(
-        [this](const QString& tur, bool yeni, bool sorgu, const QString& filtre, const QString& liste, QWidget* sahip) {
-            acilanlar << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                             .arg(tur, yeni ? "yeni" : "-", sorgu ? "sorgu" : "-", filtre, liste,
-                                  sahip == f.data() ? "form" : "?");
-            return static_cast<QWidget*>(nullptr);
-        });
+    ScopedFormOpener irsaliye{"Tfirsaliye", [this](const FormOptions& o) -> QWidget* {
+                                  acilanlar << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                                   .arg(o.tur, o.yeni ? "yeni" : "-", o.sorgu ? "sorgu" : "-", o.filtre,
+                                                        o.liste, o.owner == f.data() ? "form" : "?");
+                                  return nullptr;
+                              }};
 };
 
 } // namespace
