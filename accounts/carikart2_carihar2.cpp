@@ -37,6 +37,13 @@ QString refFilter(const char* column, const QVariant& v)
     return QLatin1String(column) + u'=' + QString::number(qint64(v.toDouble()));
 }
 
+// The one record of a form by its number, bound.
+FormOptions refOptions(const char* column, const QVariant& v, QWidget* owner = nullptr)
+{
+    const QString c = QLatin1String(column);
+    return {.filtre = c + QStringLiteral("=:") + c, .parametreler = {{c, qint64(v.toDouble())}}, .owner = owner};
+}
+
 } // namespace
 
 QString stokFisTuru(const QString& FisTuru)
@@ -177,16 +184,15 @@ void Tfcarikart2_carihar2::cxGrid1DBTableView1DblClick()
     const auto v = [this](const char* f) { return carihar->FieldByName(QLatin1String(f)).value(); };
     const QString ka = v("KA").toString();
     if (ka == QLatin1String("E")) {
-        openDeclaredForm(QStringLiteral("Tfcek"), {.filtre = refFilter("CREFNO", v("CREFNO"))});
+        openDeclaredForm(QStringLiteral("Tfcek"), refOptions("CREFNO", v("CREFNO")));
     } else if (ka == QLatin1String("C")) {
         if (v("CFISNO").toDouble() > 0)
-            openDeclaredForm(QStringLiteral("Tfcaritopluhareket"),
-                             {.filtre = refFilter("CFISNO", v("CFISNO")), .owner = this});
+            openDeclaredForm(QStringLiteral("Tfcaritopluhareket"), refOptions("CFISNO", v("CFISNO"), this));
         else
             cariharAc(false, refFilter("CREFNO", v("CREFNO")), QStringLiteral("0061"), QString(), QString(), QString(),
                       QStringLiteral("M_CARI_HAREKET"), this);
     } else if (ka == QLatin1String("B")) {
-        openDeclaredForm(QStringLiteral("Tfbnkh01"), {.filtre = refFilter("BREFNO", v("BREFNO"))});
+        openDeclaredForm(QStringLiteral("Tfbnkh01"), refOptions("BREFNO", v("BREFNO")));
     } else if (ka == QLatin1String("F")) {
         const double fisno = v("FISNO").toDouble();
         if (fisno <= 0) return;
@@ -199,8 +205,7 @@ void Tfcarikart2_carihar2::cxGrid1DBTableView1DblClick()
             openDeclaredForm(QStringLiteral("Turetimhar"),
                              {.owner = this, .tur = tur, .ekran = QStringLiteral("0050"), .no = fisno});
     } else if (ka == QLatin1String("K")) {
-        openDeclaredForm(QStringLiteral("Tfkredik"),
-                         {.filtre = QStringLiteral("REFNO=") + QString::number(qint64(v("KREFNO").toDouble()))});
+        openDeclaredForm(QStringLiteral("Tfkredik"), refOptions("REFNO", v("KREFNO")));
     }
 }
 

@@ -264,7 +264,8 @@ void Tfbnkh01::BankaKart1Click()
     openBankCard(text("BKODU"));
 }
 
-Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&)
+Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&,
+                   const Params& Parametreler)
 {
     const QString where = joinConditions(joinConditions(SabitFiltre, u4YetkiFiltre(QString())), u4KasaFiltre(QString()));
     QString filtre;
@@ -272,7 +273,7 @@ Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& Sa
         filtre = where.trimmed().isEmpty() ? kCardKinds : where + QStringLiteral(" AND ") + kCardKinds;
     else
         filtre = (where.trimmed().isEmpty() ? QStringLiteral(" not ") : where + QStringLiteral(" AND not ")) + kCardKinds;
-    return openForm<Tfbnkh01>({.filtre = filtre}, [&](Tfbnkh01& f) {
+    return openForm<Tfbnkh01>({.filtre = filtre, .parametreler = Parametreler}, [&](Tfbnkh01& f) {
         f.KrediKartiModu = KrediKartiModu;
         if (KrediKartiModu == 1) {
             f.ModulKodu = QStringLiteral("M_BANKA_KKHAREKET");
@@ -287,7 +288,7 @@ void declareBnkh01()
                              [](const FormOptions& o) -> QWidget* {
                                  // KrediKartiModu: 1 the credit-card movements, 0 the bank's.
                                  return bnkh01Ac(QString(), o.ek.value(QStringLiteral("KrediKartiModu")).toInt(), 0,
-                                                 o.filtre, QString());
+                                                 o.filtre, QString(), o.parametreler);
                              },
                              {}});
     // The menu's rows still open it by this routine.

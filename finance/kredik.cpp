@@ -475,10 +475,11 @@ void Tfkredikpln::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-Tfkredik* kredikAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& Metin, const QString&)
+Tfkredik* kredikAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& Metin, const QString&,
+                   const Params& Parametreler)
 {
     const QString filtre = joinConditions(SabitFiltre, u4YetkiFiltre(QString()));
-    return openForm<Tfkredik>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = filtre},
+    return openForm<Tfkredik>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = filtre, .parametreler = Parametreler},
                               [&](Tfkredik& f) { f.Metin = Metin; });
 }
 
@@ -486,7 +487,7 @@ void declareKredik()
 {
     declareForm(DeclaredForm{Tfkredik::declaration(),
                              [](const FormOptions& o) -> QWidget* {
-                                 return kredikAc(o.yeni, o.sorgu, o.filtre, QString(), QString());
+                                 return kredikAc(o.yeni, o.sorgu, o.filtre, QString(), QString(), o.parametreler);
                              },
                              {}});
 }

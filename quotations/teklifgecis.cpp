@@ -251,7 +251,8 @@ bool Tfteklif::belgeGecisi(bool Fatura)
                                                         .ekran = QStringLiteral("0050"),
                                                         .no = s.BelgeNo});
     else
-        openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=") + sayiMetni(s.BelgeNo),
+        openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                        .parametreler = {{QStringLiteral("FISNO"), s.BelgeNo}},
                                                         .liste = QStringLiteral("1"),
                                                         .owner = this,
                                                         .tur = satis ? QStringLiteral("Satış") : QStringLiteral("Alış")});

@@ -732,8 +732,9 @@ void Tfmrs::GridDblClick()
         }
     } else if (r == QLatin1String("R_MALZEME_HAREKET_RAP")) {
         if (has("REFNO"))
-            openDeclaredForm(QStringLiteral("Tfstokhar"),
-                             {.filtre = QStringLiteral("REFNO=") + num("REFNO"), .liste = QStringLiteral("1")});
+            openDeclaredForm(QStringLiteral("Tfstokhar"), {.filtre = QStringLiteral("REFNO=:REFNO"),
+                                                           .parametreler = {{QStringLiteral("REFNO"), num("REFNO").toLongLong()}},
+                                                           .liste = QStringLiteral("1")});
     }
 }
 

@@ -328,7 +328,8 @@ void Tfarz_irsyap3::BitBtn2Click()
     fisleriListele();
     if (r.Adet == 0) return;
     u4Uyari(kDikkat);
-    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=") + sayi(r.SonFisNo),
+    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                    .parametreler = {{QStringLiteral("FISNO"), r.SonFisNo}},
                                                     .liste = QStringLiteral("1"),
                                                     .owner = this,
                                                     .tur = QStringLiteral("Satış")});
@@ -383,7 +384,8 @@ void Tfarz_irsyap3::TV9DblClick()
 void Tfarz_irsyap3::TV8DblClick()
 {
     if (!sutunuVar(*TV8, "FISNO")) return;
-    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=") + sayi(TV8->value("FISNO")),
+    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                    .parametreler = {{QStringLiteral("FISNO"), TV8->value("FISNO").toDouble()}},
                                                     .liste = QStringLiteral("1"),
                                                     .owner = this,
                                                     .tur = QStringLiteral("Satış")});

@@ -346,15 +346,18 @@ void Tfstokhar::SeriNoListesi1Click()
 
 // --- Open routine -------------------------------------------------------------------
 
-Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle)
+Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle, const Params& Parametreler)
 {
-    return openForm<Tfstokhar>({.sorgu = SorguModu, .filtre = SabitFiltre, .liste = ListeGizle});
+    return openForm<Tfstokhar>(
+        {.sorgu = SorguModu, .filtre = SabitFiltre, .parametreler = Parametreler, .liste = ListeGizle});
 }
 
 void declareStokhar()
 {
     declareForm(DeclaredForm{Tfstokhar::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return stokharAc(o.sorgu, o.filtre, o.liste); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return stokharAc(o.sorgu, o.filtre, o.liste, o.parametreler);
+                             },
                              {}});
     // The menu's rows still open it by this routine.
     stokharAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle) {

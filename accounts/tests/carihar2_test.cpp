@@ -10,6 +10,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
@@ -151,19 +152,25 @@ TEST_F(Carihar2Test, ADoubleClickOpensTheSourceOfTheMovement)
         };
     };
     ScopedFormOpener cek("Tfcek", opener([](const FormOptions& o) {
-        return QStringLiteral("cek %1 %2 %3").arg(o.yeni).arg(o.tur, o.filtre);
+        return QStringLiteral("cek %1 %2 %3 %4").arg(o.yeni).arg(o.tur, o.filtre, vx::testing::boundValues(o));
     }));
     ScopedFormOpener fis("Tfcaritopluhareket", opener([](const FormOptions& o) {
-        return QStringLiteral("carifis %1 %2 %3 %4").arg(o.yeni).arg(o.sorgu).arg(o.filtre).arg(o.owner != nullptr);
+        return QStringLiteral("carifis %1 %2 %3 %4 %5")
+            .arg(o.yeni)
+            .arg(o.sorgu)
+            .arg(o.filtre, vx::testing::boundValues(o))
+            .arg(o.owner != nullptr);
     }));
     ScopedFormOpener bnk("Tfbnkh01", opener([](const FormOptions& o) {
-        return QStringLiteral("banka %1 %2").arg(o.ek.value("KrediKartiModu").toInt()).arg(o.filtre);
+        return QStringLiteral("banka %1 %2 %3")
+            .arg(o.ek.value("KrediKartiModu").toInt())
+            .arg(o.filtre, vx::testing::boundValues(o));
     }));
     ScopedFormOpener stk("Turetimhar", opener([](const FormOptions& o) {
         return QStringLiteral("stok %1 %2 %3 %4").arg(o.tur, o.ekran).arg(o.yeni).arg(o.no);
     }));
     ScopedFormOpener kk("Tfkredik", opener([](const FormOptions& o) {
-        return QStringLiteral("kredi %1 %2 %3").arg(o.yeni).arg(o.sorgu).arg(o.filtre);
+        return QStringLiteral("kredi %1 %2 %3 %4").arg(o.yeni).arg(o.sorgu).arg(o.filtre, vx::testing::boundValues(o));
     }));
     Tfcarikart2_carihar2* f = carikart2_carihar2Ac("C1");
     f->tbListe->click();
@@ -172,8 +179,8 @@ TEST_F(Carihar2Test, ADoubleClickOpensTheSourceOfTheMovement)
         f->carihar->setRecNo(r);
         emit f->cxGrid1DBTableView1->activated();
     }
-    EXPECT_EQ(calls, (QStringList{"cek 0  CREFNO=10", "carifis 0 0 CFISNO=44 1", "banka 0 BREFNO=55", "stok 07 0050 0 66",
-                                  "kredi 0 0 REFNO=77"}));
+    EXPECT_EQ(calls, (QStringList{"cek 0  CREFNO=:CREFNO CREFNO=10", "carifis 0 0 CFISNO=:CFISNO CFISNO=44 1",
+                                  "banka 0 BREFNO=:BREFNO BREFNO=55", "stok 07 0050 0 66", "kredi 0 0 REFNO=:REFNO REFNO=77"}));
     // A single movement opens in the movement form, on that movement alone.
     f->carihar->setRecNo(9);
     emit f->cxGrid1DBTableView1->activated();

@@ -316,7 +316,7 @@ TEST_F(Bnkh01Test, TheTwoModesListTheirKindsAndOpenFromTheirMenuCodes)
     EXPECT_EQ(listed(*one), QStringList{"4"});
     // By its class name, as the account movement list opens it.
     registerFinanceForms();
-    openDeclaredForm("Tfbnkh01", {.filtre = "BREFNO=2", .ek = {{"KrediKartiModu", 1}}});
+    openDeclaredForm("Tfbnkh01", {.filtre = "BREFNO=:BREFNO", .parametreler = {{"BREFNO", 2}}, .ek = {{"KrediKartiModu", 1}}});
     Tfbnkh01* seamed = nullptr;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* f = qobject_cast<Tfbnkh01*>(w); f && !opened.contains(f)) seamed = f;

@@ -694,7 +694,7 @@ TEST_F(CekTest, TheSlipListAndTheOpenersByAccountMovementAndSlipNumber)
     delete form.data();
     dialogs.clear();
     // The account movement list opens the slip that posted the movement.
-    openDeclaredForm("Tfcek", {.filtre = QStringLiteral("CREFNO=%1").arg(qint64(crefno))});
+    openDeclaredForm("Tfcek", {.filtre = "CREFNO=:CREFNO", .parametreler = {{"CREFNO", crefno}}});
     form = shown<Tfcek>();
     ASSERT_TRUE(form);
     EXPECT_EQ(dialogs.texts(), QStringList{});
@@ -705,7 +705,7 @@ TEST_F(CekTest, TheSlipListAndTheOpenersByAccountMovementAndSlipNumber)
     EXPECT_EQ(form->windowTitle(), "Giriş");
     EXPECT_EQ(form->cekh.RecordCount(), 1);
     delete form.data();
-    openDeclaredForm("Tfcek", {.filtre = QStringLiteral("BOREFNO=%1").arg(qint64(entry + 1))});
+    openDeclaredForm("Tfcek", {.filtre = "BOREFNO=:BOREFNO", .parametreler = {{"BOREFNO", entry + 1}}});
     form = shown<Tfcek>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->qry->RecordCount(), 0);

@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include <QMenu>
 #include <QTest>
 #include <QPushButton>
@@ -43,7 +44,7 @@ struct Acilanlar {
                                                .arg(o.tur)
                                                .arg(o.yeni)
                                                .arg(o.sorgu)
-                                               .arg(o.filtre, o.liste);
+                                               .arg(o.filtre + u' ' + vx::testing::boundValues(o), o.liste);
                                   return nullptr;
                               }};
     Seam<Arz_bAcFn>::Scoped servis = arz_bAcSeam().scoped(
@@ -301,7 +302,7 @@ TEST_F(TeklifGecis, WaybillAndInvoiceTakeEachPackageOnceAndOpenTheirForms)
         const char* baslik;
         const char* satir;
         const char* acilan;
-    } durumlar[] = {{false, "Verilen", "IRSM", "IFISNO", "irsaliye Satış 0 0 FISNO=%1 1"},
+    } durumlar[] = {{false, "Verilen", "IRSM", "IFISNO", "irsaliye Satış 0 0 FISNO=:FISNO FISNO=%1 1"},
                     {true, "Verilen", "STKFIS", "FISNO", "fatura 04 0050 0 %1  0"},
                     {true, "Alınan", "STKFIS", "FISNO", "fatura 03 0050 0 %1  0"}};
     db().exec("update KART set CKP='P' where KODU='C1'");

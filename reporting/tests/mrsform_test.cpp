@@ -432,7 +432,7 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         return nullptr;
     });
     ScopedFormOpener har("Tfstokhar", [&](const FormOptions& o) -> QWidget* {
-        opened << QStringLiteral("stokhar ") + o.filtre + u' ' + o.liste;
+        opened << QStringLiteral("stokhar ") + o.filtre + u' ' + vx::testing::boundValues(o) + u' ' + o.liste;
         return nullptr;
     });
     db.exec("INSERT INTO ARZ (AFIS, KODU) VALUES (41, 'K1')");
@@ -459,7 +459,7 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         {"R_KALITE_SIKESKLIST", "SIKAYETESK", "SKREFNO", "sikayet REFNO=9"},
         {"R_TEKPRJ_LISTE", "TEKPROJE", "PRJNO", "tekproje PRJNO='12' 1"},
         {"R_STOK_LISTE", "STOK", "STOKKOD", "stok STOKKOD=:STOKKOD STOKKOD=S1 1 M"},
-        {"R_MALZEME_HAREKET_RAP", "STOKHAR", "REFNO", "stokhar REFNO=77 1"},
+        {"R_MALZEME_HAREKET_RAP", "STOKHAR", "REFNO", "stokhar REFNO=:REFNO REFNO=77 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

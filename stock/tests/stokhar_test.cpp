@@ -286,12 +286,12 @@ TEST_F(StokharTest, TheReportDrillDownOpensTheOneMovementWithTheListHidden)
     QList<Tfstokhar*> before;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<Tfstokhar*>(w)) before << t;
-    openDeclaredForm("Tfstokhar", {.filtre = "REFNO=7", .liste = "1"});
+    openDeclaredForm("Tfstokhar", {.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 7}}, .liste = "1"});
     Tfstokhar* f = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<Tfstokhar*>(w); t && !before.contains(t)) f = keep(t);
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->SabitFiltre, "REFNO=7");
+    EXPECT_EQ(f->SabitFiltre, "REFNO=:REFNO");
     EXPECT_EQ(f->ListeGizle, "1");
     EXPECT_EQ(number(*f, "REFNO"), 7);
     const DeclaredForm* d = declaredForm("Tfstokhar");
