@@ -537,12 +537,13 @@ void Tfemir::SeriNoGirisiClick()
 }
 
 Tfemir* emirAc(bool SorguModu, bool YeniKayit, const QString& StokKod, const QString& ReceteKod,
-               const QString& SabitFiltre, const QString& ListeGizle, const QString&)
+               const QString& SabitFiltre, const QString& ListeGizle, const QString&, const Params& Parametreler)
 {
     FormOptions o;
     o.sorgu = SorguModu;
     o.yeni = YeniKayit;
     o.filtre = SabitFiltre;
+    o.parametreler = Parametreler;
     o.liste = ListeGizle;
     return openForm<Tfemir>(o, [&](Tfemir& f) {
         f.OnStokKod = StokKod;
