@@ -3,7 +3,7 @@
 #include "accounts/cariharekr.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/queryfilter.h"
 #include "core/session.h"
 #include "core/u4liste.h"
@@ -35,6 +35,13 @@ const char* const kKaynaklar[] = {"F", "B", "E", "K", "C"};
 QString refFilter(const char* column, const QVariant& v)
 {
     return QLatin1String(column) + u'=' + QString::number(qint64(v.toDouble()));
+}
+
+// The one record of a form by its number, bound.
+FormOptions refOptions(const char* column, const QVariant& v, QWidget* owner = nullptr)
+{
+    const QString c = QLatin1String(column);
+    return {.filtre = c + QStringLiteral("=:") + c, .parametreler = {{c, qint64(v.toDouble())}}, .owner = owner};
 }
 
 } // namespace
@@ -177,15 +184,15 @@ void Tfcarikart2_carihar2::cxGrid1DBTableView1DblClick()
     const auto v = [this](const char* f) { return carihar->FieldByName(QLatin1String(f)).value(); };
     const QString ka = v("KA").toString();
     if (ka == QLatin1String("E")) {
-        cekAcSeam()(false, QString(), refFilter("CREFNO", v("CREFNO")), QString());
+        openDeclaredForm(QStringLiteral("Tfcek"), refOptions("CREFNO", v("CREFNO")));
     } else if (ka == QLatin1String("C")) {
         if (v("CFISNO").toDouble() > 0)
-            caritopluhareketAcSeam()(false, false, refFilter("CFISNO", v("CFISNO")), QString(), this);
+            openDeclaredForm(QStringLiteral("Tfcaritopluhareket"), refOptions("CFISNO", v("CFISNO"), this));
         else
             cariharAc(false, refFilter("CREFNO", v("CREFNO")), QStringLiteral("0061"), QString(), QString(), QString(),
                       QStringLiteral("M_CARI_HAREKET"), this);
     } else if (ka == QLatin1String("B")) {
-        bnkh01AcSeam()(QString(), 0, 0, refFilter("BREFNO", v("BREFNO")), QString());
+        openDeclaredForm(QStringLiteral("Tfbnkh01"), refOptions("BREFNO", v("BREFNO")));
     } else if (ka == QLatin1String("F")) {
         const double fisno = v("FISNO").toDouble();
         if (fisno <= 0) return;
@@ -194,10 +201,11 @@ void Tfcarikart2_carihar2::cxGrid1DBTableView1DblClick()
                                             .scalar(QStringLiteral("select FISTURU from STKFIS where FISNO=:FISNO"),
                                                     {{QStringLiteral("FISNO"), fisno}})
                                             .toString());
-        if (!tur.isEmpty()) furetimharAcSeam()(tur, QStringLiteral("0050"), false, fisno, QString(), false, false, this);
+        if (!tur.isEmpty())
+            openDeclaredForm(QStringLiteral("Turetimhar"),
+                             {.owner = this, .tur = tur, .ekran = QStringLiteral("0050"), .no = fisno});
     } else if (ka == QLatin1String("K")) {
-        kredikAcSeam()(false, false, QStringLiteral("REFNO=") + QString::number(qint64(v("KREFNO").toDouble())), QString(),
-                       QString());
+        openDeclaredForm(QStringLiteral("Tfkredik"), refOptions("REFNO", v("KREFNO")));
     }
 }
 

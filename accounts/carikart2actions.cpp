@@ -6,6 +6,8 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
@@ -83,7 +85,7 @@ void Tfcarikart2::ServisRapor1Click()
 
 void Tfcarikart2::irsaliyeListesi1Click()
 {
-    IrsAnalizAcSeam()(currentCode());
+    openDeclaredForm(QStringLiteral("TfIrsAnaliz"), {.kod = currentCode()});
 }
 
 void Tfcarikart2::ServisPersoneli1Click()

@@ -8,6 +8,7 @@
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -530,14 +531,15 @@ void Tfcarikart2::sbFirsatYeniClick()
 void Tfcarikart2::siparisAc()
 {
     if (!siparis->hasRow() || siparis->value("SIPNO").toDouble() <= 0) return;
-    siparisAcSeam()(false, false, false, siparis->value("SIPNO").toDouble(), QString(), this, 0,
-                    siparis->text("FISTURU"), false);
+    openDeclaredForm(QStringLiteral("Tfsiparis"),
+                     {.owner = this, .tur = siparis->text("FISTURU"), .no = siparis->value("SIPNO").toDouble()});
 }
 
 void Tfcarikart2::sbSiparisYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    siparisAcSeam()(true, false, false, 0, currentCode(), this, 0, QStringLiteral("Alınan"), false);
+    openDeclaredForm(QStringLiteral("Tfsiparis"),
+                     {.yeni = true, .kod = currentCode(), .owner = this, .tur = QStringLiteral("Alınan")});
 }
 
 void Tfcarikart2::sikayetAc()

@@ -30,27 +30,6 @@ Seam<GorusmelerAcFn>& gorusmelerAcSeam()
     return seam;
 }
 
-Seam<SiparisAcFn>& siparisAcSeam()
-{
-    static Seam<SiparisAcFn> seam("siparisAc");
-    return seam;
-}
-
-Seam<TalepyonetimAcFn>& talepyonetimAcSeam()
-{
-    static Seam<TalepyonetimAcFn> seam("talepyonetimAc");
-    return seam;
-}
-
-QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo)
-{
-    const Dialect& d = dbDeri().connection().dialect();
-    if (Kodu.trimmed().isEmpty()) return QString();
-    QString f = QStringLiteral("KODU=") + d.quoteLiteral(Kodu);
-    if (!SisNo.trimmed().isEmpty()) f += QStringLiteral(" and SISNO=") + d.quoteLiteral(SisNo);
-    return f;
-}
-
 Seam<TekniktAcFn>& tekniktAcSeam()
 {
     static Seam<TekniktAcFn> seam("tekniktAc");
@@ -81,39 +60,9 @@ Seam<CekAcFn>& cekAcSeam()
     return seam;
 }
 
-Seam<CekmkartAcFn>& cekmkartAcSeam()
-{
-    static Seam<CekmkartAcFn> seam("cekmkartAc");
-    return seam;
-}
-
-Seam<CaritopluhareketAcFn>& caritopluhareketAcSeam()
-{
-    static Seam<CaritopluhareketAcFn> seam("caritopluhareketAc");
-    return seam;
-}
-
 Seam<Bnkh01AcFn>& bnkh01AcSeam()
 {
     static Seam<Bnkh01AcFn> seam("bnkh01Ac");
-    return seam;
-}
-
-Seam<FuretimharAcFn>& furetimharAcSeam()
-{
-    static Seam<FuretimharAcFn> seam("furetimharAc");
-    return seam;
-}
-
-Seam<IrsaliyeAcFn>& irsaliyeAcSeam()
-{
-    static Seam<IrsaliyeAcFn> seam("irsaliyeAc");
-    return seam;
-}
-
-Seam<KredikAcFn>& kredikAcSeam()
-{
-    static Seam<KredikAcFn> seam("kredikAc");
     return seam;
 }
 
@@ -159,12 +108,6 @@ Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam()
     return seam;
 }
 
-Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam()
-{
-    static Seam<TeklifRichEditAcFn> seam("teklif_RichEditAc");
-    return seam;
-}
-
 Seam<StokAcFn>& stokAcSeam()
 {
     static Seam<StokAcFn> seam("stokAc");
@@ -201,33 +144,9 @@ Seam<BankaAcFn>& bankaAcSeam()
     return seam;
 }
 
-Seam<KasamAcFn>& kasamAcSeam()
-{
-    static Seam<KasamAcFn> seam("kasamAc");
-    return seam;
-}
-
-Seam<StokbilgiAcFn>& stokbilgiAcSeam()
-{
-    static Seam<StokbilgiAcFn> seam("stokbilgiAc");
-    return seam;
-}
-
 Seam<Stex1sAcFn>& stex1sAcSeam()
 {
     static Seam<Stex1sAcFn> seam("stex1sAc");
-    return seam;
-}
-
-Seam<WordDokumAlFn>& WordDokumAlSeam()
-{
-    static Seam<WordDokumAlFn> seam("WordDokumAl");
-    return seam;
-}
-
-Seam<IrsAnalizAcFn>& IrsAnalizAcSeam()
-{
-    static Seam<IrsAnalizAcFn> seam("IrsAnalizAc");
     return seam;
 }
 
@@ -246,12 +165,6 @@ Seam<Animsatici2AcFn>& animsatici_2AcSeam()
 Seam<BtakipAcFn>& btakipAcSeam()
 {
     static Seam<BtakipAcFn> seam("btakipAc");
-    return seam;
-}
-
-Seam<KrediOdmPlnAcFn>& Kredi_OdmPlnAcSeam()
-{
-    static Seam<KrediOdmPlnAcFn> seam("Kredi_OdmPlnAc");
     return seam;
 }
 

@@ -56,18 +56,7 @@ using GorusmelerAcFn = void(bool SorguModu, bool YeniKayit, const QString& Sabit
                             double TeklifNo, const QString& ListeSecenek, const QString& CariKod);
 Seam<GorusmelerAcFn>& gorusmelerAcSeam();
 
-// The order form: new record, query dialog, a flag not read, the one order to show, account
-// of a new order, calling form, project number, kind ("Alınan" ...), recompute totals.
-using SiparisAcFn = void(bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod,
-                         QWidget* Sahip, double PrjNo, const QString& FisTuru, bool TopYenile);
-Seam<SiparisAcFn>& siparisAcSeam();
 
-// The request board: the caller's fixed condition (empty: all requests), query dialog first.
-using TalepyonetimAcFn = void(const QString& Filtre, bool SorguModu);
-Seam<TalepyonetimAcFn>& talepyonetimAcSeam();
-// The caller's condition on the requests of one account, or of one of its installed systems
-// (a blank system: all of the account's; a blank account: none).
-QString talepCagiranFiltresi(const QString& Kodu, const QString& SisNo);
 
 // The system card: query dialog, new record, offset flag, fixed condition, prefill, list
 // option, second key, first key, calling form.
@@ -104,34 +93,11 @@ Seam<CariharAcFn>& cariharAcSeam();
 // The cheque and note slip: new record, slip type ("51" to "68"), fixed condition, a fourth value.
 using CekAcFn = void(bool YeniKayit, const QString& FisTuru, const QString& SabitFiltre, const QString& Diger);
 Seam<CekAcFn>& cekAcSeam();
-// One cheque card read-only with its movements, by its portfolio number.
-using CekmkartAcFn = void(double PortfoyNo);
-Seam<CekmkartAcFn>& cekmkartAcSeam();
-// The account voucher: new record, query dialog, fixed condition, list option, calling form.
-using CaritopluhareketAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre,
-                                  const QString& ListeSecenek, QWidget* Sahip);
-Seam<CaritopluhareketAcFn>& caritopluhareketAcSeam();
 // The bank movements: a value not read, credit-card mode (0 bank), a number not read, fixed
 // condition, a value not read.
 using Bnkh01AcFn = void(const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
                         const QString& Diger3);
 Seam<Bnkh01AcFn>& bnkh01AcSeam();
-// The stock document form: kind ("03" ...), screen, new record, the one document to show,
-// fixed condition, query dialog, a flag not read, calling form.
-using FuretimharAcFn = void(const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
-                            const QString& SabitFiltre, bool SorguModu, bool Diger, QWidget* Sahip);
-Seam<FuretimharAcFn>& furetimharAcSeam();
-// The waybill form: kind text ("Satış" ...), new record, query dialog first, fixed
-// condition, list hidden ("1"), calling form. Answers the form, none when the query dialog
-// was cancelled.
-using IrsaliyeAcFn = QWidget*(const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
-                              const QString& ListHidden, QWidget* Owner);
-Seam<IrsaliyeAcFn>& irsaliyeAcSeam();
-// The credit-card slip: new record, query dialog, fixed condition, a text kept on the form,
-// a value not read.
-using KredikAcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& Metin,
-                        const QString& Diger);
-Seam<KredikAcFn>& kredikAcSeam();
 
 // The fax composer: recipient codes, names and fax numbers (parallel), card type, document
 // to send, activity code, TEKLIFNO, PAZPRJMNO, SIPNO, calling form.
@@ -172,13 +138,6 @@ Seam<TekprojeAcFn>& tekprojeAcSeam();
 using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);
 Seam<EkipTakipPlanAcFn>& EkipTakipPlanAcSeam();
 
-class DataSet;
-
-// The rich-text editor on one field of the caller's dataset: dataset, field name, memo mode.
-// It returns at once; the editor stays open beside the caller.
-using TeklifRichEditAcFn = void(DataSet& Veri, const QString& AlanAdi, bool MemoModu);
-Seam<TeklifRichEditAcFn>& teklif_RichEditAcSeam();
-
 // The stock card: query dialog, open mode (1 new record), fixed condition, list option, code
 // of a new record, stock type.
 using StokAcFn = void(bool SorguModu, int AcilisModu, const QString& SabitFiltre, const QString& ListeSecenek,
@@ -195,13 +154,7 @@ using BankaAcFn = void(const QString& Tur, bool SorguModu, bool YeniKayitModu, c
                        const QString& YeniKod, const QString& ListeGizle);
 Seam<BankaAcFn>& bankaAcSeam();
 
-// The cash-box cards: new record, fixed condition, list option, code of a new cash box.
-using KasamAcFn = void(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod);
-Seam<KasamAcFn>& kasamAcSeam();
 
-// The stock status of an item: stock code, "1" (any text) to hide its stock-card button.
-using StokbilgiAcFn = void(const QString& StokKod, const QString& KartGizle);
-Seam<StokbilgiAcFn>& stokbilgiAcSeam();
 
 // The stock statement: stock code of both range ends (blank: none), financial variant.
 using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
@@ -219,21 +172,7 @@ using Odemepln2AcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitF
                            const QString& EvrakNo, const QDateTime& Tarih);
 Seam<Odemepln2AcFn>& odemepln2AcSeam();
 
-// The Word output of a record ("Word Dökümü"): master, detail and account datasets (the
-// last two may be none), the account's key field and code, the proposed document name, the
-// document number (its link in BELGE), project number, calling form (whose datasets the
-// template names), further named datasets searched after the form's (may be none),
-// personnel code, the quotation-materials flag and the mail address of the "Mail" way.
-using NamedDataSetList = QList<std::pair<QString, DataSet*>>;
-using WordDokumAlFn = void(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, const QString& KeyField,
-                           const QString& CariKod, const QString& BelgeAdi, const QVariant& BelgeNo, double ProjeNo,
-                           QWidget* Sahip, const NamedDataSetList* EkKap, const QString& PKodu, bool TeklifMalzeme,
-                           const QString& MailAdres);
-Seam<WordDokumAlFn>& WordDokumAlSeam();
 
-// The waybill list of an account (blank: every account).
-using IrsAnalizAcFn = void(const QString& CariKod);
-Seam<IrsAnalizAcFn>& IrsAnalizAcSeam();
 
 // The stock comparison report: source ("T" quotations, any other orders), document kind
 // ("Verilen" ...), the one document to list (0 opens the query page).
@@ -249,9 +188,6 @@ Seam<Animsatici2AcFn>& animsatici_2AcSeam();
 // list option ("1" shows the one contract of the condition).
 using BtakipAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle);
 Seam<BtakipAcFn>& btakipAcSeam();
-// The repayment plan of a loan, by its KREDIKODU.
-using KrediOdmPlnAcFn = void(const QString& KrediKodu);
-Seam<KrediOdmPlnAcFn>& Kredi_OdmPlnAcSeam();
 // The corrective and preventive actions: query dialog first, new record, fixed condition.
 using KaliteDofAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre);
 Seam<KaliteDofAcFn>& kalite_duzonleyicifaaliyetAcSeam();

@@ -5,6 +5,9 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/richtexteditor.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/satiryaz.h"
 #include "core/session.h"
@@ -936,7 +939,7 @@ void Tffirsat::CariKart1Click()
 void Tffirsat::StokBilgi1Click()
 {
     if (!firsath.Active() || firsath.IsEmpty()) return;
-    stokbilgiAcSeam()(firsath.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = firsath.FieldByName(QStringLiteral("STOKKOD")).asString()});
 }
 
 void Tffirsat::StokFiyatBilgi1Click()

@@ -6,6 +6,7 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/rtfreader.h"
 #include "core/session.h"

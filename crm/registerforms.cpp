@@ -1,6 +1,7 @@
 #include "crm/registerforms.h"
 
 #include "core/openroutines.h"
+#include "core/richtexteditor.h"
 #include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"
 #include "crm/aktyonet2.h"

@@ -4,6 +4,7 @@
 #include "core/dmderi.h"
 #include "core/fixedcolumns.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"

@@ -134,13 +134,17 @@ void Tfbanka::rbozet_al()
 }
 
 Tfbanka* bankaAc(const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
-                 const QString& YeniKod, const QString& ListeGizle)
+                 const QString& YeniKod, const QString& ListeGizle, const Params& Parametreler)
 {
     const QString kind = Tur.isEmpty() ? QStringLiteral("B") : Tur;
     QString filtre = SabitFiltre;
     if (!filtre.trimmed().isEmpty()) filtre += QStringLiteral(" AND");
     filtre += QStringLiteral(" BK=") + dbDeri().connection().dialect().quoteLiteral(kind);
-    return openForm<Tfbanka>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = filtre, .liste = ListeGizle},
+    return openForm<Tfbanka>({.sorgu = SorguModu,
+                              .yeni = YeniKayitModu,
+                              .filtre = filtre,
+                              .parametreler = Parametreler,
+                              .liste = ListeGizle},
                              [&](Tfbanka& f) {
                                  f.Tur = kind;
                                  f.YeniKod = YeniKod;
@@ -152,14 +156,21 @@ void declareBanka()
 {
     declareForm(DeclaredForm{Tfbanka::declaration(),
                              [](const FormOptions& o) -> QWidget* {
-                                 return bankaAc(QStringLiteral("B"), o.sorgu, o.yeni, o.filtre, o.kod, o.liste);
+                                 // tur the kind ("B" when none), kod the code of a new card.
+                                 return bankaAc(o.tur, o.sorgu, o.yeni, o.filtre, o.kod, o.liste, o.parametreler);
                              },
                              [](const QString&, const QString& kod, const QString&, QWidget*) -> QWidget* {
                                  return bankaAc(QStringLiteral("B"), false, true, QString(), kod, QString());
                              }});
+    // The menu's rows still open it by this routine.
     bankaAcSeam().install([](const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
                              const QString& YeniKod, const QString& ListeGizle) {
-        bankaAc(Tur, SorguModu, YeniKayitModu, SabitFiltre, YeniKod, ListeGizle);
+        openDeclaredForm(QStringLiteral("Tfbanka"), {.sorgu = SorguModu,
+                                                     .yeni = YeniKayitModu,
+                                                     .filtre = SabitFiltre,
+                                                     .liste = ListeGizle,
+                                                     .kod = YeniKod,
+                                                     .tur = Tur});
     });
 }
 

@@ -37,11 +37,12 @@ private:
 // The rights key and the list condition of a kind.
 QString bankaModulKodu(const QString& Tur);
 
-// Kind, query dialog first, new record, fixed condition, code of a new card, list option.
+// Kind, query dialog first, new record, fixed condition, code of a new card, list option, the
+// values the condition names (bound).
 Tfbanka* bankaAc(const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
-                 const QString& YeniKod, const QString& ListeGizle);
+                 const QString& YeniKod, const QString& ListeGizle, const Params& Parametreler = {});
 // The card in the form registry (the new card of a typed code is a bank account) and the
-// open-routine seam.
+// menu's open routine.
 void declareBanka();
 
 } // namespace vx

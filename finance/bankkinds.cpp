@@ -3,6 +3,7 @@
 #include "core/dmderi.h"
 #include "core/db/database.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4genel.h"
 #include "core/u4kontrol.h"
 #include "core/ui/dialoghost.h"
@@ -73,8 +74,11 @@ void openBankCard(const QString& BKodu)
     Database& db = dbDeri().connection();
     const QString bk =
         db.scalar(QStringLiteral("SELECT BK FROM BANKA WHERE BKODU=:BKODU"), {{QStringLiteral("BKODU"), BKodu}}).toString();
-    bankaAcSeam()(bk, true, false, QStringLiteral("BKODU=") + db.dialect().quoteLiteral(BKodu), QString(),
-                  QStringLiteral("1"));
+    openDeclaredForm(QStringLiteral("Tfbanka"), {.sorgu = true,
+                                                 .filtre = QStringLiteral("BKODU=:BKODU"),
+                                                 .parametreler = {{QStringLiteral("BKODU"), BKodu}},
+                                                 .liste = QStringLiteral("1"),
+                                                 .tur = bk});
 }
 
 void openAccountCard(const QString& Kodu, QWidget* Sahip)

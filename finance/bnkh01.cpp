@@ -264,7 +264,8 @@ void Tfbnkh01::BankaKart1Click()
     openBankCard(text("BKODU"));
 }
 
-Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&)
+Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&,
+                   const Params& Parametreler)
 {
     const QString where = joinConditions(joinConditions(SabitFiltre, u4YetkiFiltre(QString())), u4KasaFiltre(QString()));
     QString filtre;
@@ -272,7 +273,7 @@ Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& Sa
         filtre = where.trimmed().isEmpty() ? kCardKinds : where + QStringLiteral(" AND ") + kCardKinds;
     else
         filtre = (where.trimmed().isEmpty() ? QStringLiteral(" not ") : where + QStringLiteral(" AND not ")) + kCardKinds;
-    return openForm<Tfbnkh01>({.filtre = filtre}, [&](Tfbnkh01& f) {
+    return openForm<Tfbnkh01>({.filtre = filtre, .parametreler = Parametreler}, [&](Tfbnkh01& f) {
         f.KrediKartiModu = KrediKartiModu;
         if (KrediKartiModu == 1) {
             f.ModulKodu = QStringLiteral("M_BANKA_KKHAREKET");
@@ -284,10 +285,17 @@ Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& Sa
 void declareBnkh01()
 {
     declareForm(DeclaredForm{Tfbnkh01::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return bnkh01Ac(QString(), 0, 0, o.filtre, QString()); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 // KrediKartiModu: 1 the credit-card movements, 0 the bank's.
+                                 return bnkh01Ac(QString(), o.ek.value(QStringLiteral("KrediKartiModu")).toInt(), 0,
+                                                 o.filtre, QString(), o.parametreler);
+                             },
                              {}});
-    bnkh01AcSeam().install([](const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
-                              const QString& Diger3) { bnkh01Ac(Diger, KrediKartiModu, Diger2, SabitFiltre, Diger3); });
+    // The menu's rows still open it by this routine.
+    bnkh01AcSeam().install([](const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&) {
+        openDeclaredForm(QStringLiteral("Tfbnkh01"),
+                         {.filtre = SabitFiltre, .ek = {{QStringLiteral("KrediKartiModu"), KrediKartiModu}}});
+    });
 }
 
 } // namespace vx

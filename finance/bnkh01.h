@@ -45,9 +45,9 @@ private:
 };
 
 // A value not read, credit-card mode, a number not read, the fixed condition, a value not
-// read (the shape its callers use).
+// read (the shape its callers use), the values the condition names (bound).
 Tfbnkh01* bnkh01Ac(const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
-                   const QString& Diger3);
+                   const QString& Diger3, const Params& Parametreler = {});
 void declareBnkh01();
 
 } // namespace vx

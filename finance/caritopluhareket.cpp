@@ -4,7 +4,6 @@
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
 #include "core/joinedwrite.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
@@ -309,10 +308,6 @@ Tfcaritopluhareket* caritopluhareketAc(bool YeniKayitModu, bool SorguModu, const
 void declareCaritopluhareket()
 {
     declareForm<Tfcaritopluhareket>();
-    caritopluhareketAcSeam().install(
-        [](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& ListeSecenek, QWidget* Sahip) {
-            caritopluhareketAc(YeniKayit, SorguModu, SabitFiltre, ListeSecenek, Sahip);
-        });
 }
 
 } // namespace vx

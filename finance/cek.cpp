@@ -853,16 +853,21 @@ void Tfcek::BordroDizayn1Click()
 
 // --- Opener -------------------------------------------------------------------------------
 
-Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre)
+Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre, const Params& Parametreler)
 {
-    return openForm<Tfcek>({.yeni = YeniKayitModu, .filtre = SabitFiltre}, [&](Tfcek& f) { f.BordroTuru = BordroTuru; });
+    return openForm<Tfcek>({.yeni = YeniKayitModu, .filtre = SabitFiltre, .parametreler = Parametreler},
+                           [&](Tfcek& f) { f.BordroTuru = BordroTuru; });
 }
 
 void declareCek()
 {
     declareForm(DeclaredForm{Tfcek::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, QString(), o.filtre); }, {}});
-    cekAcSeam().install([](bool yeni, const QString& tur, const QString& filtre, const QString&) { cekAc(yeni, tur, filtre); });
+                             [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, o.tur, o.filtre, o.parametreler); },
+                             {}});
+    // The menu's rows still open it by this routine.
+    cekAcSeam().install([](bool yeni, const QString& tur, const QString& filtre, const QString&) {
+        openDeclaredForm(QStringLiteral("Tfcek"), {.yeni = yeni, .filtre = filtre, .tur = tur});
+    });
 }
 
 } // namespace vx

@@ -107,7 +107,7 @@ private:
 };
 
 // New-record mode with a kind, or the list of all slips (no kind) within a condition.
-Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre);
+Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre, const Params& Parametreler = {});
 void declareCek();
 
 } // namespace vx

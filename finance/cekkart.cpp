@@ -3,7 +3,7 @@
 #include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4takip.h"
@@ -430,7 +430,9 @@ void declareCekKart()
 {
     cekkartAcSeam().install([](Tfcek& Sahip, const QString& Mod, const QDateTime& Tarih) { cekkartAc(Mod, &Sahip, Tarih); });
     cekSiraliOlusturSeam().install([](Tfcek& Sahip, DataSet& Satirlar) { cekSiraliOlusturGoster(Sahip, Satirlar); });
-    cekmkartAcSeam().install([](double PortfoyNo) { cekmkartAc(PortfoyNo); });
+    // One cheque by its portfolio number.
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfcekmkart")},
+                             [](const FormOptions& o) -> QWidget* { return cekmkartAc(o.no); }});
 }
 
 } // namespace vx

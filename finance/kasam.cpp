@@ -1,6 +1,5 @@
 #include "finance/kasam.h"
 
-#include "core/openroutines.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "finance/financeshared.h"
@@ -68,8 +67,6 @@ void declareKasam()
                              [](const QString&, const QString& kod, const QString&, QWidget*) -> QWidget* {
                                  return kasamAc(true, QString(), QString(), kod);
                              }});
-    kasamAcSeam().install([](bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-                             const QString& KasaKod) { kasamAc(YeniKayitModu, SabitFiltre, ListeGizle, KasaKod); });
 }
 
 } // namespace vx

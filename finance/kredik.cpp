@@ -478,10 +478,11 @@ void Tfkredikpln::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-Tfkredik* kredikAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& Metin, const QString&)
+Tfkredik* kredikAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& Metin, const QString&,
+                   const Params& Parametreler)
 {
     const QString filtre = joinConditions(SabitFiltre, u4YetkiFiltre(QString()));
-    return openForm<Tfkredik>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = filtre},
+    return openForm<Tfkredik>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = filtre, .parametreler = Parametreler},
                               [&](Tfkredik& f) { f.Metin = Metin; });
 }
 
@@ -489,11 +490,9 @@ void declareKredik()
 {
     declareForm(DeclaredForm{Tfkredik::declaration(),
                              [](const FormOptions& o) -> QWidget* {
-                                 return kredikAc(o.yeni, o.sorgu, o.filtre, QString(), QString());
+                                 return kredikAc(o.yeni, o.sorgu, o.filtre, QString(), QString(), o.parametreler);
                              },
                              {}});
-    kredikAcSeam().install([](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& Metin,
-                              const QString& Diger) { kredikAc(YeniKayit, SorguModu, SabitFiltre, Metin, Diger); });
 }
 
 } // namespace vx

@@ -97,9 +97,9 @@ private:
 };
 
 // New record, the query dialog first, the fixed condition, a text kept on the form, a value
-// not read.
+// not read, the values the condition names (bound).
 Tfkredik* kredikAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, const QString& Metin,
-                   const QString& Diger);
+                   const QString& Diger, const Params& Parametreler = {});
 void declareKredik();
 
 } // namespace vx

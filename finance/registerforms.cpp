@@ -22,7 +22,7 @@
 #include "finance/sorgkasa.h"
 #include "finance/sorgunkasa.h"
 #include "finance/kredi_odmpln.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 
 namespace vx {
 
@@ -56,7 +56,10 @@ void registerFinanceForms()
         return f;
     });
     registerCashReportForms();
-    Kredi_OdmPlnAcSeam().install([](const QString& KrediKodu) { Kredi_OdmPlnAc(KrediKodu); });
+    // The repayment plan of one loan, by its KREDIKODU.
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("TfKredi_OdmPln")}, [](const FormOptions& o) -> QWidget* {
+                                 return Kredi_OdmPlnAc(o.ek.value(QStringLiteral("KREDIKODU")).toString());
+                             }});
 }
 
 // The cash reports and the cost-centre balances, as the menu's form classes.

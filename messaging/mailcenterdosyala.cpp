@@ -3,6 +3,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4log.h"
@@ -198,7 +199,7 @@ void TfMailCenter::siparisacClick()
         belgeKaydet(d.dosya, QString(), QStringLiteral("SIPNO;KODU"), {no, d.kod});
         t.commit();
     }
-    siparisAcSeam()(false, false, false, no, QString(), this, 0, QStringLiteral("Alınan"), false);
+    openDeclaredForm(QStringLiteral("Tfsiparis"), {.owner = this, .tur = QStringLiteral("Alınan"), .no = no});
 }
 
 } // namespace vx

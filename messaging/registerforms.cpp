@@ -1,6 +1,7 @@
 #include "messaging/registerforms.h"
 
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "framework/menutimers.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"

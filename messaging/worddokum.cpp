@@ -1,4 +1,5 @@
 #include "messaging/worddokum.h"
+#include "core/worddocument.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 
 #include <QVariant>
 
@@ -10,8 +11,8 @@ class DocxDocument;
 
 // "Word Dökümü": the document chooser names the document and picks its Word template; a copy
 // of the template is filled from the calling form's datasets (bookmarks, detail tables),
-// saved, registered, then shown, mailed or faxed. The arguments are those of the open-routine
-// seam WordDokumAlSeam.
+// saved, registered, then shown, mailed or faxed. The arguments are those of WordDokumAlSeam
+// (core/worddocument.h), which the mail subsystem installs with it.
 void WordDokumAl(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, const QString& KeyField,
                  const QString& CariKod, const QString& BelgeAdi, const QVariant& BelgeNo, double ProjeNo, QWidget* Sahip,
                  const NamedDataSetList* EkKap, const QString& PKodu, bool TeklifMalzeme, const QString& MailAdres);

@@ -4,6 +4,8 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -519,7 +521,7 @@ void Tffiyattalep::CariKart1Click()
 void Tffiyattalep::StokBilgi1Click()
 {
     if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
-    stokbilgiAcSeam()(fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString()});
 }
 
 void Tffiyattalep::StokFiyatBilgi1Click()

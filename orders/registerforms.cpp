@@ -4,7 +4,7 @@
 #include "orders/siparis.h"
 #include "orders/talepgiris.h"
 #include "orders/talepyonetim.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 
 namespace vx {
 
@@ -13,7 +13,8 @@ void registerOrdersForms()
     declareSiparis();
     declareTalepGiris();
     declareFiyatTalep();
-    talepyonetimAcSeam().install([](const QString& Filtre, bool SorguModu) { talepyonetimAc(Filtre, SorguModu); });
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tftalepyonetim")},
+                             [](const FormOptions& o) -> QWidget* { return talepyonetimAc(o); }});
 }
 
 } // namespace vx

@@ -408,7 +408,9 @@ void Tfsiparis::MasterShow()
     // The order's lines beside the stock balances.
     StokKarsilastirma1 = addOperation(ppMenu, "Sipariş/Stok Karşılaştırma", QKeySequence(), [this] {
         if (sipm.Active() && !sipm.IsEmpty())
-            stokteklistAcSeam()(QStringLiteral("S"), bas("FISTURU"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
+            openDeclaredForm(QStringLiteral("Tfstokteklist"), {.tur = bas("FISTURU"),
+                                                               .no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(),
+                                                               .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
     });
     StokKarsilastirma1->setObjectName(QStringLiteral("StokKarsilastirma1"));
     ciktiKomutlariniKur();
@@ -1387,10 +1389,6 @@ Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool, double SipNo, const Q
 void declareSiparis()
 {
     declareForm(DeclaredForm{Tfsiparis::declaration(), [](const FormOptions& o) -> QWidget* { return siparisAc(o); }});
-    siparisAcSeam().install([](bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod,
-                               QWidget* Sahip, double PrjNo, const QString& FisTuru, bool TopYenile) {
-        siparisAc(YeniKayit, SorguModu, Diger, SipNo, CariKod, Sahip, PrjNo, FisTuru, TopYenile);
-    });
 }
 
 } // namespace vx

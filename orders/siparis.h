@@ -249,8 +249,9 @@ void siparisSatirlariniBirlestir(const DataSet& Satirlar, DataSet& Hedef);
 // when the query dialog was cancelled.
 Tfsiparis* siparisAc(const FormOptions& Options, const std::function<void(Tfsiparis&)>& Setup = {});
 
-// Opens the order form (nine arguments, see SiparisAcFn); nullptr when the query dialog
-// was cancelled.
+// Opens the order form: new record, query dialog, a flag not read, the one order to show,
+// account of a new order, calling form, project number, kind, recompute totals; nullptr when
+// the query dialog was cancelled.
 Tfsiparis* siparisAc(bool YeniKayit, bool SorguModu, bool Diger, double SipNo, const QString& CariKod, QWidget* Sahip,
                      double PrjNo, const QString& FisTuru, bool TopYenile);
 

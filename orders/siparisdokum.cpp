@@ -6,6 +6,8 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/richtexteditor.h"
+#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/u4yetki.h"
 #include "framework/datagrid.h"

@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
@@ -135,7 +136,7 @@ void SiphListeFormu::siparisFisiAc(const QString& Tur)
     const double sipno = satirDegeri("SIPNO").toDouble();
     if (sipno <= 0) return;
     if (!u4AltYetkiKontrol(QStringLiteral("M_SIPARIS_TAK21"), QStringLiteral("SIPARIS_IZLE"), true)) return;
-    siparisAcSeam()(false, false, false, sipno, QString(), this, 0, Tur, false);
+    openDeclaredForm(QStringLiteral("Tfsiparis"), {.owner = this, .tur = Tur, .no = sipno});
 }
 
 void SiphListeFormu::CariKart2Click()
@@ -152,7 +153,7 @@ void SiphListeFormu::CariKart2Click()
 
 void SiphListeFormu::StokKart1Click()
 {
-    stokbilgiAcSeam()(satirDegeri("STOKKOD"), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = satirDegeri("STOKKOD")});
 }
 
 void SiphListeFormu::closeEvent(QCloseEvent* e)

@@ -3,6 +3,8 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -413,7 +415,7 @@ void Tftalepgiris::CariKart1Click()
 void Tftalepgiris::StokBilgi1Click()
 {
     if (!talep.Active() || talep.IsEmpty()) return;
-    stokbilgiAcSeam()(talep.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = talep.FieldByName(QStringLiteral("STOKKOD")).asString()});
 }
 
 void Tftalepgiris::ExcelFormDizayni1Click()

@@ -8,6 +8,7 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -295,7 +296,7 @@ void Tftalepyonetim::liste_refresh()
         const QList<double> onceki(m_secili.begin(), m_secili.end());
         const TalepListeSorgusu q = talepListeSorgusu(acik, kosul, top, &onceki);
         QueryDataSet kalan(&dbDeri().connection(), q.sql);
-        kalan.Parameters = q.params;
+        kalan.Parameters = cagiranlaBirlikte(q.params);
         kalan.Open();
         m_secili.clear();
         const Field& no = kalan.FieldByName(QStringLiteral("REFNO"));
@@ -304,7 +305,7 @@ void Tftalepyonetim::liste_refresh()
     // Each chunk of rows comes with its sums.
     const TalepPanoSorgusu q = talepPanoSorgusu(acik, kosul, top);
     auto liste = std::make_unique<SayfaliListe>(&dbDeri().connection(), q.sql);
-    liste->Parameters = q.params;
+    liste->Parameters = cagiranlaBirlikte(q.params);
     liste->CountSQL = q.sayim;
     // A screenful a chunk: each chunk sums its own items' movements.
     liste->ChunkSize = kTalepParca;
@@ -403,7 +404,7 @@ bool Tftalepyonetim::SeciliTalepler()
                                                   {u4YetkiFiltre(QString()), SorguFiltre, CagiranFiltre},
                                                   SorguTop.trimmed().toInt(), &secim);
     m_talep = std::make_unique<QueryDataSet>(&dbDeri().connection(), q.sql);
-    m_talep->Parameters = q.params;
+    m_talep->Parameters = cagiranlaBirlikte(q.params);
     m_talep->Open();
     u4AlanFormatla(*m_talep);
     if (m_talep->IsEmpty()) {
@@ -577,14 +578,27 @@ void Tftalepyonetim::WordDokumu1Click()
                       QVariant(s.takip), 0, this, nullptr, QString(), false, s.mail);
 }
 
+Params Tftalepyonetim::cagiranlaBirlikte(Params p) const
+{
+    p.insert(p.end(), CagiranParametreler.begin(), CagiranParametreler.end());
+    return p;
+}
+
 Tftalepyonetim* talepyonetimAc(const QString& Filtre, bool SorguModu)
 {
+    return talepyonetimAc({.sorgu = SorguModu, .filtre = Filtre});
+}
+
+Tftalepyonetim* talepyonetimAc(const FormOptions& Options)
+{
     QString where, top;
-    if (SorguModu && !u4SorguEkrani(QStringLiteral("TALEP"), QStringLiteral("Talep Yönetimi"), where, top)) return nullptr;
+    if (Options.sorgu && !u4SorguEkrani(QStringLiteral("TALEP"), QStringLiteral("Talep Yönetimi"), where, top))
+        return nullptr;
     auto* f = new Tftalepyonetim;
     f->SorguFiltre = where;
     f->SorguTop = top;
-    f->CagiranFiltre = Filtre;
+    f->CagiranFiltre = Options.filtre;
+    f->CagiranParametreler = Options.parametreler;
     f->mastershow();
     f->pencereyeAl(1100);
     return f;

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/db/database.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "orders/siphliste.h"
 #include "stockdocs/belgesahibi.h"
 
@@ -58,6 +59,7 @@ public:
     QString SorguFiltre;
     QString SorguTop;
     QString CagiranFiltre;
+    Params CagiranParametreler; // the values CagiranFiltre names (":NAME"), bound
     const QString ModulKodu = QStringLiteral("M_TALEPYONETIM");
 
     QToolButton *btnTalepGirisi, *btnYenile, *btnDokum, *btnGecis;
@@ -108,6 +110,8 @@ private:
     // The revision copy and an update of one request in one transaction.
     void talepYaz(double RefNo, const QString& Set, const Params& P);
     void stokBelgesiDoldur(QWidget* Form, const QString& Tur);
+    // A statement's values with the caller's.
+    Params cagiranlaBirlikte(Params p) const;
     std::unique_ptr<SayfaliListe> m_liste;
     std::unique_ptr<QueryDataSet> m_talep;
     QSet<double> m_secili;
@@ -115,5 +119,7 @@ private:
 
 // With SorguModu the query dialog first (cancelled: no board); Filtre is the caller's.
 Tftalepyonetim* talepyonetimAc(const QString& Filtre, bool SorguModu);
+// The same by options: sorgu, and filtre with its parametreler the caller's condition.
+Tftalepyonetim* talepyonetimAc(const FormOptions& Options);
 
 } // namespace vx

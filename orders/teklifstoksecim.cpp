@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
@@ -328,7 +329,7 @@ void TfTeklifStokSecim::btnListeDizayniClick()
 void TfTeklifStokSecim::StokBilgi1Click()
 {
     if (!stok.Active() || stok.IsEmpty()) return;
-    stokbilgiAcSeam()(stok.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = stok.FieldByName(QStringLiteral("STOKKOD")).asString()});
 }
 
 void TfTeklifStokSecim::GruplariAc(bool Ac)

@@ -1021,7 +1021,7 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     }
     if (is({"Çek"})) {
         if (h.EREFNO <= 0) return detay();
-        cekmkartAcSeam()(h.EREFNO);
+        openDeclaredForm(QStringLiteral("Tfcekmkart"), {.no = h.EREFNO});
         return;
     }
     if (is({"Doğum Günü"})) {
@@ -1042,7 +1042,8 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
                                                     {QStringLiteral("Konsinye çıkış"), QStringLiteral("10")}};
         const QString kod = kodlar.value(tur.trimmed());
         if (kod.isEmpty()) return;
-        furetimharAcSeam()(kod, QStringLiteral("0050"), false, h.FISNO, QString(), false, false, Sahip);
+        openDeclaredForm(QStringLiteral("Turetimhar"),
+                         {.owner = Sahip, .tur = kod, .ekran = QStringLiteral("0050"), .no = h.FISNO});
         return;
     }
     if (is({"Garanti", "Teknik"})) {
@@ -1087,7 +1088,7 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     if (is({"Kredi"})) {
         if (h.REFFTUR != QLatin1String("KRHREFNO") || h.REFFNO == 0) return detay();
         const QString kod = tekDeger(QStringLiteral("SELECT KREDIKODU FROM KRH WHERE REFNO=:R"), {{QStringLiteral("R"), h.REFFNO}});
-        Kredi_OdmPlnAcSeam()(kod);
+        openDeclaredForm(QStringLiteral("TfKredi_OdmPln"), {.ek = {{QStringLiteral("KREDIKODU"), kod}}});
         return;
     }
     // The task generator's reminders carry the task number.

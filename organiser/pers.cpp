@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4genel.h"

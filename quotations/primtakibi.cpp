@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/typedvalue.h"
@@ -279,7 +280,8 @@ void Tfprimtakibi::CariKart1Click()
 void Tfprimtakibi::Fatura1Click()
 {
     const double fatno = dSet.Active() ? dSet.FieldByName(QStringLiteral("FATNO")).asFloat() : 0;
-    furetimharAcSeam()(QStringLiteral("04"), QStringLiteral("0050"), false, fatno, QString(), false, false, this);
+    openDeclaredForm(QStringLiteral("Turetimhar"),
+                     {.owner = this, .tur = QStringLiteral("04"), .ekran = QStringLiteral("0050"), .no = fatno});
 }
 
 Tfprimtakibi* primtakibiAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString&)

@@ -7,6 +7,7 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
@@ -432,8 +433,16 @@ Tfstokteklist* stokteklistAc(const QString& Kaynak, const QString& Tur, double B
 
 void declareStokteklist()
 {
-    stokteklistAcSeam().install(
-        [](const QString& Kaynak, const QString& Tur, double BelgeNo) { stokteklistAc(Kaynak, Tur, BelgeNo); });
+    // "Kaynak" the source ("T" quotations, any other orders), tur the document kind, no the one
+    // document to list (0 opens the query page).
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfstokteklist")}, [](const FormOptions& o) -> QWidget* {
+                                 return stokteklistAc(o.ek.value(QStringLiteral("Kaynak")).toString(), o.tur, o.no);
+                             }});
+    // The menu's rows still open it by this routine.
+    stokteklistAcSeam().install([](const QString& Kaynak, const QString& Tur, double BelgeNo) {
+        openDeclaredForm(QStringLiteral("Tfstokteklist"),
+                         {.tur = Tur, .no = BelgeNo, .ek = {{QStringLiteral("Kaynak"), Kaynak}}});
+    });
 }
 
 } // namespace vx

@@ -93,7 +93,7 @@ private:
 // Opens the report (source, kind, document number; a number above 0 lists that document).
 Tfstokteklist* stokteklistAc(const QString& Kaynak, const QString& Tur, double BelgeNo);
 
-// Installs stokteklistAc behind its seam.
+// Declares the report by its class name, and the menu's open routine.
 void declareStokteklist();
 
 } // namespace vx

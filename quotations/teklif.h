@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/u4teklifpaket.h"
 #include "core/u4teklifrevizyon.h"
 #include "framework/accountcardowner.h"

@@ -7,6 +7,8 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -619,7 +621,7 @@ void Tfteklif::StokKarti1Click()
 {
     if (!tekhar.Active() || tekhar.IsEmpty()) return;
     const QString kod = tekhar.FieldByName(QStringLiteral("STOKKOD")).asString().trimmed();
-    if (!kod.isEmpty()) stokbilgiAcSeam()(kod, QString());
+    if (!kod.isEmpty()) openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = kod});
 }
 
 void Tfteklif::Notlar1Click()

@@ -6,6 +6,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4belgeaktar.h"
@@ -216,7 +217,7 @@ bool Tfteklif::SipariseGecis1Click()
                                   {{QStringLiteral("SIPNO"), s.BelgeNo}})
                             .toString()
                             .trimmed();
-    siparisAcSeam()(false, false, false, s.BelgeNo, QString(), this, 0, tur, false);
+    openDeclaredForm(QStringLiteral("Tfsiparis"), {.owner = this, .tur = tur, .no = s.BelgeNo});
     return true;
 }
 
@@ -245,11 +246,16 @@ bool Tfteklif::belgeGecisi(bool Fatura)
     adayMesaji(s);
     // It opens.
     if (Fatura)
-        furetimharAcSeam()(satis ? QStringLiteral("04") : QStringLiteral("03"), QStringLiteral("0050"), false, s.BelgeNo,
-                           QString(), false, false, this);
+        openDeclaredForm(QStringLiteral("Turetimhar"), {.owner = this,
+                                                        .tur = satis ? QStringLiteral("04") : QStringLiteral("03"),
+                                                        .ekran = QStringLiteral("0050"),
+                                                        .no = s.BelgeNo});
     else
-        irsaliyeAcSeam()(satis ? QStringLiteral("Satış") : QStringLiteral("Alış"), false, false,
-                         QStringLiteral("FISNO=") + sayiMetni(s.BelgeNo), QStringLiteral("1"), this);
+        openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                        .parametreler = {{QStringLiteral("FISNO"), s.BelgeNo}},
+                                                        .liste = QStringLiteral("1"),
+                                                        .owner = this,
+                                                        .tur = satis ? QStringLiteral("Satış") : QStringLiteral("Alış")});
     PanelleriYenile();
     return true;
 }
@@ -313,7 +319,8 @@ void Tfteklif::OdemePlani1Click()
 void Tfteklif::StokKarsilastirma1Click()
 {
     if (!kayitVarmi()) return;
-    stokteklistAcSeam()(QStringLiteral("T"), bas("FISTURU"), fisNo());
+    openDeclaredForm(QStringLiteral("Tfstokteklist"),
+                     {.tur = bas("FISTURU"), .no = fisNo(), .ek = {{QStringLiteral("Kaynak"), QStringLiteral("T")}}});
 }
 
 // --- The split by location -----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/richtexteditor.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"

@@ -7,6 +7,7 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4dosya.h"
 #include "core/u4genel.h"
@@ -700,7 +701,8 @@ void Tfmrs::GridDblClick()
             const double sipno = u4DegerOkuBag(QStringLiteral("SIPH"), QStringLiteral("SIPNO"),
                                                QStringLiteral("SIPHNO=") + num("SIPHNO"), db())
                                      .toDouble();
-            siparisAcSeam()(false, false, false, sipno, QString(), this, 0, hucre(QStringLiteral("FISTURU")), false);
+            openDeclaredForm(QStringLiteral("Tfsiparis"),
+                             {.owner = this, .tur = hucre(QStringLiteral("FISTURU")), .no = sipno});
         }
     } else if (is({"R_TEKLIF_LISTE", "R_TEKLIF_ALISTE", "R_TEKHAR_LISTE", "R_TEKHAR_ALIST"})) {
         if (has("FISNO")) {
@@ -719,12 +721,20 @@ void Tfmrs::GridDblClick()
             tekprojeAcSeam()(false, false, QStringLiteral("PRJNO=") + sqlQuoted(hucre(QStringLiteral("PRJNO"))), QStringLiteral("1"), this);
     } else if (r == QLatin1String("R_STOK_LISTE")) {
         if (has("STOKKOD")) {
-            const QString kod = sqlQuoted(hucre(QStringLiteral("STOKKOD")));
-            const QString tip = u4DegerOkuBag(QStringLiteral("STOK"), QStringLiteral("STOKTIPI"), QStringLiteral("STOKKOD=") + kod, db());
-            stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + kod, QStringLiteral("1"), QString(), tip);
+            const QString kod = hucre(QStringLiteral("STOKKOD"));
+            const QString tip = db().scalar(QStringLiteral("select STOKTIPI from STOK where STOKKOD=:STOKKOD"),
+                                            {{QStringLiteral("STOKKOD"), kod}})
+                                    .toString();
+            openDeclaredForm(QStringLiteral("Tfstok"), {.filtre = QStringLiteral("STOKKOD=:STOKKOD"),
+                                                        .parametreler = {{QStringLiteral("STOKKOD"), kod}},
+                                                        .liste = QStringLiteral("1"),
+                                                        .ek = {{QStringLiteral("StokTipi"), tip}}});
         }
     } else if (r == QLatin1String("R_MALZEME_HAREKET_RAP")) {
-        if (has("REFNO")) stokharAcSeam()(false, QStringLiteral("REFNO=") + num("REFNO"), QStringLiteral("1"));
+        if (has("REFNO"))
+            openDeclaredForm(QStringLiteral("Tfstokhar"), {.filtre = QStringLiteral("REFNO=:REFNO"),
+                                                           .parametreler = {{QStringLiteral("REFNO"), num("REFNO").toLongLong()}},
+                                                           .liste = QStringLiteral("1")});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4numara.h"
@@ -74,14 +75,21 @@ void Tfarz_b::TalepOlustur1Click()
         }
     } catch (...) {
     }
-    talepyonetimAcSeam()(QString(), false);
+    openDeclaredForm(QStringLiteral("Tftalepyonetim"), {});
 }
 
 void Tfarz_b::TalepIzle1Click()
 {
     const QString kodu = dSet.FieldByName(QStringLiteral("KODU")).asString();
     if (kodu.trimmed().isEmpty()) return;
-    talepyonetimAcSeam()(talepCagiranFiltresi(kodu, dSet.FieldByName(QStringLiteral("SISNO")).asString()), false);
+    // The requests of the account, or of its installed system.
+    FormOptions o{.filtre = QStringLiteral("KODU=:KODU"), .parametreler = {{QStringLiteral("KODU"), kodu}}};
+    const QString sisno = dSet.FieldByName(QStringLiteral("SISNO")).asString();
+    if (!sisno.trimmed().isEmpty()) {
+        o.filtre += QStringLiteral(" and SISNO=:SISNO");
+        o.parametreler.emplace_back(QStringLiteral("SISNO"), sisno);
+    }
+    openDeclaredForm(QStringLiteral("Tftalepyonetim"), o);
 }
 
 } // namespace vx

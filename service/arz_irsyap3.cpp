@@ -3,6 +3,7 @@
 #include "accounts/sublist.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -327,8 +328,11 @@ void Tfarz_irsyap3::BitBtn2Click()
     fisleriListele();
     if (r.Adet == 0) return;
     u4Uyari(kDikkat);
-    irsaliyeAcSeam()(QStringLiteral("Satış"), false, false, QStringLiteral("FISNO=") + sayi(r.SonFisNo),
-                     QStringLiteral("1"), this);
+    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                    .parametreler = {{QStringLiteral("FISNO"), r.SonFisNo}},
+                                                    .liste = QStringLiteral("1"),
+                                                    .owner = this,
+                                                    .tur = QStringLiteral("Satış")});
 }
 
 void Tfarz_irsyap3::BitBtn4Click()
@@ -380,8 +384,11 @@ void Tfarz_irsyap3::TV9DblClick()
 void Tfarz_irsyap3::TV8DblClick()
 {
     if (!sutunuVar(*TV8, "FISNO")) return;
-    irsaliyeAcSeam()(QStringLiteral("Satış"), false, false, QStringLiteral("FISNO=") + sayi(TV8->value("FISNO")),
-                     QStringLiteral("1"), this);
+    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                    .parametreler = {{QStringLiteral("FISNO"), TV8->value("FISNO").toDouble()}},
+                                                    .liste = QStringLiteral("1"),
+                                                    .owner = this,
+                                                    .tur = QStringLiteral("Satış")});
 }
 
 void declareArzIrsyap3()

@@ -7,6 +7,7 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/satiryaz.h"
 #include "core/session.h"
@@ -553,7 +554,7 @@ void Tfarz_b::BarkodGirisi1Click()
 void Tfarz_b::StokKart1Click()
 {
     if (!stokhar.Active() || stokhar.IsEmpty()) return;
-    stokbilgiAcSeam()(metin(stokhar, kSTOKKOD), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = metin(stokhar, kSTOKKOD)});
 }
 
 void Tfarz_b::OnerilenMalzemeler1Click()

@@ -4,6 +4,7 @@
 #include "core/sistembakim.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"

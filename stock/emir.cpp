@@ -6,6 +6,8 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
@@ -501,7 +503,7 @@ void Tfemir::FislerClick()
     const StokFisTipi* tip = stokFisTipiAdi(
         db.scalar(QStringLiteral("select FISTURU from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}}).toString());
     if (!tip) return;
-    furetimharAcSeam()(tip->kod, tip->ekranKodu, false, fisno, QString(), false, false, this);
+    openDeclaredForm(QStringLiteral("Turetimhar"), {.owner = this, .tur = tip->kod, .ekran = tip->ekranKodu, .no = fisno});
 }
 
 void Tfemir::SiparisTakipClick()
@@ -535,12 +537,13 @@ void Tfemir::SeriNoGirisiClick()
 }
 
 Tfemir* emirAc(bool SorguModu, bool YeniKayit, const QString& StokKod, const QString& ReceteKod,
-               const QString& SabitFiltre, const QString& ListeGizle, const QString&)
+               const QString& SabitFiltre, const QString& ListeGizle, const QString&, const Params& Parametreler)
 {
     FormOptions o;
     o.sorgu = SorguModu;
     o.yeni = YeniKayit;
     o.filtre = SabitFiltre;
+    o.parametreler = Parametreler;
     o.liste = ListeGizle;
     return openForm<Tfemir>(o, [&](Tfemir& f) {
         f.OnStokKod = StokKod;

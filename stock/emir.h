@@ -73,9 +73,10 @@ private:
 };
 
 // Opens the work-order form: query dialog first, new record, preset product and recipe,
-// fixed condition, list hidden ("1"), a text not read.
+// fixed condition, list hidden ("1"), a text not read, the values the condition names (bound).
 Tfemir* emirAc(bool SorguModu, bool YeniKayit, const QString& StokKod, const QString& ReceteKod,
-               const QString& SabitFiltre, const QString& ListeGizle, const QString& Diger);
+               const QString& SabitFiltre, const QString& ListeGizle, const QString& Diger,
+               const Params& Parametreler = {});
 
 void declareEmir();
 

@@ -330,14 +330,15 @@ void Tfmalzihtlist::ListeClick()
 void Tfmalzihtlist::IsEmriAcClick(DataSet& liste)
 {
     if (!liste.Active() || liste.IsEmpty()) return;
-    const QString no = QString::number(liste.FieldByName(QStringLiteral("UREFNO")).asFloat(), 'f', 0);
-    emirAc(false, false, QString(), QString(), QStringLiteral("UREFNO=") + sqlQuoted(no), QStringLiteral("1"), QString());
+    emirAc(false, false, QString(), QString(), QStringLiteral("UREFNO=:UREFNO"), QStringLiteral("1"), QString(),
+           {{QStringLiteral("UREFNO"), liste.FieldByName(QStringLiteral("UREFNO")).asFloat()}});
 }
 
 void Tfmalzihtlist::ReceteAcClick(DataSet& liste)
 {
     if (!liste.Active() || liste.IsEmpty()) return;
-    receteAc(false, false, QStringLiteral("RECETEKOD=") + sqlQuoted(str(liste, "RECETEKOD")), QString(), QStringLiteral("1"));
+    receteAc(false, false, QStringLiteral("RECETEKOD=:RECETEKOD"), QString(), QStringLiteral("1"),
+             {{QStringLiteral("RECETEKOD"), str(liste, "RECETEKOD")}});
 }
 
 } // namespace vx

@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/queryfilter.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
@@ -190,7 +191,7 @@ void Tfrapstokortsatsure::cxGrid1DblClick()
 {
     if (sonuc.RecordCount() == 0) return;
     if (!u4ModulYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), false)) return;
-    stokbilgiAcSeam()(sonuc.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = sonuc.FieldByName(QStringLiteral("STOKKOD")).asString()});
 }
 
 } // namespace vx

@@ -515,12 +515,14 @@ void Tfrecete::ReceteYazdir(bool maliyetli)
     raporYazdirSeam()(r);
 }
 
-Tfrecete* receteAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString&, const QString& ListeGizle)
+Tfrecete* receteAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString&, const QString& ListeGizle,
+                   const Params& Parametreler)
 {
     FormOptions o;
     o.sorgu = SorguModu;
     o.yeni = YeniKayit;
     o.filtre = SabitFiltre;
+    o.parametreler = Parametreler;
     o.liste = ListeGizle;
     return openForm<Tfrecete>(o);
 }

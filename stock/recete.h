@@ -66,9 +66,10 @@ private:
     bool m_icGuncelleme = false;
 };
 
-// Opens the recipe form: query dialog first, new record, fixed condition, list hidden ("1").
+// Opens the recipe form: query dialog first, new record, fixed condition, list hidden ("1"),
+// the values the condition names (bound).
 Tfrecete* receteAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Diger,
-                   const QString& ListeGizle);
+                   const QString& ListeGizle, const Params& Parametreler = {});
 
 void declareRecete();
 

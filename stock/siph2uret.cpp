@@ -5,6 +5,7 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
@@ -298,7 +299,7 @@ void Tfsiph2uret::SiparisFisiClick()
     const QVariant sipno = dbDeri().connection().scalar(QStringLiteral("select SIPNO from SIPH where SIPHNO=:S"),
                                                         {{QStringLiteral("S"), liste.FieldByName(QStringLiteral("SIPHNO")).asFloat()}});
     if (sipno.isNull()) return;
-    siparisAcSeam()(false, false, false, sipno.toDouble(), QString(), this, 0, QStringLiteral("Alınan"), false);
+    openDeclaredForm(QStringLiteral("Tfsiparis"), {.owner = this, .tur = QStringLiteral("Alınan"), .no = sipno.toDouble()});
 }
 
 void Tfsiph2uret::AktarClick()

@@ -7,6 +7,7 @@
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4sqlfonk.h"
 #include "core/ui/dialoghost.h"
@@ -434,7 +435,14 @@ Tfstex1s* stex1sAc(const QString& StokKod, bool Finansal)
 
 void declareStex1s()
 {
-    stex1sAcSeam().install([](const QString& StokKod, bool Finansal) { stex1sAc(StokKod, Finansal); });
+    // The statement of the item in `kod` (blank: none); "Finansal" its financial variant.
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfstex1s")}, [](const FormOptions& o) -> QWidget* {
+                                 return stex1sAc(o.kod, o.ek.value(QStringLiteral("Finansal")).toBool());
+                             }});
+    // The menu's rows still open it by this routine.
+    stex1sAcSeam().install([](const QString& StokKod, bool Finansal) {
+        openDeclaredForm(QStringLiteral("Tfstex1s"), {.kod = StokKod, .ek = {{QStringLiteral("Finansal"), Finansal}}});
+    });
 }
 
 } // namespace vx

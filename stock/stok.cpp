@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
@@ -260,7 +261,10 @@ void Tfstok::buildMenu()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    mStokDurum = add("mStokDurum", "Stok Durum", QKeySequence(Qt::Key_F8), [this] { stokbilgiAcSeam()(stokKod(), QStringLiteral("1")); });
+    mStokDurum = add("mStokDurum", "Stok Durum", QKeySequence(Qt::Key_F8), [this] {
+        openDeclaredForm(QStringLiteral("Tfstokbilgi"),
+                         {.kod = stokKod(), .ek = {{QStringLiteral("KartGizle"), QStringLiteral("1")}}});
+    });
     KopyasnOlutur1 = add("KopyasnOlutur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3), [this] { KopyasnOlutur1Click(); });
     mAlisFiyat = add("mAlisFiyat", "Alış Fiyatı", QKeySequence(), [this] { mAlisFiyatClick(); });
     mSatisFiyat = add("mSatisFiyat", "Satış Fiyatı", QKeySequence(), [this] { mSatisFiyatClick(); });
@@ -905,9 +909,9 @@ Tfstok* openStok(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
 } // namespace
 
 Tfstok* stokAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-               const QString& YeniKod, const QString& StokTipi)
+               const QString& YeniKod, const QString& StokTipi, const Params& Parametreler)
 {
-    return openStok(SorguModu, YeniKayitModu, SabitFiltre, {}, ListeGizle, YeniKod, StokTipi);
+    return openStok(SorguModu, YeniKayitModu, SabitFiltre, Parametreler, ListeGizle, YeniKod, StokTipi);
 }
 
 Tfstok* stokKartiAc(const QString& StokKod)
@@ -923,12 +927,24 @@ Tfstok* stokKartiAc(const QString& StokKod)
 void declareStok()
 {
     // A typed code that is not a card: a new card with that code.
-    declareForm<Tfstok>([](const QString&, const QString& code, const QString&, QWidget*) -> QWidget* {
-        return stokAc(false, true, QString(), QString(), code, QString());
-    });
+    // By name: kod the code of a new card, "StokTipi" the card type ("M", "H", "P").
+    declareForm(DeclaredForm{Tfstok::declaration(),
+                             [](const FormOptions& o) -> QWidget* {
+                                 return openStok(o.sorgu, o.yeni, o.filtre, o.parametreler, o.liste, o.kod,
+                                                 o.ek.value(QStringLiteral("StokTipi")).toString());
+                             },
+                             [](const QString&, const QString& code, const QString&, QWidget*) -> QWidget* {
+                                 return stokAc(false, true, QString(), QString(), code, QString());
+                             }});
+    // The menu's rows still open it by this routine.
     stokAcSeam().install([](bool SorguModu, int AcilisModu, const QString& SabitFiltre, const QString& ListeSecenek,
                             const QString& YeniKod, const QString& StokTipi) {
-        stokAc(SorguModu, AcilisModu == 1, SabitFiltre, ListeSecenek, YeniKod, StokTipi);
+        openDeclaredForm(QStringLiteral("Tfstok"), {.sorgu = SorguModu,
+                                                    .yeni = AcilisModu == 1,
+                                                    .filtre = SabitFiltre,
+                                                    .liste = ListeSecenek,
+                                                    .kod = YeniKod,
+                                                    .ek = {{QStringLiteral("StokTipi"), StokTipi}}});
     });
 }
 

@@ -123,9 +123,10 @@ private:
 };
 
 // Opens the stock card: the query dialog first, new-record mode, the caller's fixed
-// condition, "1" to hide the list, the code of a new card and the stock type.
+// condition, "1" to hide the list, the code of a new card, the stock type and the values the
+// condition names (bound).
 Tfstok* stokAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-               const QString& YeniKod, const QString& StokTipi);
+               const QString& YeniKod, const QString& StokTipi, const Params& Parametreler = {});
 // One card by its code with the list hidden, its type read from the card.
 Tfstok* stokKartiAc(const QString& StokKod);
 

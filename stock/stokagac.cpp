@@ -370,8 +370,8 @@ void Tfstokagac::cxStokAgacDblClick()
     if (at < 0) return;
     const QString kod = Temp.nodes[size_t(at)].stokkod;
     if (kod.trimmed().isEmpty()) return;
-    stokAc(false, false, QStringLiteral("STOKKOD=") + dbDeri().connection().dialect().quoteLiteral(kod),
-           QStringLiteral("1"), QString(), QString());
+    stokAc(false, false, QStringLiteral("STOKKOD=:STOKKOD"), QStringLiteral("1"), QString(), QString(),
+           {{QStringLiteral("STOKKOD"), kod}});
 }
 
 void Tfstokagac::keyPressEvent(QKeyEvent* e)

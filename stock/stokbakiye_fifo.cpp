@@ -3,6 +3,7 @@
 #include "framework/ortala.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -213,7 +214,7 @@ void TfStokBakiye_Fifo::tbRapor1Click()
 void TfStokBakiye_Fifo::cxGrid1DblClick()
 {
     if (sonuc.RecordCount() == 0) return;
-    stokbilgiAcSeam()(sonuc.FieldByName(QStringLiteral("STOKKOD")).asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = sonuc.FieldByName(QStringLiteral("STOKKOD")).asString()});
 }
 
 TfStokBakiye_Fifo* StokBakiye_FifoAc()

@@ -8,7 +8,7 @@
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
@@ -384,8 +384,9 @@ void Tfstokbilgi::MasterShow()
     const bool satisGorur = u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_SFIYAT"), false);
     const bool finansal = u4ModulYetkiKontrol(QStringLiteral("M_STOK_EKSTREFIN_RAP"), false);
     btnFinEkstre->setVisible(finansal);
-    btnEkstre->setEnabled(stex1sAcSeam().installed());
-    btnFinEkstre->setEnabled(stex1sAcSeam().installed());
+    const bool ekstre = declaredForm(QStringLiteral("Tfstex1s")) != nullptr;
+    btnEkstre->setEnabled(ekstre);
+    btnFinEkstre->setEnabled(ekstre);
     btnStokKart->setVisible(KartGizle.isEmpty() && u4ModulYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), false));
 
     Durum = stokDurumHesapla(dbDeri().connection(), StokKod, session().OturumTarihi);
@@ -432,12 +433,12 @@ void Tfstokbilgi::MasterShow()
 
 void Tfstokbilgi::btnEkstreClick()
 {
-    stex1sAcSeam()(StokKod, false);
+    openDeclaredForm(QStringLiteral("Tfstex1s"), {.kod = StokKod, .ek = {{QStringLiteral("Finansal"), false}}});
 }
 
 void Tfstokbilgi::btnFinEkstreClick()
 {
-    stex1sAcSeam()(StokKod, true);
+    openDeclaredForm(QStringLiteral("Tfstex1s"), {.kod = StokKod, .ek = {{QStringLiteral("Finansal"), true}}});
 }
 
 void Tfstokbilgi::btnStokKartClick()
@@ -454,8 +455,10 @@ void Tfstokbilgi::btnStokKartClick()
         return;
     }
     const QString tip = q.value(1).toString();
-    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(q.value(0).toString()), QStringLiteral("1"),
-                 QString(), tip);
+    openDeclaredForm(QStringLiteral("Tfstok"), {.filtre = QStringLiteral("STOKKOD=:STOKKOD"),
+                                                .parametreler = {{QStringLiteral("STOKKOD"), q.value(0).toString()}},
+                                                .liste = QStringLiteral("1"),
+                                                .ek = {{QStringLiteral("StokTipi"), tip}}});
 }
 
 void Tfstokbilgi::btnCikisClick()
@@ -489,7 +492,10 @@ Tfstokbilgi* stokbilgiAc(const QString& StokKod, const QString& KartGizle)
 
 void declareStokbilgi()
 {
-    stokbilgiAcSeam().install([](const QString& StokKod, const QString& KartGizle) { stokbilgiAc(StokKod, KartGizle); });
+    // The item in `kod`; "KartGizle" (any text) hides its stock-card button.
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfstokbilgi")}, [](const FormOptions& o) -> QWidget* {
+                                 return stokbilgiAc(o.kod, o.ek.value(QStringLiteral("KartGizle")).toString());
+                             }});
 }
 
 } // namespace vx

@@ -5,6 +5,7 @@
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -333,7 +334,7 @@ void Tfstokhar::CariKart1Click()
 
 void Tfstokhar::StokBilgi1Click()
 {
-    stokbilgiAcSeam()(text("STOKKOD"), QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = text("STOKKOD")});
 }
 
 void Tfstokhar::SeriNoListesi1Click()
@@ -345,18 +346,22 @@ void Tfstokhar::SeriNoListesi1Click()
 
 // --- Open routine -------------------------------------------------------------------
 
-Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle)
+Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle, const Params& Parametreler)
 {
-    return openForm<Tfstokhar>({.sorgu = SorguModu, .filtre = SabitFiltre, .liste = ListeGizle});
+    return openForm<Tfstokhar>(
+        {.sorgu = SorguModu, .filtre = SabitFiltre, .parametreler = Parametreler, .liste = ListeGizle});
 }
 
 void declareStokhar()
 {
     declareForm(DeclaredForm{Tfstokhar::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return stokharAc(o.sorgu, o.filtre, o.liste); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return stokharAc(o.sorgu, o.filtre, o.liste, o.parametreler);
+                             },
                              {}});
+    // The menu's rows still open it by this routine.
     stokharAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle) {
-        stokharAc(SorguModu, SabitFiltre, ListeGizle);
+        openDeclaredForm(QStringLiteral("Tfstokhar"), {.sorgu = SorguModu, .filtre = SabitFiltre, .liste = ListeGizle});
     });
 }
 

@@ -55,7 +55,8 @@ private:
 };
 
 // Opens the movements: the query dialog first, the fixed condition, "1" hides the list.
-Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle);
+Tfstokhar* stokharAc(bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle,
+                     const Params& Parametreler = {});
 
 // The form in the form registry and the open-routine seam (menu "0901", the report drill-down).
 void declareStokhar();

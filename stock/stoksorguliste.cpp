@@ -11,6 +11,7 @@
 #include "core/ui/u4inputbox.h"
 #include "core/u4yetki.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/listcolour.h"
@@ -112,7 +113,10 @@ void StokSorguListeFormu::satirinStokKartiniAc()
     const QString tip =
         db.scalar(QStringLiteral("SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
             .toString();
-    stokAcSeam()(false, 0, QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(kod), QStringLiteral("1"), QString(), tip);
+    openDeclaredForm(QStringLiteral("Tfstok"), {.filtre = QStringLiteral("STOKKOD=:STOKKOD"),
+                                                .parametreler = {{QStringLiteral("STOKKOD"), kod}},
+                                                .liste = QStringLiteral("1"),
+                                                .ek = {{QStringLiteral("StokTipi"), tip}}});
 }
 
 QueryLookup stokOzelKodArama(const char* falan)

@@ -3,6 +3,7 @@
 #include "core/belgediyalogseams.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
@@ -99,7 +100,7 @@ void BelgeKomutlari::stokKart()
 {
     const QString kod = satirVar() ? alanMetni(m_satirlar, "STOKKOD").trimmed() : QString();
     if (kod.isEmpty()) return;
-    stokbilgiAcSeam()(kod, QString());
+    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = kod});
 }
 
 void BelgeKomutlari::stokFiyatBilgi()

@@ -529,10 +529,6 @@ void declareIrsaliye()
 {
     declareForm(
         DeclaredForm{Tfirsaliye::declaration(), [](const FormOptions& o) -> QWidget* { return irsaliyeAc(o); }});
-    irsaliyeAcSeam().install([](const QString& Kind, bool NewRecord, bool QueryDialog, const QString& Where,
-                                const QString& ListHidden, QWidget* Owner) -> QWidget* {
-        return irsaliyeAc(Kind, NewRecord, QueryDialog, Where, ListHidden, Owner);
-    });
 }
 
 } // namespace vx

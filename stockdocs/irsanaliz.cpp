@@ -2,7 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4alan.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"
@@ -189,7 +189,9 @@ TfIrsAnaliz* IrsAnalizAc(const QString& AccountCode)
 
 void declareIrsAnaliz()
 {
-    IrsAnalizAcSeam().install([](const QString& CariKod) { IrsAnalizAc(CariKod); });
+    // The waybills of the account in `kod` (blank: every account).
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("TfIrsAnaliz")},
+                             [](const FormOptions& o) -> QWidget* { return IrsAnalizAc(o.kod); }});
 }
 
 } // namespace vx

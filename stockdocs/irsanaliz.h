@@ -74,7 +74,7 @@ public:
 
 TfIrsAnaliz* IrsAnalizAc(const QString& AccountCode);
 
-// Installs IrsAnalizAc behind the account card's seam.
+// Declares the list by its class name, opened for an account.
 void declareIrsAnaliz();
 
 } // namespace vx

@@ -726,10 +726,6 @@ void declareUretimhar()
 {
     declareForm(
         DeclaredForm{Turetimhar::declaration(), [](const FormOptions& o) -> QWidget* { return furetimharAc(o); }});
-    furetimharAcSeam().install([](const QString& Tur, const QString& EkranKodu, bool YeniKayit, double FisNo,
-                                  const QString& SabitFiltre, bool SorguModu, bool, QWidget* Sahip) {
-        furetimharAc(Tur, EkranKodu, YeniKayit, FisNo, SabitFiltre, SorguModu, Sahip);
-    });
 }
 
 } // namespace vx

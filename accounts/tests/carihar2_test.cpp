@@ -9,6 +9,8 @@
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/querypanel.h"
@@ -143,22 +145,33 @@ TEST_F(Carihar2Test, ADoubleClickOpensTheSourceOfTheMovement)
     insert("STKFIS", {{"FISNO", 66}, {"FISTURU", "İade alınan"}});
     insert("STKFIS", {{"FISNO", 67}, {"FISTURU", "Sayım"}});
     QStringList calls;
-    auto cek = cekAcSeam().scoped([&](bool yeni, const QString& tur, const QString& filtre, const QString&) {
-        calls << QStringLiteral("cek %1 %2 %3").arg(yeni).arg(tur, filtre);
-    });
-    auto fis = caritopluhareketAcSeam().scoped([&](bool yeni, bool sorgu, const QString& filtre, const QString&, QWidget* s) {
-        calls << QStringLiteral("carifis %1 %2 %3 %4").arg(yeni).arg(sorgu).arg(filtre).arg(s != nullptr);
-    });
-    auto bnk = bnkh01AcSeam().scoped([&](const QString&, int mode, double, const QString& filtre, const QString&) {
-        calls << QStringLiteral("banka %1 %2").arg(mode).arg(filtre);
-    });
-    auto stk = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeni, double no, const QString&,
-                                             bool, bool, QWidget*) {
-        calls << QStringLiteral("stok %1 %2 %3 %4").arg(tur, ekran).arg(yeni).arg(no);
-    });
-    auto kk = kredikAcSeam().scoped([&](bool yeni, bool sorgu, const QString& filtre, const QString&, const QString&) {
-        calls << QStringLiteral("kredi %1 %2 %3").arg(yeni).arg(sorgu).arg(filtre);
-    });
+    const auto opener = [&](std::function<QString(const FormOptions&)> f) {
+        return [&calls, f](const FormOptions& o) -> QWidget* {
+            calls << f(o);
+            return nullptr;
+        };
+    };
+    ScopedFormOpener cek("Tfcek", opener([](const FormOptions& o) {
+        return QStringLiteral("cek %1 %2 %3 %4").arg(o.yeni).arg(o.tur, o.filtre, vx::testing::boundValues(o));
+    }));
+    ScopedFormOpener fis("Tfcaritopluhareket", opener([](const FormOptions& o) {
+        return QStringLiteral("carifis %1 %2 %3 %4 %5")
+            .arg(o.yeni)
+            .arg(o.sorgu)
+            .arg(o.filtre, vx::testing::boundValues(o))
+            .arg(o.owner != nullptr);
+    }));
+    ScopedFormOpener bnk("Tfbnkh01", opener([](const FormOptions& o) {
+        return QStringLiteral("banka %1 %2 %3")
+            .arg(o.ek.value("KrediKartiModu").toInt())
+            .arg(o.filtre, vx::testing::boundValues(o));
+    }));
+    ScopedFormOpener stk("Turetimhar", opener([](const FormOptions& o) {
+        return QStringLiteral("stok %1 %2 %3 %4").arg(o.tur, o.ekran).arg(o.yeni).arg(o.no);
+    }));
+    ScopedFormOpener kk("Tfkredik", opener([](const FormOptions& o) {
+        return QStringLiteral("kredi %1 %2 %3 %4").arg(o.yeni).arg(o.sorgu).arg(o.filtre, vx::testing::boundValues(o));
+    }));
     Tfcarikart2_carihar2* f = carikart2_carihar2Ac("C1");
     f->tbListe->click();
     ASSERT_EQ(f->carihar->RecordCount(), 9);
@@ -166,8 +179,8 @@ TEST_F(Carihar2Test, ADoubleClickOpensTheSourceOfTheMovement)
         f->carihar->setRecNo(r);
         emit f->cxGrid1DBTableView1->activated();
     }
-    EXPECT_EQ(calls, (QStringList{"cek 0  CREFNO=10", "carifis 0 0 CFISNO=44 1", "banka 0 BREFNO=55", "stok 07 0050 0 66",
-                                  "kredi 0 0 REFNO=77"}));
+    EXPECT_EQ(calls, (QStringList{"cek 0  CREFNO=:CREFNO CREFNO=10", "carifis 0 0 CFISNO=:CFISNO CFISNO=44 1",
+                                  "banka 0 BREFNO=:BREFNO BREFNO=55", "stok 07 0050 0 66", "kredi 0 0 REFNO=:REFNO REFNO=77"}));
     // A single movement opens in the movement form, on that movement alone.
     f->carihar->setRecNo(9);
     emit f->cxGrid1DBTableView1->activated();

@@ -7,6 +7,8 @@
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
 #include "core/ui/dialoghost.h"
@@ -318,9 +320,9 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
         calls << QStringLiteral("teklif %1 %2 %3 %4 %5").arg(y).arg(filtre, liste, kod, tur);
         return QuotationForm{};
     });
-    auto s = siparisAcSeam().scoped([&](bool y, bool, bool, double no, const QString& kod, QWidget*, double,
-                                        const QString& tur, bool) {
-        calls << QStringLiteral("siparis %1 %2 %3 %4").arg(y).arg(no).arg(kod, tur);
+    ScopedFormOpener s("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("siparis %1 %2 %3 %4").arg(o.yeni).arg(o.no).arg(o.kod, o.tur);
+        return nullptr;
     });
     auto k = sikayetAcSeam().scoped([&](bool y, const QString& filtre, bool, int, int, const QString&, const QString& kod,
                                         const QString&, QWidget*) {
@@ -412,7 +414,10 @@ TEST_F(Carikart2ListsTest, EachActionOpensItsTargetWithItsArguments)
     auto servis = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString& m) {
         calls << "servis " + k + '|' + s + '|' + m;
     });
-    auto irsaliye = IrsAnalizAcSeam().scoped([&](const QString& k) { calls << "irsaliye " + k; });
+    ScopedFormOpener irsaliye("TfIrsAnaliz", [&](const FormOptions& o) -> QWidget* {
+        calls << "irsaliye " + o.kod;
+        return nullptr;
+    });
     auto pers = persAcSeam().scoped([&](const QString& tip, bool sorgu, bool yeni, const QString& filtre, const QString& pkodu,
                                         const QString& liste) {
         calls << QStringLiteral("pers %1|%2|%3|%4|%5|%6").arg(tip).arg(sorgu).arg(yeni).arg(filtre, pkodu, liste);

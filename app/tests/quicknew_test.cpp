@@ -85,7 +85,13 @@ TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
     yeniKayitAcSeam()("70", &owner);
     EXPECT_TRUE(opened.isEmpty());
 
-    auto stok = stokStub();
+    ScopedFormOpener stok("Tfstok", [this](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("stok %1 %2 [%3] [%4] [%5] %6")
+                      .arg(int(o.sorgu))
+                      .arg(int(o.yeni))
+                      .arg(o.filtre, o.liste, o.kod, o.ek.value("StokTipi").toString());
+        return nullptr;
+    });
     auto arz = arz_bAcSeam().scoped([&](bool yeni, const QString& filtre, bool sorgu, const QString& liste,
                                         const QString& modul, double talep, QWidget* sahip, const QString&,
                                         const QString& cari, const QString&, int, int) {

@@ -1,6 +1,7 @@
 // The opportunity's print, Excel and Word outputs through their own routines, each file
 // read back.
 #include "core/belgediyalogseams.h"
+#include "core/worddocument.h"
 #include "core/installsettings.h"
 #include "crm/tests/firsatdeneme.h"
 #include "framework/tests/xlsxread.h"

@@ -1,6 +1,7 @@
 // The activity record through its handlers, on the engine of the run: its defaults, its save
 // and delete, its products, its conversions and what it hands back to its caller.
 #include "crm/tests/aktivitefirmasi.h"
+#include "core/worddocument.h"
 
 #include "core/u4genel.h"
 #include "core/u4kilit.h"

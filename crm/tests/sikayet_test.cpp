@@ -1,6 +1,7 @@
 // Complaints (tickets) and their escalations, through the forms' handlers, on the engine of
 // the run.
 #include "crm/sikayet.h"
+#include "core/worddocument.h"
 #include "crm/sikayetesk.h"
 #include "crm/sikayetkurallari.h"
 #include "crm/tests/sikayetfirmasi.h"

@@ -278,13 +278,13 @@ TEST_F(BankaTest, ACardWithoutMovementsShowsZeros)
     EXPECT_EQ(handed.value(0).Deger.toString(), "K1");
 }
 
-TEST_F(BankaTest, TheSeamOpensTheCardOfAKindWithTheListHidden)
+TEST_F(BankaTest, ByItsNameTheCardOfAKindOpensWithTheListHiddenAndItsCodeBound)
 {
-    bankaAcSeam()("K", false, false, "BKODU='K1'", QString(), "1");
+    openDeclaredForm("Tfbanka", {.filtre = "BKODU=:BKODU", .parametreler = {{"BKODU", "K1"}}, .liste = "1", .tur = "K"});
     form = shown<Tfbanka>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Tur, "K");
-    EXPECT_EQ(form->SabitFiltre, "BKODU='K1' AND BK='K'");
+    EXPECT_EQ(form->SabitFiltre, "BKODU=:BKODU AND BK='K'");
     EXPECT_EQ(form->qry->RecordCount(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QLabel>
@@ -313,9 +314,9 @@ TEST_F(Bnkh01Test, TheTwoModesListTheirKindsAndOpenFromTheirMenuCodes)
     // A caller's condition narrows the list to its row.
     Tfbnkh01* one = open(0, "BREFNO=4");
     EXPECT_EQ(listed(*one), QStringList{"4"});
-    // The open-routine seam the account movement list calls.
+    // By its class name, as the account movement list opens it.
     registerFinanceForms();
-    bnkh01AcSeam()(QString(), 1, 0, "BREFNO=2", QString());
+    openDeclaredForm("Tfbnkh01", {.filtre = "BREFNO=:BREFNO", .parametreler = {{"BREFNO", 2}}, .ek = {{"KrediKartiModu", 1}}});
     Tfbnkh01* seamed = nullptr;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* f = qobject_cast<Tfbnkh01*>(w); f && !opened.contains(f)) seamed = f;
@@ -331,9 +332,10 @@ TEST_F(Bnkh01Test, TheCardsOfTheRowOpenFromThePopUp)
                                             const QString&, const QString&, QWidget*) {
         calls << "cari " + tip + " " + filtre + (gizle ? " gizli" : "");
     });
-    auto banka = bankaAcSeam().scoped([&](const QString& tur, bool sorgu, bool, const QString& filtre, const QString&,
-                                          const QString& liste) {
-        calls << "banka " + tur + " " + filtre + " " + liste + (sorgu ? " sorgu" : "");
+    ScopedFormOpener banka("Tfbanka", [&](const FormOptions& o) -> QWidget* {
+        calls << "banka " + o.tur + " " + o.filtre + " " + vx::testing::boundValues(o) + " " + o.liste
+                     + (o.sorgu ? " sorgu" : "");
+        return nullptr;
     });
     Tfbnkh01* f = open();
     EXPECT_EQ(saveNew(*f, {{"BKODU", "KK"}, {"ISLEMTUR", "47"}, {"TUTAR", 5}}), QStringList{});
@@ -342,7 +344,8 @@ TEST_F(Bnkh01Test, TheCardsOfTheRowOpenFromThePopUp)
     EXPECT_EQ(saveNew(*f, {{"BKODU", "B1"}, {"ISLEMTUR", "35"}, {"KODU", "C1"}, {"TUTAR", 5}}), QStringList{});
     f->CariKart1->trigger();
     f->BankaKart1->trigger();
-    EXPECT_EQ(calls, (QStringList{"banka K BKODU='KK' 1 sorgu", "cari K KODU='C1' gizli", "banka B BKODU='B1' 1 sorgu"}));
+    EXPECT_EQ(calls, (QStringList{"banka K BKODU=:BKODU BKODU=KK 1 sorgu", "cari K KODU='C1' gizli",
+                                  "banka B BKODU=:BKODU BKODU=B1 1 sorgu"}));
     EXPECT_EQ(f->CariKart1->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(f->BankaKart1->shortcut(), QKeySequence(Qt::Key_F9));
 }

@@ -6,6 +6,7 @@
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
@@ -693,7 +694,7 @@ TEST_F(CekTest, TheSlipListAndTheOpenersByAccountMovementAndSlipNumber)
     delete form.data();
     dialogs.clear();
     // The account movement list opens the slip that posted the movement.
-    cekAcSeam()(false, QString(), QStringLiteral("CREFNO=%1").arg(qint64(crefno)), QString());
+    openDeclaredForm("Tfcek", {.filtre = "CREFNO=:CREFNO", .parametreler = {{"CREFNO", crefno}}});
     form = shown<Tfcek>();
     ASSERT_TRUE(form);
     EXPECT_EQ(dialogs.texts(), QStringList{});
@@ -704,7 +705,7 @@ TEST_F(CekTest, TheSlipListAndTheOpenersByAccountMovementAndSlipNumber)
     EXPECT_EQ(form->windowTitle(), "Giriş");
     EXPECT_EQ(form->cekh.RecordCount(), 1);
     delete form.data();
-    cekAcSeam()(false, QString(), QStringLiteral("BOREFNO=%1").arg(qint64(entry + 1)), QString());
+    openDeclaredForm("Tfcek", {.filtre = "BOREFNO=:BOREFNO", .parametreler = {{"BOREFNO", entry + 1}}});
     form = shown<Tfcek>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->qry->RecordCount(), 0);

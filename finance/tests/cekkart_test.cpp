@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/tests/xlsxread.h"
 #include "framework/unboundedits.h"
@@ -361,9 +362,9 @@ TEST_F(CekKartTest, BrowseModeListsEveryCardAndOpensItsReadOnlyCardWithHistory)
     EXPECT_EQ(history, (QStringList{"1|C1|51|Portföye girdi", "3|C2|52|Ciro edildi", "11|C2|60|Müş. portf.iade",
                                     "23|C1|52|Ciro edildi"}));
     EXPECT_EQ(k->cxGrid1->model()->headerData(4, Qt::Horizontal).toString(), "Durum");
-    // The daily work centre reaches a card through the seam; a number without one says so.
+    // The daily work centre opens a card by its class name; a number without one says so.
     dialogs.clear();
-    cekmkartAcSeam()(999);
+    openDeclaredForm(QStringLiteral("Tfcekmkart"), {.no = 999});
     EXPECT_EQ(dialogs.texts(), QStringList{"Kayıt bulunamadı"});
 }
 

@@ -1,5 +1,6 @@
 #include "core/db/schema.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/fu4list.h"
@@ -502,8 +503,10 @@ TEST_F(OutlookMode, FilingAsActivityServiceSlipAndOrderWritesTheirRows)
                                            const QString& o, const QString& k) { opened << "activity " + f + " " + k + " " + o; });
     auto a = arz_bAcSeam().scoped([&](bool, const QString& f, bool, const QString& o, const QString&, double, QWidget*,
                                       const QString&, const QString&, const QString&, int, int) { opened << "slip " + f + " " + o; });
-    auto s = siparisAcSeam().scoped([&](bool, bool, bool, double no, const QString&, QWidget*, double, const QString& t,
-                                        bool) { opened << QString("order %1 %2").arg(no).arg(t); });
+    ScopedFormOpener s("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        opened << QString("order %1 %2").arg(o.no).arg(o.tur);
+        return nullptr;
+    });
     // The activity: its code picked from the list; no pick leaves the file alone.
     dialogs.onModal("Tfu4list", [] { return int(mrCancel); });
     confirm();

@@ -2,6 +2,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/tests/businessfixture.h"
 #include "framework/u4coklusecenek.h"
 #include "framework/xlsxdump.h"

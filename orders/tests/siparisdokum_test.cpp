@@ -4,6 +4,9 @@
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/richtexteditor.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4liste.h"
@@ -428,7 +431,11 @@ TEST_F(SiparisDokum, TheCardsListsAndDialogsOpenOnTheOrdersAccountLineAndNumber)
                                              const QString&, const QString&, QWidget*) {
         acilan << "KART|" + tip + u'|' + filtre + u'|' + QString::number(gizle);
     });
-    auto stok = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { acilan << "STOK|" + kod; });
+    ScopedFormOpener stok("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        acilan << "STOK|" + kod;
+        return nullptr;
+    });
     auto plan = odemepln2AcSeam().scoped([&](bool yeni, bool, const QString&, const QString& alan, double no, double tutar,
                                              const QString& kod, const QString& tur, const QString& evrak,
                                              const QDateTime& tarih) {
@@ -441,8 +448,9 @@ TEST_F(SiparisDokum, TheCardsListsAndDialogsOpenOnTheOrdersAccountLineAndNumber)
                               QString::number(a.DetayData == &form->siph)}
                       .join(u'|');
     });
-    auto karsi = stokteklistAcSeam().scoped([&](const QString& k, const QString& t, double no) {
-        acilan << "KARSI|" + k + u'|' + t + u'|' + QString::number(no);
+    ScopedFormOpener karsi("Tfstokteklist", [&](const FormOptions& o) -> QWidget* {
+        acilan << "KARSI|" + o.ek.value("Kaynak").toString() + u'|' + o.tur + u'|' + QString::number(o.no);
+        return nullptr;
     });
     auto barkod = fatbarkodgirisiAcSeam().scoped([&](QWidget* s, DataSet& l, DataSet& h, const QString& tur) {
         acilan << QStringLiteral("BARKOD|%1|%2|%3|%4").arg(s == form.data()).arg(&l == &form->siph).arg(&h == &form->sipm).arg(tur);

@@ -6,6 +6,7 @@
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4fiyat.h"
 #include "core/u4kilit.h"
 #include "framework/datagrid.h"
@@ -481,15 +482,19 @@ TEST_F(SiphTakip, AnOrderAnotherUserEditsIsNeitherApprovedNorRejected)
 TEST_F(SiphTakip, TheOrderAccountAndStockOpenersNeedTheirColumns)
 {
     QStringList acilan;
-    auto siparisler = siparisAcSeam().scoped([&](bool yeni, bool, bool, double sipno, const QString&, QWidget*, double,
-                                                 const QString& tur, bool) {
-        acilan << QStringLiteral("sipariş %1 %2 %3").arg(yeni).arg(sipno).arg(tur);
+    ScopedFormOpener siparisler("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("sipariş %1 %2 %3").arg(o.yeni).arg(o.no).arg(o.tur);
+        return nullptr;
     });
     auto kartlar = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
                                                 const QString&, const QString&, QWidget*) {
         acilan << "kart " + tip + " " + filtre + (gizle ? " gizli" : "");
     });
-    auto stoklar = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { acilan << "stok " + kod; });
+    ScopedFormOpener stoklar("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        acilan << "stok " + kod;
+        return nullptr;
+    });
     listeAc();
     ASSERT_TRUE(satiraGit(6002));
     liste->SipariBilgileri1->trigger();
@@ -605,13 +610,19 @@ TEST_F(SiphTakip, TheCounterOrderListOpensFromALineAndOpensItsOrderAccountAndIte
     EXPECT_EQ(k->liste()->FieldByName("SIPHNO").asFloat(), 8001);
     EXPECT_EQ(k->liste()->FieldByName("XSTOKADI").asString(), "Somun");
     QStringList acilan;
-    auto siparisler = siparisAcSeam().scoped([&](bool, bool, bool, double sipno, const QString&, QWidget*, double,
-                                                 const QString& tur, bool) { acilan << QString::number(sipno) + tur; });
+    ScopedFormOpener siparisler("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        acilan << QString::number(o.no) + o.tur;
+        return nullptr;
+    });
     auto kartlar = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
                                                 const QString&, const QString&, QWidget*) {
         acilan << "kart " + tip + " " + filtre + (gizle ? " gizli" : "");
     });
-    auto stoklar = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { acilan << "stok " + kod; });
+    ScopedFormOpener stoklar("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        acilan << "stok " + kod;
+        return nullptr;
+    });
     k->SipariBilgileri1->trigger();
     k->CariKart2->trigger();
     k->StokKart1->trigger();
@@ -1049,8 +1060,10 @@ TEST_F(SiphTakip, TheCounterOrderListShowsTheLinesMadeForALine)
     EXPECT_EQ(d.FieldByName("XFIRMA").asString(), "Tedarikçi AŞ");
     EXPECT_EQ(d.FieldByName("SIPEVRAKNO").asString(), "VR-8");
     QStringList acilan;
-    auto siparisler = siparisAcSeam().scoped([&](bool, bool, bool, double sipno, const QString&, QWidget*, double,
-                                                 const QString& tur, bool) { acilan << QString::number(sipno) + tur; });
+    ScopedFormOpener siparisler("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        acilan << QString::number(o.no) + o.tur;
+        return nullptr;
+    });
     k->SipariBilgileri1->trigger();
     EXPECT_EQ(acilan, QStringList{"800Verilen"});
     delete k;

@@ -320,10 +320,10 @@ public:
             if (qobject_cast<TfBaseFormDBM*>(w)) formlar << w;
         for (const QPointer<QWidget>& w : formlar) delete w.data();
     }
-    void ac(const QString& filtre = QString())
+    void ac(const FormOptions& o = {})
     {
         delete pano.data();
-        pano = talepyonetimAc(filtre, false);
+        pano = talepyonetimAc(o);
         ASSERT_TRUE(pano);
     }
     // A column of every listed row, "REFNO:value".
@@ -407,11 +407,16 @@ TEST_F(TalepYonetimTest, RowsPastTheFirstChunkCarryTheirOwnSums)
 
 TEST_F(TalepYonetimTest, ACallersFilterNarrowsTheListButNotTheCounts)
 {
-    ac(talepCagiranFiltresi("T1", QString()));
+    ac({.filtre = "KODU=:KODU", .parametreler = {{"KODU", "T1"}}});
     EXPECT_EQ(sutun("REFNO"), QStringList{"103:103"});
     EXPECT_EQ(pano->lblDurum->text(), "Açık talep sayısı : 3   Kapalı talep sayısı : 1");
+    // The ticks are read again under the caller's filter on a refresh.
+    sec(103);
+    pano->btnYenile->click();
+    EXPECT_EQ(secililer(), QStringList{"103"});
+    EXPECT_EQ(sutun("REFNO"), QStringList{"103:103"});
     // A quote in the account code stays a value.
-    ac(talepCagiranFiltresi("T1' OR '1'='1", QString()));
+    ac({.filtre = "KODU=:KODU", .parametreler = {{"KODU", "T1' OR '1'='1"}}});
     EXPECT_EQ(sutun("REFNO"), QStringList());
 }
 

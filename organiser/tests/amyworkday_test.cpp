@@ -9,6 +9,7 @@
 #include "core/tests/businessfixture.h"
 #include "core/u4teklifpaket.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 #include "framework/menutimers.h"
 #include "framework/scheduler.h"
 #include "testing/workarea.h"
@@ -308,6 +309,15 @@ struct Kayitci {
         auto* s = new auto(seam.scoped(f));
         geri.push_back([s] { delete s; });
     }
+    // A declared form's opener, recorded with the options it was asked with.
+    void form(const char* formClass, std::function<void(const FormOptions&)> f)
+    {
+        auto* s = new ScopedFormOpener(QString::fromLatin1(formClass), [f](const FormOptions& o) -> QWidget* {
+            f(o);
+            return nullptr;
+        });
+        geri.push_back([s] { delete s; });
+    }
     ~Kayitci()
     {
         for (auto& g : geri) g();
@@ -331,14 +341,14 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
     k.tak(arz_bAcSeam(), [&](bool, const QString& f, bool, const QString&, const QString&, double, QWidget*, const QString&,
                              const QString&, const QString&, int, int) { c << "arz_b " + f; });
     k.tak(btakipAcSeam(), [&](bool, const QString& f, const QString& t, const QString&) { c << "btakip " + f + " " + t; });
-    k.tak(cekmkartAcSeam(), [&](double n) { c << QStringLiteral("cekmkart %1").arg(n); });
+    k.form("Tfcekmkart", [&](const FormOptions& o) { c << QStringLiteral("cekmkart %1").arg(o.no); });
     k.tak(carikart2AcSeam(), [&](const QString& t, bool, int, bool, const QString& f, bool, const QString&, const QString&,
                                  QWidget*) { c << "carikart2 " + t + " " + f; });
     k.tak(persAcSeam(), [&](const QString& t, bool, bool, const QString& f, const QString&, const QString&) {
         c << "pers " + t + " " + f;
     });
-    k.tak(furetimharAcSeam(), [&](const QString& t, const QString& e, bool, double n, const QString&, bool, bool, QWidget*) {
-        c << QStringLiteral("furetimhar %1 %2 %3").arg(t, e).arg(n);
+    k.form("Turetimhar", [&](const FormOptions& o) {
+        c << QStringLiteral("furetimhar %1 %2 %3").arg(o.tur, o.ekran).arg(o.no);
     });
     k.tak(tekniktAcSeam(), [&](bool, bool, bool, const QString& f, const QString&, const QString&, const QString&,
                                const QString&, QWidget*) { c << "teknikt " + f; });
@@ -354,7 +364,7 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
         return QuotationForm{};
     });
     k.tak(rootbolgeAcSeam(), [&](bool, bool, const QString& f, const QString&, QWidget*) { c << "rootbolge " + f; });
-    k.tak(Kredi_OdmPlnAcSeam(), [&](const QString& kod) { c << "kredi " + kod; });
+    k.form("TfKredi_OdmPln", [&](const FormOptions& o) { c << "kredi " + o.ek.value("KREDIKODU").toString(); });
 
     struct Case {
         const char* grup;

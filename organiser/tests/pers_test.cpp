@@ -6,6 +6,7 @@
 #include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dokyonet.h"

@@ -6,6 +6,8 @@
 #include "core/raporyazdir.h"
 #include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/u4coklusecenek.h"
@@ -523,7 +525,11 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
                                              const QString&, const QString&, QWidget* s) {
         acilan << QStringLiteral("KART|%1|%2|%3|%4").arg(tip, filtre).arg(gizle).arg(s == form.data());
     });
-    auto stok = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { acilan << "STOK|" + kod; });
+    ScopedFormOpener stok("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        acilan << "STOK|" + kod;
+        return nullptr;
+    });
     auto akt = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, double, const QString&,
                                              const QString&, const QString&, QWidget*, double, double, double,
                                              double, double, double tek, const QString& liste, const QString& kod) {

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include <QMenu>
 #include <QTest>
 #include <QPushButton>
@@ -24,18 +26,27 @@ namespace {
 // What the conversion opened: the opener and its arguments as one text.
 struct Acilanlar {
     QStringList kayit;
-    Seam<SiparisAcFn>::Scoped siparis = siparisAcSeam().scoped(
-        [this](bool yeni, bool sorgu, bool, double no, const QString&, QWidget*, double, const QString& tur, bool) {
-            kayit << QStringLiteral("sipariş %1 %2 %3 %4").arg(yeni).arg(sorgu).arg(no).arg(tur);
-        });
-    Seam<FuretimharAcFn>::Scoped fatura = furetimharAcSeam().scoped(
-        [this](const QString& tur, const QString& ekran, bool yeni, double no, const QString& filtre, bool sorgu, bool,
-               QWidget*) { kayit << QStringLiteral("fatura %1 %2 %3 %4 %5 %6").arg(tur, ekran).arg(yeni).arg(no).arg(filtre).arg(sorgu); });
-    Seam<IrsaliyeAcFn>::Scoped irsaliye = irsaliyeAcSeam().scoped(
-        [this](const QString& tur, bool yeni, bool sorgu, const QString& filtre, const QString& liste, QWidget*) -> QWidget* {
-            kayit << QStringLiteral("irsaliye %1 %2 %3 %4 %5").arg(tur).arg(yeni).arg(sorgu).arg(filtre, liste);
-            return nullptr;
-        });
+    ScopedFormOpener siparis{"Tfsiparis", [this](const FormOptions& o) -> QWidget* {
+                                 kayit << QStringLiteral("sipariş %1 %2 %3 %4").arg(o.yeni).arg(o.sorgu).arg(o.no).arg(o.tur);
+                                 return nullptr;
+                             }};
+    ScopedFormOpener fatura{"Turetimhar", [this](const FormOptions& o) -> QWidget* {
+                                kayit << QStringLiteral("fatura %1 %2 %3 %4 %5 %6")
+                                             .arg(o.tur, o.ekran)
+                                             .arg(o.yeni)
+                                             .arg(o.no)
+                                             .arg(o.filtre)
+                                             .arg(o.sorgu);
+                                return nullptr;
+                            }};
+    ScopedFormOpener irsaliye{"Tfirsaliye", [this](const FormOptions& o) -> QWidget* {
+                                  kayit << QStringLiteral("irsaliye %1 %2 %3 %4 %5")
+                                               .arg(o.tur)
+                                               .arg(o.yeni)
+                                               .arg(o.sorgu)
+                                               .arg(o.filtre + u' ' + vx::testing::boundValues(o), o.liste);
+                                  return nullptr;
+                              }};
     Seam<Arz_bAcFn>::Scoped servis = arz_bAcSeam().scoped(
         [this](bool yeni, const QString& filtre, bool sorgu, const QString& liste, const QString&, double, QWidget*,
                const QString&, const QString&, const QString&, int, int) {
@@ -291,7 +302,7 @@ TEST_F(TeklifGecis, WaybillAndInvoiceTakeEachPackageOnceAndOpenTheirForms)
         const char* baslik;
         const char* satir;
         const char* acilan;
-    } durumlar[] = {{false, "Verilen", "IRSM", "IFISNO", "irsaliye Satış 0 0 FISNO=%1 1"},
+    } durumlar[] = {{false, "Verilen", "IRSM", "IFISNO", "irsaliye Satış 0 0 FISNO=:FISNO FISNO=%1 1"},
                     {true, "Verilen", "STKFIS", "FISNO", "fatura 04 0050 0 %1  0"},
                     {true, "Alınan", "STKFIS", "FISNO", "fatura 03 0050 0 %1  0"}};
     db().exec("update KART set CKP='P' where KODU='C1'");

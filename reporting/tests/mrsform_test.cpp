@@ -4,6 +4,8 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
 #include "framework/datagrid.h"
@@ -410,8 +412,9 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
     auto pers = persAcSeam().scoped([&](const QString& k, bool, bool, const QString& w, const QString&, const QString& l) {
         opened << QStringLiteral("pers ") + k + u' ' + w + u' ' + l;
     });
-    auto sip = siparisAcSeam().scoped([&](bool, bool, bool, double no, const QString&, QWidget*, double, const QString& tur, bool) {
-        opened << QStringLiteral("siparis %1 ").arg(no) + tur;
+    ScopedFormOpener sip("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("siparis %1 ").arg(o.no) + o.tur;
+        return nullptr;
     });
     auto tek = teklifAcSeam().scoped([&](bool, bool, const QString& w, double, const QString& l, const QString&,
                                          const QDateTime& d, QWidget*, const QString& tur) {
@@ -423,11 +426,14 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
     auto prj = tekprojeAcSeam().scoped([&](bool, bool, const QString& w, const QString& l, QWidget*) {
         opened << QStringLiteral("tekproje ") + w + u' ' + l;
     });
-    auto stok = stokAcSeam().scoped([&](bool, int, const QString& w, const QString& l, const QString&, const QString& tip) {
-        opened << QStringLiteral("stok ") + w + u' ' + l + u' ' + tip;
+    ScopedFormOpener stok("Tfstok", [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("stok ") + o.filtre + u' ' + vx::testing::boundValues(o) + u' ' + o.liste + u' '
+                      + o.ek.value("StokTipi").toString();
+        return nullptr;
     });
-    auto har = stokharAcSeam().scoped([&](bool, const QString& w, const QString& l) {
-        opened << QStringLiteral("stokhar ") + w + u' ' + l;
+    ScopedFormOpener har("Tfstokhar", [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("stokhar ") + o.filtre + u' ' + vx::testing::boundValues(o) + u' ' + o.liste;
+        return nullptr;
     });
     db.exec("INSERT INTO ARZ (AFIS, KODU) VALUES (41, 'K1')");
     db.exec("INSERT INTO PERS (PKODU) VALUES ('P''7')");
@@ -452,8 +458,8 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         {"R_KALITE_SIKLIST", "SIKAYET", "REFNO", "sikayet REFNO=9"},
         {"R_KALITE_SIKESKLIST", "SIKAYETESK", "SKREFNO", "sikayet REFNO=9"},
         {"R_TEKPRJ_LISTE", "TEKPROJE", "PRJNO", "tekproje PRJNO='12' 1"},
-        {"R_STOK_LISTE", "STOK", "STOKKOD", "stok STOKKOD='S1' 1 M"},
-        {"R_MALZEME_HAREKET_RAP", "STOKHAR", "REFNO", "stokhar REFNO=77 1"},
+        {"R_STOK_LISTE", "STOK", "STOKKOD", "stok STOKKOD=:STOKKOD STOKKOD=S1 1 M"},
+        {"R_MALZEME_HAREKET_RAP", "STOKHAR", "REFNO", "stokhar REFNO=:REFNO REFNO=77 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -6,6 +6,8 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
@@ -163,13 +165,13 @@ protected:
 
     QPointer<Tfarz_irsyap3> f;
     QStringList acilanlar;
-    Seam<IrsaliyeAcFn>::Scoped irsaliye = irsaliyeAcSeam().scoped(
-        [this](const QString& tur, bool yeni, bool sorgu, const QString& filtre, const QString& liste, QWidget* sahip) {
-            acilanlar << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                             .arg(tur, yeni ? "yeni" : "-", sorgu ? "sorgu" : "-", filtre, liste,
-                                  sahip == f.data() ? "form" : "?");
-            return static_cast<QWidget*>(nullptr);
-        });
+    ScopedFormOpener irsaliye{"Tfirsaliye", [this](const FormOptions& o) -> QWidget* {
+                                  acilanlar << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                                   .arg(o.tur, o.yeni ? "yeni" : "-", o.sorgu ? "sorgu" : "-",
+                                                        o.filtre + u' ' + vx::testing::boundValues(o), o.liste,
+                                                        o.owner == f.data() ? "form" : "?");
+                                  return nullptr;
+                              }};
 };
 
 } // namespace
@@ -330,7 +332,7 @@ TEST_F(ServisIrsaliyeFormTest, OnlyClosedUnbilledSlipsOfTheCustomerInTheDatesAre
                                         "27|NULL", "28|NULL", "29|" + no}));
     EXPECT_EQ(dialogs.texts(), (QStringList{kSoru, kDikkat}));
     EXPECT_EQ(f->Memo1->toPlainText(), "Cari Kodu: C1 İrs.Ref.No: " + no + "\n1 adet satış irsaliyesi eklendi");
-    EXPECT_EQ(acilanlar, QStringList{"Satış|-|-|FISNO=" + no + "|1|form"});
+    EXPECT_EQ(acilanlar, QStringList{"Satış|-|-|FISNO=:FISNO FISNO=" + no + "|1|form"});
     EXPECT_EQ(tv4(), QStringList{"26"}); // the slip without materials stays on the list
 }
 
@@ -446,7 +448,7 @@ TEST_F(ServisIrsaliyeFormTest, TheWaybillPageListsSalesWaybillsWithTheirSlips)
     // At the item's list price: 2 × 11 and 1 × 60.
     EXPECT_EQ(fisler, (QStringList{"60|22", "61|60"}));
     f->TV8DblClick();
-    EXPECT_EQ(acilanlar, QStringList{"Satış|-|-|FISNO=" + QString::number(no) + "|1|form"});
+    EXPECT_EQ(acilanlar, QStringList{"Satış|-|-|FISNO=:FISNO FISNO=" + QString::number(no) + "|1|form"});
     // A waybill without slips lists none.
     f->TV8->data->Next();
     EXPECT_EQ(f->TV9->data ? f->TV9->data->RecordCount() : 0, 0);

@@ -1,4 +1,5 @@
 #include "service/tests/arzsatirfixture.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -450,7 +451,11 @@ TEST_F(ArzSatirTest, CommandsOfTheLines)
     Tfarz_b* f = open(70);
     ASSERT_TRUE(f);
     QStringList calls;
-    auto kart = stokbilgiAcSeam().scoped([&](const QString& k, const QString& g) { calls << "stok " + k + '|' + g; });
+    ScopedFormOpener kart("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString k = o.kod, g = o.ek.value("KartGizle").toString();
+        calls << "stok " + k + '|' + g;
+        return nullptr;
+    });
     auto barkod = fatbarkodgirisiAcSeam().scoped([&](QWidget* o, DataSet& l, DataSet& h, const QString& kind) {
         calls << QStringLiteral("barkod %1 %2 %3 %4").arg(o == f).arg(&l == &f->stokhar).arg(&h == &f->dSet).arg(kind);
     });
@@ -468,7 +473,12 @@ TEST_F(ArzSatirTest, CommandsOfTheLines)
 TEST_F(ArzSatirTest, RequestsAreMadeOnceForTheUsedMaterialsAndTheBoardOpensEachTime)
 {
     QStringList pano;
-    talepyonetimAcSeam().install([&](const QString& f, bool sorgu) { pano << f + (sorgu ? "|sorgu" : "|"); });
+    ScopedFormOpener board("Tftalepyonetim", [&](const FormOptions& o) -> QWidget* {
+        QString f = o.filtre;
+        for (const auto& [ad, deger] : o.parametreler) f += u' ' + ad + u'=' + deger.toString();
+        pano << f + (o.sorgu ? "|sorgu" : "|");
+        return nullptr;
+    });
     param("TALEPONAY", "Öneri");
     line("STOKHAR_ARZ", 501, 20, {{"STOKKOD", "ST1"}, {"MIKTAR", 2}, {"BIRIM", "AD"}, {"DEPOKOD", "D1"}, {"GARANTI", "E"}});
     line("STOKHAR_ARZ", 502, 20, {{"STOKKOD", "ST2"}, {"MIKTAR", 3}, {"BIRIM", "KG"}, {"GARANTI", ""}});
@@ -495,13 +505,16 @@ TEST_F(ArzSatirTest, RequestsAreMadeOnceForTheUsedMaterialsAndTheBoardOpensEachT
     // The requests of the customer's system.
     pano.clear();
     f->TalepIzle1->trigger();
-    EXPECT_EQ(pano, QStringList{"KODU='C1' and SISNO='S1'|"});
+    EXPECT_EQ(pano, QStringList{"KODU=:KODU and SISNO=:SISNO KODU=C1 SISNO=S1|"});
 }
 
 TEST_F(ArzSatirTest, ASlipWithoutLinesCountsNoneAndAFailedRequestWritesNothing)
 {
     QStringList pano;
-    talepyonetimAcSeam().install([&](const QString& f, bool) { pano << f; });
+    ScopedFormOpener board("Tftalepyonetim", [&](const FormOptions& o) -> QWidget* {
+        pano << o.filtre;
+        return nullptr;
+    });
     Tfarz_b* bos = open(21);
     ASSERT_TRUE(bos);
     dialogs.clear();

@@ -7,6 +7,7 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"

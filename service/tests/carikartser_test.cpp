@@ -5,6 +5,7 @@
 #include "admin/registerforms.h"
 #include "core/dmderi.h"
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/u4not.h"

@@ -5,6 +5,7 @@
 
 #include "core/db/transaction.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/fu4list.h"
@@ -406,11 +407,11 @@ TEST_F(EmirTest, FislerListsTheWorkOrdersVouchersAndOpensTheChosenOne)
 
     QStringList acilan;
     QWidget* sahipBeklenen = f; // the form the voucher opens from
-    auto seam = furetimharAcSeam().scoped([&](const QString& tur, const QString& ekran, bool yeniKayit, double fisno,
-                                              const QString& filtre, bool sorgu, bool, QWidget* sahip) {
+    ScopedFormOpener fisler("Turetimhar", [&](const FormOptions& o) -> QWidget* {
         acilan << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                      .arg(tur, ekran, QString::number(yeniKayit), QString::number(fisno, 'f', 0), filtre,
-                           QString::number(sorgu), QString::number(sahip == sahipBeklenen));
+                      .arg(o.tur, o.ekran, QString::number(o.yeni), QString::number(o.no, 'f', 0), o.filtre,
+                           QString::number(o.sorgu), QString::number(o.owner == sahipBeklenen));
+        return nullptr;
     });
     // Picks the row `satir` steps below the first by the arrow key, Enter takes it.
     QStringList listelenen;

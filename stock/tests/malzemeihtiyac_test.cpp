@@ -265,6 +265,19 @@ TEST_F(MalzemeIhtiyacTest, WorkOrdersMoveBetweenTheListsAndTheButtonsFollow)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->dSet.RecordCount(), 1);
     EXPECT_EQ(e->dSet.FieldByName("UREFNO").asFloat(), 2);
+
+    // "Reçete Aç" opens the order's recipe alone.
+    insert("RECM", {{"RREFNOM", 1}, {"RECETEKOD", "R1"}});
+    insert("RECM", {{"RREFNOM", 2}, {"RECETEKOD", "R2"}});
+    f->emirler.First();
+    f->ReceteAcClick(f->emirler);
+    Tfrecete* r = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* x = qobject_cast<Tfrecete*>(w)) r = x;
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->qry);
+    EXPECT_EQ(r->qry->RecordCount(), 1);
+    EXPECT_EQ(r->recm.FieldByName("RECETEKOD").asString(), "R1");
 }
 
 TEST_F(MalzemeIhtiyacTest, TheOpenCommandsFollowTheModuleRights)

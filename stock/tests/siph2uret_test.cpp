@@ -3,6 +3,7 @@
 #include "stock/tests/uretimplanfixture.h"
 
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 
@@ -161,10 +162,10 @@ TEST_F(Siph2uretTest, ClosedLinesComeAndGoWithTheButton)
 TEST_F(Siph2uretTest, TheOrderAndTheListOpenFromTheWindow)
 {
     std::vector<std::pair<double, QString>> acilan;
-    auto sip = siparisAcSeam().scoped([&](bool yeni, bool, bool, double no, const QString&, QWidget*, double,
-                                          const QString& tur, bool) {
-        EXPECT_FALSE(yeni);
-        acilan.emplace_back(no, tur);
+    ScopedFormOpener sip("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
+        EXPECT_FALSE(o.yeni);
+        acilan.emplace_back(o.no, o.tur);
+        return nullptr;
     });
     QString baslik;
     int satir = -1;

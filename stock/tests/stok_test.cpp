@@ -1,6 +1,7 @@
 #include "stock/tests/stokfixture.h"
 
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
@@ -526,7 +527,8 @@ TEST_F(StokKartTest, MenuQuickNewAndAMissingTypedCodeOpenTheCard)
 {
     card("R1", "M");
     // The report drill-down: one card, list hidden, the code bound.
-    stokAcSeam()(false, 0, "STOKKOD='R1'", "1", QString(), "M");
+    openDeclaredForm("Tfstok", {.filtre = "STOKKOD=:STOKKOD", .parametreler = {{"STOKKOD", "R1"}}, .liste = "1",
+                                .ek = {{"StokTipi", "M"}}});
     Tfstok* shown = newWindow<Tfstok>();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->stokKod(), "R1");
@@ -540,7 +542,7 @@ TEST_F(StokKartTest, MenuQuickNewAndAMissingTypedCodeOpenTheCard)
     EXPECT_EQ(fresh->stok.FieldByName("STOKTIPI").asString(), "M");
 
     // The quick "Yeni" menu's material card: new-record mode, no list.
-    stokAcSeam()(false, 1, QString(), QString(), QString(), "M");
+    openDeclaredForm("Tfstok", {.yeni = true, .ek = {{"StokTipi", "M"}}});
     Tfstok* quick = newWindow<Tfstok>();
     ASSERT_TRUE(quick);
     EXPECT_TRUE(quick->YeniKayitModu);
@@ -593,7 +595,11 @@ TEST_F(StokKartTest, StokDurumOpensTheStatusOfTheCardWithoutItsCardButton)
 {
     card("S1", "M");
     QStringList status;
-    auto spy = stokbilgiAcSeam().scoped([&](const QString& kod, const QString& gizle) { status << kod + u'|' + gizle; });
+    ScopedFormOpener spy("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod, gizle = o.ek.value("KartGizle").toString();
+        status << kod + u'|' + gizle;
+        return nullptr;
+    });
     Tfstok* f = openCard("S1");
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->mStokDurum->isEnabled());

@@ -8,6 +8,8 @@
 #include "core/cubeseam.h"
 #include "core/dataset/dbdataset.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formseams.h"
@@ -383,7 +385,11 @@ TEST_F(StokAnalizTest, TimeToSellFormListsPrintsExportsAndOpensTheStatus)
 
     QStringList printed, status;
     auto s1 = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t, const QString&) { printed << t; });
-    auto s2 = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { status << kod; });
+    ScopedFormOpener s2("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        status << kod;
+        return nullptr;
+    });
     dialogs.answerInput("Ocak");
     f->tbRapor1->click();
     dialogs.cancelInput();
@@ -657,14 +663,16 @@ TEST_F(ToplamSatisTest, TheFormListsByTheLayoutOfItsReportType)
 
     QStringList printed, cards, designs;
     auto s1 = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t, const QString&) { printed << t; });
-    auto s2 = stokAcSeam().scoped([&](bool, int, const QString& filtre, const QString& liste, const QString&,
-                                      const QString& tip) { cards << filtre + u'|' + liste + u'|' + tip; });
+    ScopedFormOpener s2("Tfstok", [&](const FormOptions& o) -> QWidget* {
+        cards << o.filtre + u'|' + vx::testing::boundValues(o) + u'|' + o.liste + u'|' + o.ek.value("StokTipi").toString();
+        return nullptr;
+    });
     auto s3 = formSeams().Tfrapharm_lst.scoped([&](QWidget*, const QString& c, const QString& k, const QString& n,
                                                    const QString& g) { designs << c + u'|' + k + u'|' + n + u'|' + g; });
     f->tbRapor1->click();
     EXPECT_EQ(printed, QStringList{"Toplam Satış Rakamları"});
     emit f->cxGrid1->activated();
-    EXPECT_EQ(cards, QStringList{"STOKKOD='D'|1|M"});
+    EXPECT_EQ(cards, QStringList{"STOKKOD=:STOKKOD|STOKKOD=D|1|M"});
 
     const auto x = exported(f->tbExcel);
     ASSERT_TRUE(x.ok);

@@ -8,6 +8,7 @@
 
 #include "core/dataset/dataset.h"
 #include "framework/datagrid.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -264,22 +265,27 @@ TEST_F(StokbilgiTest, PanelsAndButtonsFollowTheRights)
     // A user whose authority codes leave the card out is told so; one who holds them opens it.
     scope.user("5");
     QStringList opened;
-    auto spy = stokAcSeam().scoped([&](bool, int, const QString& filtre, const QString& liste, const QString&,
-                                       const QString& tip) { opened << filtre + u'|' + liste + u'|' + tip; });
+    ScopedFormOpener spy("Tfstok", [&](const FormOptions& o) -> QWidget* {
+        opened << o.filtre + u'|' + vx::testing::boundValues(o) + u'|' + o.liste + u'|' + o.ek.value("StokTipi").toString();
+        return nullptr;
+    });
     dialogs.clear();
     b->btnStokKart->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Stok Kartını Görme Yetkiniz Yok."});
     EXPECT_TRUE(opened.isEmpty());
     insert("KULLANH", {{"KNO", "5"}, {"YETKIKODU", "GIZLI"}});
     b->btnStokKart->click();
-    EXPECT_EQ(opened, QStringList{"STOKKOD='S1'|1|M"});
+    EXPECT_EQ(opened, QStringList{"STOKKOD=:STOKKOD|STOKKOD=S1|1|M"});
 }
 
 TEST_F(StokbilgiTest, EnterOpensTheStatementAndEscClosesTheWindow)
 {
     card("S1");
     QStringList statements;
-    auto spy = stex1sAcSeam().scoped([&](const QString& kod, bool fin) { statements << kod + (fin ? "|F" : "|P"); });
+    ScopedFormOpener spy("Tfstex1s", [&](const FormOptions& o) -> QWidget* {
+        statements << o.kod + (o.ek.value("Finansal").toBool() ? "|F" : "|P");
+        return nullptr;
+    });
     Tfstokbilgi* f = open("S1");
     f->MasterShow(); // the buttons follow the statement's opener
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -4,6 +4,8 @@
 
 #include "core/dataset/dataset.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formseams.h"
@@ -206,7 +208,11 @@ TEST_F(StokDegerlemeTest, PeriodicInventoryFormRefusesListsAndGoesBack)
     // The row opens the stock status; the list prints under the caption; Excel and the layout.
     QStringList opened, printed, designs;
     QList<DataGrid*> exported;
-    auto s1 = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { opened << kod; });
+    ScopedFormOpener s1("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        opened << kod;
+        return nullptr;
+    });
     auto s2 = formSeams().DBGridYazdir.scoped([&](DataGrid* g, const QString& t, const QString&) {
         printed << t + u'|' + QString::number(g->dataSet()->RecordCount());
     });
@@ -308,15 +314,17 @@ TEST_F(StokDegerlemeTest, ProfitAndLossFormRefusesWithoutDatesAndPrintsUnderItsT
 
     QStringList printed, cards;
     auto s1 = formSeams().DBGridYazdir.scoped([&](DataGrid*, const QString& t, const QString&) { printed << t; });
-    auto s2 = stokAcSeam().scoped([&](bool, int, const QString& filtre, const QString& liste, const QString&,
-                                      const QString& tip) { cards << filtre + u'|' + liste + u'|' + tip; });
+    ScopedFormOpener s2("Tfstok", [&](const FormOptions& o) -> QWidget* {
+        cards << o.filtre + u'|' + vx::testing::boundValues(o) + u'|' + o.liste + u'|' + o.ek.value("StokTipi").toString();
+        return nullptr;
+    });
     dialogs.answerInput("Şubat Kârı");
     f->tbRapor1->click();
     dialogs.cancelInput();
     f->tbRapor1->click();
     EXPECT_EQ(printed, QStringList{"Şubat Kârı"});
     emit f->cxGrid1->activated();
-    EXPECT_EQ(cards, QStringList{"STOKKOD='S1'|1|M"});
+    EXPECT_EQ(cards, QStringList{"STOKKOD=:STOKKOD|STOKKOD=S1|1|M"});
 
     // "Excel Dökümü" hands over the list as it stands; the written sheet reads back.
     QTemporaryDir dir;

@@ -258,7 +258,11 @@ TEST_F(StokharTest, CommandsOpenTheAccountTheStatusAndTheSerials)
                                           const QString&, const QString&, QWidget*) {
         seen << tip + u'|' + filtre + u'|' + (gizle ? "1" : "0");
     });
-    auto b = stokbilgiAcSeam().scoped([&](const QString& kod, const QString& gizle) { seen << kod + u'|' + gizle; });
+    ScopedFormOpener b("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod, gizle = o.ek.value("KartGizle").toString();
+        seen << kod + u'|' + gizle;
+        return nullptr;
+    });
     Tfstokhar* f = open("REFNO=7", "1");
     const QStringList names{"Cari Kart", "Stok Bilgi", "Seri No Listesi"};
     for (const QString& n : names) {
@@ -278,16 +282,16 @@ TEST_F(StokharTest, TheReportDrillDownOpensTheOneMovementWithTheListHidden)
 {
     insert("STOKHAR", {{"REFNO", 7}, {"STOKKOD", "S1"}, {"TARIH", day(2024, 3, 1)}, {"GC", "G"}, {"MIKTAR", 1},
                        {"DEPOKOD", "01"}, {"KAYNAK", "S"}, {"FISTURU", "Alış"}});
-    ASSERT_TRUE(stokharAcSeam().installed());
+    ASSERT_TRUE(declaredForm("Tfstokhar"));
     QList<Tfstokhar*> before;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<Tfstokhar*>(w)) before << t;
-    stokharAcSeam()(false, "REFNO=7", "1");
+    openDeclaredForm("Tfstokhar", {.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 7}}, .liste = "1"});
     Tfstokhar* f = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<Tfstokhar*>(w); t && !before.contains(t)) f = keep(t);
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->SabitFiltre, "REFNO=7");
+    EXPECT_EQ(f->SabitFiltre, "REFNO=:REFNO");
     EXPECT_EQ(f->ListeGizle, "1");
     EXPECT_EQ(number(*f, "REFNO"), 7);
     const DeclaredForm* d = declaredForm("Tfstokhar");

@@ -3,6 +3,7 @@
 #include "stock/tests/uretimfixture.h"
 
 #include "core/openroutines.h"
+#include "core/worddocument.h"
 #include "framework/xlsxdump.h"
 #include "messaging/tests/docxfile.h"
 #include "messaging/tests/libreofficetext.h"

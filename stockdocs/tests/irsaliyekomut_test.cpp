@@ -2,6 +2,7 @@
 // to the outputs, dialogs and lists behind it.
 #include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "framework/dblookupedit.h"
 #include "framework/tests/xlsxread.h"
@@ -262,7 +263,11 @@ TEST_F(IrsaliyeKomut, TheCardsAndListsOpenOnTheWaybillsAccountLineAndNumber)
                                              bool gizle, const QString&, const QString&, QWidget*) {
         acilan << QStringLiteral("cari %1 %2 %3 %4 [%5] %6").arg(tip).arg(sorgu).arg(yeni).arg(ckp).arg(filtre).arg(gizle);
     });
-    auto bilgi = stokbilgiAcSeam().scoped([&](const QString& kod, const QString&) { acilan << "stok " + kod; });
+    ScopedFormOpener bilgi("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod;
+        acilan << "stok " + kod;
+        return nullptr;
+    });
     irsAc(500);
     irs->CariKart1->trigger();
     irs->StokKart1->trigger();

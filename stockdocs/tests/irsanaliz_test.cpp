@@ -1,6 +1,7 @@
 // The waybill list: its accounts, waybills and lines by the filters, the request handed to the
 // report engine and the printed list read back from its PDF.
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/dblookupedit.h"
@@ -193,7 +194,7 @@ TEST_F(IrsListe, EnterListsEscClosesAndTheAccountCardOpensItForItsAccount)
     declareIrsAnaliz();
     QList<RaporYazdirIstegi> istenen;
     auto yazici = raporYazdirSeam().scoped([&](const RaporYazdirIstegi& r) { istenen << r; });
-    IrsAnalizAcSeam()("C2");
+    openDeclaredForm("TfIrsAnaliz", {.kod = "C2"});
     TfIrsAnaliz* f = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* x = qobject_cast<TfIrsAnaliz*>(w)) f = x;
@@ -206,7 +207,6 @@ TEST_F(IrsListe, EnterListsEscClosesAndTheAccountCardOpensItForItsAccount)
     QTest::keyClick(f, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(izle);
-    IrsAnalizAcSeam().reset();
 }
 
 } // namespace

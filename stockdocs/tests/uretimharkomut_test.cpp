@@ -6,6 +6,7 @@
 #include "core/db/schema.h"
 #include "core/belgediyalogseams.h"
 #include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
@@ -623,7 +624,11 @@ TEST_F(Komutlar, OdemePlaniOnlyForSavedPurchasesAndSales)
 TEST_F(Komutlar, StokKartAndBarkodGirisiOpenOnTheLineAndTheDocument)
 {
     QStringList acilan;
-    auto bilgi = stokbilgiAcSeam().scoped([&](const QString& kod, const QString& gizle) { acilan << kod + u'|' + gizle; });
+    ScopedFormOpener bilgi("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        const QString kod = o.kod, gizle = o.ek.value("KartGizle").toString();
+        acilan << kod + u'|' + gizle;
+        return nullptr;
+    });
     auto barkod = fatbarkodgirisiAcSeam().scoped([&](QWidget* sahip, DataSet& lines, DataSet& header, const QString& tur) {
         acilan << QStringLiteral("%1|%2|%3|%4").arg(sahip == form.data()).arg(&lines == &form->stokharu)
                       .arg(&header == &form->stkfis).arg(tur);
