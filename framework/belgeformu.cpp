@@ -11,8 +11,12 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -127,6 +131,34 @@ void TfBelgeFormu::islemleriEkle(const QList<Islem>& islemler)
         if (i.hedef) *i.hedef = a;
     }
     if (btnDropDown->isHidden()) placeOperationsButton();
+}
+
+// --- The entry pages ---------------------------------------------------------------------------
+
+void TfBelgeFormu::sayfaEkranlari(std::initializer_list<std::pair<QWidget*, const char*>> sayfalar)
+{
+    QString ekle, zorunlu;
+    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+}
+
+void TfBelgeFormu::tamSayiAlanlari(std::initializer_list<const char*> alanlar)
+{
+    for (const char* a : alanlar)
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+}
+
+void TfBelgeFormu::iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla)
+{
+    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+        for (QWidget* kap : {GirisPaneli, sayfa})
+            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
+                connect(e, &QLineEdit::editingFinished, this, guarded(hesapla));
+}
+
+void TfBelgeFormu::yetkiKoduListesi()
+{
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
 }
 
 // --- One document alone ------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <QKeySequence>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAction;
 
@@ -122,6 +124,15 @@ protected:
 
     // The operations menu's entries, in order, after those already there.
     void islemleriEkle(const QList<Islem>& islemler);
+
+    // The entry pages' own screens.
+    void sayfaEkranlari(std::initializer_list<std::pair<QWidget*, const char*>> sayfalar);
+    // The entry panel's number edits of `alanlar` show whole numbers.
+    void tamSayiAlanlari(std::initializer_list<const char*> alanlar);
+    // The header's discount and VAT rate edits on the entry panel and `sayfa`: leaving one runs `hesapla`.
+    void iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla);
+    // The entry panel's authority code lists the user's codes.
+    void yetkiKoduListesi();
 
     void saveQuestions() override;
     void deleteQuestions() override;

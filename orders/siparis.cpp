@@ -306,9 +306,7 @@ void Tfsiparis::MasterShow()
     baslikAramalariniKur();
 
     // The pages' screens.
-    QString ekle, zorunlu;
-    const std::pair<QWidget*, const char*> sayfalar[] = {{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}};
-    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    sayfaEkranlari({{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}});
     // The texts of TEKACIK1..8 from their code families.
     for (int i = 1; i <= 8; ++i)
         if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(tsDiger, QStringLiteral("TEKACIK%1").arg(i)))) {
@@ -346,15 +344,11 @@ void Tfsiparis::MasterShow()
     Tfmastdet2::MasterShow();
     if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
     // The order number is a whole number; the screen gives number edits the amount decimals.
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")))) e->setDecimals(0);
+    tamSayiAlanlari({"SIPNO"});
     pnlArzGirisZemin->setMinimumHeight(205);
     Splitter1->setSizes({205, 300});
-    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        for (QWidget* kap : {GirisPaneli, tsIndirimler})
-            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
-                connect(e, &QLineEdit::editingFinished, this, guarded([this] { sipHesapla(this); }));
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
+    iskontoAlanlariniBagla(tsIndirimler, [this] { sipHesapla(this); });
+    yetkiKoduListesi();
     // The contact who placed the order: one of the account's contacts, or a new contact card.
     if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPVEREN"))))
         connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {

@@ -359,14 +359,12 @@ void Tfteklif::MasterShow()
 
     // The screens of the quotation kind and its pages.
     EkranKodu = tur ? tur->ekran : QStringLiteral("0152");
-    QString ekle, zorunlu;
-    const std::pair<QWidget*, const char*> sayfalar[] = {
-        {tsIndirimler, "0156"}, {tsSevkiyat, "0158"}, {tsHatirlatma, "0161"}, {tsSistem, "0159"}, {tsDiger, "0151"}};
-    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    sayfaEkranlari(
+        {{tsIndirimler, "0156"}, {tsSevkiyat, "0158"}, {tsHatirlatma, "0161"}, {tsSistem, "0159"}, {tsDiger, "0151"}});
     Tfmastdet2i::MasterShow();
     setWindowTitle(TeklifTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
                                           : QStringLiteral("Satınalma Teklif Yönetimi"));
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")))) e->setDecimals(0);
+    tamSayiAlanlari({"FISNO"});
     pnlArzGirisZemin->setMinimumHeight(240);
     Splitter1->setSizes({240, 300});
 

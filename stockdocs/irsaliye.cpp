@@ -180,9 +180,7 @@ void Tfirsaliye::MasterShow()
 
     // The screens of the header and its pages.
     EkranKodu = QStringLiteral("0054");
-    QString ekle, zorunlu;
-    u4EkranYap(this, QStringLiteral("0055"), &dSource, tsIndirimler, ekle, zorunlu, false);
-    u4EkranYap(this, QStringLiteral("0056"), &dSource, tsSiparis, ekle, zorunlu, false);
+    sayfaEkranlari({{tsIndirimler, "0055"}, {tsSiparis, "0056"}});
 
     // One waybill shown alone, within the form's own filter; not there, the form closes.
     tekBelgeSec(GosterFisNo, true);
@@ -195,16 +193,11 @@ void Tfirsaliye::MasterShow()
     }
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi + QStringLiteral(" İrsaliyesi"));
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), QStringLiteral("Bilgi"));
-    for (const char* a : {"FISNO", "FATFISNO", "AFIS", "GORUSNO"})
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+    tamSayiAlanlari({"FISNO", "FATFISNO", "AFIS", "GORUSNO"});
 
     // The authority code lists the user's codes; the discount edits.
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
-    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        for (QWidget* kap : {GirisPaneli, tsIndirimler})
-            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
-                connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(); }));
+    yetkiKoduListesi();
+    iskontoAlanlariniBagla(tsIndirimler, [this] { faturaHesapla(); });
 
     // The invoiced mark beside the slip number.
     if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {

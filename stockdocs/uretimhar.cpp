@@ -217,11 +217,9 @@ void Turetimhar::MasterShow()
     satirIzgarasiniKur();
 
     // The screens of the header and its pages.
-    QString ekle, zorunlu;
     const bool fatura = EkranKodu == kFatura;
     if (fatura) {
-        const std::pair<QWidget*, const char*> sayfalar[] = {{tsDiger, "0047"}, {tsIndirimler, "0046"}, {tsSiparis, "0057"}};
-        for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+        sayfaEkranlari({{tsDiger, "0047"}, {tsIndirimler, "0046"}, {tsSiparis, "0057"}});
     } else {
         for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
     }
@@ -238,15 +236,11 @@ void Turetimhar::MasterShow()
     PageGiris->tabBar()->setVisible(fatura);
 
     // Document numbers are whole numbers; the screen gives number edits the amount decimals.
-    for (const char* a : {"FISNO", "UREFNO"})
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+    tamSayiAlanlari({"FISNO", "UREFNO"});
 
     // The discount edits of an invoice.
     if (fatura) {
-        for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-            for (QWidget* kap : {GirisPaneli, tsIndirimler})
-                if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
-                    connect(e, &QLineEdit::editingFinished, this, guarded([this] { stkfisuISKONTOExit(); }));
+        iskontoAlanlariniBagla(tsIndirimler, [this] { stkfisuISKONTOExit(); });
     } else {
         for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
     }
@@ -330,8 +324,7 @@ void Turetimhar::MasterShow()
     satirIzgarasiDavranisi();
 
     // The authority and cash codes list the user's codes.
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
+    yetkiKoduListesi();
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("KASAKOD"))))
         u4KasaLookupAyarla(*e);
     dSourceDataChange();
