@@ -1,13 +1,24 @@
 #include "framework/belgeformu.h"
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/u4log.h"
+#include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/dbcontrols.h"
+#include "framework/dblookupedit.h"
+#include "framework/guarded.h"
+#include "framework/u4ekranyap.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
 
 namespace vx {
 
@@ -23,6 +34,15 @@ QString noMetni(double no)
     return QString::number(no, 'f', 0);
 }
 
+// The names of a statement's parameters (":KODU"), in order.
+QStringList parametreAdlari(const QString& sql)
+{
+    static const QRegularExpression ad(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    QStringList adlar;
+    for (const QRegularExpressionMatch& m : ad.globalMatch(sql)) adlar << m.captured(1);
+    return adlar;
+}
+
 } // namespace
 
 TfBelgeFormu::TfBelgeFormu(QWidget* parent) : TfBaseFormDBMD(parent) {}
@@ -32,6 +52,113 @@ double TfBelgeFormu::belgeNo() const
     const DataSet* m = dSource.dataSet();
     const Field* f = m ? m->FindField(belge.anahtar) : nullptr;
     return f ? f->asFloat() : 0;
+}
+
+// --- The header's display lookups --------------------------------------------------------------
+
+void TfBelgeFormu::baslikAramalariniKur()
+{
+    DataSet& baslik = master();
+    Database& db = Baglanti ? *Baglanti : dbDeri().connection();
+    for (const BaslikAramasi& a : belge.aramalar) {
+        a.veri->Connection = &db;
+        a.veri->SQL = a.sql;
+    }
+    for (const GosterilenAd& g : belge.adlar) {
+        Field* f = baslik.FindField(QLatin1String(g.ad));
+        if (!f) {
+            f = &baslik.addLookupField(QLatin1String(g.ad), g.tur, g.boy, QLatin1String(g.anahtar), g.kaynak,
+                                       QLatin1String(g.kaynakAnahtar), QLatin1String(g.sonuc));
+            f->DisplayLabel = QString::fromUtf8(g.baslik);
+            if (g.bicim) f->DisplayFormat = QLatin1String(g.bicim);
+        }
+        f->Required = false;
+    }
+    baslikAramalariniYenile();
+}
+
+void TfBelgeFormu::baslikAramalariniYenile(bool yeniden)
+{
+    if (yeniden) m_aramaAnahtari.clear();
+    if (!baslikAramalariOkunur()) return;
+    const DataSet& baslik = master();
+    const auto kod = [&baslik](const QString& alan) {
+        const Field* f = baslik.Active() ? baslik.FindField(alan) : nullptr;
+        return f ? f->asString() : QString();
+    };
+    // Every record change comes here: read again only when a code they look up changed.
+    QStringList anahtar;
+    bool acik = true;
+    for (const BaslikAramasi& a : belge.aramalar) {
+        acik = acik && a.veri->Active();
+        for (const QString& p : parametreAdlari(a.sql)) anahtar << kod(p);
+    }
+    if (acik && !m_aramaAnahtari.isEmpty() && anahtar == m_aramaAnahtari) return;
+    m_aramaAnahtari = anahtar;
+    for (const BaslikAramasi& a : belge.aramalar) {
+        Params p;
+        for (const QString& ad : parametreAdlari(a.sql)) p.emplace_back(ad, kod(ad));
+        a.veri->Close();
+        a.veri->Parameters = p;
+        a.veri->Open();
+    }
+    if (belge.tumBaslikYenilenir) {
+        master().DisableControls();
+        master().EnableControls();
+        return;
+    }
+    // The names beside the codes show what was just read.
+    for (DBText* t : findChildren<DBText*>())
+        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
+}
+
+void TfBelgeFormu::baslikAramalariniTekrarOku()
+{
+    for (const BaslikAramasi& a : belge.aramalar) {
+        a.veri->Close();
+        a.veri->Open();
+    }
+}
+
+// --- The operations menu -------------------------------------------------------------------------
+
+void TfBelgeFormu::islemleriEkle(const QList<Islem>& islemler)
+{
+    for (const Islem& i : islemler) {
+        QAction* a = addOperation(ppMenu, i.baslik, i.tus, i.calistir);
+        a->setObjectName(QLatin1String(i.ad));
+        if (!i.altYetki.isEmpty()) a->setVisible(u4AltYetkiKontrol(ModulKodu, i.altYetki, false));
+        if (i.hedef) *i.hedef = a;
+    }
+    if (btnDropDown->isHidden()) placeOperationsButton();
+}
+
+// --- The entry pages ---------------------------------------------------------------------------
+
+void TfBelgeFormu::sayfaEkranlari(std::initializer_list<std::pair<QWidget*, const char*>> sayfalar)
+{
+    QString ekle, zorunlu;
+    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+}
+
+void TfBelgeFormu::tamSayiAlanlari(std::initializer_list<const char*> alanlar)
+{
+    for (const char* a : alanlar)
+        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+}
+
+void TfBelgeFormu::iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla)
+{
+    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+        for (QWidget* kap : {GirisPaneli, sayfa})
+            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
+                connect(e, &QLineEdit::editingFinished, this, guarded(hesapla));
+}
+
+void TfBelgeFormu::yetkiKoduListesi()
+{
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
+        u4YetkiLookupAyarla(*e);
 }
 
 // --- One document alone ------------------------------------------------------------------------

@@ -1,9 +1,52 @@
 #pragma once
 #include "framework/baseformdbmd.h"
 
+#include <QKeySequence>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QAction;
+
 namespace vx {
 
 class Database;
+class QueryDataSet;
+
+// A display lookup of the header: `veri` read by `sql`, whose parameters are the header's
+// fields of their names, and read again when one of those codes changes.
+struct BaslikAramasi {
+    QueryDataSet* veri;
+    QString sql;
+};
+
+// A name shown beside a header code: the header's lookup field `ad` (captioned `baslik`,
+// `boy` wide) shows `sonuc` of the row of `kaynak` whose `kaynakAnahtar` is the header's
+// `anahtar`. `kaynak` is one of the lookups, or a list the document reads itself.
+struct GosterilenAd {
+    const char* ad;
+    const char* baslik;
+    int boy;
+    const char* anahtar;
+    DataSet* kaynak;
+    const char* kaynakAnahtar;
+    const char* sonuc;
+    QChar tur = u'V';
+    const char* bicim = nullptr; // its display format
+};
+
+// An entry of the operations menu: where the form keeps it (may be null), its object name,
+// caption and shortcut, what it runs (none: another unit wires it) and the sub-right of the
+// form's module without which it is hidden (empty: always shown).
+struct Islem {
+    QAction** hedef;
+    const char* ad;
+    const char* baslik;
+    QKeySequence tus{};
+    std::function<void()> calistir{};
+    QString altYetki{};
+};
 
 // What the document base does for a document, declared in its constructor. A form that
 // declares no table gets none of it.
@@ -16,6 +59,12 @@ struct BelgeTanimi {
     QString silmeLogu{}; // LOGBILGI's table of the delete ("SERFATURA"); empty: none
     // The save's checks: a refusal is followed by "Kayıt işlemi tamamlanamadı".
     bool kontrolReddiBildirilir = true;
+    // The header's display lookups, in the order they are read, and the names they show;
+    // once read, the names beside the codes show them (`tumBaslikYenilenir`: every control
+    // of the header shows the record again).
+    QList<BaslikAramasi> aramalar{};
+    QList<GosterilenAd> adlar{};
+    bool tumBaslikYenilenir = false;
 };
 
 // The header-and-lines document: the shell every document shares, its own steps as hooks.
@@ -62,6 +111,29 @@ protected:
 
     double belgeNo() const;
 
+    // The header's display lookups: their names as lookup fields of the header (a field it
+    // has already is kept), their statements, and the first read. Before the header binds.
+    void baslikAramalariniKur();
+    // Reads the lookups again when a code they look up changed since the last read
+    // (`yeniden`: in any case); then the names beside the codes show them.
+    void baslikAramalariniYenile(bool yeniden = false);
+    // Each lookup read again with the codes it was read for.
+    void baslikAramalariniTekrarOku();
+    // False: the lookups are not read now (the document is not ready for them).
+    virtual bool baslikAramalariOkunur() const { return true; }
+
+    // The operations menu's entries, in order, after those already there.
+    void islemleriEkle(const QList<Islem>& islemler);
+
+    // The entry pages' own screens.
+    void sayfaEkranlari(std::initializer_list<std::pair<QWidget*, const char*>> sayfalar);
+    // The entry panel's number edits of `alanlar` show whole numbers.
+    void tamSayiAlanlari(std::initializer_list<const char*> alanlar);
+    // The header's discount and VAT rate edits on the entry panel and `sayfa`: leaving one runs `hesapla`.
+    void iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla);
+    // The entry panel's authority code lists the user's codes.
+    void yetkiKoduListesi();
+
     void saveQuestions() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override;
@@ -71,6 +143,7 @@ private:
     bool m_tekBelge = false;
     bool m_bulundu = true;
     bool m_belgeLinkleriSilinsin = false;
+    QStringList m_aramaAnahtari; // the codes the lookups were read for
 };
 
 } // namespace vx

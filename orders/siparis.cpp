@@ -137,8 +137,37 @@ Tfsiparis::Tfsiparis(QWidget* parent)
       proje(nullptr), gorusmeler(nullptr)
 {
     setObjectName(QStringLiteral("fsiparis"));
-    belge = {.tablo = QStringLiteral("SIPM"), .anahtar = QStringLiteral("SIPNO"), .belgeSutunu = QStringLiteral("SIPNO"),
-             .silmeLogu = QStringLiteral("SIPM")};
+    belge = {.tablo = QStringLiteral("SIPM"),
+             .anahtar = QStringLiteral("SIPNO"),
+             .belgeSutunu = QStringLiteral("SIPNO"),
+             .silmeLogu = QStringLiteral("SIPM"),
+             .aramalar = {{&kart, QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,YETKILI,TELEFON from KART where "
+                                                 "KODU=:KODU or KODU=:NAKLFIRMA or KODU=:KULLANICI")},
+                          {&pers, QStringLiteral("select PKODU,ADSOYAD,GOREV from PERS where PKODU=:SIPALAN")},
+                          {&kartyetkili, QStringLiteral("select KODU,FIRMA,GOREVI,EMAIL from KART where USTKODU=:KODU and "
+                                                        "KODU=:SIPVEREN")},
+                          {&kartadres, QStringLiteral("select * from KARTADRES where KODU=:KODU and ADRESKOD=:ADRESKOD")},
+                          {&teknikt, QStringLiteral("select KODU,SISNO,MARKA,MOD from TEKNIKT where KODU=:KODU")}},
+             .adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA"},
+                       {"MDOVADI", "Döviz Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"},
+                       {"GGOREVI", "Görevi", 50, "SIPVEREN", &kartyetkili, "KODU", "GOREVI"},
+                       {"GEMAIL", "E-Mail", 100, "SIPVEREN", &kartyetkili, "KODU", "EMAIL"},
+                       {"GADI", "Adı", 100, "SIPVEREN", &kartyetkili, "KODU", "FIRMA"},
+                       {"HGOREVI", "Görevi", 50, "SIPALAN", &pers, "PKODU", "GOREV"},
+                       {"NAKLADRES", "Nakliye Adresi", 255, "NAKLFIRMA", &kart, "KODU", "ADRES"},
+                       {"NAKLSEMT", "Nakliye Semt", 50, "NAKLFIRMA", &kart, "KODU", "SEMT"},
+                       {"NAKLSEHIR", "Nakliye Şehir", 50, "NAKLFIRMA", &kart, "KODU", "SEHIR"},
+                       {"KULLFIRMAAD", "Kullanıcı Firma", 150, "KULLANICI", &kart, "KODU", "FIRMA"},
+                       {"KULLADRES", "Kullanıcı Adresi", 255, "KULLANICI", &kart, "KODU", "ADRES"},
+                       {"KULLSEMT", "Kullanıcı Semt", 50, "KULLANICI", &kart, "KODU", "SEMT"},
+                       {"KULLSEHIR", "Kullanıcı Şehir", 50, "KULLANICI", &kart, "KODU", "SEHIR"},
+                       {"KULLYETKILI", "Kullanıcı Yetkili", 100, "KULLANICI", &kart, "KODU", "YETKILI"},
+                       {"KULLTELEFON", "Kullanıcı Telefon", 50, "KULLANICI", &kart, "KODU", "TELEFON"},
+                       {"SEVKADRES", "Sevk Adresi", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES"},
+                       {"SEVKSEMT", "Sevk Semt", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT"},
+                       {"SEVKSEHIR", "Sevk Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR"},
+                       {"MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA"},
+                       {"MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD"}}};
     useLiveMaster(sipm);
     siph.CachedUpdates = true;
     siph.OrderBy = QStringLiteral("SIRANO");
@@ -231,8 +260,7 @@ void Tfsiparis::MasterShow()
     Baglanti = &db;
     sipm.Connection = &db;
     siph.Connection = &db;
-    for (QueryDataSet* q : {&stok, &kart, &kartadres, &doviz, &pers, &kartyetkili, &teknikt, &proje, &gorusmeler})
-        q->Connection = &db;
+    for (QueryDataSet* q : {&stok, &doviz, &proje, &gorusmeler}) q->Connection = &db;
 
     // Module and screen of the order kind.
     EkranKodu = QStringLiteral("0100");
@@ -247,34 +275,8 @@ void Tfsiparis::MasterShow()
 
     // Lookup queries of the header and lines.
     stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
-    kart.SQL = QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,YETKILI,TELEFON from KART where KODU=:KODU or "
-                              "KODU=:NAKLFIRMA or KODU=:KULLANICI");
-    kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU and ADRESKOD=:ADRESKOD");
     doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
-    pers.SQL = QStringLiteral("select PKODU,ADSOYAD,GOREV from PERS where PKODU=:SIPALAN");
-    kartyetkili.SQL = QStringLiteral("select KODU,FIRMA,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:SIPVEREN");
-    teknikt.SQL = QStringLiteral("select KODU,SISNO,MARKA,MOD from TEKNIKT where KODU=:KODU");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
-    lookup(sipm, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
-    lookup(sipm, "MDOVADI", "Döviz Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
-    lookup(sipm, "GGOREVI", "Görevi", 50, "SIPVEREN", &kartyetkili, "KODU", "GOREVI");
-    lookup(sipm, "GEMAIL", "E-Mail", 100, "SIPVEREN", &kartyetkili, "KODU", "EMAIL");
-    lookup(sipm, "GADI", "Adı", 100, "SIPVEREN", &kartyetkili, "KODU", "FIRMA");
-    lookup(sipm, "HGOREVI", "Görevi", 50, "SIPALAN", &pers, "PKODU", "GOREV");
-    lookup(sipm, "NAKLADRES", "Nakliye Adresi", 255, "NAKLFIRMA", &kart, "KODU", "ADRES");
-    lookup(sipm, "NAKLSEMT", "Nakliye Semt", 50, "NAKLFIRMA", &kart, "KODU", "SEMT");
-    lookup(sipm, "NAKLSEHIR", "Nakliye Şehir", 50, "NAKLFIRMA", &kart, "KODU", "SEHIR");
-    lookup(sipm, "KULLFIRMAAD", "Kullanıcı Firma", 150, "KULLANICI", &kart, "KODU", "FIRMA");
-    lookup(sipm, "KULLADRES", "Kullanıcı Adresi", 255, "KULLANICI", &kart, "KODU", "ADRES");
-    lookup(sipm, "KULLSEMT", "Kullanıcı Semt", 50, "KULLANICI", &kart, "KODU", "SEMT");
-    lookup(sipm, "KULLSEHIR", "Kullanıcı Şehir", 50, "KULLANICI", &kart, "KODU", "SEHIR");
-    lookup(sipm, "KULLYETKILI", "Kullanıcı Yetkili", 100, "KULLANICI", &kart, "KODU", "YETKILI");
-    lookup(sipm, "KULLTELEFON", "Kullanıcı Telefon", 50, "KULLANICI", &kart, "KODU", "TELEFON");
-    lookup(sipm, "SEVKADRES", "Sevk Adresi", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
-    lookup(sipm, "SEVKSEMT", "Sevk Semt", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
-    lookup(sipm, "SEVKSEHIR", "Sevk Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
-    lookup(sipm, "MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
-    lookup(sipm, "MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
     lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
     lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
@@ -301,12 +303,10 @@ void Tfsiparis::MasterShow()
     doviz.Open();
     proje.Open();
     stok.Open();
-    baslikAramalariniAc();
+    baslikAramalariniKur();
 
     // The pages' screens.
-    QString ekle, zorunlu;
-    const std::pair<QWidget*, const char*> sayfalar[] = {{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}};
-    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    sayfaEkranlari({{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}});
     // The texts of TEKACIK1..8 from their code families.
     for (int i = 1; i <= 8; ++i)
         if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(tsDiger, QStringLiteral("TEKACIK%1").arg(i)))) {
@@ -344,15 +344,11 @@ void Tfsiparis::MasterShow()
     Tfmastdet2::MasterShow();
     if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
     // The order number is a whole number; the screen gives number edits the amount decimals.
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")))) e->setDecimals(0);
+    tamSayiAlanlari({"SIPNO"});
     pnlArzGirisZemin->setMinimumHeight(205);
     Splitter1->setSizes({205, 300});
-    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        for (QWidget* kap : {GirisPaneli, tsIndirimler})
-            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
-                connect(e, &QLineEdit::editingFinished, this, guarded([this] { sipHesapla(this); }));
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
+    iskontoAlanlariniBagla(tsIndirimler, [this] { sipHesapla(this); });
+    yetkiKoduListesi();
     // The contact who placed the order: one of the account's contacts, or a new contact card.
     if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPVEREN"))))
         connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
@@ -369,9 +365,9 @@ void Tfsiparis::MasterShow()
     if (Field* f = sipm.FindField(QStringLiteral("DOVKOD"))) f->OnChange = [this](Field& x) { sipmDOVKODChange(x); };
     if (Field* f = sipm.FindField(QStringLiteral("EVRAKNO"))) f->OnChange = [this](Field& x) { sipmEVRAKNOChange(x); };
     for (const char* a : {"NAKLFIRMA", "KULLANICI", "SIPALAN", "SIPVEREN", "ADRESKOD"})
-        if (Field* f = sipm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+        if (Field* f = sipm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (!f) baslikAramalariniAc();
+        if (!f) baslikAramalariniYenile();
     };
     // List rows by their closed state.
     DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
@@ -382,41 +378,33 @@ void Tfsiparis::MasterShow()
     });
 
     // The commands of the pop-up menu.
-    HepsiniTeslimEt1 = addOperation(ppMenu, "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
-                                    [this] { HepsiniTeslimEt1Click(); });
-    HepsiniTeslimEt1->setObjectName(QStringLiteral("HepsiniTeslimEt1"));
-    HepsiniRezerveEt1 = addOperation(ppMenu, "Hepsini Rezerve Et", QKeySequence(), [this] { HepsiniRezerveEt1Click(); });
-    HepsiniRezerveEt1->setObjectName(QStringLiteral("HepsiniRezerveEt1"));
-    SiparisTeslimat1 = addOperation(ppMenu, "Sipariş Teslimat", QKeySequence(Qt::Key_F9), [this] { SiparisTeslimat1Click(); });
-    SiparisTeslimat1->setObjectName(QStringLiteral("SiparisTeslimat1"));
-    IrsaliyeGecis1 = addOperation(ppMenu, "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
-                                  [this] { IrsaliyeGecis1Click(); });
-    IrsaliyeGecis1->setObjectName(QStringLiteral("IrsaliyeGecis1"));
-    FaturaGecis1 = addOperation(ppMenu, "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); });
-    FaturaGecis1->setObjectName(QStringLiteral("FaturaGecis1"));
-    ServisFisiGecis1 = addOperation(ppMenu, "Servis Fişi Geçiş", QKeySequence(), [this] { ServisFisiGecis1Click(); });
-    ServisFisiGecis1->setObjectName(QStringLiteral("ServisFisiGecis1"));
-    KopyasiniOlustur1 = addOperation(ppMenu, "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
-                                     [this] { KopyasiniOlustur1Click(); });
-    KopyasiniOlustur1->setObjectName(QStringLiteral("KopyasiniOlustur1"));
-    VerilenSiparisOlustur1 = addOperation(ppMenu, "Verilen Sipariş Oluştur", QKeySequence(),
-                                          [this] { VerilenSiparisOlustur1Click(); });
-    VerilenSiparisOlustur1->setObjectName(QStringLiteral("VerilenSiparisOlustur1"));
+    islemleriEkle({{&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
+                    [this] { HepsiniTeslimEt1Click(); }},
+                   {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {},
+                    [this] { HepsiniRezerveEt1Click(); }},
+                   {&SiparisTeslimat1, "SiparisTeslimat1", "Sipariş Teslimat", QKeySequence(Qt::Key_F9),
+                    [this] { SiparisTeslimat1Click(); }},
+                   {&IrsaliyeGecis1, "IrsaliyeGecis1", "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
+                    [this] { IrsaliyeGecis1Click(); }},
+                   {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7),
+                    [this] { FaturaGecis1Click(); }},
+                   {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {},
+                    [this] { ServisFisiGecis1Click(); }},
+                   {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+                    [this] { KopyasiniOlustur1Click(); }},
+                   {&VerilenSiparisOlustur1, "VerilenSiparisOlustur1", "Verilen Sipariş Oluştur", {},
+                    [this] { VerilenSiparisOlustur1Click(); }},
+                   {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
+                   // The order's lines beside the stock balances.
+                   {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {}, [this] {
+                        if (sipm.Active() && !sipm.IsEmpty())
+                            openDeclaredForm(QStringLiteral("Tfstokteklist"),
+                                             {.tur = bas("FISTURU"),
+                                              .no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(),
+                                              .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
+                    }}});
     VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
-    UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
-    UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
-    // The order's lines beside the stock balances.
-    StokKarsilastirma1 = addOperation(ppMenu, "Sipariş/Stok Karşılaştırma", QKeySequence(), [this] {
-        if (sipm.Active() && !sipm.IsEmpty())
-            openDeclaredForm(QStringLiteral("Tfstokteklist"), {.tur = bas("FISTURU"),
-                                                               .no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(),
-                                                               .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
-    });
-    StokKarsilastirma1->setObjectName(QStringLiteral("StokKarsilastirma1"));
     ciktiKomutlariniKur();
-    // Changing the subtotal needs its sub-right.
-    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
-    if (btnDropDown->isHidden()) placeOperationsButton();
     m_hazir = true;
 
     // One order asked for: no new one, and it must be there.
@@ -461,29 +449,6 @@ void Tfsiparis::satirIzgarasiniKur()
     // The long description: a picture in the cell, the floating editor over it.
     if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
         DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
-}
-
-void Tfsiparis::baslikAramalariniAc()
-{
-    if (!m_hazir && kart.Active()) return;
-    const QStringList anahtar{bas("KODU"), bas("NAKLFIRMA"), bas("KULLANICI"), bas("SIPALAN"), bas("SIPVEREN"),
-                              bas("ADRESKOD")};
-    if (kart.Active() && anahtar == m_aramaAnahtari) return;
-    m_aramaAnahtari = anahtar;
-    const auto ac = [](QueryDataSet& q, const Params& p) {
-        q.Close();
-        q.Parameters = p;
-        q.Open();
-    };
-    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("NAKLFIRMA"), anahtar[1]},
-              {QStringLiteral("KULLANICI"), anahtar[2]}});
-    ac(pers, {{QStringLiteral("SIPALAN"), anahtar[3]}});
-    ac(kartyetkili, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("SIPVEREN"), anahtar[4]}});
-    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[5]}});
-    ac(teknikt, {{QStringLiteral("KODU"), anahtar[0]}});
-    // The names beside the codes show what was just read.
-    for (DBText* t : findChildren<DBText*>())
-        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Tfsiparis::TabSheet1Show()
@@ -542,7 +507,7 @@ void Tfsiparis::detay_refresh()
         }
     }
     gorusmeler_refresh();
-    baslikAramalariniAc();
+    baslikAramalariniYenile();
     notIsaretiYenile();
 }
 
@@ -910,7 +875,7 @@ void Tfsiparis::sipmKODUChange(Field& f)
 {
     if (SatirIsleniyor) return;
     kodKontrol(QStringLiteral("KART"), QStringLiteral("KODU"), QString(), QString(), f.asString());
-    baslikAramalariniAc();
+    baslikAramalariniYenile();
     Field& vade = sipm.FieldByName(QStringLiteral("FVADE"));
     if (!vade.isNull() && vade.asDateTime().isValid()) return;
     const QVariant v = Baglanti->scalar(QStringLiteral("select VALOR from KART where KODU=:KODU"),
@@ -1112,8 +1077,7 @@ void Tfsiparis::dSetAfterPost()
     YeniKayitGirildi = false;
     // The lookups read again once the save has committed.
     Baglanti->afterCommit([this] {
-        m_aramaAnahtari.clear();
-        baslikAramalariniAc();
+        baslikAramalariniYenile(true);
         stokqryupd();
     });
 }

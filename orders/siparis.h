@@ -223,7 +223,8 @@ private:
     void reddet(const QString& metin, const char* sutun = nullptr);
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
-    void baslikAramalariniAc();
+    // Before the order is ready the lookups are read once.
+    bool baslikAramalariOkunur() const override { return m_hazir || !kart.Active(); }
     void satirIzgarasiniKur();
     void satirKurallari(bool bildir);
     void kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
@@ -234,7 +235,6 @@ private:
     std::unique_ptr<BelgeKomutlari> m_komutlar;
     bool m_hazir = false;
     bool m_sutunaGidiliyor = false;
-    QStringList m_aramaAnahtari;
     QStringList m_okunanStoklar; // the codes the item query was read for
 };
 

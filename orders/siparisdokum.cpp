@@ -80,36 +80,39 @@ void Tfsiparis::ciktiKomutlariniKur()
     m_komutlar->NoAlani = QStringLiteral("SIPNO");
     m_komutlar->AciklamaAlani = QStringLiteral("SIPACIK");
     m_komutlar->AlisFiyati = [this] { return bas("FISTURU") == kVerilen; };
-    const auto komut = [this](QAction*& a, const char* ad, const char* baslik, const QKeySequence& tus,
-                              void (Tfsiparis::*f)()) {
-        a = addOperation(ppMenu, baslik, tus, [this, f] { (this->*f)(); });
-        a->setObjectName(QLatin1String(ad));
-    };
-    komut(WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), &Tfsiparis::WordDokumu1Click);
-    komut(ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), &Tfsiparis::ExcelDokumu1Click);
-    komut(KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", QKeySequence(), &Tfsiparis::KodBirlestir1Click);
+    islemleriEkle({{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12),
+                    [this] { WordDokumu1Click(); }},
+                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
+                    [this] { ExcelDokumu1Click(); }},
+                   {&KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", {},
+                    [this] { KodBirlestir1Click(); }},
+                   {&SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4),
+                    [this] { SiparisYazdir1Click(); }},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
+                   {&NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
+                    [this] { NaklFirmaKarti1Click(); }},
+                   {&KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+                    [this] { KullaniciKarti1Click(); }},
+                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); }},
+                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                    [this] { StokFiyatBilgi1Click(); }},
+                   {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+                    [this] { RafKoduBakiye1Click(); }},
+                   {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); }},
+                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
+                    [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")},
+                   {&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+                    [this] { KDVTevkifati1Click(); }},
+                   {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+                    [this] { OdemePlani1Click(); }},
+                   {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), [this] { Sms1Click(); }},
+                   {&SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    [this] { SipDizayn1Click(); }},
+                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                    [this] { ExcelFormDizayni1Click(); }},
+                   {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+                    [this] { BarkodGirisi1Click(); }}});
     KodBirlestir1->setVisible(SiparisTuru == kVerilen);
-    komut(SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4), &Tfsiparis::SiparisYazdir1Click);
-    komut(CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), &Tfsiparis::CariKart1Click);
-    komut(NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
-          &Tfsiparis::NaklFirmaKarti1Click);
-    komut(KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-          &Tfsiparis::KullaniciKarti1Click);
-    komut(StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), &Tfsiparis::StokKart1Click);
-    komut(StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-          &Tfsiparis::StokFiyatBilgi1Click);
-    komut(RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
-          &Tfsiparis::RafKoduBakiye1Click);
-    komut(Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfsiparis::Notlar1Click);
-    komut(AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(), &Tfsiparis::AraToplamDegisim1Click);
-    komut(KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
-          &Tfsiparis::KDVTevkifati1Click);
-    komut(OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), &Tfsiparis::OdemePlani1Click);
-    komut(Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), &Tfsiparis::Sms1Click);
-    komut(SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfsiparis::SipDizayn1Click);
-    komut(ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-          &Tfsiparis::ExcelFormDizayni1Click);
-    komut(BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B), &Tfsiparis::BarkodGirisi1Click);
     menuSirala(*ppMenu, menuSirasi());
 }
 

@@ -150,8 +150,57 @@ Tfteklif::Tfteklif(QWidget* parent)
 {
     setObjectName(QStringLiteral("fteklif"));
     // A refused check shows its own text only.
-    belge = {.tablo = QStringLiteral("TEKLIF"), .anahtar = QStringLiteral("FISNO"), .belgeSutunu = QStringLiteral("TEKLIFNO"),
-             .silmeLogu = QStringLiteral("SERTEKLIF"), .kontrolReddiBildirilir = false};
+    belge = {.tablo = QStringLiteral("TEKLIF"),
+             .anahtar = QStringLiteral("FISNO"),
+             .belgeSutunu = QStringLiteral("TEKLIFNO"),
+             .silmeLogu = QStringLiteral("SERTEKLIF"),
+             .kontrolReddiBildirilir = false,
+             .aramalar = {{&kart, QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,TELEFON,CEPTEL,FAX,EMAIL,EMAIL2,"
+                                                 "OZELKOD3,YETKILI,WEBADRES,MUHKODU,SAPKODU from KART where KODU=:KODU")},
+                          {&kartyetkili, QStringLiteral("select KODU,FIRMA,GOREVI,EMAIL from KART where USTKODU=:KODU and "
+                                                        "KODU=:GORUSULEN")},
+                          {&kartiskv, QStringLiteral("select VISKONTO,VADEISKORAN,VADEGUN from KARTISKV where "
+                                                     "VISKONTO=:VISKONTO")},
+                          {&kartadres, QStringLiteral("select KODU,ADRESKOD,ADRES,SEMT,SEHIR,YETKILI,TELEFON,CEPTEL from "
+                                                      "KARTADRES where KODU=:KODU")},
+                          {&pers, QStringLiteral("select PKODU,ADSOYAD,GOREV,EMAIL1,EMAIL2,FAX from PERS where PKODU in "
+                                                 "(:HAZIRLAYAN,:HAZIRLAYA2,:KONTROLEDEN,:MALIYETHAZIRLA)")},
+                          // The systems of the account, each with its latest positive meter reading from its newest reading.
+                          {&teknikt, QStringLiteral("select T.KODU,T.SISNO,T.MARKA,T.MOD,(select H.NUM1 from NUMARATORH H "
+                                                    "join NUMARATORM M on M.FISNO=H.FISNO where M.KODU=T.KODU and "
+                                                    "H.SISNO=T.SISNO and H.NUM1>0 order by M.TARIH desc, M.FISNO desc "
+                                                    "limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU")},
+                          {&okod, QStringLiteral("select FALAN,OKOD,ACIKLAMA from OKOD where (FALAN='TESLIMYER' and "
+                                                 "OKOD=:TESLIMYER) or (FALAN='SEVKSEKLI' and OKOD=:SEVKSEKLI)")}},
+             .adlar = {{"FIRMA", "Firma", 100, "KODU", &kart, "KODU", "FIRMA"},
+                       {"EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL"},
+                       {"EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2"},
+                       {"TELEFON", "Telefon", 30, "KODU", &kart, "KODU", "TELEFON"},
+                       {"FAX", "Faks", 30, "KODU", &kart, "KODU", "FAX"},
+                       {"KOZELKOD3", "Özel Kod 3", 15, "KODU", &kart, "KODU", "OZELKOD3"},
+                       {"TESLIMYERADI", "Teslim Yer Adı", 100, "TESLIMYER", &okod, "OKOD", "ACIKLAMA"},
+                       {"SEVKSEKLIADI", "Teslimat Şekli Adı", 100, "SEVKSEKLI", &okod, "OKOD", "ACIKLAMA"},
+                       {"MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA"},
+                       {"MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD"},
+                       {"NUMSON2", "Son.Num", 0, "SISNO", &teknikt, "SISNO", "NUMSON2", u'I', ",0"},
+                       {"GGOREVI", "Görüşülen Görevi", 50, "GORUSULEN", &kartyetkili, "KODU", "GOREVI"},
+                       {"GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &kartyetkili, "KODU", "EMAIL"},
+                       {"GADI", "Görüşülen Adı", 100, "GORUSULEN", &kartyetkili, "KODU", "FIRMA"},
+                       {"HGOREVI", "Hazırlayan Görevi", 50, "HAZIRLAYAN", &pers, "PKODU", "GOREV"},
+                       {"HADSOYAD", "Hazırlayan Adı Soyadı", 100, "HAZIRLAYAN", &pers, "PKODU", "ADSOYAD"},
+                       {"HEMAIL", "Hazırlayan E-Posta", 50, "HAZIRLAYAN", &pers, "PKODU", "EMAIL1"},
+                       {"HEMAIL2", "Hazırlayan E-Posta 2", 50, "HAZIRLAYAN", &pers, "PKODU", "EMAIL2"},
+                       {"HFAX", "Hazırlayan Fax", 30, "HAZIRLAYAN", &pers, "PKODU", "FAX"},
+                       {"HGOREVI2", "Hazırlayan Görevi2", 50, "HAZIRLAYA2", &pers, "PKODU", "GOREV"},
+                       {"HEMAIL22", "Haz.E-Posta2", 50, "HAZIRLAYA2", &pers, "PKODU", "EMAIL1"},
+                       {"HADSOYAD2", "Haz.AdSoyad2", 100, "HAZIRLAYA2", &pers, "PKODU", "ADSOYAD"},
+                       {"KONTADSOYAD", "Kont.AdSoyad2", 100, "KONTROLEDEN", &pers, "PKODU", "ADSOYAD"},
+                       {"MHGOREVI", "Maliyet Hazırlayan Görevi", 50, "MALIYETHAZIRLA", &pers, "PKODU", "GOREV"},
+                       {"MHADSOYAD", "Maliyet Hazırlayan Adı Soyadı", 100, "MALIYETHAZIRLA", &pers, "PKODU", "ADSOYAD"},
+                       {"VISKONTOGUN", "Vade Gün", 10, "VISKONTO", &kartiskv, "VISKONTO", "VADEGUN"},
+                       {"MDOVADI", "Master Dov.Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}},
+             // The header's controls all show the record again.
+             .tumBaslikYenilenir = true};
     useLiveMaster(teklif);
     dSourceh.setDataSet(&tekhar);
     VarsayilanPrjNo = 0;
@@ -243,40 +292,6 @@ QString Tfteklif::yetkiModulu() const
 
 void Tfteklif::aramaAlanlariniKur()
 {
-    // The header's display fields.
-    arama(teklif, "FIRMA", "Firma", 100, "KODU", &kart, "KODU", "FIRMA");
-    arama(teklif, "EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL");
-    arama(teklif, "EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2");
-    arama(teklif, "TELEFON", "Telefon", 30, "KODU", &kart, "KODU", "TELEFON");
-    arama(teklif, "FAX", "Faks", 30, "KODU", &kart, "KODU", "FAX");
-    arama(teklif, "KOZELKOD3", "Özel Kod 3", 15, "KODU", &kart, "KODU", "OZELKOD3");
-    arama(teklif, "TESLIMYERADI", "Teslim Yer Adı", 100, "TESLIMYER", &okod, "OKOD", "ACIKLAMA");
-    arama(teklif, "SEVKSEKLIADI", "Teslimat Şekli Adı", 100, "SEVKSEKLI", &okod, "OKOD", "ACIKLAMA");
-    arama(teklif, "MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA");
-    arama(teklif, "MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD");
-    if (!teklif.FindField(QStringLiteral("NUMSON2"))) {
-        Field& f = teklif.addLookupField(QStringLiteral("NUMSON2"), u'I', 0, QStringLiteral("SISNO"), &teknikt,
-                                         QStringLiteral("SISNO"), QStringLiteral("NUMSON2"));
-        f.DisplayLabel = QStringLiteral("Son.Num");
-        f.DisplayFormat = QStringLiteral(",0");
-    }
-    arama(teklif, "GGOREVI", "Görüşülen Görevi", 50, "GORUSULEN", &kartyetkili, "KODU", "GOREVI");
-    arama(teklif, "GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &kartyetkili, "KODU", "EMAIL");
-    arama(teklif, "GADI", "Görüşülen Adı", 100, "GORUSULEN", &kartyetkili, "KODU", "FIRMA");
-    arama(teklif, "HGOREVI", "Hazırlayan Görevi", 50, "HAZIRLAYAN", &pers, "PKODU", "GOREV");
-    arama(teklif, "HADSOYAD", "Hazırlayan Adı Soyadı", 100, "HAZIRLAYAN", &pers, "PKODU", "ADSOYAD");
-    arama(teklif, "HEMAIL", "Hazırlayan E-Posta", 50, "HAZIRLAYAN", &pers, "PKODU", "EMAIL1");
-    arama(teklif, "HEMAIL2", "Hazırlayan E-Posta 2", 50, "HAZIRLAYAN", &pers, "PKODU", "EMAIL2");
-    arama(teklif, "HFAX", "Hazırlayan Fax", 30, "HAZIRLAYAN", &pers, "PKODU", "FAX");
-    arama(teklif, "HGOREVI2", "Hazırlayan Görevi2", 50, "HAZIRLAYA2", &pers, "PKODU", "GOREV");
-    arama(teklif, "HEMAIL22", "Haz.E-Posta2", 50, "HAZIRLAYA2", &pers, "PKODU", "EMAIL1");
-    arama(teklif, "HADSOYAD2", "Haz.AdSoyad2", 100, "HAZIRLAYA2", &pers, "PKODU", "ADSOYAD");
-    arama(teklif, "KONTADSOYAD", "Kont.AdSoyad2", 100, "KONTROLEDEN", &pers, "PKODU", "ADSOYAD");
-    arama(teklif, "MHGOREVI", "Maliyet Hazırlayan Görevi", 50, "MALIYETHAZIRLA", &pers, "PKODU", "GOREV");
-    arama(teklif, "MHADSOYAD", "Maliyet Hazırlayan Adı Soyadı", 100, "MALIYETHAZIRLA", &pers, "PKODU", "ADSOYAD");
-    arama(teklif, "VISKONTOGUN", "Vade Gün", 10, "VISKONTO", &kartiskv, "VISKONTO", "VADEGUN");
-    arama(teklif, "MDOVADI", "Master Dov.Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
-
     // The lines' display fields.
     arama(tekhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
     arama(tekhar, "SGRUP1", "Stok Grup", 50, "STOKKOD", &stok, "STOKKOD", "SGRUP1");
@@ -312,9 +327,7 @@ void Tfteklif::MasterShow()
     Database& db = dbDeri().connection();
     Baglanti = &db;
     teklif.Connection = &db;
-    for (QueryDataSet* q : {&stok, &kart, &kartyetkili, &kartiskv, &kartadres, &pers, &teknikt, &okod, &doviz, &proje,
-                            &gorusmeler})
-        q->Connection = &db;
+    for (QueryDataSet* q : {&stok, &doviz, &proje, &gorusmeler}) q->Connection = &db;
 
     // A kind-less form takes the record's kind when a record shows.
     const TeklifTuruBilgi* tur = teklifTuru(TeklifTuru);
@@ -329,20 +342,6 @@ void Tfteklif::MasterShow()
         if (Field* f = tekhar.FindField(QLatin1String(a))) f->DisplayFormat = QStringLiteral("0");
     if (Field* f = teklif.FindField(QStringLiteral("FISNO"))) f->DisplayFormat = QStringLiteral("0");
     stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
-    kart.SQL = QStringLiteral("select KODU,FIRMA,ADRES,SEMT,SEHIR,TELEFON,CEPTEL,FAX,EMAIL,EMAIL2,OZELKOD3,YETKILI,"
-                              "WEBADRES,MUHKODU,SAPKODU from KART where KODU=:KODU");
-    kartyetkili.SQL = QStringLiteral("select KODU,FIRMA,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:GORUSULEN");
-    kartiskv.SQL = QStringLiteral("select VISKONTO,VADEISKORAN,VADEGUN from KARTISKV where VISKONTO=:VISKONTO");
-    kartadres.SQL = QStringLiteral("select KODU,ADRESKOD,ADRES,SEMT,SEHIR,YETKILI,TELEFON,CEPTEL from KARTADRES "
-                                   "where KODU=:KODU");
-    pers.SQL = QStringLiteral("select PKODU,ADSOYAD,GOREV,EMAIL1,EMAIL2,FAX from PERS where PKODU in "
-                              "(:HAZIRLAYAN,:HAZIRLAYA2,:KONTROLEDEN,:MALIYETHAZIRLA)");
-    // The systems of the account, each with its latest positive meter reading from its newest reading.
-    teknikt.SQL = QStringLiteral("select T.KODU,T.SISNO,T.MARKA,T.MOD,(select H.NUM1 from NUMARATORH H join NUMARATORM M on "
-                                 "M.FISNO=H.FISNO where M.KODU=T.KODU and H.SISNO=T.SISNO and H.NUM1>0 "
-                                 "order by M.TARIH desc, M.FISNO desc limit 1) as NUMSON2 from TEKNIKT T where T.KODU=:KODU");
-    okod.SQL = QStringLiteral("select FALAN,OKOD,ACIKLAMA from OKOD where (FALAN='TESLIMYER' and OKOD=:TESLIMYER) or "
-                              "(FALAN='SEVKSEKLI' and OKOD=:SEVKSEKLI)");
     doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
     aramaAlanlariniKur();
@@ -350,7 +349,7 @@ void Tfteklif::MasterShow()
     doviz.Open();
     proje.Open();
     stok.Open();
-    baslikAramalariniAc();
+    baslikAramalariniKur();
 
     // Colours, defaults and the totals engine.
     for (int i = 0; i < 7; ++i) Renkler[i] = renkParametresi(kRenkParametreleri[i]);
@@ -360,14 +359,12 @@ void Tfteklif::MasterShow()
 
     // The screens of the quotation kind and its pages.
     EkranKodu = tur ? tur->ekran : QStringLiteral("0152");
-    QString ekle, zorunlu;
-    const std::pair<QWidget*, const char*> sayfalar[] = {
-        {tsIndirimler, "0156"}, {tsSevkiyat, "0158"}, {tsHatirlatma, "0161"}, {tsSistem, "0159"}, {tsDiger, "0151"}};
-    for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+    sayfaEkranlari(
+        {{tsIndirimler, "0156"}, {tsSevkiyat, "0158"}, {tsHatirlatma, "0161"}, {tsSistem, "0159"}, {tsDiger, "0151"}});
     Tfmastdet2i::MasterShow();
     setWindowTitle(TeklifTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
                                           : QStringLiteral("Satınalma Teklif Yönetimi"));
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")))) e->setDecimals(0);
+    tamSayiAlanlari({"FISNO"});
     pnlArzGirisZemin->setMinimumHeight(240);
     Splitter1->setSizes({240, 300});
 
@@ -429,13 +426,13 @@ void Tfteklif::MasterShow()
         if (Field* f = teklif.FindField(QLatin1String(alan))) {
             auto g = fn;
             f->OnChange = [this, g](Field&) {
-                baslikAramalariniAc();
+                baslikAramalariniYenile();
                 if (!SatirIsleniyor && !cycle().loading()) (this->*g)();
             };
         }
     for (const char* a : {"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER",
                           "SEVKSEKLI", "SISNO"})
-        if (Field* f = teklif.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+        if (Field* f = teklif.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
     if (Field* f = teklif.FindField(QStringLiteral("EVRAKNO")))
         f->OnChange = [this](Field&) {
             if (SatirIsleniyor || m_evrakYaziliyor || cycle().loading()) return;
@@ -446,7 +443,7 @@ void Tfteklif::MasterShow()
         f->OnChange = [this](Field&) { DBChkBoxCokluAdresClick(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (f) return;
-        baslikAramalariniAc();
+        baslikAramalariniYenile();
         OnayDugmeleriAyarla();
         TakipDurumAyarla();
         DBChkBoxBayiYonlClick();
@@ -489,31 +486,22 @@ void Tfteklif::MasterShow()
     });
 
     // The commands of the pop-up menu.
-    KDVTevkifati1 = addOperation(ppMenu, "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11), [this] { KDVTevkifati1Click(); });
-    KDVTevkifati1->setObjectName(QStringLiteral("KDVTevkifati1"));
-    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
-                                     [this] { AraToplamDegisim1Click(); });
-    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
-    KisimIskontolari1 = addOperation(ppMenu, "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
-                                     [this] { KisimIskontolari1Click(); });
-    KisimIskontolari1->setObjectName(QStringLiteral("KisimIskontolari1"));
-    Maliyetler1 = addOperation(ppMenu, "Maliyetler", QKeySequence(), [this] { Maliyetler1Click(); });
-    Maliyetler1->setObjectName(QStringLiteral("Maliyetler1"));
-    SipariseGecis1 = addOperation(ppMenu, "Siparişe Geçiş", QKeySequence(Qt::Key_F7), nullptr);
-    SipariseGecis1->setObjectName(QStringLiteral("SipariseGecis1"));
-    KalemleriSil1 = addOperation(ppMenu, "Teklif Kalemlerini Sil", QKeySequence(), [this] { KalemleriSil1Click(); });
-    KalemleriSil1->setObjectName(QStringLiteral("KalemleriSil1"));
-    UrunSecimi1 = addOperation(ppMenu, "Ürün Seçimi", QKeySequence(), [this] { UrunSecimi1Click(); });
-    UrunSecimi1->setObjectName(QStringLiteral("UrunSecimi1"));
-    StokFiyatBilgi1 = addOperation(ppMenu, "Stok Fiyat Bilgi", QKeySequence(), [this] { StokFiyatBilgi1Click(); });
-    StokFiyatBilgi1->setObjectName(QStringLiteral("StokFiyatBilgi1"));
-    YeniRevizyon1 = addOperation(ppMenu, "Yeni Revizyon", QKeySequence(), [this] { YeniRevizyon1Click(); });
-    YeniRevizyon1->setObjectName(QStringLiteral("YeniRevizyon1"));
-    Revizyonlar1 = addOperation(ppMenu, "Revizyona Uğramış Teklifler", QKeySequence(), [this] { Revizyonlar1Click(); });
-    Revizyonlar1->setObjectName(QStringLiteral("Revizyonlar1"));
+    islemleriEkle({{&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11),
+                    [this] { KDVTevkifati1Click(); }},
+                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
+                    [this] { AraToplamDegisim1Click(); }},
+                   {&KisimIskontolari1, "KisimIskontolari1", "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
+                    [this] { KisimIskontolari1Click(); }},
+                   {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
+                   {&SipariseGecis1, "SipariseGecis1", "Siparişe Geçiş", QKeySequence(Qt::Key_F7), {}},
+                   {&KalemleriSil1, "KalemleriSil1", "Teklif Kalemlerini Sil", {}, [this] { KalemleriSil1Click(); }},
+                   {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
+                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", {}, [this] { StokFiyatBilgi1Click(); }},
+                   {&YeniRevizyon1, "YeniRevizyon1", "Yeni Revizyon", {}, [this] { YeniRevizyon1Click(); }},
+                   {&Revizyonlar1, "Revizyonlar1", "Revizyona Uğramış Teklifler", {},
+                    [this] { Revizyonlar1Click(); }}});
     gecisKomutlariniKur();
     ciktiKomutlariniKur();
-    if (btnDropDown->isHidden()) placeOperationsButton();
     yetkileriUygula();
     m_hazir = true;
 
@@ -558,33 +546,6 @@ void Tfteklif::satirIzgarasiniKur()
     satirKurallariniKur();
 }
 
-void Tfteklif::baslikAramalariniAc()
-{
-    if (!teklif.Active()) return;
-    const QStringList anahtar{bas("KODU"), bas("GORUSULEN"), bas("VISKONTO"), bas("HAZIRLAYAN"), bas("HAZIRLAYA2"),
-                              bas("KONTROLEDEN"), bas("MALIYETHAZIRLA"), bas("TESLIMYER"), bas("SEVKSEKLI")};
-    if (anahtar == m_aramaAnahtari && kart.Active()) return;
-    m_aramaAnahtari = anahtar;
-    const auto ac = [](QueryDataSet& q, Params p) {
-        q.Close();
-        q.Parameters = std::move(p);
-        q.Open();
-    };
-    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
-    ac(kartyetkili, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("GORUSULEN"), anahtar[1]}});
-    ac(kartiskv, {{QStringLiteral("VISKONTO"), anahtar[2]}});
-    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}});
-    ac(pers, {{QStringLiteral("HAZIRLAYAN"), anahtar[3]},
-              {QStringLiteral("HAZIRLAYA2"), anahtar[4]},
-              {QStringLiteral("KONTROLEDEN"), anahtar[5]},
-              {QStringLiteral("MALIYETHAZIRLA"), anahtar[6]}});
-    ac(teknikt, {{QStringLiteral("KODU"), anahtar[0]}});
-    ac(okod, {{QStringLiteral("TESLIMYER"), anahtar[7]}, {QStringLiteral("SEVKSEKLI"), anahtar[8]}});
-    // The header's controls show the display fields read again.
-    teklif.DisableControls();
-    teklif.EnableControls();
-}
-
 // --- Pages -------------------------------------------------------------------------------
 
 void Tfteklif::TabSheet1Show()
@@ -614,7 +575,7 @@ void Tfteklif::dSourceStateChange()
 
 void Tfteklif::PanelleriYenile()
 {
-    baslikAramalariniAc();
+    baslikAramalariniYenile();
     SatirlariYukle();
     gorusmeler_refresh();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
@@ -863,8 +824,7 @@ void Tfteklif::teklifDOVKODChange()
 void Tfteklif::accountCardClosed(const QString&, const QString&)
 {
     if (!kayitVar(teklif)) return;
-    m_aramaAnahtari.clear();
-    baslikAramalariniAc();
+    baslikAramalariniYenile(true);
     if (duzende(teklif)) teklifKODUChange();
 }
 
@@ -1234,8 +1194,7 @@ void Tfteklif::dSetAfterPost()
     YeniKayitGirildi = false;
     // The lines as written, once the save has committed.
     Baglanti->afterCommit([this] {
-        m_aramaAnahtari.clear();
-        baslikAramalariniAc();
+        baslikAramalariniYenile(true);
         SatirlariYukle();
         OnayDugmeleriAyarla();
     });

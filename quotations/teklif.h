@@ -277,7 +277,8 @@ private:
     void tekharBeforePost();
     void aramaAlanlariniKur();
     void satirIzgarasiniKur();
-    void baslikAramalariniAc();
+    // Only while the quotation is open.
+    bool baslikAramalariOkunur() const override { return teklif.Active(); }
     void yetkileriUygula();
     void satirlariSirala();
     void reddet(const QString& metin);
@@ -302,7 +303,6 @@ private:
     bool m_hazir = false;
     bool m_evrakYaziliyor = false;
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
-    QStringList m_aramaAnahtari;
 };
 
 // Opens the quotation form through its declaration: tur the kind ("Verilen", "Alınan"),

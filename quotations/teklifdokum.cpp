@@ -114,28 +114,27 @@ QByteArray dosyaBaytlari(const QString& yol)
 
 void Tfteklif::ciktiKomutlariniKur()
 {
-    const auto komut = [this](QAction*& a, const char* ad, const char* baslik, const QKeySequence& tus,
-                              void (Tfteklif::*f)()) {
-        a = addOperation(ppMenu, baslik, tus, [this, f] { (this->*f)(); });
-        a->setObjectName(QLatin1String(ad));
-    };
-    komut(WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), &Tfteklif::WordDokumu1Click);
-    komut(WordGrup1, "WordGrup1", "Word Dökümü (Grup Bazlı)", QKeySequence(), &Tfteklif::WordGrup1Click);
-    komut(PdfDokumu1, "PdfDokumu1", "PDF Dökümü", QKeySequence(Qt::Key_F10), &Tfteklif::PdfDokumu1Click);
-    komut(PdfAlternatif1, "PdfAlternatif1", "PDF Dökümü (Alternatif Teklif)", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-          &Tfteklif::PdfAlternatif1Click);
-    komut(ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), &Tfteklif::ExcelDokumu1Click);
-    komut(TxtFormDokumu1, "TxtFormDokumu1", "Txt Form Dökümü", QKeySequence(Qt::Key_F4), &Tfteklif::TxtFormDokumu1Click);
-    komut(TxtDokumu1, "TxtDokumu1", "Txt Dökümü", QKeySequence(), &Tfteklif::TxtDokumu1Click);
-    komut(CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), &Tfteklif::CariKart1Click);
-    komut(StokKarti1, "StokKarti1", "Stok Kartı", QKeySequence(Qt::Key_F8), &Tfteklif::StokKarti1Click);
-    komut(Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), &Tfteklif::Notlar1Click);
-    komut(TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-          &Tfteklif::TeklifFormDizayn1Click);
-    komut(PdfDizayni1, "PdfDizayni1", "PDF Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F10), &Tfteklif::PdfDizayni1Click);
-    komut(ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-          &Tfteklif::ExcelFormDizayni1Click);
-    komut(TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", QKeySequence(), &Tfteklif::TxtFormDizayni1Click);
+    islemleriEkle({{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12),
+                    [this] { WordDokumu1Click(); }},
+                   {&WordGrup1, "WordGrup1", "Word Dökümü (Grup Bazlı)", {}, [this] { WordGrup1Click(); }},
+                   {&PdfDokumu1, "PdfDokumu1", "PDF Dökümü", QKeySequence(Qt::Key_F10), [this] { PdfDokumu1Click(); }},
+                   {&PdfAlternatif1, "PdfAlternatif1", "PDF Dökümü (Alternatif Teklif)", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+                    [this] { PdfAlternatif1Click(); }},
+                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
+                    [this] { ExcelDokumu1Click(); }},
+                   {&TxtFormDokumu1, "TxtFormDokumu1", "Txt Form Dökümü", QKeySequence(Qt::Key_F4),
+                    [this] { TxtFormDokumu1Click(); }},
+                   {&TxtDokumu1, "TxtDokumu1", "Txt Dökümü", {}, [this] { TxtDokumu1Click(); }},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
+                   {&StokKarti1, "StokKarti1", "Stok Kartı", QKeySequence(Qt::Key_F8), [this] { StokKarti1Click(); }},
+                   {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); }},
+                   {&TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    [this] { TeklifFormDizayn1Click(); }},
+                   {&PdfDizayni1, "PdfDizayni1", "PDF Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F10),
+                    [this] { PdfDizayni1Click(); }},
+                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                    [this] { ExcelFormDizayni1Click(); }},
+                   {&TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", {}, [this] { TxtFormDizayni1Click(); }}});
     // The keys the table gives the entries made before.
     if (StokFiyatBilgi1) StokFiyatBilgi1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     if (KopyasiniOlustur1) KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
@@ -384,8 +383,7 @@ void Tfteklif::tekhargrpDoldur()
 void Tfteklif::wordCiktisi(const NamedDataSetList& Ek)
 {
     // The account as it stands now.
-    m_aramaAnahtari.clear();
-    baslikAramalariniAc();
+    baslikAramalariniYenile(true);
     NamedDataSetList kap{{QStringLiteral("teklif"), &teklif}, {QStringLiteral("tekhar"), &tekhar},
                          {QStringLiteral("kart"), &kart}};
     kap << Ek;
@@ -590,8 +588,7 @@ void Tfteklif::PdfAlternatif1Click()
     resimlerVeri.Open();
     resimlerVeri.appendRow({ust.isEmpty() ? QVariant() : QVariant(ust), alt.isEmpty() ? QVariant() : QVariant(alt)});
     resimlerVeri.First();
-    m_aramaAnahtari.clear();
-    baslikAramalariniAc();
+    baslikAramalariniYenile(true);
     RaporYazdirIstegi r;
     r.RaporAdi = QStringLiteral("Alternatif Teklif");
     r.Dizayn = dizayn;

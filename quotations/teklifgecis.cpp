@@ -145,24 +145,18 @@ void Tfteklif::gecisKomutlariniKur()
 {
     connect(SipariseGecis1, &QAction::triggered, this, guarded([this] { SipariseGecis1Click(); }));
     SipariseGecis1->setEnabled(true);
-    IrsaliyeGecis1 = addOperation(ppMenu, "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
-                                  [this] { IrsaliyeGecis1Click(); });
-    IrsaliyeGecis1->setObjectName(QStringLiteral("IrsaliyeGecis1"));
-    FaturaGecis1 = addOperation(ppMenu, "Fatura Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { FaturaGecis1Click(); });
-    FaturaGecis1->setObjectName(QStringLiteral("FaturaGecis1"));
-    ServisFisiGecis1 = addOperation(ppMenu, "Servis Fişi Geçiş", QKeySequence(), [this] { ServisFisi(false); });
-    ServisFisiGecis1->setObjectName(QStringLiteral("ServisFisiGecis1"));
-    YeniServisFisi1 = addOperation(ppMenu, "Yeni Servis Fişi", QKeySequence(), [this] { ServisFisi(true); });
-    YeniServisFisi1->setObjectName(QStringLiteral("YeniServisFisi1"));
-    KopyasiniOlustur1 = addOperation(ppMenu, "Kopyasını Oluştur", QKeySequence(), [this] { KopyasiniOlustur1Click(); });
-    KopyasiniOlustur1->setObjectName(QStringLiteral("KopyasiniOlustur1"));
-    KonumaGoreAyir1 = addOperation(ppMenu, "Konuma Göre Ayır", QKeySequence(), [this] { KonumaGoreAyir1Click(); });
-    KonumaGoreAyir1->setObjectName(QStringLiteral("KonumaGoreAyir1"));
-    OdemePlani1 = addOperation(ppMenu, "Ödeme Planı", QKeySequence(), [this] { OdemePlani1Click(); });
-    OdemePlani1->setObjectName(QStringLiteral("OdemePlani1"));
-    StokKarsilastirma1 = addOperation(ppMenu, "Teklif/Stok Karşılaştırma", QKeySequence(),
-                                      [this] { StokKarsilastirma1Click(); });
-    StokKarsilastirma1->setObjectName(QStringLiteral("StokKarsilastirma1"));
+    islemleriEkle({{&IrsaliyeGecis1, "IrsaliyeGecis1", "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
+                    [this] { IrsaliyeGecis1Click(); }},
+                   {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::CTRL | Qt::Key_F7),
+                    [this] { FaturaGecis1Click(); }},
+                   {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {}, [this] { ServisFisi(false); }},
+                   {&YeniServisFisi1, "YeniServisFisi1", "Yeni Servis Fişi", {}, [this] { ServisFisi(true); }},
+                   {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", {},
+                    [this] { KopyasiniOlustur1Click(); }},
+                   {&KonumaGoreAyir1, "KonumaGoreAyir1", "Konuma Göre Ayır", {}, [this] { KonumaGoreAyir1Click(); }},
+                   {&OdemePlani1, "OdemePlani1", "Ödeme Planı", {}, [this] { OdemePlani1Click(); }},
+                   {&StokKarsilastirma1, "StokKarsilastirma1", "Teklif/Stok Karşılaştırma", {},
+                    [this] { StokKarsilastirma1Click(); }}});
 }
 
 bool Tfteklif::kayitliOlmali()

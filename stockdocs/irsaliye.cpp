@@ -66,7 +66,14 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
       komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("firsaliye"));
-    belge = {.tablo = QStringLiteral("IRSM"), .anahtar = QStringLiteral("FISNO"), .silmeLogu = QStringLiteral("SERIRSM")};
+    belge = {.tablo = QStringLiteral("IRSM"),
+             .anahtar = QStringLiteral("FISNO"),
+             .silmeLogu = QStringLiteral("SERIRSM"),
+             .aramalar = {{&kart, QStringLiteral("select * from KART where KODU=:KODU")},
+                          {&pers, QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU")},
+                          {&kartadres, QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD")}},
+             .adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA"},
+                       {"TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD"}}};
     useLiveMaster(irsm);
     stokhar.CachedUpdates = true;
     stokhar.OrderBy = QStringLiteral("REFNO");
@@ -143,7 +150,7 @@ void Tfirsaliye::MasterShow()
     Baglanti = &db;
     irsm.Connection = &db;
     stokhar.Connection = &db;
-    for (QueryDataSet* q : {&kart, &kartadres, &pers, &stok, &proje}) q->Connection = &db;
+    for (QueryDataSet* q : {&stok, &proje}) q->Connection = &db;
 
     ModulKodu = QStringLiteral("M_IRSALIYE");
     FaturaKilidi = true;
@@ -154,12 +161,6 @@ void Tfirsaliye::MasterShow()
     if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
     u4ResimYukle(25, btnSeriNo);
     btnBarkodGirisi->show();
-    // Lookup queries of the header.
-    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
-    kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD");
-    pers.SQL = QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU");
-    belgeAramaAlani(irsm, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
-    belgeAramaAlani(irsm, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
     // The lines' lookups, before their grid takes its columns.
     stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK WHERE 1=2");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
@@ -170,7 +171,7 @@ void Tfirsaliye::MasterShow()
     belgeAramaAlani(stokhar, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
     belgeAramaAlani(stokhar, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
     belgeAramaAlani(stokhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    baslikAramalariniAc();
+    baslikAramalariniKur();
     proje.Open();
     stok.Open();
 
@@ -179,9 +180,7 @@ void Tfirsaliye::MasterShow()
 
     // The screens of the header and its pages.
     EkranKodu = QStringLiteral("0054");
-    QString ekle, zorunlu;
-    u4EkranYap(this, QStringLiteral("0055"), &dSource, tsIndirimler, ekle, zorunlu, false);
-    u4EkranYap(this, QStringLiteral("0056"), &dSource, tsSiparis, ekle, zorunlu, false);
+    sayfaEkranlari({{tsIndirimler, "0055"}, {tsSiparis, "0056"}});
 
     // One waybill shown alone, within the form's own filter; not there, the form closes.
     tekBelgeSec(GosterFisNo, true);
@@ -194,16 +193,11 @@ void Tfirsaliye::MasterShow()
     }
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi + QStringLiteral(" İrsaliyesi"));
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), QStringLiteral("Bilgi"));
-    for (const char* a : {"FISNO", "FATFISNO", "AFIS", "GORUSNO"})
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+    tamSayiAlanlari({"FISNO", "FATFISNO", "AFIS", "GORUSNO"});
 
     // The authority code lists the user's codes; the discount edits.
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
-    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        for (QWidget* kap : {GirisPaneli, tsIndirimler})
-            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
-                connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(); }));
+    yetkiKoduListesi();
+    iskontoAlanlariniBagla(tsIndirimler, [this] { faturaHesapla(); });
 
     // The invoiced mark beside the slip number.
     if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
@@ -223,10 +217,10 @@ void Tfirsaliye::MasterShow()
         if (Field* f = irsm.FindField(QLatin1String(a)))
             f->OnChange = [this](Field& x) {
                 if (!IcGuncelleme) kurallar.baslikAlanDegisti(x);
-                baslikAramalariniAc();
+                baslikAramalariniYenile();
             };
     for (const char* a : {"TEPKODU", "ADRESKOD"})
-        if (Field* f = irsm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+        if (Field* f = irsm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
     if (Field* f = irsm.FindField(QStringLiteral("FATFISNO"))) f->OnChange = [this](Field&) { faturaIsareti(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (!f) faturaIsareti();
@@ -237,7 +231,6 @@ void Tfirsaliye::MasterShow()
     m_hazir = true;
 
     komutlariKur();
-    if (btnDropDown->isHidden()) placeOperationsButton();
     DBGrid2->view()->installEventFilter(this);
     stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, AciklamaAcilabilir,
                           [this](const QModelIndex& i) { stokAcikAc(i); }, [this] { stokAcikKapat(); });
@@ -254,9 +247,6 @@ void Tfirsaliye::MasterShow()
         for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) bset(a, ServisTarihi);
         bset("AFIS", ServisFisNo);
     }
-    // Entries by the user's sub-rights.
-    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
-    FaturaGecis1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("IRSALIYE_FATURA_GECIS"), false));
 }
 
 void Tfirsaliye::satirIzgarasiniKur()
@@ -273,23 +263,6 @@ void Tfirsaliye::satirIzgarasiniKur()
             DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
     if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
         DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
-}
-
-void Tfirsaliye::baslikAramalariniAc()
-{
-    const QStringList anahtar{bm("KODU"), bm("TEPKODU"), bm("ADRESKOD")};
-    if (kart.Active() && anahtar == m_aramaAnahtari) return;
-    m_aramaAnahtari = anahtar;
-    const auto ac = [](QueryDataSet& q, const Params& p) {
-        q.Close();
-        q.Parameters = p;
-        q.Open();
-    };
-    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
-    ac(pers, {{QStringLiteral("TEPKODU"), anahtar[1]}});
-    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[2]}});
-    for (DBText* t : findChildren<DBText*>())
-        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Tfirsaliye::TabSheet1Show()
@@ -315,7 +288,7 @@ void Tfirsaliye::dSourceStateChange()
     if (!m_hazir) return;
     const DataSetState st = irsm.State();
     btnSeriNo->setEnabled(st == DataSetState::Edit || st == DataSetState::Insert);
-    baslikAramalariniAc();
+    baslikAramalariniYenile();
 }
 
 void Tfirsaliye::gCal()
@@ -341,8 +314,7 @@ void Tfirsaliye::detay_refresh()
     stokhar.Open();
     topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true);
     stokqryupd();
-    m_aramaAnahtari.clear();
-    baslikAramalariniAc();
+    baslikAramalariniYenile(true);
 }
 
 Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,

@@ -187,7 +187,6 @@ private:
     // "İrsaliye faturalaştırılmış iptal edilemez" when its invoice is there.
     void faturaliysaDur();
     QStringList bosGecilmezSutunlar();
-    void baslikAramalariniAc();
     void satirIzgarasiniKur();
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
@@ -198,7 +197,6 @@ private:
     bool m_baslikYaziliyor = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction
     SilmeKilidi m_silmeKilidi{QStringLiteral("IRSM")};
-    QStringList m_aramaAnahtari;
 };
 
 // Opens the waybill form through its declaration: tur the kind text of new headers and of

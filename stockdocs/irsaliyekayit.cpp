@@ -235,10 +235,7 @@ void Tfirsaliye::dSetBeforePost()
     if (yontem == 1) irs2teknikt();
     if (yontem == 2) irs2teknikt2();
     // The lookups read again.
-    for (QueryDataSet* q : {&kart, &kartadres, &pers}) {
-        q->Close();
-        q->Open();
-    }
+    baslikAramalariniTekrarOku();
     stokqryupd();
     // The header row is written next; a failure there rolls the save back before its after-post.
     m_baslikYaziliyor = true;

@@ -22,30 +22,31 @@ QString irsaliyeDosyaAdi(const QString& Bicim, const QString& Kodu, const QStrin
 
 void Tfirsaliye::komutlariKur()
 {
-    const auto komut = [this](const char* ad, const char* baslik, const QKeySequence& tus, void (Tfirsaliye::*f)()) {
-        QAction* a = addOperation(ppMenu, baslik, tus, [this, f] { (this->*f)(); });
-        a->setObjectName(QLatin1String(ad));
-        return a;
-    };
-    ExcelDokumu1 = komut("ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::CTRL | Qt::Key_F11), &Tfirsaliye::ExcelDokumu1Click);
-    IrsaliyeYazdir1 = komut("IrsaliyeYazdir1", "İrsaliye Yazdır", QKeySequence(Qt::Key_F4), &Tfirsaliye::IrsaliyeYazdir1Click);
-    FaturaGecis1 = addOperation(ppMenu, "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); });
-    FaturaGecis1->setObjectName(QStringLiteral("FaturaGecis1"));
-    CariKart1 = komut("CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), &Tfirsaliye::CariKart1Click);
-    StokKart1 = komut("StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), &Tfirsaliye::StokKart1Click);
-    StokFiyatBilgi1 = komut("StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                            &Tfirsaliye::StokFiyatBilgi1Click);
-    KdvTevkifati1 = komut("KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
-                          &Tfirsaliye::KdvTevkifati1Click);
-    Maliyetler1 = komut("Maliyetler1", "Maliyetler", QKeySequence(), &Tfirsaliye::Maliyetler1Click);
-    KonsinyeListe1 = komut("KonsinyeListe1", "Konsinye Liste", QKeySequence(), &Tfirsaliye::KonsinyeListe1Click);
-    SeriNoTakip1 = komut("SeriNoTakip1", "Seri No Takip", QKeySequence(), &Tfirsaliye::SeriNoTakip1Click);
-    RafKoduBakiye1 = komut("RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
-                           &Tfirsaliye::RafKoduBakiye1Click);
-    AraToplamDegisim1 = komut("AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(), &Tfirsaliye::AraToplamDegisim1Click);
-    ExcelFormDizayni1 = komut("ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(), &Tfirsaliye::ExcelFormDizayni1Click);
-    IrsDizayn1 = komut("IrsDizayn1", "İrs.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfirsaliye::IrsDizayn1Click);
-    BarkodGirisi1 = komut("BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B), &Tfirsaliye::BarkodGirisi1Click);
+    islemleriEkle({{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::CTRL | Qt::Key_F11),
+                    [this] { ExcelDokumu1Click(); }},
+                   {&IrsaliyeYazdir1, "IrsaliyeYazdir1", "İrsaliye Yazdır", QKeySequence(Qt::Key_F4),
+                    [this] { IrsaliyeYazdir1Click(); }},
+                   {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7),
+                    [this] { FaturaGecis1Click(); }, QStringLiteral("IRSALIYE_FATURA_GECIS")},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
+                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); }},
+                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                    [this] { StokFiyatBilgi1Click(); }},
+                   {&KdvTevkifati1, "KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+                    [this] { KdvTevkifati1Click(); }},
+                   {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
+                   {&KonsinyeListe1, "KonsinyeListe1", "Konsinye Liste", {}, [this] { KonsinyeListe1Click(); }},
+                   {&SeriNoTakip1, "SeriNoTakip1", "Seri No Takip", {}, [this] { SeriNoTakip1Click(); }},
+                   {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+                    [this] { RafKoduBakiye1Click(); }},
+                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
+                    [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")},
+                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", {},
+                    [this] { ExcelFormDizayni1Click(); }},
+                   {&IrsDizayn1, "IrsDizayn1", "İrs.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    [this] { IrsDizayn1Click(); }},
+                   {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+                    [this] { BarkodGirisi1Click(); }}});
 
     connect(btnBarkodGirisi, &QToolButton::clicked, this, guarded([this] { BarkodGirisi1Click(); }));
     connect(btnAciklamaListesi, &QToolButton::clicked, this, guarded([this] { btnAciklamaListesiClick(); }));

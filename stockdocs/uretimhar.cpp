@@ -103,7 +103,17 @@ Turetimhar::Turetimhar(QWidget* parent)
       kurallar(stkfis, stokharu), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("furetimhar"));
-    belge = {.tablo = QStringLiteral("STKFIS"), .anahtar = QStringLiteral("FISNO"), .silmeLogu = QStringLiteral("SERFATURA")};
+    belge = {.tablo = QStringLiteral("STKFIS"),
+             .anahtar = QStringLiteral("FISNO"),
+             .silmeLogu = QStringLiteral("SERFATURA"),
+             .aramalar = {{&kart, QStringLiteral("select * from KART where KODU=:KODU")},
+                          {&depo, QStringLiteral("select DEPOKOD,DEPOADI from DEPO where DEPOKOD=:DEPOKOD or DEPOKOD=:DEPOKODK")},
+                          {&pers, QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU")},
+                          {&kartadres, QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD")}},
+             .adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA"},
+                       {"DEPOADI", "Depo Adı", 150, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI"},
+                       {"KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI"},
+                       {"TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD"}}};
     useLiveMaster(stkfis);
     stokharu.CachedUpdates = true;
     stokharu.OrderBy = QStringLiteral("SIRANO");
@@ -176,7 +186,7 @@ void Turetimhar::MasterShow()
     Baglanti = &db;
     for (DataSet* d : std::initializer_list<DataSet*>{&stkfis, &stokharu})
         static_cast<TableDataSet*>(d)->Connection = &db;
-    for (QueryDataSet* q : {&kart, &kartadres, &pers, &depo, &doviz, &stok, &proje}) q->Connection = &db;
+    for (QueryDataSet* q : {&doviz, &stok, &proje}) q->Connection = &db;
 
     KilitAlanlari = {QStringLiteral("FISNO")};
     btnAlternatifStok->hide();
@@ -187,19 +197,10 @@ void Turetimhar::MasterShow()
     u4ResimYukle(25, btnSeriNo);
     u4ResimYukle(47, btnAlternatifStok);
 
-    // Lookup queries of the header.
-    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
-    kartadres.SQL = QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD");
-    pers.SQL = QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU");
-    depo.SQL = QStringLiteral("select DEPOKOD,DEPOADI from DEPO where DEPOKOD=:DEPOKOD or DEPOKOD=:DEPOKODK");
+    // Lookup queries of the lines.
     doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
     stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where 1=2");
     proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
-    belgeAramaAlani(stkfis, "FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA");
-    belgeAramaAlani(stkfis, "DEPOADI", "Depo Adı", 150, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI");
-    belgeAramaAlani(stkfis, "KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI");
-    belgeAramaAlani(stkfis, "TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD");
-
     // The lines' lookups, before their grid takes its columns.
     belgeAramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     belgeAramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
@@ -208,7 +209,7 @@ void Turetimhar::MasterShow()
     belgeAramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
     belgeAramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
     belgeAramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
-    baslikAramalariniAc();
+    baslikAramalariniKur();
     doviz.Open();
     proje.Open();
     stok.Open();
@@ -216,11 +217,9 @@ void Turetimhar::MasterShow()
     satirIzgarasiniKur();
 
     // The screens of the header and its pages.
-    QString ekle, zorunlu;
     const bool fatura = EkranKodu == kFatura;
     if (fatura) {
-        const std::pair<QWidget*, const char*> sayfalar[] = {{tsDiger, "0047"}, {tsIndirimler, "0046"}, {tsSiparis, "0057"}};
-        for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
+        sayfaEkranlari({{tsDiger, "0047"}, {tsIndirimler, "0046"}, {tsSiparis, "0057"}});
     } else {
         for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
     }
@@ -237,15 +236,11 @@ void Turetimhar::MasterShow()
     PageGiris->tabBar()->setVisible(fatura);
 
     // Document numbers are whole numbers; the screen gives number edits the amount decimals.
-    for (const char* a : {"FISNO", "UREFNO"})
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
+    tamSayiAlanlari({"FISNO", "UREFNO"});
 
     // The discount edits of an invoice.
     if (fatura) {
-        for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-            for (QWidget* kap : {GirisPaneli, tsIndirimler})
-                if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
-                    connect(e, &QLineEdit::editingFinished, this, guarded([this] { stkfisuISKONTOExit(); }));
+        iskontoAlanlariniBagla(tsIndirimler, [this] { stkfisuISKONTOExit(); });
     } else {
         for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
     }
@@ -277,10 +272,10 @@ void Turetimhar::MasterShow()
         if (Field* f = stkfis.FindField(QLatin1String(a)))
             f->OnChange = [this](Field& x) {
                 kurallar.baslikAlanDegisti(x);
-                if (x.FieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) baslikAramalariniAc();
+                if (x.FieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) baslikAramalariniYenile();
             };
     for (const char* a : {"DEPOKOD", "DEPOKODK", "TEPKODU"})
-        if (Field* f = stkfis.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniAc(); };
+        if (Field* f = stkfis.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (!f) dSourceDataChange();
     };
@@ -318,27 +313,20 @@ void Turetimhar::MasterShow()
     }
     YaziciKodu = baskiKodu(EkranKodu);
     const bool fat = YaziciKodu == QLatin1String("F_FAT1");
-    CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-    CariKart1->setObjectName(QStringLiteral("CariKart1"));
-    FaturaYazdir1 = addOperation(ppMenu, fat ? "Fat.Yazdır" : "Fiş Yazdır", QKeySequence(Qt::Key_F4),
-                                 [this] { FaturaYazdir1Click(); });
-    FaturaYazdir1->setObjectName(QStringLiteral("FaturaYazdir1"));
-    FatDizayn1 = addOperation(ppMenu, fat ? "Fat.Dizayn" : "Fiş Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                              [this] { FatDizayn1Click(); });
-    FatDizayn1->setObjectName(QStringLiteral("FatDizayn1"));
-    AraToplamDegisim1 = addOperation(ppMenu, "Ara Toplam Değişim", QKeySequence(), nullptr);
-    AraToplamDegisim1->setObjectName(QStringLiteral("AraToplamDegisim1"));
-    AraToplamDegisim1->setEnabled(false); // comes with the form's command set
+    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
+                   {&FaturaYazdir1, "FaturaYazdir1", fat ? "Fat.Yazdır" : "Fiş Yazdır", QKeySequence(Qt::Key_F4),
+                    [this] { FaturaYazdir1Click(); }},
+                   {&FatDizayn1, "FatDizayn1", fat ? "Fat.Dizayn" : "Fiş Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    [this] { FatDizayn1Click(); }},
+                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
+                    [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")}});
     komutlariKur();
     satirIzgarasiDavranisi();
-    if (btnDropDown->isHidden()) placeOperationsButton();
 
     // The authority and cash codes list the user's codes.
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
+    yetkiKoduListesi();
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("KASAKOD"))))
         u4KasaLookupAyarla(*e);
-    AraToplamDegisim1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("ARATUTAR_DEG"), false));
     dSourceDataChange();
 }
 
@@ -358,27 +346,6 @@ void Turetimhar::satirIzgarasiniKur()
     if (DBGrid2->columnOf(QStringLiteral("HASARLI")) >= 0)
         DBGrid2->setColumnChoices(QStringLiteral("HASARLI"),
                                   [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
-}
-
-void Turetimhar::baslikAramalariniAc()
-{
-    // Read again only when a code they look up changed: every record change comes here.
-    const QStringList anahtar{baslikMetni("KODU"), baslikMetni("DEPOKOD"), baslikMetni("DEPOKODK"),
-                              baslikMetni("TEPKODU"), baslikMetni("ADRESKOD")};
-    if (kart.Active() && anahtar == m_aramaAnahtari) return;
-    m_aramaAnahtari = anahtar;
-    const auto ac = [](QueryDataSet& q, const Params& p) {
-        q.Close();
-        q.Parameters = p;
-        q.Open();
-    };
-    ac(kart, {{QStringLiteral("KODU"), anahtar[0]}});
-    ac(depo, {{QStringLiteral("DEPOKOD"), anahtar[1]}, {QStringLiteral("DEPOKODK"), anahtar[2]}});
-    ac(pers, {{QStringLiteral("TEPKODU"), anahtar[3]}});
-    ac(kartadres, {{QStringLiteral("KODU"), anahtar[0]}, {QStringLiteral("ADRESKOD"), anahtar[4]}});
-    // The names beside the codes show what was just read.
-    for (DBText* t : findChildren<DBText*>())
-        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Turetimhar::TabSheet1Show()
@@ -405,7 +372,7 @@ void Turetimhar::dSourceDataChange()
     const DataSetState st = stkfis.State();
     const bool duzenleniyor = st == DataSetState::Edit || st == DataSetState::Insert;
     for (QToolButton* b : {btnAlternatifStok, btnSeriNo, btnAciklamaEkle}) b->setEnabled(duzenleniyor);
-    baslikAramalariniAc();
+    baslikAramalariniYenile();
 }
 
 void Turetimhar::dSourceStateChange()

@@ -198,7 +198,6 @@ protected:
 private:
     TopluSatirlar TopluSatir;
     QString baslikMetni(const char* alan) const;
-    void baslikAramalariniAc();
     void satirIzgarasiniKur();
     void sutunaGit(const QString& alan);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
@@ -218,7 +217,6 @@ private:
     bool aktarilanSatir(int r) const;
     QList<double> m_aktarilanIrsaliyeler; // waybills whose lines the next save moves here
     SilmeKilidi m_silmeKilidi{QStringLiteral("STKFIS")};
-    QStringList m_aramaAnahtari; // the codes the header's lookups were read for
 };
 
 // Opens the form through its declaration: tur the kind's code ("" is "04"), ekran its screen

@@ -77,31 +77,25 @@ QString anahtarTuru(const QString& anahtar)
 
 void Turetimhar::komutlariKur()
 {
-    const auto komut = [this](const char* ad, const char* baslik, const QKeySequence& tus, void (Turetimhar::*f)()) {
-        QAction* a = addOperation(ppMenu, baslik, tus, [this, f] { (this->*f)(); });
-        a->setObjectName(QLatin1String(ad));
-        return a;
-    };
-    ExcelDokumu1 = komut("ExcelDokumu1", "Excel Dökümü", QKeySequence(), &Turetimhar::ExcelDokumu1Click);
-    Ekstre1 = komut("Ekstre1", "Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), &Turetimhar::Ekstre1Click);
-    StokKart1 = komut("StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), &Turetimhar::StokKart1Click);
-    StokFiyatBilgi1 = komut("StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                            &Turetimhar::StokFiyatBilgi1Click);
-    OdemePlani1 = komut("OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), &Turetimhar::OdemePlani1Click);
-    KdvTevkifati1 = komut("KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
-                          &Turetimhar::KdvTevkifati1Click);
-    IrsaliyeAktar1 = komut("IrsaliyeAktar1", "İrsaliye Aktar", QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
-    Maliyetler1 = komut("Maliyetler1", "Maliyetler", QKeySequence(), &Turetimhar::Maliyetler1Click);
-    KoliEtiketi1 = komut("KoliEtiketi1", "Koli Etiketi", QKeySequence(), &Turetimhar::KoliEtiketi1Click);
-    RafKoduBakiye1 = komut("RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
-                           &Turetimhar::RafKoduBakiye1Click);
-    KurGuncelle1 = komut("KurGuncelle1", "Kur Güncelle", QKeySequence(), &Turetimhar::KurGuncelle1Click);
-    BarkodGirisi1 = komut("BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
-                          &Turetimhar::BarkodGirisi1Click);
-    ExcelDizayn1 = komut("ExcelDizayn1", "Excel Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                         &Turetimhar::ExcelDizayn1Click);
-    connect(AraToplamDegisim1, &QAction::triggered, this, guarded([this] { AraToplamDegisim1Click(); }));
-    AraToplamDegisim1->setEnabled(true);
+    islemleriEkle({{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", {}, [this] { ExcelDokumu1Click(); }},
+                   {&Ekstre1, "Ekstre1", "Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); }},
+                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); }},
+                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                    [this] { StokFiyatBilgi1Click(); }},
+                   {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+                    [this] { OdemePlani1Click(); }},
+                   {&KdvTevkifati1, "KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+                    [this] { KdvTevkifati1Click(); }},
+                   {&IrsaliyeAktar1, "IrsaliyeAktar1", "İrsaliye Aktar", {}, [this] { IrsaliyeAktar1Click(); }},
+                   {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
+                   {&KoliEtiketi1, "KoliEtiketi1", "Koli Etiketi", {}, [this] { KoliEtiketi1Click(); }},
+                   {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+                    [this] { RafKoduBakiye1Click(); }},
+                   {&KurGuncelle1, "KurGuncelle1", "Kur Güncelle", {}, [this] { KurGuncelle1Click(); }},
+                   {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+                    [this] { BarkodGirisi1Click(); }},
+                   {&ExcelDizayn1, "ExcelDizayn1", "Excel Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                    [this] { ExcelDizayn1Click(); }}});
 
     // The buttons beside the lines: the document's own commands.
     const std::pair<QToolButton*, void (Turetimhar::*)()> dugmeler[] = {

@@ -1,15 +1,20 @@
-// The document base: one document shown alone, the save's checks and the delete's
-// sequence, on a payment plan declared as a document.
+// The document base: one document shown alone, the save's checks, the delete's sequence,
+// the header's display lookups and the operations menu, on a payment plan declared as a document.
 #include "framework/formopen.h"
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/mastdet2.h"
 #include "framework/tests/documentforms.h"
+#include "framework/dbcontrols.h"
 #include "framework/u4ekranyap.h"
 
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "testing/statementcounter.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QDate>
 #include <QLineEdit>
@@ -70,12 +75,45 @@ protected:
     QString silmeBilgisi() const override { return "Açk: " + ODEMEPLNM.FieldByName("ACIKLAMA").asString(); }
 };
 
+// The plan with its account's name beside the account code, and its operations menu.
+class Tfaramaliplan : public Tfplanbelge {
+public:
+    explicit Tfaramaliplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        belge.aramalar = {{&kart, QStringLiteral("select KODU,FIRMA from KART where KODU=:KODU")}};
+        belge.adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA"}};
+    }
+    QueryDataSet kart{nullptr};
+    bool hazir = true;
+    QAction* Kapat1 = nullptr;
+    QAction* Yazdir1 = nullptr;
+    int kapatildi = 0;
+    using TfBelgeFormu::baslikAramalariniYenile;
+    void MasterShow() override
+    {
+        ODEMEPLNM.Connection = dbDeri().DBConn.get();
+        u4AlanlariYapBag(ODEMEPLNM.TableName, ODEMEPLNM, *ODEMEPLNM.Connection);
+        baslikAramalariniKur();
+        Tfplanbelge::MasterShow();
+        ODEMEPLNM.FieldByName("KODU").OnChange = [this](Field&) { baslikAramalariniYenile(); };
+        dSource.OnDataChange = [this](DataSource&, const Field* f) {
+            if (!f) baslikAramalariniYenile();
+        };
+        islemleriEkle({{&Kapat1, "Kapat1", "Planı Kapat", QKeySequence(Qt::Key_F9), [this] { ++kapatildi; }},
+                       {&Yazdir1, "Yazdir1", "Plan Yazdır", {}, {}, QStringLiteral("PLAN_YAZDIR")},
+                       {nullptr, "Ekstre1", "Ekstre"}});
+    }
+
+protected:
+    bool baslikAramalariOkunur() const override { return hazir; }
+};
+
 class BelgeFormuTest : public vxtest::DocumentFormTest {
 protected:
     void SetUp() override
     {
         FirmFormTest::SetUp();
-        openFirm(planTables() << "BELGE");
+        openFirm(planTables() << "BELGE" << "KART");
         planDesign();
         for (int no : {1, 2}) {
             exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (:N, :T, :A)",
@@ -293,4 +331,74 @@ TEST_F(BelgeFormuTest, TheDeleteAsksForTheLinksAndLogs)
         }
         delete form.data();
     }
+}
+
+TEST_F(BelgeFormuTest, TheHeadersNamesBesideItsCodesAreReadAgainWhenACodeChanges)
+{
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Firma')");
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C2', 'İkinci Firma')");
+    exec("UPDATE ODEMEPLNM SET KODU = 'C1'");
+    auto* f = openMdiForm<Tfaramaliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    auto* ad = new DBText(f->GirisPaneli);
+    ad->setDataSource(&f->dSource);
+    ad->setDataField("FIRMA");
+    openRow(1);
+    const Field& firma = f->ODEMEPLNM.FieldByName("FIRMA");
+    EXPECT_EQ(firma.DisplayLabel, "Firma");
+    EXPECT_EQ(firma.asString(), "Birinci Firma");
+    EXPECT_EQ(ad->text(), "Birinci Firma");
+
+    const QString okuma = QStringLiteral("select KODU,FIRMA from KART");
+    vx::testing::StatementCounter sayac;
+    f->ODEMEPLNM.Edit();
+    f->ODEMEPLNM.FieldByName("KODU").setValue("C2");
+    EXPECT_EQ(sayac.count(okuma), 1);
+    EXPECT_EQ(ad->text(), "İkinci Firma");
+    // The same codes: nothing read; asked for anew: read.
+    f->baslikAramalariniYenile();
+    EXPECT_EQ(sayac.count(okuma), 1);
+    f->baslikAramalariniYenile(true);
+    EXPECT_EQ(sayac.count(okuma), 2);
+    // Not while the document says no; the changed code is read once it says yes.
+    f->hazir = false;
+    f->ODEMEPLNM.FieldByName("KODU").setValue("C1");
+    EXPECT_EQ(sayac.count(okuma), 2);
+    EXPECT_EQ(ad->text(), "İkinci Firma");
+    f->hazir = true;
+    f->baslikAramalariniYenile();
+    EXPECT_EQ(sayac.count(okuma), 3);
+    EXPECT_EQ(ad->text(), "Birinci Firma");
+    // A code with no card: no name.
+    f->ODEMEPLNM.FieldByName("KODU").setValue("C9");
+    EXPECT_EQ(ad->text(), "");
+}
+
+TEST_F(BelgeFormuTest, TheDeclaredOperationsMenuHasItsEntriesInOrderWithTheirKeysAndRights)
+{
+    exec("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', 'M_ODM', 'PLAN_YAZDIR', 'H')");
+    scope->user("7");
+    auto* f = openMdiForm<Tfaramaliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    QStringList girdiler;
+    for (QAction* a : f->ppMenu->actions()) girdiler << a->text();
+    ASSERT_GE(girdiler.size(), 3);
+    EXPECT_EQ(girdiler.mid(girdiler.size() - 3), (QStringList{"Planı Kapat", "Plan Yazdır", "Ekstre"}));
+    ASSERT_TRUE(f->Kapat1);
+    ASSERT_TRUE(f->Yazdir1);
+    EXPECT_EQ(f->Kapat1, f->findChild<QAction*>("Kapat1"));
+    EXPECT_EQ(f->Kapat1->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_TRUE(f->Kapat1->isVisible());
+    // Without its sub-right the entry is hidden.
+    EXPECT_FALSE(f->Yazdir1->isVisible());
+    EXPECT_TRUE(f->findChild<QAction*>("Ekstre1"));
+    // The menu's button on the entry panel, the entry's handler on its shortcut's action.
+    EXPECT_EQ(f->btnDropDown->parentWidget(), f->GirisPaneli);
+    EXPECT_FALSE(f->btnDropDown->isHidden());
+    f->Kapat1->trigger();
+    EXPECT_EQ(f->kapatildi, 1);
 }
