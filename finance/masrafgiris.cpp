@@ -74,8 +74,7 @@ const FormDeclaration& TfMasrafGiris::declaration()
 
 TfMasrafGiris::TfMasrafGiris(QWidget* parent) : Tfmastdet2i(parent), masraf(dSet)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Masraf Girişi"));
+    takeDeclaration(declaration());
     dSourceh.setDataSet(&masrafh);
     masrafh.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) masrafhNewRecord();
@@ -264,8 +263,7 @@ const FormDeclaration& TfMasrafGirisTek::declaration()
 
 TfMasrafGirisTek::TfMasrafGirisTek(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Masraf"));
+    takeDeclaration(declaration());
 }
 
 void TfMasrafGirisTek::MasterShow()

@@ -95,8 +95,7 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     : Tfmastdet2i(parent), mhfism(nullptr, QStringLiteral("MHFISM")), qmhhesapplanview(&dbDeri().connection()),
       qmhfism(&dbDeri().connection()), qmhfish(&dbDeri().connection())
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Muhasebe Fişleri"));
+    takeDeclaration(declaration());
     // A printed voucher is read whole: one statement rather than a chunk and a count at a time.
     qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
@@ -126,9 +125,6 @@ void TfmhFisGririsi::MasterShow()
         hesapAdiAlaniEkle(mhfish, qmhhesapplanview);
         mhfish.Open();
     }
-    DosyaAdi = QStringLiteral("MHFISM");
-    ModulKodu = QStringLiteral("M_MUH_FIS");
-    EkranKodu = QStringLiteral("1252");
     Tfmastdet2i::MasterShow();
     // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
     for (const char* f : {"FISNO", "YEVMIYENO"})

@@ -101,9 +101,6 @@ void TfGecmisDonem1::MasterShow()
         hesapAdiAlaniEkle(mhgecmish, qmhhesapplanview);
         mhgecmish.Open();
     }
-    DosyaAdi = QStringLiteral("MHGECMISM");
-    ModulKodu = QStringLiteral("M_MUH_GECMISYIL");
-    EkranKodu = QStringLiteral("1254");
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({120, 400});
     // The record number is whole; the screen gives every number edit the amount decimals.

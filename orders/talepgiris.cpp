@@ -79,8 +79,7 @@ const FormDeclaration& Tftalepgiris::declaration()
 Tftalepgiris::Tftalepgiris(QWidget* parent)
     : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Talep Giriş"));
+    takeDeclaration(declaration());
     dSourceh.setDataSet(&talep);
     talep.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor && !m_ic) talepNewRecord();

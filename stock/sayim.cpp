@@ -74,8 +74,7 @@ const FormDeclaration& Tfsayim::declaration()
 Tfsayim::Tfsayim(QWidget* parent)
     : Tfmastdet2(parent), SAYIMM(nullptr, QStringLiteral("SAYIMM")), depo(nullptr), tmpTopSerino(sayim.tmpTopSerino)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Sayım Bilgi Giriş"));
+    takeDeclaration(declaration());
     useLiveMaster(SAYIMM);
     dSourceh.setDataSet(&sayim.satirlar);
     DBGrid2->setDataSet(&sayim.satirlar);
