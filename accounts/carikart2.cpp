@@ -257,7 +257,6 @@ QString Tfcarikart2::text(const char* field) const
 
 void Tfcarikart2::MasterShow()
 {
-    DosyaAdi = QStringLiteral("KART");
     const Kind* k = kindOf(KartTipi);
     if (!k) k = &kKinds[0];
     EkranKodu = QString::fromLatin1(k->screen);

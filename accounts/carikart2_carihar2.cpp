@@ -61,12 +61,12 @@ Tfcarikart2_carihar2::Tfcarikart2_carihar2(QWidget* parent)
 {
     // Enter runs nothing; Esc the exit button.
     enterListe = false;
-    setToolBar({ReportButton::liste("tbListe", QStringLiteral("      Liste      ")).runs([this] { tbListeClick(); }),
-                ReportButton::listeDizayni("tbListeDizayni").runs([this] { ListeDizayniClick(); }),
-                ReportButton::cikis("tbCikis", QStringLiteral("Çıkış  ")).afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbListeDizayni = button("tbListeDizayni");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("      Liste      ")).runs([this] { tbListeClick(); })
+                    .into(&tbListe),
+                ReportButton::listeDizayni("tbListeDizayni").runs([this] { ListeDizayniClick(); })
+                    .into(&tbListeDizayni),
+                ReportButton::cikis("tbCikis", QStringLiteral("Çıkış  ")).afterSeparator().runs([this] { tbCikisClick(); })
+                    .into(&tbCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -176,10 +176,10 @@ RaporYazdirIstegi OpenItems::request() const
 // panel, made after it (the order Tab follows).
 Tfcari_tah_sor::Tfcari_tah_sor(QWidget* parent) : ReportDialog("fcari_tah_sor", QString(), Shape::Body, parent)
 {
-    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
-                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { reject(); })});
-    btnListe = button("btnListe");
-    btnCikis = button("btnCikis");
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); })
+                    .into(&btnListe),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { reject(); })
+                    .into(&btnCikis)});
 
     auto* panel = new QueryPanel(this);
     std::tie(Edit1, Edit2) = panel->addRange(QStringLiteral("Cari Kodu"), "Edit1", "Edit2",

@@ -147,8 +147,7 @@ const FormDeclaration& Tfodemepln2::declaration()
 Tfodemepln2::Tfodemepln2(QWidget* parent)
     : Tfmastdet2(parent), ODEMEPLNM(nullptr, QStringLiteral("ODEMEPLNM")), odemeplnh(nullptr, QStringLiteral("ODEMEPLNH"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Ödeme Planı"));
+    takeDeclaration(declaration());
     useLiveMaster(ODEMEPLNM);
     declareDetail(odemeplnh);
     odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
@@ -166,9 +165,6 @@ void Tfodemepln2::MasterShow()
     Database& db = dbDeri().connection();
     ODEMEPLNM.Connection = &db;
     if (ODEMEPLNM.fieldCount() == 0) u4AlanlariYapBag(ODEMEPLNM.TableName, ODEMEPLNM, db);
-    DosyaAdi = QStringLiteral("ODEMEPLNM");
-    ModulKodu = QStringLiteral("M_ODEMEPLN");
-    EkranKodu = QStringLiteral("0066");
 
     // Display-only names and dates of the account and the linked documents.
     const struct {

@@ -139,12 +139,11 @@ RaporYazdirIstegi CurrencyBalances::request() const
 Tfsorcbakiye::Tfsorcbakiye(QWidget* parent)
     : ReportForm("fsorcbakiye", QStringLiteral("Cari Bakiye (Dövizli)"), Shape::Body, parent)
 {
-    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); })
+                    .into(&btnListe),
                 ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
                     btnCikisClick();
-                })});
-    btnListe = button("btnListe");
-    btnCikis = button("btnCikis");
+                }).into(&btnCikis)});
     Panel = new BalanceQueryPanel(dbDeri().connection(), true, false, this);
     body()->addWidget(Panel);
     body()->addStretch(1);

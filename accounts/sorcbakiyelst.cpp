@@ -189,20 +189,16 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(QWidget* parent)
     : ReportForm("fsorcbakiyelst", QStringLiteral("Cari Bakiye Listesi"), Shape::Flush, parent),
       m_rows(std::make_unique<DataSet>())
 {
-    setToolBar({ReportButton::liste("btnListe").runs([this] { btnListeClick(); }),
-                ReportButton::rapor("btnRapor").runs([this] { btnRaporClick(false); }),
-                ReportButton::own("btnRapor2", QStringLiteral("Rapor 2"), QStyle::SP_FileIcon, [this] { btnRaporClick(true); }),
+    setToolBar({ReportButton::liste("btnListe").runs([this] { btnListeClick(); }).into(&btnListe),
+                ReportButton::rapor("btnRapor").runs([this] { btnRaporClick(false); }).into(&btnRapor),
+                ReportButton::own("btnRapor2", QStringLiteral("Rapor 2"), QStyle::SP_FileIcon, [this] { btnRaporClick(true); })
+                    .into(&btnRapor2),
                 ReportButton::excel("btnExcel", QStringLiteral("Excel")).withIcon(QStyle::SP_DriveFDIcon).runs([this] {
                     btnExcelClick();
-                }),
-                ReportButton::own("btnKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, [this] { btnKaydetClick(); }),
-                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { btnCikisClick(); })});
-    btnListe = button("btnListe");
-    btnRapor = button("btnRapor");
-    btnRapor2 = button("btnRapor2");
-    btnExcel = button("btnExcel");
-    btnKaydet = button("btnKaydet");
-    btnCikis = button("btnCikis");
+                }).into(&btnExcel),
+                ReportButton::own("btnKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton, [this] { btnKaydetClick(); })
+                    .into(&btnKaydet),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { btnCikisClick(); }).into(&btnCikis)});
 
     Pages = new QStackedWidget(this);
     tsSorgu = new QWidget(Pages);

@@ -290,15 +290,13 @@ void statementPdf(const StatementResult& r, const QString& file, const QString& 
 Tfsorcekstre::Tfsorcekstre(QWidget* parent)
     : ReportDialog("fsorcekstre", QStringLiteral("Cari Hesap Ekstre"), Shape::Body, parent)
 {
-    setToolBar({ReportButton::liste("btnRapor", QStringLiteral("&Rapor")).runs([this] { btnRaporClick(); }),
-                ReportButton::own("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DialogOkButton, [this] { btnMailClick(); }),
+    setToolBar({ReportButton::liste("btnRapor", QStringLiteral("&Rapor")).runs([this] { btnRaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::own("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DialogOkButton, [this] { btnMailClick(); })
+                    .into(&btnMail),
                 ReportButton::own("btnMutabakat", QStringLiteral("Mu&tabakat Formu"), QStyle::SP_FileIcon,
-                                  [this] { btnMutabakatClick(); }),
-                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { reject(); })});
-    btnRapor = button("btnRapor");
-    btnMail = button("btnMail");
-    btnMutabakat = button("btnMutabakat");
-    btnCikis = button("btnCikis");
+                                  [this] { btnMutabakatClick(); }).into(&btnMutabakat),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { reject(); }).into(&btnCikis)});
 
     auto* panel = new QueryPanel(this);
     std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");

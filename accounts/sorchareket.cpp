@@ -21,12 +21,11 @@ namespace vx {
 Tfsorchareket::Tfsorchareket(QWidget* parent)
     : ReportForm("fsorchareket", QStringLiteral("Cari Hareket"), Shape::Body, parent)
 {
-    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); })
+                    .into(&btnListe),
                 ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
                     btnCikisClick();
-                })});
-    btnListe = button("btnListe");
-    btnCikis = button("btnCikis");
+                }).into(&btnCikis)});
 
     QueryPanel* panel = queryPanel();
     const auto okod = [](const char* falan) {

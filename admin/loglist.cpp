@@ -1,6 +1,7 @@
 #include "admin/loglist.h"
 
 #include "framework/plainform.h"
+#include "framework/reportform.h"
 #include "framework/unboundedits.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"
@@ -47,11 +48,18 @@ TfLogList::TfLogList(QWidget* parent)
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     const QSize buttonSize(70, 40);
-    btnListe = bar->addTextButton("btnListe", QStringLiteral("Liste"), buttonSize);
-    btnRapor = bar->addTextButton("btnRapor", QStringLiteral("    Rapor    "), buttonSize);
-    btnExcel = bar->addTextButton("btnExcel", QStringLiteral("Excel"), buttonSize);
-    btnDizayn = bar->addTextButton("btnDizayn", QStringLiteral("Liste Dizaynı"), buttonSize);
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("Çıkış"), buttonSize);
+    const auto text = [this, buttonSize](const char* name, const char* caption, void (TfLogList::*f)(),
+                                         QToolButton** into) {
+        return ReportButton::own(name, QString::fromUtf8(caption), QStyle::SP_FileIcon, [this, f] { (this->*f)(); })
+            .textOnly(buttonSize)
+            .into(into);
+    };
+    addBarButtons(bar, this,
+                  {text("btnListe", "Liste", &TfLogList::btnListeClick, &btnListe),
+                   text("btnRapor", "    Rapor    ", &TfLogList::btnRaporClick, &btnRapor),
+                   text("btnExcel", "Excel", &TfLogList::btnExcelClick, &btnExcel),
+                   text("btnDizayn", "Liste Dizaynı", &TfLogList::btnDizaynClick, &btnDizayn),
+                   text("btnCikis", "Çıkış", &TfLogList::btnCikisClick, &btnCikis)});
     root->addWidget(bar);
     PageControl1 = new QTabWidget(this);
     PageControl1->tabBar()->hide();
@@ -91,11 +99,6 @@ TfLogList::TfLogList(QWidget* parent)
     PageControl1->addTab(TabSorgu, QStringLiteral("Sorgu"));
     PageControl1->addTab(TabListe, QStringLiteral("Liste"));
     root->addWidget(PageControl1, 1);
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { btnListeClick(); }));
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnExcel, &QToolButton::clicked, this, guarded([this] { btnExcelClick(); }));
-    connect(btnDizayn, &QToolButton::clicked, this, guarded([this] { btnDizaynClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DblClick(); }));
 }
 
@@ -246,8 +249,11 @@ TfLogViewList::TfLogViewList(QWidget* parent)
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    const QSize buttonSize(90, 40);
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("     Çıkış     "), buttonSize);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnCikis", QStringLiteral("     Çıkış     "), QStyle::SP_FileIcon,
+                                     [this] { closeForm(*this); })
+                       .textOnly(QSize(90, 40))
+                       .into(&btnCikis)});
     root->addWidget(bar);
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -271,7 +277,6 @@ TfLogViewList::TfLogViewList(QWidget* parent)
     for (int c = 1; c < 4; ++c) StringGrid1->setColumnHidden(c, true);
     StringGrid1->setCurrentCell(0, 0);
     root->addWidget(StringGrid1, 1);
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, guarded([this] { StringGrid1DblClick(); }));
 }
 

@@ -36,17 +36,16 @@ Tfsordepodurum::Tfsordepodurum(QWidget* parent)
     : ReportForm("fsordepodurum", QStringLiteral("Depo Bakiye Listesi"), Shape::Flush, parent)
 {
     setListColour(*this);
-    setToolBar({ReportButton::liste("ToolButton4", QStringLiteral("&Liste")).runs([this] { ToolButton4Click(); }),
-                ReportButton::rapor("ToolButton7", QStringLiteral("&Yazdır")).runs([this] { ToolButton7Click(); }),
+    setToolBar({ReportButton::liste("ToolButton4", QStringLiteral("&Liste")).runs([this] { ToolButton4Click(); })
+                    .into(&ToolButton4),
+                ReportButton::rapor("ToolButton7", QStringLiteral("&Yazdır")).runs([this] { ToolButton7Click(); })
+                    .into(&ToolButton7),
                 // The export lists anew first and asks for no right.
-                ReportButton::excel("ToolButton5", QStringLiteral("Excel Dökümü")).runs([this] { ToolButton5Click(); }),
+                ReportButton::excel("ToolButton5", QStringLiteral("Excel Dökümü")).runs([this] { ToolButton5Click(); })
+                    .into(&ToolButton5),
                 ReportButton::cikis("ToolButton6", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
                     ToolButton6Click();
-                })});
-    ToolButton4 = button("ToolButton4");
-    ToolButton7 = button("ToolButton7");
-    ToolButton5 = button("ToolButton5");
-    ToolButton6 = button("ToolButton6");
+                }).into(&ToolButton6)});
 
     // Warehouse, item and account look up as the movement table's dictionary says.
     QueryPanel* panel = queryPanel();

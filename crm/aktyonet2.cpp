@@ -14,6 +14,7 @@
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/openform.h"
+#include "framework/reportform.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 
@@ -42,13 +43,26 @@ Tfaktyonet2::Tfaktyonet2(QWidget* parent)
     setWindowTitle(QStringLiteral("Kampanya Yönetimi"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* bar = new BilgiGirisBar(this);
-    tbKampanya = bar->addBarButton("tbKampanya", QStringLiteral("Kampanya"), QStyle::SP_DirOpenIcon);
-    tbSorgu = bar->addBarButton("tbSorgu", QStringLiteral("Kampanya Sorgu"), QStyle::SP_FileDialogContentsView);
-    tbEkle = bar->addBarButton("tbEkle", QStringLiteral("Kampanya Ekle"), QStyle::SP_FileIcon);
-    tbDuzelt = bar->addBarButton("tbDuzelt", QStringLiteral("Kampanya Düzelt"), QStyle::SP_FileDialogDetailedView);
-    tbIptal = bar->addBarButton("tbIptal", QStringLiteral("Kampanya İptal "), QStyle::SP_TrashIcon);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("tbKampanya", QStringLiteral("Kampanya"), QStyle::SP_DirOpenIcon,
+                                     [this] { KampanyaAc(); })
+                       .into(&tbKampanya),
+                   ReportButton::own("tbSorgu", QStringLiteral("Kampanya Sorgu"), QStyle::SP_FileDialogContentsView,
+                                     [this] { tbSorguClick(); })
+                       .into(&tbSorgu),
+                   ReportButton::own("tbEkle", QStringLiteral("Kampanya Ekle"), QStyle::SP_FileIcon,
+                                     [this] { tbEkleClick(); })
+                       .into(&tbEkle),
+                   ReportButton::own("tbDuzelt", QStringLiteral("Kampanya Düzelt"), QStyle::SP_FileDialogDetailedView,
+                                     [this] { tbDuzeltClick(); })
+                       .into(&tbDuzelt),
+                   ReportButton::own("tbIptal", QStringLiteral("Kampanya İptal "), QStyle::SP_TrashIcon,
+                                     [this] { tbIptalClick(); })
+                       .into(&tbIptal),
+                   ReportButton::own("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { tbCikisClick(); })
+                       .afterSeparator()
+                       .into(&tbCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -73,15 +87,6 @@ Tfaktyonet2::Tfaktyonet2(QWidget* parent)
     layout->addWidget(PageControl1, 1);
     resize(900, 560);
 
-    const auto on = [this](QToolButton* b, void (Tfaktyonet2::*h)()) {
-        connect(b, &QToolButton::clicked, this, guarded([this, h] { (this->*h)(); }));
-    };
-    on(tbKampanya, &Tfaktyonet2::KampanyaAc);
-    on(tbSorgu, &Tfaktyonet2::tbSorguClick);
-    on(tbEkle, &Tfaktyonet2::tbEkleClick);
-    on(tbDuzelt, &Tfaktyonet2::tbDuzeltClick);
-    on(tbIptal, &Tfaktyonet2::tbIptalClick);
-    on(tbCikis, &Tfaktyonet2::tbCikisClick);
     for (DataGrid* g : {cxGridAcik, cxGridKapali})
         connect(g, &DataGrid::activated, this, guarded([this] { KampanyaAc(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded([this](int) {

@@ -32,15 +32,11 @@ const FormDeclaration& Tfaktyonetsorgu::declaration()
 
 Tfaktyonetsorgu::Tfaktyonetsorgu(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kampanya Yönetimi"));
+    takeDeclaration(declaration());
 }
 
 void Tfaktyonetsorgu::MasterShow()
 {
-    DosyaAdi = kPAZPRJM;
-    EkranKodu = QStringLiteral("0987");
-    ModulKodu = QStringLiteral("M_PAZARLAMA");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Kampanya Yönetimi"));

@@ -119,10 +119,9 @@ void cagriKartSikayetleri(CagriAramaSorgusu& s, const QStringList& kodlar)
 // The keys are the dialog's own (`keyPressEvent`).
 TfcallcenterAra::TfcallcenterAra(QWidget* parent) : ReportDialog("TfcallcenterAra", QStringLiteral("Sorgu"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { tbListeClick(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { reject(); })});
-    tbListe = button("tbListe");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { tbListeClick(); })
+                    .into(&tbListe),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { reject(); }).into(&tbCikis)});
 
     auto* conds = new QWidget(this);
     auto* g = new QGridLayout(conds);

@@ -220,9 +220,6 @@ void Tffirsat::MasterShow()
     firsat.Connection = &db;
     for (QueryDataSet* q : {&stok, &doviz, &kart, &gorusmeler}) q->Connection = &db;
     u4FormDiziEkle(&Tffirsat::staticMetaObject);
-    DosyaAdi = kBaslik;
-    ModulKodu = QStringLiteral("M_FIRSAT");
-    EkranKodu = QStringLiteral("0162");
     if (firsat.fieldCount() == 0) u4AlanlariYapBag(kBaslik, firsat, db);
     if (firsath.fieldCount() == 0) {
         u4AlanlariYapBag(kSatir, firsath, db);

@@ -23,8 +23,6 @@ Tfgorusmekisit::Tfgorusmekisit(QWidget* parent) : TfBaseFormDBM(parent)
 
 void Tfgorusmekisit::MasterShow()
 {
-    EkranKodu = QStringLiteral("0141");
-    DosyaAdi = QStringLiteral("GORUSMEKISIT");
     TfBaseFormDBM::MasterShow();
 }
 

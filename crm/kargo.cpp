@@ -38,15 +38,11 @@ const FormDeclaration& TfKargo::declaration()
 
 TfKargo::TfKargo(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kargo Takibi"));
+    takeDeclaration(declaration());
 }
 
 void TfKargo::MasterShow()
 {
-    DosyaAdi = kKARGO;
-    ModulKodu = QStringLiteral("M_KARGO");
-    EkranKodu = QStringLiteral("0986");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Kargo Takibi"));
     if (Field* f = dSet.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");

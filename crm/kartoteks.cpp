@@ -137,14 +137,12 @@ const FormDeclaration& Tfkartomast::declaration()
 
 Tfkartomast::Tfkartomast(QWidget* parent) : TForm1(parent), KARTX(nullptr, QStringLiteral("KARTX"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kartoteks"));
+    takeDeclaration(declaration());
     useLiveMaster(KARTX);
 }
 
 void Tfkartomast::MasterShow()
 {
-    EkranKodu = QStringLiteral("0970");
     ModulKodu = QStringLiteral("M_GNL_KARTOTEKS");
     KARTX.Connection = Baglanti ? Baglanti : &dbDeri().connection();
     TForm1::MasterShow();
@@ -187,8 +185,7 @@ const FormDeclaration& Tfkartogir::declaration()
 
 Tfkartogir::Tfkartogir(QWidget* parent) : TForm1(parent), KULL(nullptr, QStringLiteral("KULL"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kartoteks Liste Tanımı"));
+    takeDeclaration(declaration());
     useLiveMaster(KULL);
     auto* l = new QGridLayout(GirisPaneli);
     l->setContentsMargins(8, 10, 8, 8);

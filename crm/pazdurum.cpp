@@ -146,10 +146,9 @@ KupAlanlari pazDurumKupAlanlari(const GridDef& Kolonlar, const DataSet& Veri)
 Tfpazdurum::Tfpazdurum(QWidget* parent)
     : ReportForm("fpazdurum", QStringLiteral("Firma İstatistikleri"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("    Rapor    ")).runs([this] { btnRaporClick(); }),
-                ReportButton::cikis("btnCikis").afterSeparator()});
-    btnRapor = button("btnRapor");
-    btnCikis = button("btnCikis");
+    setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("    Rapor    ")).runs([this] { btnRaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::cikis("btnCikis").afterSeparator().into(&btnCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

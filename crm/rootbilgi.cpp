@@ -132,8 +132,7 @@ const FormDeclaration& Tfrootbilgi::declaration()
 
 Tfrootbilgi::Tfrootbilgi(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Rota Bilgileri"));
+    takeDeclaration(declaration());
 
     PageDetay = new QTabWidget(TabSheet1);
     PageDetay->setObjectName(QStringLiteral("PageDetay"));
@@ -211,9 +210,6 @@ double Tfrootbilgi::rootNo() const
 void Tfrootbilgi::MasterShow()
 {
     resize(720, 560);
-    DosyaAdi = kROOTM;
-    ModulKodu = QStringLiteral("M_ROOT");
-    EkranKodu = QStringLiteral("1369");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     GridDef sekil;
     QString baslik, alanlar;

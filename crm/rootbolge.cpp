@@ -41,8 +41,7 @@ const FormDeclaration& Tfrootbolge::declaration()
 
 Tfrootbolge::Tfrootbolge(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Bölge Rotaları"));
+    takeDeclaration(declaration());
     PageDetay = new QTabWidget(TabSheet1);
     PageDetay->setObjectName(QStringLiteral("PageDetay"));
     tsRoot = new QWidget;
@@ -64,9 +63,6 @@ Tfrootbolge::~Tfrootbolge() = default;
 void Tfrootbolge::MasterShow()
 {
     resize(720, 540);
-    DosyaAdi = kROOT_BOLGE;
-    ModulKodu = QStringLiteral("M_ROOT_BOLGE");
-    EkranKodu = QStringLiteral("1368");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     rootlar->setLayout(QStringLiteral("L_ROOTM"), *Baglanti);
     TfBaseFormDBM::MasterShow();

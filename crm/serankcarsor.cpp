@@ -27,10 +27,9 @@ namespace vx {
 Tfserankcarsor::Tfserankcarsor(TfSoruformM& sheet, QWidget* parent)
     : ReportDialog("Tfserankcarsor", QStringLiteral("Sorgu"), Shape::Flush, parent), m_sheet(sheet)
 {
-    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { tbListeClick(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { tbListeClick(); })
+                    .into(&tbListe),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     auto* panel = new QueryPanel(this);
     std::tie(edTarih1, edTarih2) = panel->addDates(QStringLiteral("Gidilen Tarih"), "edTarih1", "edTarih2");

@@ -84,8 +84,7 @@ const FormDeclaration& Tfsikayet::declaration()
 Tfsikayet::Tfsikayet(QWidget* parent)
     : TfBaseFormDBM(parent), kart(nullptr, QStringLiteral("select * from KART where KODU=:KODU"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Müşteri Şikayet Takibi"));
+    takeDeclaration(declaration());
     buildPages();
     buildMenu();
 }
@@ -176,9 +175,6 @@ void Tfsikayet::EkAlanlariYap()
 
 void Tfsikayet::MasterShow()
 {
-    DosyaAdi = QStringLiteral("SIKAYET");
-    EkranKodu = QStringLiteral("0950");
-    ModulKodu = QStringLiteral("M_KALITE_SIKAYET");
     resize(kWidth, kHeight);
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     kart.Connection = Baglanti;

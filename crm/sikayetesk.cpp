@@ -33,8 +33,7 @@ Tfsikayetesk::Tfsikayetesk(QWidget* parent)
       eskyapan(nullptr, QStringLiteral("select * from PERS where PKODU=:ESKYAPAN")),
       eskedilen(nullptr, QStringLiteral("select * from PERS where PKODU=:ESKEDILEN"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Ticket Eskalasyon"));
+    takeDeclaration(declaration());
     ppEsk = addOperationsMenu("ppEsk", sbIslemler);
     MailGonder1 = addOperation(ppEsk, "İlgiliye Mail Gönder", QKeySequence(), [this] { MailGonder1Click(); });
     CariKart1 = addOperation(ppEsk, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
@@ -59,8 +58,6 @@ void Tfsikayetesk::EkAlanlariYap()
 
 void Tfsikayetesk::MasterShow()
 {
-    DosyaAdi = QStringLiteral("SIKAYETESK");
-    EkranKodu = QStringLiteral("0952");
     ListeKodu = QStringLiteral("L_SIKAYETESK");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     for (QueryDataSet* q : {&kart, &eskyapan, &eskedilen}) q->Connection = Baglanti;

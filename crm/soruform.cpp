@@ -42,8 +42,7 @@ const FormDeclaration& TfSoruform::declaration()
 TfSoruform::TfSoruform(QWidget* parent)
     : Tfmastdet2(parent), soruform(nullptr, QStringLiteral("SORUFORM")), soruforh(nullptr, QStringLiteral("SORUFORH"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Soru Giriş Formu"));
+    takeDeclaration(declaration());
     useLiveMaster(soruform);
     declareDetail(soruforh);
     soruforh.OrderBy = QStringLiteral("SIRANO");
@@ -60,9 +59,6 @@ void TfSoruform::MasterShow()
     Database& db = dbDeri().connection();
     soruform.Connection = &db;
     if (soruform.fieldCount() == 0) u4AlanlariYapBag(soruform.TableName, soruform, db);
-    DosyaAdi = QStringLiteral("SORUFORM");
-    ModulKodu = QStringLiteral("M_KALITE_SORUFORM");
-    EkranKodu = QStringLiteral("0953");
     Tfmastdet2::MasterShow();
     Kopyasnolutur1 = ppMenu->addAction(QStringLiteral("Kopyasını oluştur"));
     Kopyasnolutur1->setObjectName(QStringLiteral("Kopyasnolutur1"));

@@ -127,8 +127,6 @@ void TfSoruformM::MasterShow()
     };
     formNo.OnChange = [this](Field&) { SoruFormMFORMNOChange(); };
     soruformm.FieldByName(QStringLiteral("AFIS")).OnChange = [this](Field&) { soruformmAFISChange(); };
-    DosyaAdi = QStringLiteral("SORUFORMM");
-    ModulKodu = QStringLiteral("M_KALITE_DENETLEME");
     EkranKodu = AnketMi ? QStringLiteral("0955") : QStringLiteral("0954");
     Tfmastdet2::MasterShow();
     if (AnketMi) {

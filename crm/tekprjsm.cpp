@@ -68,8 +68,7 @@ TfTekPrjsm::TfTekPrjsm(QWidget* parent)
     : Tfmastdet2i(parent), tekprjsm(nullptr, QStringLiteral("TEKPRJSM")), tekprjsh(nullptr, QStringLiteral("TEKPRJSH")),
       projeler(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Proje Çalışma Süreleri"));
+    takeDeclaration(declaration());
     useLiveMaster(tekprjsm);
     declareDetail(tekprjsh);
     tekprjsh.OrderBy = QStringLiteral("PRJSHNO");

@@ -188,8 +188,7 @@ Tftekproje::Tftekproje(QWidget* parent)
       calsaat(nullptr, QStringLiteral("select PRJNO,SUM(SURE) as CALSAAT from TEKPRJSH GROUP BY PRJNO")),
       teklifler(nullptr), alinanSip(nullptr), verilenSip(nullptr), aktiviteler(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Proje"));
+    takeDeclaration(declaration());
     useLiveMaster(tekproje);
     adimlar.CachedUpdates = true;
     // Money, stock, production and service records that carry the number keep the project.

@@ -304,17 +304,14 @@ Tfarz_bakimli::Tfarz_bakimli(QWidget* parent)
       Liste(dbDeri().connection())
 {
     setToolBar({ReportButton::own("tbtnfisac", QStringLiteral("      Fiş &Aç      "), QStyle::SP_FileIcon,
-                                  [this] { tbtnfisacClick(); }),
+                                  [this] { tbtnfisacClick(); }).into(&tbtnfisac),
                 ReportButton::own("ToolButton2", QStringLiteral("&T.Seç"), QStyle::SP_DialogApplyButton,
-                                  [this] { ToolButton2Click(); }),
+                                  [this] { ToolButton2Click(); }).into(&ToolButton2),
                 ReportButton::rapor("tbtnrapor", QStringLiteral("     &Rapor     "))
                     .withIcon(QStyle::SP_FileDialogDetailedView)
-                    .runs([this] { tbtnraporClick(); }),
-                ReportButton::cikis("ToolButton8", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton8Click(); })});
-    tbtnfisac = button("tbtnfisac");
-    ToolButton2 = button("ToolButton2");
-    tbtnrapor = button("tbtnrapor");
-    ToolButton8 = button("ToolButton8");
+                    .runs([this] { tbtnraporClick(); }).into(&tbtnrapor),
+                ReportButton::cikis("ToolButton8", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton8Click(); })
+                    .into(&ToolButton8)});
 
     Panel1 = new QueryPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -49,15 +49,11 @@ const FormDeclaration& Tfarz_karaliste::declaration()
 
 Tfarz_karaliste::Tfarz_karaliste(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kara Liste"));
+    takeDeclaration(declaration());
 }
 
 void Tfarz_karaliste::MasterShow()
 {
-    DosyaAdi = kTEKNIKT_KLST;
-    EkranKodu = QStringLiteral("0132");
-    ModulKodu = QStringLiteral("M_SRV_KARALISTE");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Kara Liste"));
     const std::pair<const char*, const char*> etiketler[] = {

@@ -32,10 +32,10 @@ Tfarz_karaliste_knt::Tfarz_karaliste_knt(QWidget* parent)
     : ReportForm("Tfarz_karaliste_knt", QStringLiteral("Kara Liste Kontrol"), Shape::Flush, parent)
 {
     // "Liste" prints the grid.
-    setToolBar({ReportButton::rapor("ToolButton1", QStringLiteral("      Liste      ")).runs([this] { ToolButton1Click(); }),
-                ReportButton::cikis("ToolButton2").afterSeparator().runs([this] { ToolButton2Click(); })});
-    ToolButton1 = button("ToolButton1");
-    ToolButton2 = button("ToolButton2");
+    setToolBar({ReportButton::rapor("ToolButton1", QStringLiteral("      Liste      ")).runs([this] { ToolButton1Click(); })
+                    .into(&ToolButton1),
+                ReportButton::cikis("ToolButton2").afterSeparator().runs([this] { ToolButton2Click(); })
+                    .into(&ToolButton2)});
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(false);

@@ -26,16 +26,12 @@ const FormDeclaration& Tfarz_oh3::declaration()
 
 Tfarz_oh3::Tfarz_oh3(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Cihaz Ölçüm Birim Kodları"));
+    takeDeclaration(declaration());
     deleteGuards = {{QStringLiteral("ARZ_OH"), QStringLiteral("BIRIMKOD"), QStringLiteral("Birim kod ölçümlerde kulanılmış")}};
 }
 
 void Tfarz_oh3::MasterShow()
 {
-    DosyaAdi = kARZ_OK;
-    EkranKodu = QStringLiteral("0243");
-    ModulKodu = QStringLiteral("M_CIHAZBIRIM");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Cihaz Ölçüm Birim Kodları"));
 }

@@ -62,19 +62,14 @@ Tfarztekrarsor::Tfarztekrarsor(QWidget* parent)
     : ReportForm("Tfarztekrarsor", QStringLiteral("Tekrarlanan Servisler"), Shape::Flush, parent)
 {
     // The pages are the form's own: the list's columns follow the report's shape.
-    setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); }),
-                ReportButton::rapor("tbRapor").afterSeparator().runs([this] { tbRaporClick(); }),
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); })
+                    .into(&tbListe),
+                ReportButton::rapor("tbRapor").afterSeparator().runs([this] { tbRaporClick(); }).into(&tbRapor),
                 ReportButton::own("tbDetayliRapor", QStringLiteral("Detaylı Rapor"), QStyle::SP_FileDialogContentsView,
-                                  [this] { tbDetayliRaporClick(); }),
-                ReportButton::excel("tbExcel", QStringLiteral("Excel")).runs([this] { tbExcelClick(); }),
-                ReportButton::listeDizayni("tbDizayn").runs([this] { tbDizaynClick(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbRapor = button("tbRapor");
-    tbDetayliRapor = button("tbDetayliRapor");
-    tbExcel = button("tbExcel");
-    tbDizayn = button("tbDizayn");
-    tbCikis = button("tbCikis");
+                                  [this] { tbDetayliRaporClick(); }).into(&tbDetayliRapor),
+                ReportButton::excel("tbExcel", QStringLiteral("Excel")).runs([this] { tbExcelClick(); }).into(&tbExcel),
+                ReportButton::listeDizayni("tbDizayn").runs([this] { tbDizaynClick(); }).into(&tbDizayn),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     // "Sorgu"
     auto* sorgu = new QWidget(this);

@@ -16,6 +16,7 @@
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/reportform.h"
 #include "framework/scheduler.h"
 #include "framework/u4pencere.h"
 #include "service/arz_b.h"
@@ -55,16 +56,12 @@ QDateTime tarihDegeri(const QVariant& v)
 
 } // namespace
 
-TfEkipTakipPlan::TfEkipTakipPlan(QWidget* parent) : QWidget(parent)
+TfEkipTakipPlan::TfEkipTakipPlan(QWidget* parent)
+    : ReportForm("TfEkipTakipPlan", QStringLiteral("İş Planı"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("TfEkipTakipPlan"));
-    setWindowTitle(QStringLiteral("İş Planı"));
     resize(1100, 680);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    ToolButton7 = bar->addBarButton("ToolButton7", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton1").runs([this] { ToolButton1Click(); }).into(&ToolButton1),
+                ReportButton::cikis("ToolButton7").runs([this] { ToolButton7Click(); }).into(&ToolButton7)});
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     auto* sol = new QWidget(split);
@@ -107,11 +104,7 @@ TfEkipTakipPlan::TfEkipTakipPlan(QWidget* parent) : QWidget(parent)
     split->setStretchFactor(1, 1);
     split->setSizes({200, 900});
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(bar);
-    lay->addWidget(split, 1);
+    body()->addWidget(split, 1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -132,8 +125,6 @@ TfEkipTakipPlan::TfEkipTakipPlan(QWidget* parent) : QWidget(parent)
                 Timer1->stop();
                 gecDoldur();
             }));
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(this, &TfEkipTakipPlan::ToolButton1Click));
-    connect(ToolButton7, &QToolButton::clicked, this, guarded(this, &TfEkipTakipPlan::ToolButton7Click));
     connect(btnTumunuSec, &QToolButton::clicked, this, guarded([this] { Resources_checkAll(true); }));
     connect(btnTumunuKaldir, &QToolButton::clicked, this, guarded([this] { Resources_checkAll(false); }));
     connect(Ac1, &QAction::triggered, this, guarded(this, &TfEkipTakipPlan::Ac1Click));

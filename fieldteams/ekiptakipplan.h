@@ -4,12 +4,12 @@
 // appointment is written straight back into its slip or activity.
 #include "fieldteams/ekipgonder.h"
 #include "framework/aktivitesahibi.h"
+#include "framework/reportform.h"
 #include "service/arzetki.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 class QAction;
 class QMenu;
@@ -22,7 +22,7 @@ namespace vx {
 class Scheduler;
 struct SchedulerEvent;
 
-class TfEkipTakipPlan : public QWidget, public ArzKapanisSahibi, public GorusmeSahibi {
+class TfEkipTakipPlan : public ReportForm, public ArzKapanisSahibi, public GorusmeSahibi {
     Q_OBJECT
 public:
     explicit TfEkipTakipPlan(QWidget* parent = nullptr);

@@ -70,10 +70,8 @@ TfEkipTakipPlanLst::TfEkipTakipPlanLst(QWidget* parent)
     resize(900, 560);
     setToolBar({ReportButton::rapor("ToolButton1")
                     .withIcon(QStyle::SP_FileDialogContentsView)
-                    .runs([this] { ToolButton1Click(); }),
-                ReportButton::cikis("ToolButton7").runs([this] { close(); })});
-    ToolButton1 = button("ToolButton1");
-    ToolButton7 = button("ToolButton7");
+                    .runs([this] { ToolButton1Click(); }).into(&ToolButton1),
+                ReportButton::cikis("ToolButton7").runs([this] { close(); }).into(&ToolButton7)});
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setEditable(false);

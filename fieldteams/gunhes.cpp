@@ -13,6 +13,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/reportform.h"
 #include "framework/u4menu.h"
 #include "framework/u4pencere.h"
 
@@ -121,10 +122,18 @@ Tfgunhes::Tfgunhes(QWidget* parent) : TfBaseForm(parent), CALGUN(&dbDeri().conne
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnYilEkle = bar->addBarButton("btnYilEkle", QStringLiteral("Yıl &Ekle"), QStyle::SP_FileDialogNewFolder);
-    btnYilSil = bar->addBarButton("btnYilSil", QStringLiteral("Yıl &Sil"), QStyle::SP_TrashIcon);
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnYilEkle", QStringLiteral("Yıl &Ekle"), QStyle::SP_FileDialogNewFolder,
+                                     [this] { YilEkleClick(); })
+                       .into(&btnYilEkle),
+                   ReportButton::own("btnYilSil", QStringLiteral("Yıl &Sil"), QStyle::SP_TrashIcon, [this] { YilSilClick(); })
+                       .into(&btnYilSil),
+                   ReportButton::own("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView,
+                                     [this] { RaporClick(); })
+                       .into(&btnRapor),
+                   ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { closeForm(*this); })
+                       .into(&btnCikis)});
 
     auto* panel = new QWidget(this);
     auto* h = new QHBoxLayout(panel);
@@ -153,10 +162,6 @@ Tfgunhes::Tfgunhes(QWidget* parent) : TfBaseForm(parent), CALGUN(&dbDeri().conne
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { DBGrid1DblClick(); }));
     connect(MonthCalendar1, &QCalendarWidget::clicked, this, guarded([this](QDate d) { MonthCalendar1Click(d); }));
     connect(MonthCalendar1, &QCalendarWidget::activated, this, guarded([this](QDate d) { MonthCalendar1DblClick(d); }));
-    connect(btnYilEkle, &QToolButton::clicked, this, guarded([this] { YilEkleClick(); }));
-    connect(btnYilSil, &QToolButton::clicked, this, guarded([this] { YilSilClick(); }));
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { RaporClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
 }
 
 Tfgunhes::~Tfgunhes()

@@ -42,15 +42,15 @@ const QString kGeri = QStringLiteral("&Geri");
 Tfrapservisprim::Tfrapservisprim(QWidget* parent)
     : ReportForm("frapservisprim", QStringLiteral("Servis Prim Raporu"), Shape::Body, parent)
 {
-    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
-                ReportButton::rapor("btnRapor", QStringLiteral("&Rapor")).runs([this] { btnRaporClick(); }),
-                ReportButton::excel("btnExcel", QStringLiteral("Excel Dökümü ")).runs([this] { btnExcelClick(); }),
-                ReportButton::cikis("btnCikis", kCikis).afterSeparator().runs([this] { btnCikisClick(); })});
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); })
+                    .into(&btnListe),
+                ReportButton::rapor("btnRapor", QStringLiteral("&Rapor")).runs([this] { btnRaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::excel("btnExcel", QStringLiteral("Excel Dökümü ")).runs([this] { btnExcelClick(); })
+                    .into(&btnExcel),
+                ReportButton::cikis("btnCikis", kCikis).afterSeparator().runs([this] { btnCikisClick(); })
+                    .into(&btnCikis)});
     enterListe = false;
-    btnListe = button("btnListe");
-    btnRapor = button("btnRapor");
-    btnExcel = button("btnExcel");
-    btnCikis = button("btnCikis");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -82,10 +82,9 @@ QByteArray arzAnalizGrafigi(DataSet& aylik)
 
 Tfrarzanalizsor::Tfrarzanalizsor(QWidget* parent) : ReportForm("Tfrarzanalizsor", QString(), Shape::Body, parent)
 {
-    setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); }),
-                ReportButton::cikis("tbCikis", QStringLiteral("Çı&kış")).afterSeparator()});
-    tbListe = button("tbListe");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("&Liste")).runs([this] { tbListeClick(); })
+                    .into(&tbListe),
+                ReportButton::cikis("tbCikis", QStringLiteral("Çı&kış")).afterSeparator().into(&tbCikis)});
 
     panel = queryPanel();
     const QueryLookup kart{.field = QString(), .table = QStringLiteral("KART"), .key = QStringLiteral("KODU"), .filter = QString()};

@@ -130,15 +130,14 @@ Tfrwrongokodview::Tfrwrongokodview(QWidget* parent)
 {
     setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("&Sorgu Başlat"))
                     .withIcon(QStyle::SP_BrowserReload)
-                    .runs([this] { ToolButton3Click(); }),
-                ReportButton::rapor("ToolButton6", QStringLiteral("&Rapor")).runs([this] { ToolButton6Click(); }),
-                ReportButton::excel("ToolButton7", QStringLiteral("E&xcel")).runs([this] { ToolButton7Click(); }),
-                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { btnCikisClick(); })});
+                    .runs([this] { ToolButton3Click(); }).into(&ToolButton3),
+                ReportButton::rapor("ToolButton6", QStringLiteral("&Rapor")).runs([this] { ToolButton6Click(); })
+                    .into(&ToolButton6),
+                ReportButton::excel("ToolButton7", QStringLiteral("E&xcel")).runs([this] { ToolButton7Click(); })
+                    .into(&ToolButton7),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { btnCikisClick(); })
+                    .into(&btnCikis)});
     enterListe = false;
-    ToolButton3 = button("ToolButton3");
-    ToolButton6 = button("ToolButton6");
-    ToolButton7 = button("ToolButton7");
-    btnCikis = button("btnCikis");
     DBGrid2 = new DataGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditable(false);

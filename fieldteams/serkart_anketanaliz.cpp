@@ -185,16 +185,14 @@ Tfserkart_anketanaliz::Tfserkart_anketanaliz(QWidget* parent)
 {
     setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("&Rapor"))
                     .withIcon(QStyle::SP_FileDialogDetailedView)
-                    .runs([this] { btnRaporClick(); }),
-                ReportButton::own("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DirLinkIcon, [this] { btnMailClick(); }),
+                    .runs([this] { btnRaporClick(); }).into(&btnRapor),
+                ReportButton::own("btnMail", QStringLiteral("&Mail Gönder"), QStyle::SP_DirLinkIcon, [this] { btnMailClick(); })
+                    .into(&btnMail),
                 ReportButton::excel("BtnExcel", QStringLiteral("Pers. Puanları Excel Dökümü"))
                     .withIcon(QStyle::SP_FileIcon)
-                    .runs([this] { BtnExcelClick(); }),
-                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { btnCikisClick(); })});
-    btnRapor = button("btnRapor");
-    btnMail = button("btnMail");
-    BtnExcel = button("BtnExcel");
-    btnCikis = button("btnCikis");
+                    .runs([this] { BtnExcelClick(); }).into(&BtnExcel),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { btnCikisClick(); })
+                    .into(&btnCikis)});
 
     // The scope: six choices, each with its own edit.
     auto* kapsamKutu = new QGroupBox(QStringLiteral("Kapsam"), this);

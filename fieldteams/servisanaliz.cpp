@@ -24,10 +24,10 @@ ServisSorguFormu::ServisSorguFormu(QWidget* parent, const char* name, const QStr
     : ReportForm(name, baslik, Shape::Body, parent)
 {
     setListColour(*this);
-    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); }),
-                ReportButton::cikis("btnCikis", cikis).afterSeparator().runs([this] { btnCikisClick(); })});
-    btnListe = button("btnListe");
-    btnCikis = button("btnCikis");
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("&Liste")).runs([this] { btnListeClick(); })
+                    .into(&btnListe),
+                ReportButton::cikis("btnCikis", cikis).afterSeparator().runs([this] { btnCikisClick(); })
+                    .into(&btnCikis)});
     panel = queryPanel();
 }
 

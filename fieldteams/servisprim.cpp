@@ -21,14 +21,11 @@ const FormDeclaration& Tfservisprim::declaration()
 
 Tfservisprim::Tfservisprim(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Servis Prim Girişleri"));
+    takeDeclaration(declaration());
 }
 
 void Tfservisprim::MasterShow()
 {
-    DosyaAdi = QStringLiteral("SERPRIM");
-    EkranKodu = QStringLiteral("1365");
     ListeKodu = QStringLiteral("L_SERVISPRIM");
     TfBaseFormDBM::MasterShow();
     if (Field* no = dSet.FindField(QStringLiteral("REFNO"))) no->DisplayFormat = QStringLiteral("0");

@@ -45,10 +45,9 @@ Tfsozbakcihaz::Tfsozbakcihaz(QWidget* parent)
     // "Tamam" lists.
     setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("    Tamam    "))
                     .withIcon(QStyle::SP_DialogOkButton)
-                    .runs([this] { ToolButton3Click(); }),
-                ReportButton::cikis("ToolButton4").afterSeparator().runs([this] { ToolButton4Click(); })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+                    .runs([this] { ToolButton3Click(); }).into(&ToolButton3),
+                ReportButton::cikis("ToolButton4").afterSeparator().runs([this] { ToolButton4Click(); })
+                    .into(&ToolButton4)});
     QueryPanel* panel = queryPanel();
     edKodu = panel->addCode(QStringLiteral("C.H.Kodu"), "edKodu", {.field = QStringLiteral("TEKNIKT.KODU")});
     edSistem = panel->addCode(QStringLiteral("Sistem"), "edSistem", {.field = QStringLiteral("TEKNIKT.SISTEM")});

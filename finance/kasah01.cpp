@@ -70,8 +70,7 @@ const FormDeclaration& Tfkasah01::declaration()
 
 Tfkasah01::Tfkasah01(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kasa Hareketleri"));
+    takeDeclaration(declaration());
 }
 
 Tfkasah01::~Tfkasah01() = default;
@@ -93,8 +92,6 @@ void Tfkasah01::set(const char* field, const QVariant& v)
 
 void Tfkasah01::MasterShow()
 {
-    DosyaAdi = QStringLiteral("KASAH");
-    EkranKodu = QStringLiteral("0077");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (dSet.fieldCount() == 0 && Baglanti) u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
     wholeNumbers(dSet);

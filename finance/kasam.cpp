@@ -29,8 +29,6 @@ TfKasam::TfKasam(QWidget* parent) : TfKodTablosu(parent, declaration())
 
 void TfKasam::MasterShow()
 {
-    DosyaAdi = QStringLiteral("KASAM");
-    EkranKodu = QStringLiteral("0078");
     TfKodTablosu::MasterShow();
     if (!KasaKod.trimmed().isEmpty()) onDegerYaz(*this, {{QStringLiteral("KASAKOD"), KasaKod}});
     pointAuthorityLookups(*this, false);

@@ -27,16 +27,12 @@ const FormDeclaration& Tfkredi::declaration()
 
 Tfkredi::Tfkredi(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Krediler"));
+    takeDeclaration(declaration());
 }
 
 void Tfkredi::MasterShow()
 {
     AnahtarAlanlar = {QStringLiteral("KREDIKODU")};
-    DosyaAdi = QStringLiteral("KRM");
-    ModulKodu = QStringLiteral("M_BNKREDI_HAR");
-    EkranKodu = QStringLiteral("1510");
     TfBaseFormDBM::MasterShow();
     if (!GeridemePlan1) {
         GeridemePlan1 = addOperation(ppMenu, "Geri Ödeme Planı", QKeySequence(Qt::Key_F7), [this] { GeridemePlan1Click(); });

@@ -15,6 +15,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/reportform.h"
 #include "framework/unboundedits.h"
 #include "reporting/ultimdbreport.h"
 
@@ -157,15 +158,26 @@ TfKredi_OdmPln::TfKredi_OdmPln(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnHesapla = bar->addBarButton("btnHesapla", QStringLiteral("Kredi Hesapla"), QStyle::SP_BrowserReload);
-    bar->addSeparator();
-    btnYeni = bar->addBarButton("btnYeni", QStringLiteral("Yeni Kayıt"), QStyle::SP_FileIcon);
-    btnAraya = bar->addBarButton("btnAraya", QStringLiteral("Yeni Kayıt (Araya)"), QStyle::SP_FileLinkIcon);
-    btnIptal = bar->addBarButton("btnIptal", QStringLiteral("İptal"), QStyle::SP_TrashIcon);
-    btnOdendi = bar->addBarButton("btnOdendi", QStringLiteral("Ödeme Durumu"), QStyle::SP_DialogApplyButton);
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    addOutputButtons(bar, btnRapor, btnExcel, btnListDiz, btnCikis);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnHesapla", QStringLiteral("Kredi Hesapla"), QStyle::SP_BrowserReload,
+                                     [this] { KrediHesap(); })
+                       .into(&btnHesapla),
+                   ReportButton::own("btnYeni", QStringLiteral("Yeni Kayıt"), QStyle::SP_FileIcon,
+                                     [this] { YeniKayitClick(false); })
+                       .afterSeparator()
+                       .into(&btnYeni),
+                   ReportButton::own("btnAraya", QStringLiteral("Yeni Kayıt (Araya)"), QStyle::SP_FileLinkIcon,
+                                     [this] { YeniKayitClick(true); })
+                       .into(&btnAraya),
+                   ReportButton::own("btnIptal", QStringLiteral("İptal"), QStyle::SP_TrashIcon, [this] { IptalClick(); })
+                       .into(&btnIptal),
+                   ReportButton::own("btnOdendi", QStringLiteral("Ödeme Durumu"), QStyle::SP_DialogApplyButton,
+                                     [this] { OdendiClick(); })
+                       .into(&btnOdendi),
+                   ReportButton::own("ToolButton2", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton,
+                                     [this] { ToolButton2Click(); })
+                       .into(&ToolButton2)});
+    addBarButtons(bar, this, outputButtons(this));
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -223,16 +235,6 @@ TfKredi_OdmPln::TfKredi_OdmPln(QWidget* parent) : QWidget(parent)
     lay->addWidget(panel);
     lay->addWidget(cxGrid1, 1);
 
-    connect(btnHesapla, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::KrediHesap));
-    connect(btnYeni, &QToolButton::clicked, this, guarded([this] { YeniKayitClick(false); }));
-    connect(btnAraya, &QToolButton::clicked, this, guarded([this] { YeniKayitClick(true); }));
-    connect(btnIptal, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::IptalClick));
-    connect(btnOdendi, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::OdendiClick));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::ToolButton2Click));
-    connect(btnRapor, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::RaporClick));
-    connect(btnExcel, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::ExcelClick));
-    connect(btnListDiz, &QToolButton::clicked, this, guarded(this, &TfKredi_OdmPln::ListeDizayniClick));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
 }
 
 TfKredi_OdmPln::~TfKredi_OdmPln()

@@ -95,8 +95,7 @@ const FormDeclaration& Tfkredik::declaration()
 
 Tfkredik::Tfkredik(QWidget* parent) : Tfmastdet2i(parent), kkm(nullptr, QStringLiteral("KKM"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kredi Kartı Slip Girişi"));
+    takeDeclaration(declaration());
     useLiveMaster(kkm);
     // Not a declared detail: the instalments are written with the slip's postings (its CARIHAR
     // and BANKAH rows) and take the slip's currency as it is saved; the slip reads and writes
@@ -142,9 +141,6 @@ void Tfkredik::MasterShow()
         u4AlanlariYapBag(QStringLiteral("KKH"), kkh, db);
         kkh.Open();
     }
-    DosyaAdi = QStringLiteral("KKM");
-    ModulKodu = QStringLiteral("M_KREDI_HAREKET");
-    EkranKodu = QStringLiteral("0070");
     Tfmastdet2i::MasterShow();
     GridDef shape;
     QString title, columns;

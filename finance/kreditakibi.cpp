@@ -69,16 +69,13 @@ QString krediTakipSql(const Dialect& d, const QString& ay, Params& params)
 TfKrediTakibi::TfKrediTakibi(QWidget* parent)
     : ReportForm("fKrediTakibi", QStringLiteral("Kredi Takibi"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::rapor("btnRapor").withIcon(QStyle::SP_FileDialogDetailedView).runs([this] { RaporClick(); }),
+    setToolBar({ReportButton::rapor("btnRapor").withIcon(QStyle::SP_FileDialogDetailedView).runs([this] { RaporClick(); })
+                    .into(&btnRapor),
                 ReportButton::excel("btnExcel", QStringLiteral("Excel"))
                     .withIcon(QStyle::SP_DriveHDIcon)
-                    .runs([this] { ExcelClick(); }),
-                ReportButton::listeDizayni("btnListDiz").runs([this] { ListeDizayniClick(); }),
-                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { close(); })});
-    btnRapor = button("btnRapor");
-    btnExcel = button("btnExcel");
-    btnListDiz = button("btnListDiz");
-    btnCikis = button("btnCikis");
+                    .runs([this] { ExcelClick(); }).into(&btnExcel),
+                ReportButton::listeDizayni("btnListDiz").runs([this] { ListeDizayniClick(); }).into(&btnListDiz),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { close(); }).into(&btnCikis)});
     auto* split = new QSplitter(this);
     cxGrid1 = new DataGrid(split);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

@@ -11,16 +11,6 @@
 
 namespace vx {
 
-void addOutputButtons(BilgiGirisBar* bar, QToolButton*& rapor, QToolButton*& excel, QToolButton*& listDiz,
-                      QToolButton*& cikis)
-{
-    rapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    excel = bar->addBarButton("btnExcel", QStringLiteral("Excel"), QStyle::SP_DriveHDIcon);
-    listDiz = bar->addBarButton("btnListDiz", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    cikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-}
-
 void exportGridWithRight(DataGrid* grid)
 {
     if (!u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EXCEL"), true)) return;

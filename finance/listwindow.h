@@ -1,4 +1,7 @@
 #pragma once
+#include "framework/reportform.h"
+
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -12,9 +15,24 @@ class DataGrid;
 
 // The commands the plain list windows of the money side share.
 
-// The tool bar's last group: "Rapor", "Excel", "Liste Dizaynı", a separator and "Çıkış".
-void addOutputButtons(BilgiGirisBar* bar, QToolButton*& rapor, QToolButton*& excel, QToolButton*& listDiz,
-                      QToolButton*& cikis);
+// The tool bar's last group, after a separator: "Rapor", "Excel", "Liste Dizaynı", a
+// separator and "Çıkış" (the window closes), into the form's buttons of those names.
+template <class F>
+QList<ReportButton> outputButtons(F* form)
+{
+    return {ReportButton::own("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView,
+                              [form] { form->RaporClick(); })
+                .afterSeparator()
+                .into(&form->btnRapor),
+            ReportButton::own("btnExcel", QStringLiteral("Excel"), QStyle::SP_DriveHDIcon, [form] { form->ExcelClick(); })
+                .into(&form->btnExcel),
+            ReportButton::own("btnListDiz", QStringLiteral("Liste Dizaynı"), QStyle::SP_FileDialogListView,
+                              [form] { form->ListeDizayniClick(); })
+                .into(&form->btnListDiz),
+            ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton, [form] { form->close(); })
+                .afterSeparator()
+                .into(&form->btnCikis)};
+}
 // "Excel": the grid exported when the user has sub-right "YTK_EXCEL" of "M_YTK" (its
 // message when not).
 void exportGridWithRight(DataGrid* grid);

@@ -40,15 +40,11 @@ const FormDeclaration& TfMasrafAvans::declaration()
 
 TfMasrafAvans::TfMasrafAvans(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("İş Avansı"));
+    takeDeclaration(declaration());
 }
 
 void TfMasrafAvans::MasterShow()
 {
-    DosyaAdi = kTable;
-    ModulKodu = QStringLiteral("M_MASRAFAVANS");
-    EkranKodu = QStringLiteral("1402");
     TfBaseFormDBM::MasterShow();
     dSet.FieldByName(QStringLiteral("TUTAR")).OnChange = [this](Field&) { masrafTutarDegisti(dSet); };
     wholeNumberEdits(*this, {"REFNO"});

@@ -253,10 +253,10 @@ Tfmasrafbaksor::Tfmasrafbaksor(QWidget* parent)
     : ReportDialog("fmasrafbaksor", QStringLiteral("Masraf Merkezleri Bakiye Listesi"), Shape::Flush, parent)
 {
     ToolBar1 = toolBar();
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); }),
-                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })
+                    .into(&ToolButton4)});
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* g = new QGridLayout(panel);

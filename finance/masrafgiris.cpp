@@ -74,8 +74,7 @@ const FormDeclaration& TfMasrafGiris::declaration()
 
 TfMasrafGiris::TfMasrafGiris(QWidget* parent) : Tfmastdet2i(parent), masraf(dSet)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Masraf Girişi"));
+    takeDeclaration(declaration());
     // Not a declared detail: the header is no table of its own; its values go onto every
     // line and each line is saved as its own MASRAFH row (SatirlariKaydet).
     dSourceh.setDataSet(&masrafh);
@@ -266,8 +265,7 @@ const FormDeclaration& TfMasrafGirisTek::declaration()
 
 TfMasrafGirisTek::TfMasrafGirisTek(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Masraf"));
+    takeDeclaration(declaration());
 }
 
 void TfMasrafGirisTek::MasterShow()

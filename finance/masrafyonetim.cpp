@@ -21,6 +21,7 @@
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
+#include "framework/reportform.h"
 #include "reporting/ultimdbreport.h"
 
 #include <QAction>
@@ -91,18 +92,36 @@ TfMasrafYonetim::TfMasrafYonetim(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnMasrafGirisi = bar->addBarButton("btnMasrafGirisi", QStringLiteral("Masraf Girişi"), QStyle::SP_FileIcon);
-    btnAvansGirisi = bar->addBarButton("btnAvansGirisi", QStringLiteral("Avans Girişi"), QStyle::SP_FileLinkIcon);
-    bar->addSeparator();
-    btnKasa = bar->addBarButton("btnKasa", QStringLiteral("Masraf->Kasa"), QStyle::SP_ArrowRight);
-    btnKK = bar->addBarButton("btnKK", QStringLiteral("Masraf->Kr.Kartı"), QStyle::SP_ArrowForward);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnMasrafGirisi", QStringLiteral("Masraf Girişi"), QStyle::SP_FileIcon,
+                                     [this] { MasrafGirisiClick(); })
+                       .into(&btnMasrafGirisi),
+                   ReportButton::own("btnAvansGirisi", QStringLiteral("Avans Girişi"), QStyle::SP_FileLinkIcon,
+                                     [this] { AvansGirisiClick(); })
+                       .into(&btnAvansGirisi),
+                   ReportButton::own("btnKasa", QStringLiteral("Masraf->Kasa"), QStyle::SP_ArrowRight,
+                                     [this] { masraf_kasa_ekle(); })
+                       .afterSeparator()
+                       .into(&btnKasa),
+                   ReportButton::own("btnKK", QStringLiteral("Masraf->Kr.Kartı"), QStyle::SP_ArrowForward,
+                                     [this] { masraf_kk_ekle(); })
+                       .into(&btnKK)});
+    // The posting group hides with its separator.
     sepPosting = bar->addSeparator();
-    btnOnay = bar->addBarButton("btnOnay", QStringLiteral("Masraf Onay"), QStyle::SP_DialogApplyButton);
-    btnRed = bar->addBarButton("btnRed", QStringLiteral("Masraf Red"), QStyle::SP_DialogCancelButton);
-    btnTalep = bar->addBarButton("btnTalep", QStringLiteral("Onay Talebi"), QStyle::SP_MessageBoxQuestion);
-    btnGeriAl = bar->addBarButton("btnGeriAl", QStringLiteral("İşlemi Geri AL"), QStyle::SP_ArrowBack);
-    bar->addSeparator();
-    addOutputButtons(bar, btnRapor, btnExcel, btnListDiz, btnCikis);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnOnay", QStringLiteral("Masraf Onay"), QStyle::SP_DialogApplyButton,
+                                     [this] { MasrafOnay1->trigger(); })
+                       .into(&btnOnay),
+                   ReportButton::own("btnRed", QStringLiteral("Masraf Red"), QStyle::SP_DialogCancelButton,
+                                     [this] { MasrafRed1->trigger(); })
+                       .into(&btnRed),
+                   ReportButton::own("btnTalep", QStringLiteral("Onay Talebi"), QStyle::SP_MessageBoxQuestion,
+                                     [this] { OnayTalebi1->trigger(); })
+                       .into(&btnTalep),
+                   ReportButton::own("btnGeriAl", QStringLiteral("İşlemi Geri AL"), QStyle::SP_ArrowBack,
+                                     [this] { IslemiGeriAl1->trigger(); })
+                       .into(&btnGeriAl)});
+    addBarButtons(bar, this, outputButtons(this));
 
     const auto action = [this](const char* name, const QString& caption, const QKeySequence& key, MasrafAdim adim) {
         auto* a = new QAction(caption, this);
@@ -176,18 +195,6 @@ TfMasrafYonetim::TfMasrafYonetim(QWidget* parent) : QWidget(parent)
     lay->addWidget(bar);
     lay->addWidget(split, 1);
 
-    connect(btnMasrafGirisi, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::MasrafGirisiClick));
-    connect(btnAvansGirisi, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::AvansGirisiClick));
-    connect(btnKasa, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::masraf_kasa_ekle));
-    connect(btnKK, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::masraf_kk_ekle));
-    connect(btnOnay, &QToolButton::clicked, MasrafOnay1, &QAction::trigger);
-    connect(btnRed, &QToolButton::clicked, MasrafRed1, &QAction::trigger);
-    connect(btnTalep, &QToolButton::clicked, OnayTalebi1, &QAction::trigger);
-    connect(btnGeriAl, &QToolButton::clicked, IslemiGeriAl1, &QAction::trigger);
-    connect(btnRapor, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::RaporClick));
-    connect(btnExcel, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::ExcelClick));
-    connect(btnListDiz, &QToolButton::clicked, this, guarded(this, &TfMasrafYonetim::ListeDizayniClick));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
     const std::pair<QToolButton*, const QString*> filters[] = {
         {btnYeniGoster, &masrafdurum::YeniKayit}, {btnBekleyenGoster, &masrafdurum::OnayBekliyor},
         {btnOnaylananGoster, &masrafdurum::Onaylandi}, {btnReddedilenGoster, &masrafdurum::Onaylanmadi}};

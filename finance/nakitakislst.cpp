@@ -82,19 +82,14 @@ DataGrid* sonucGridi(QTabWidget* tabs, const char* sayfa, const char* ad)
 TfNakitAkisLst::TfNakitAkisLst(QWidget* parent)
     : ReportForm("fNakitAkisLst", QStringLiteral("Nakit Akış Listesi"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
-                ReportButton::rapor("tbRapor1").afterSeparator().runs([this] { tbRapor1Click(); }),
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }).into(&tbListe),
+                ReportButton::rapor("tbRapor1").afterSeparator().runs([this] { tbRapor1Click(); }).into(&tbRapor1),
                 ReportButton::own("tbRapor2", QStringLiteral("Haftalık Rapor"), QStyle::SP_FileDialogContentsView,
-                                  [this] { tbRapor2Click(); }),
-                ReportButton::excel("tbRapor3", QStringLiteral("Excel")).runs([this] { tbRapor3Click(); }),
-                ReportButton::listeDizayni("tbListeDizayn").runs([this] { tbListeDizaynClick(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbRapor1 = button("tbRapor1");
-    tbRapor2 = button("tbRapor2");
-    tbRapor3 = button("tbRapor3");
-    tbListeDizayn = button("tbListeDizayn");
-    tbCikis = button("tbCikis");
+                                  [this] { tbRapor2Click(); }).into(&tbRapor2),
+                ReportButton::excel("tbRapor3", QStringLiteral("Excel")).runs([this] { tbRapor3Click(); })
+                    .into(&tbRapor3),
+                ReportButton::listeDizayni("tbListeDizayn").runs([this] { tbListeDizaynClick(); }).into(&tbListeDizayn),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

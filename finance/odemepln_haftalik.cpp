@@ -117,10 +117,10 @@ RaporYazdirIstegi HaftalikDetay::istek(QWidget* owner)
 Tfodemepln_haftalik::Tfodemepln_haftalik(QWidget* parent)
     : ReportForm("fodemepln_haftalik", QStringLiteral("Haftalık Detay Nakit Akış Raporu"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("Listele")).runs([this] { ToolButton3Click(); }),
-                ReportButton::cikis("ToolButton4").afterSeparator().runs([this] { ToolButton4Click(); })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("Listele")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::cikis("ToolButton4").afterSeparator().runs([this] { ToolButton4Click(); })
+                    .into(&ToolButton4)});
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* grid = new QGridLayout(panel);

@@ -47,9 +47,6 @@ Tftahminigelirgider::Tftahminigelirgider(QWidget* parent) : TfBaseFormDBM(parent
 void Tftahminigelirgider::MasterShow()
 {
     AnahtarAlanlar = {QStringLiteral("REFNO")};
-    DosyaAdi = QStringLiteral("CARIHARGG");
-    ModulKodu = QStringLiteral("M_TAHMINI_GELIRGIDER");
-    EkranKodu = QStringLiteral("1405");
     TfBaseFormDBM::MasterShow();
     dSet.FieldByName(QStringLiteral("TUTAR")).OnChange = [this](Field&) { TUTARChange(); };
     dSet.FieldByName(QStringLiteral("DOVKOD")).OnChange = [this](Field&) { DOVKODChange(); };

@@ -6,6 +6,7 @@
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4popup.h"
 
@@ -246,6 +247,12 @@ bool TfBaseFormDBM::onEntryPage() const
 }
 
 // --- MasterShow ---------------------------------------------------------------------
+
+void TfBaseFormDBM::takeDeclaration(const FormDeclaration& d)
+{
+    applyDeclaration(*this, d);
+    if (!d.caption.isEmpty()) setWindowTitle(d.caption);
+}
 
 void TfBaseFormDBM::MasterShow()
 {

@@ -34,11 +34,13 @@ namespace vx {
 class Database;
 class DataGrid;
 class TableDataSet;
+struct FormDeclaration;
 
 // The single-table form: a list page of the table's rows and an entry page that edits
 // one record in memory, saved by the record cycle. A descendant sets DosyaAdi, ModulKodu
-// and EkranKodu in its MasterShow and calls the base; its own checks go in the hooks,
-// each of which calls the base version.
+// and EkranKodu in its MasterShow and calls the base (a declared form takes them from its
+// declaration when it is made); its own checks go in the hooks, each of which calls the
+// base version.
 class TfBaseFormDBM : public TfBaseFormDB, public CloseQuery {
     Q_OBJECT
 public:
@@ -107,6 +109,9 @@ public:
     RecordCycle::Result lastSave() const { return m_lastSave; }
 
     virtual void MasterShow();
+    // The form's identity from its declaration, stated there once: its object name, table,
+    // module and screen code (as an opener sets them) and its caption as the window's title.
+    void takeDeclaration(const FormDeclaration& declaration);
     bool SayfaDegistir(QWidget* Page, bool Force);
     void ListeSQLHazirla();
     virtual void KayitOku();

@@ -28,7 +28,44 @@ ReportButton standardButton(ReportAction a, const char* name, const QString& cap
     return b;
 }
 
+bool granted(const ReportButton& b)
+{
+    if (b.rightModule.isEmpty()) return true;
+    return b.rightCode.isEmpty() ? u4ModulYetkiKontrol(b.rightModule, false)
+                                 : u4AltYetkiKontrol(b.rightModule, b.rightCode, false);
+}
+
+// One declared button on the bar: a click runs `press`, its key presses it while enabled,
+// its pointer is filled.
+QToolButton* addButton(BilgiGirisBar* bar, QWidget* form, const ReportButton& b, std::function<void()> press)
+{
+    QToolButton* button = b.textSize.isValid() ? bar->addTextButton(b.name, b.caption, b.textSize)
+                                               : bar->addBarButton(b.name, b.caption, b.icon);
+    QObject::connect(button, &QToolButton::clicked, form, guarded(std::move(press)));
+    if (!b.shortcut.isEmpty()) {
+        auto* s = new QShortcut(b.shortcut, form);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(s, &QShortcut::activated, form, guarded([button] {
+                    if (button->isEnabled()) button->click();
+                }));
+    }
+    if (b.out) *b.out = button;
+    return button;
+}
+
 } // namespace
+
+void addBarButtons(BilgiGirisBar* bar, QWidget* form, const QList<ReportButton>& buttons)
+{
+    for (const ReportButton& b : buttons) {
+        if (b.separatorBefore) bar->addSeparator();
+        std::function<void()> press = b.onClick;
+        QToolButton* button = addButton(bar, form, b, [press] {
+            if (press) press();
+        });
+        if (!granted(b)) button->setEnabled(false);
+    }
+}
 
 ReportButton ReportButton::liste(const char* name, const QString& caption)
 {
@@ -162,24 +199,11 @@ std::function<void()> ReportWindow<Base>::standardHandler(ReportAction a)
 template <class Base>
 QToolButton* ReportWindow<Base>::make(const ReportButton& b)
 {
-    QToolButton* button = m_bar->addBarButton(b.name, b.caption, b.icon);
-    bool granted = true;
-    if (!b.rightModule.isEmpty())
-        granted = b.rightCode.isEmpty() ? u4ModulYetkiKontrol(b.rightModule, false)
-                                        : u4AltYetkiKontrol(b.rightModule, b.rightCode, false);
-    Entry e{b, button, granted};
+    // Entries are only ever added, so a button's place among them stays.
+    const qsizetype at = m_entries.size();
+    QToolButton* button = addButton(m_bar, this, b, [this, at] { run(m_entries.at(at)); });
+    Entry e{b, button, granted(b)};
     if (!e.decl.onClick) e.decl.onClick = standardHandler(b.action);
-    QObject::connect(button, &QToolButton::clicked, this, guarded([this, button] {
-                for (const Entry& x : std::as_const(m_entries))
-                    if (x.button == button) run(x);
-            }));
-    if (!b.shortcut.isEmpty()) {
-        auto* s = new QShortcut(b.shortcut, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(s, &QShortcut::activated, this, guarded([button] {
-                    if (button->isEnabled()) button->click();
-                }));
-    }
     m_entries << e;
     return button;
 }
@@ -201,16 +225,21 @@ void ReportWindow<Base>::setToolBar(const QList<ReportButton>& buttons)
 }
 
 template <class Base>
-QToolButton* ReportWindow<Base>::insertButton(const char* before, const ReportButton& b)
+QAction* ReportWindow<Base>::placeBefore(const char* name) const
 {
-    QToolButton* target = button(before);
-    QAction* at = nullptr;
+    QToolButton* target = button(name);
     const QList<QAction*> actions = m_bar->actions();
     for (int i = 0; i < actions.size(); ++i) {
         if (m_bar->widgetForAction(actions[i]) != target) continue;
-        at = i > 0 && actions[i - 1]->isSeparator() ? actions[i - 1] : actions[i];
-        break;
+        return i > 0 && actions[i - 1]->isSeparator() ? actions[i - 1] : actions[i];
     }
+    return nullptr;
+}
+
+template <class Base>
+QToolButton* ReportWindow<Base>::insertButton(const char* before, const ReportButton& b)
+{
+    QAction* at = placeBefore(before);
     // Made on the bar's end, then moved into its place.
     QToolButton* made = make(b);
     QAction* added = m_bar->actions().constLast();
@@ -218,8 +247,18 @@ QToolButton* ReportWindow<Base>::insertButton(const char* before, const ReportBu
         m_bar->removeAction(added);
         m_bar->insertAction(at, added);
     }
+    if (b.separatorBefore) m_bar->insertSeparator(added);
     applyPage();
     return made;
+}
+
+template <class Base>
+void ReportWindow<Base>::insertWidget(const char* before, QWidget* w)
+{
+    if (QAction* at = placeBefore(before))
+        m_bar->insertWidget(at, w);
+    else
+        m_bar->addWidget(w);
 }
 
 template <class Base>

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -43,6 +44,10 @@ struct ReportButton {
     QString rightCode{};
     // A key that presses the button besides its & letter.
     QKeySequence shortcut{};
+    // A flat button of its caption alone, at least this size (no picture).
+    QSize textSize{};
+    // Where the made button is handed (the form's member for it).
+    QToolButton** out = nullptr;
 
     // The standard buttons with the captions most reports give them.
     static ReportButton liste(const char* name = "tbListe", const QString& caption = QStringLiteral("Liste"));
@@ -67,7 +72,14 @@ struct ReportButton {
     }
     ReportButton& withIcon(QStyle::StandardPixmap i) { icon = i; return *this; }
     ReportButton& key(const QKeySequence& k) { shortcut = k; return *this; }
+    ReportButton& textOnly(QSize size) { textSize = size; return *this; }
+    ReportButton& into(QToolButton** p) { out = p; return *this; }
 };
+
+// The declared buttons on the tool bar of a form that is no report window: each runs what
+// it declares (a standard button has no handler here), stays greyed without its right and
+// is pressed by its key while the form has the focus.
+void addBarButtons(BilgiGirisBar* bar, QWidget* form, const QList<ReportButton>& buttons);
 
 enum class ReportShape { Body, Flush, Paged };
 
@@ -92,8 +104,11 @@ public:
     BilgiGirisBar* toolBar() const { return m_bar; }
     // The declared buttons, in their order, on the bar.
     void setToolBar(const QList<ReportButton>& buttons);
-    // A button inserted before a declared one (before its separator when it has one).
+    // A button inserted before a declared one (before its separator when it has one), after
+    // a separator of its own when it declares one.
     QToolButton* insertButton(const char* before, const ReportButton& button);
+    // A widget of the bar (a choice, a label) inserted there too.
+    void insertWidget(const char* before, QWidget* w);
     QToolButton* button(const char* name) const;
     // Moves a declared button to another page (a descendant's choice made after the bar).
     void setButtonPage(const char* name, ButtonPage page);
@@ -146,6 +161,7 @@ private:
         bool granted;
     };
     QToolButton* make(const ReportButton& b);
+    QAction* placeBefore(const char* name) const;
     void applyPage();
     const Entry* entry(ReportAction a) const;
     void run(const Entry& e);

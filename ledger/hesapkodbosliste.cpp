@@ -81,11 +81,10 @@ Tfhesapkodbosliste::Tfhesapkodbosliste(QWidget* parent)
     ToolBar1 = toolBar();
     setToolBar({ReportButton::liste("ToolButton4", QStringLiteral("Sorgula"))
                     .withIcon(QStyle::SP_BrowserReload)
-                    .runs([this] { ToolButton4Click(); }),
-                ReportButton::cikis("ToolButton2", QStringLiteral("     Çıkış     ")).runs([this] { ToolButton2Click(); })});
+                    .runs([this] { ToolButton4Click(); }).into(&ToolButton4),
+                ReportButton::cikis("ToolButton2", QStringLiteral("     Çıkış     ")).runs([this] { ToolButton2Click(); })
+                    .into(&ToolButton2)});
     enterListe = false;
-    ToolButton4 = button("ToolButton4");
-    ToolButton2 = button("ToolButton2");
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->groupPanel()->hide(); // no grouping by a dragged column

@@ -18,11 +18,9 @@ LedgerRaporDiyalogu::LedgerRaporDiyalogu(const char* name, const QString& captio
 {
     setToolBar({ReportButton::liste("ToolButton1", QStringLiteral("       Tamam       "))
                     .withIcon(QStyle::SP_DialogOkButton)
-                    .runs([this] { ToolButton1Click(); }),
-                ReportButton::cikis("ToolButton2").runs([this] { ToolButton2Click(); })});
+                    .runs([this] { ToolButton1Click(); }).into(&ToolButton1),
+                ReportButton::cikis("ToolButton2").runs([this] { ToolButton2Click(); }).into(&ToolButton2)});
     enterListe = false;
-    ToolButton1 = button("ToolButton1");
-    ToolButton2 = button("ToolButton2");
     body()->setContentsMargins(0, 0, 0, 8);
     body()->setSpacing(-1); // the style's gaps
     m_panel = queryPanel();

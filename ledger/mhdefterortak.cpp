@@ -131,10 +131,8 @@ TfmhDefterSorgu::TfmhDefterSorgu(const QString& name, const QString& caption, QW
     ToolBar1 = toolBar();
     setToolBar({ReportButton::liste("BitBtn1", QStringLiteral("Ta&mam"))
                     .withIcon(QStyle::SP_DialogOkButton)
-                    .runs([this] { BitBtn1Click(); }),
-                ReportButton::cikis("BitBtn2").runs([this] { BitBtn2Click(); })});
-    BitBtn1 = button("BitBtn1");
-    BitBtn2 = button("BitBtn2");
+                    .runs([this] { BitBtn1Click(); }).into(&BitBtn1),
+                ReportButton::cikis("BitBtn2").runs([this] { BitBtn2Click(); }).into(&BitBtn2)});
     QVBoxLayout* layout = body();
     auto* panel = new QWidget(this);
     m_alanlar = new QGridLayout(panel);

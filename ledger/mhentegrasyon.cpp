@@ -21,6 +21,7 @@
 #include "framework/menu.h"
 #include "framework/u4pencere.h"
 #include "framework/unboundedits.h"
+#include "framework/reportform.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -47,22 +48,28 @@ void addTextFields(DataSet& d)
 } // namespace
 
 TfmhEntegrasyon::TfmhEntegrasyon(int kaynak, QWidget* parent)
-    : QWidget(parent), m_run(std::make_unique<IntegrationRun>(dbDeri().connection(), kaynak))
+    : ReportForm("TfmhEntegrasyon", QStringLiteral("Muhasebe Entegrasyon"), Shape::Flush, parent),
+      m_run(std::make_unique<IntegrationRun>(dbDeri().connection(), kaynak))
 {
-    setObjectName(QStringLiteral("TfmhEntegrasyon"));
-    setWindowTitle(QStringLiteral("Muhasebe Entegrasyon"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    // The entry bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton5 = bar->addBarButton("ToolButton5", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogApplyButton);
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogResetButton);
-    ToolButton7 = bar->addBarButton("ToolButton7", QStringLiteral("   Excel (Liste)  "), QStyle::SP_DialogSaveButton);
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Excel (Uyarı)"), QStyle::SP_DialogSaveButton);
-    ToolButton6 = bar->addBarButton("ToolButton6", QStringLiteral("Excel (Mesaj)"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    ToolButton8 = bar->addBarButton("ToolButton8", QStringLiteral("        Çıkış        "), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::own("ToolButton5", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogApplyButton,
+                                  [this] { ToolButton5Click(); })
+                    .into(&ToolButton5),
+                ReportButton::own("ToolButton3", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogResetButton,
+                                  [this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::own("ToolButton7", QStringLiteral("   Excel (Liste)  "), QStyle::SP_DialogSaveButton,
+                                  [this] { ToolButton7Click(); })
+                    .into(&ToolButton7),
+                ReportButton::own("ToolButton1", QStringLiteral("Excel (Uyarı)"), QStyle::SP_DialogSaveButton,
+                                  [this] { ToolButton1Click(); })
+                    .into(&ToolButton1),
+                ReportButton::own("ToolButton6", QStringLiteral("Excel (Mesaj)"), QStyle::SP_DialogSaveButton,
+                                  [this] { ToolButton6Click(); })
+                    .into(&ToolButton6),
+                ReportButton::cikis("ToolButton8", QStringLiteral("        Çıkış        "))
+                    .afterSeparator()
+                    .runs([this] { ToolButton8Click(); })
+                    .into(&ToolButton8)});
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -139,12 +146,8 @@ TfmhEntegrasyon::TfmhEntegrasyon(int kaynak, QWidget* parent)
     PageControl1->addTab(fis, QStringLiteral("Muh.Fiş"));
     PageControl1->setTabVisible(1, false);
 
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addWidget(Panel1);
-    ana->addWidget(PageControl1, 1);
+    body()->addWidget(Panel1);
+    body()->addWidget(PageControl1, 1);
 
     addTextFields(tmpMesaj);
     tmpMesaj.Open();
@@ -156,12 +159,6 @@ TfmhEntegrasyon::TfmhEntegrasyon(int kaynak, QWidget* parent)
     connect(btnfisolustur, &QPushButton::clicked, this, guarded(this, &TfmhEntegrasyon::btnfisolusturClick));
     connect(cxGrid_Ent, &DataGrid::activated, this, guarded(this, &TfmhEntegrasyon::cxGrid_EntDBTableView1DblClick));
     connect(cxGrid1, &DataGrid::activated, this, guarded(this, &TfmhEntegrasyon::cxGridDBTableView1DblClick));
-    connect(ToolButton5, &QToolButton::clicked, this, guarded(this, &TfmhEntegrasyon::ToolButton5Click));
-    connect(ToolButton3, &QToolButton::clicked, this, guarded(this, &TfmhEntegrasyon::ToolButton3Click));
-    connect(ToolButton7, &QToolButton::clicked, this, guarded(this, &TfmhEntegrasyon::ToolButton7Click));
-    connect(ToolButton1, &QToolButton::clicked, this, guarded(this, &TfmhEntegrasyon::ToolButton1Click));
-    connect(ToolButton6, &QToolButton::clicked, this, guarded(this, &TfmhEntegrasyon::ToolButton6Click));
-    connect(ToolButton8, &QToolButton::clicked, this, guarded(this, &TfmhEntegrasyon::ToolButton8Click));
 }
 
 TfmhEntegrasyon::~TfmhEntegrasyon()

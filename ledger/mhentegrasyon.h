@@ -1,9 +1,8 @@
 #pragma once
 #include "core/dataset/dataset.h"
 #include "core/u4liste.h"
+#include "framework/reportform.h"
 #include "ledger/integrationrun.h"
-
-#include <QWidget>
 
 #include <memory>
 
@@ -20,7 +19,7 @@ class TaDateEdit;
 
 // "Muhasebe Entegrasyon": the unposted movements of one source listed for a month, ticked
 // or unticked, and posted into ledger vouchers by the source's rule.
-class TfmhEntegrasyon : public QWidget {
+class TfmhEntegrasyon : public ReportForm {
     Q_OBJECT
 public:
     TfmhEntegrasyon(int kaynak, QWidget* parent = nullptr);

@@ -35,10 +35,9 @@ TfmhEntegreFisler::TfmhEntegreFisler(QWidget* parent)
     ToolBar1 = toolBar();
     setToolBar({ReportButton::rapor("tbRapor2")
                     .withIcon(QStyle::SP_FileDialogDetailedView)
-                    .runs([this] { tbRapor2Click(); }),
-                ReportButton::cikis("tbCikis", QStringLiteral("     Çıkış     ")).runs([this] { tbCikisClick(); })});
-    tbRapor2 = button("tbRapor2");
-    tbCikis = button("tbCikis");
+                    .runs([this] { tbRapor2Click(); }).into(&tbRapor2),
+                ReportButton::cikis("tbCikis", QStringLiteral("     Çıkış     ")).runs([this] { tbCikisClick(); })
+                    .into(&tbCikis)});
     cxGrid_Ent = new DataGrid(this);
     cxGrid_Ent->setObjectName(QStringLiteral("cxGrid_Ent"));
     cxGrid_Ent->groupPanel()->hide(); // no grouping by a dragged column

@@ -114,8 +114,7 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
       qmhhesapplanview(&dbDeri().connection()),
       qmhfism(&dbDeri().connection()), qmhfish(&dbDeri().connection())
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Muhasebe Fişleri"));
+    takeDeclaration(declaration());
     // A printed voucher is read whole: one statement rather than a chunk and a count at a time.
     qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
@@ -150,9 +149,6 @@ void TfmhFisGririsi::MasterShow()
         u4AlanlariYapBag(mhfish.TableName, mhfish, db);
         hesapAdiAlaniEkle(mhfish, qmhhesapplanview);
     }
-    DosyaAdi = QStringLiteral("MHFISM");
-    ModulKodu = QStringLiteral("M_MUH_FIS");
-    EkranKodu = QStringLiteral("1252");
     Tfmastdet2i::MasterShow();
     // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
     for (const char* f : {"FISNO", "YEVMIYENO"})

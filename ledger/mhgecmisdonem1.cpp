@@ -104,9 +104,6 @@ void TfGecmisDonem1::MasterShow()
         u4AlanlariYapBag(mhgecmish.TableName, mhgecmish, db);
         hesapAdiAlaniEkle(mhgecmish, qmhhesapplanview);
     }
-    DosyaAdi = QStringLiteral("MHGECMISM");
-    ModulKodu = QStringLiteral("M_MUH_GECMISYIL");
-    EkranKodu = QStringLiteral("1254");
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({120, 400});
     // The record number is whole; the screen gives every number edit the amount decimals.

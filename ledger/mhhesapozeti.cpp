@@ -16,6 +16,7 @@
 #include "framework/listcolour.h"
 #include "framework/querypanel.h"
 #include "framework/unboundedits.h"
+#include "framework/reportform.h"
 #include "ledger/codetree.h"
 
 #include <QCheckBox>
@@ -68,11 +69,6 @@ QString kapsam(Seviye s, const CodeTree& t)
     case Seviye::Ara: return fmt(QStringLiteral(" A.{parent}=:KOD"), t);
     default: return fmt(QStringLiteral(" B.{line}=:KOD"), t);
     }
-}
-
-QToolButton* cikisDugmesi(BilgiGirisBar* bar, const char* name, const QString& caption)
-{
-    return bar->addBarButton(name, caption, QStyle::SP_DialogCloseButton);
 }
 
 } // namespace
@@ -202,14 +198,17 @@ TfmhHesapOzeti::TfmhHesapOzeti(const QString& kod, QWidget* parent)
     setObjectName(QStringLiteral("TfmhHesapOzeti"));
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Tamam"), QStyle::SP_DialogOkButton);
-    ToolButton3 = cikisDugmesi(bar, "ToolButton3", QStringLiteral("      Çıkış      "));
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton1", QStringLiteral("Tamam"), QStyle::SP_DialogOkButton, {})
+                       .into(&ToolButton1),
+                   ReportButton::cikis("ToolButton3", QStringLiteral("      Çıkış      "))
+                       .runs([this] { ToolButton3Click(); })
+                       .into(&ToolButton3)});
     btnCikis = ToolButton3;
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(bar);
     l->addWidget(cxGrid1, 1);
-    connect(ToolButton3, &QToolButton::clicked, this, guarded(this, &TfmhHesapOzeti::ToolButton3Click));
     m_ozet->AfterOpen = [this](DataSet&) { hozetAfterOpen(); };
     m_ozet->Open();
 }
@@ -242,14 +241,14 @@ TfMasrafHesapOzeti::TfMasrafHesapOzeti(QWidget* parent) : OzetFormu(QStringLiter
     setObjectName(QStringLiteral("TfMasrafHesapOzeti"));
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    BitBtn2 = cikisDugmesi(bar, "BitBtn2", QStringLiteral("Çıkış"));
+    addBarButtons(bar, this,
+                  {ReportButton::cikis("BitBtn2").runs([this] { BitBtn2Click(); }).into(&BitBtn2)});
     btnCikis = BitBtn2;
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(bar);
     l->addWidget(cxGrid1, 1);
     setListColour(*this);
-    connect(BitBtn2, &QToolButton::clicked, this, guarded(this, &TfMasrafHesapOzeti::BitBtn2Click));
     m_ozet->AfterOpen = [this](DataSet&) { hesapozetAfterOpen(); };
     m_ozet->Open();
 }

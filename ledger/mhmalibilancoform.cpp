@@ -54,10 +54,8 @@ TfmhMaliTabloEkrani::TfmhMaliTabloEkrani(const char* name, const QString& Tur_, 
 {
     setToolBar({ReportButton::liste("btnTamam", QStringLiteral("Ta&mam"))
                     .withIcon(QStyle::SP_DialogOkButton)
-                    .runs([this] { btnTamamClick(); }),
-                ReportButton::cikis("btnCikis").runs([this] { btnCikisClick(); })});
-    btnTamam = button("btnTamam");
-    btnCikis = button("btnCikis");
+                    .runs([this] { btnTamamClick(); }).into(&btnTamam),
+                ReportButton::cikis("btnCikis").runs([this] { btnCikisClick(); }).into(&btnCikis)});
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));

@@ -73,16 +73,11 @@ MizanSonucu mizanHesapla(Database& db, const MizanSorgusu& s)
 
 Tfmhmizann::Tfmhmizann(QWidget* parent) : ReportForm("Tfmhmizann", QStringLiteral("Mizan Raporu"), Shape::Paged, parent)
 {
-    setToolBar({ReportButton::liste("tbListe").on(ButtonPage::Query),
-                ReportButton::rapor("tbRapor1").on(ButtonPage::List).runs([this] { tbRapor1Click(); }),
-                ReportButton::excel("tbRapor2", QStringLiteral("Excel")).on(ButtonPage::List),
-                ReportButton::listeDizayni("tbDizayn").on(ButtonPage::Query),
-                ReportButton::cikis("tbCikis").afterSeparator()});
-    tbListe = button("tbListe");
-    tbRapor1 = button("tbRapor1");
-    tbRapor2 = button("tbRapor2");
-    tbDizayn = button("tbDizayn");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe").on(ButtonPage::Query).into(&tbListe),
+                ReportButton::rapor("tbRapor1").on(ButtonPage::List).runs([this] { tbRapor1Click(); }).into(&tbRapor1),
+                ReportButton::excel("tbRapor2", QStringLiteral("Excel")).on(ButtonPage::List).into(&tbRapor2),
+                ReportButton::listeDizayni("tbDizayn").on(ButtonPage::Query).into(&tbDizayn),
+                ReportButton::cikis("tbCikis").afterSeparator().into(&tbCikis)});
     layoutCode = QString::fromLatin1(kMizanListe);
 
     QueryPanel* panel = queryPanel();

@@ -36,14 +36,11 @@ const FormDeclaration& Tfsmshesap::declaration()
 Tfsmshesap::Tfsmshesap(QWidget* parent)
     : TfBaseFormDBM(parent), m_pass(QStringLiteral("SMSPASS"), QStringLiteral("SMSUSER"), coz, sifrele)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("SMS Hesapları"));
+    takeDeclaration(declaration());
 }
 
 void Tfsmshesap::MasterShow()
 {
-    EkranKodu = QStringLiteral("0911");
-    DosyaAdi = QStringLiteral("SMS");
     edtSmsPass = m_pass.create(GirisPaneli, QStringLiteral("edtSmsPass"));
     TfBaseFormDBM::MasterShow();
     m_pass.place(dSet, GirisPaneli);

@@ -56,12 +56,11 @@ QString kosullar(Params& p, const QDate& d1, const QDate& d2, const QString& cep
 
 Tfsmssor::Tfsmssor(QWidget* parent) : ReportForm("fsmssor", QStringLiteral("SMS İletim Raporu"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("      &Liste      ")).runs([this] { ToolButton3Click(); }),
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("      &Liste      ")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
                 ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
                     ToolButton4Click();
-                })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+                }).into(&ToolButton4)});
     QueryPanel* panel = queryPanel();
     std::tie(aDateEdit1, aDateEdit2) = panel->addDates(QStringLiteral("Tarih"), "aDateEdit1", "aDateEdit2");
     Edit1 = panel->addCode(QStringLiteral("Cep Telefonu"), "Edit1",

@@ -68,8 +68,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), fiyattaleph(nullptr, kSatir), stok(nullptr), yetkili(nullptr), pers(nullptr), doviz(nullptr),
       kart(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Fiyat Talep"));
+    takeDeclaration(declaration());
     useLiveMaster(fiyattalep);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
     // Deleted by the request after its revision copy "D", which copies the lines too where
@@ -129,9 +128,6 @@ QString Tffiyattalep::bas(const char* alan) const
 void Tffiyattalep::MasterShow()
 {
     Database& db = dbDeri().connection();
-    DosyaAdi = kBaslik;
-    ModulKodu = QStringLiteral("M_FIYATTALEP");
-    EkranKodu = QStringLiteral("0168");
     for (QueryDataSet* q : {&stok, &yetkili, &pers, &doviz, &kart}) q->Connection = &db;
     stok.SQL = QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2");
     stok.Open();

@@ -30,14 +30,12 @@ SiphListeFormu::SiphListeFormu(QWidget* parent, const char* ad, const QString& L
     setListColour(*this);
 
     ToolBar1 = toolBar();
-    setToolBar({ReportButton::rapor("tbtnrapor").runs([this] { tbtnraporClick(); }),
-                ReportButton::excel("ToolButton7", QStringLiteral("Excel")).runs([this] { ToolButton7Click(); }),
-                ReportButton::listeDizayni("ToolButton5").runs([this] { ToolButton5Click(); }),
-                ReportButton::cikis("ToolButton8").afterSeparator().runs([this] { ToolButton8Click(); })});
-    tbtnrapor = button("tbtnrapor");
-    ToolButton7 = button("ToolButton7");
-    ToolButton5 = button("ToolButton5");
-    ToolButton8 = button("ToolButton8");
+    setToolBar({ReportButton::rapor("tbtnrapor").runs([this] { tbtnraporClick(); }).into(&tbtnrapor),
+                ReportButton::excel("ToolButton7", QStringLiteral("Excel")).runs([this] { ToolButton7Click(); })
+                    .into(&ToolButton7),
+                ReportButton::listeDizayni("ToolButton5").runs([this] { ToolButton5Click(); }).into(&ToolButton5),
+                ReportButton::cikis("ToolButton8").afterSeparator().runs([this] { ToolButton8Click(); })
+                    .into(&ToolButton8)});
 
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid"));

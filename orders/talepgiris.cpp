@@ -81,8 +81,7 @@ const FormDeclaration& Tftalepgiris::declaration()
 Tftalepgiris::Tftalepgiris(QWidget* parent)
     : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Talep Giriş"));
+    takeDeclaration(declaration());
     // Not a declared detail: the header is no table of its own; its values go onto every
     // line and each line is saved as its own TALEP row (SatirlariKaydet).
     dSourceh.setDataSet(&talep);

@@ -23,6 +23,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/u4pencere.h"
+#include "framework/reportform.h"
 #include "messaging/worddokum.h"
 #include "orders/satirortak.h"
 #include "orders/talepgiris.h"
@@ -175,23 +176,27 @@ Tftalepyonetim::Tftalepyonetim(QWidget* parent)
     RaporBasligi = QStringLiteral("Talep Yönetim");
     setWindowTitle(QStringLiteral("Talep Yönetim"));
 
-    // The tool bar: the entry and the refresh first, the outputs and conversions after the
-    // base's buttons, "Çıkış" last.
-    QAction* cikis = nullptr;
-    for (QAction* a : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(a) == ToolButton8) cikis = a;
-    if (cikis) ToolBar1->removeAction(cikis);
-    btnTalepGirisi = ToolBar1->addBarButton("btnTalepGirisi", QStringLiteral("Talep Girişi"), QStyle::SP_FileIcon);
-    btnYenile = ToolBar1->addBarButton("btnYenile", QStringLiteral("Yenile"), QStyle::SP_BrowserReload);
-    btnDokum = ToolBar1->addBarButton("btnDokum", QStringLiteral("Döküm"), QStyle::SP_FileDialogDetailedView);
-    btnGecis = ToolBar1->addBarButton("btnGecis", QStringLiteral("Geçiş"), QStyle::SP_ArrowForward);
+    // The tool bar: after the base's outputs, the entry, the refresh, the printouts and the
+    // conversions (each a menu under its button) and the filter; "Çıkış" last.
+    const auto altinda = [](QToolButton* b, QMenu* m) { m->popup(b->mapToGlobal(QPoint(0, b->height()))); };
+    insertButton("ToolButton8", ReportButton::own("btnTalepGirisi", QStringLiteral("Talep Girişi"), QStyle::SP_FileIcon,
+                                                  [this] { TalepGirisiClick(); })
+                                    .afterSeparator()
+                                    .into(&btnTalepGirisi));
+    insertButton("ToolButton8", ReportButton::own("btnYenile", QStringLiteral("Yenile"), QStyle::SP_BrowserReload,
+                                                  [this] { liste_refresh(); })
+                                    .into(&btnYenile));
+    insertButton("ToolButton8", ReportButton::own("btnDokum", QStringLiteral("Döküm"), QStyle::SP_FileDialogDetailedView,
+                                                  [this, altinda] { altinda(btnDokum, ppDokum); })
+                                    .into(&btnDokum));
+    insertButton("ToolButton8", ReportButton::own("btnGecis", QStringLiteral("Geçiş"), QStyle::SP_ArrowForward,
+                                                  [this, altinda] { altinda(btnGecis, ppGecis); })
+                                    .into(&btnGecis));
     cmbFiltre = new QComboBox(ToolBar1);
     cmbFiltre->setObjectName(QStringLiteral("cmbFiltre"));
     cmbFiltre->addItems({QStringLiteral("Açık Talepler"), QStringLiteral("Tamamlanmış Talepler")});
     cmbFiltre->setMinimumWidth(160);
-    ToolBar1->addWidget(cmbFiltre);
-    ToolBar1->addSeparator();
-    if (cikis) ToolBar1->addAction(cikis);
+    insertWidget("ToolButton8", cmbFiltre);
 
     ppDokum = new QMenu(this);
     ppDokum->setObjectName(QStringLiteral("ppDokum"));
@@ -216,13 +221,6 @@ Tftalepyonetim::Tftalepyonetim(QWidget* parent)
     IsEmri1 = ppGecis->addAction(QStringLiteral("İş Emri Oluştur"));
     IsEmri1->setObjectName(QStringLiteral("IsEmri1"));
     IsEmri1->setVisible(false);
-    const auto altindaAc = [this](QToolButton* b, QMenu* m) {
-        connect(b, &QToolButton::clicked, this, guarded([b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height()))); }));
-    };
-    altindaAc(btnDokum, ppDokum);
-    altindaAc(btnGecis, ppGecis);
-    connect(btnTalepGirisi, &QToolButton::clicked, this, guarded([this] { TalepGirisiClick(); }));
-    connect(btnYenile, &QToolButton::clicked, this, guarded([this] { liste_refresh(); }));
     connect(cmbFiltre, &QComboBox::currentIndexChanged, this, guarded([this](int) { liste_refresh(); }));
 
     TalepOnay1 = menuOgesi("TalepOnay1", QStringLiteral("Talep Onay"), QKeySequence(Qt::Key_F3), [this] { TalepOnay1Click(); });

@@ -113,7 +113,6 @@ void Tfanimsatici_m::set(const char* field, const QVariant& v)
 
 void Tfanimsatici_m::MasterShow()
 {
-    EkranKodu = QStringLiteral("0121");
     kartTablosuHazirla(uyari);
     for (const char* f : {"REFNO", "REFFNO", "BTAKIPHNO", "EREFNO", "FISNO", "SKREFNO"})
         if (Field* x = uyari.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");

@@ -21,15 +21,11 @@ const FormDeclaration& TfEgitim::declaration()
 
 TfEgitim::TfEgitim(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Eğitim Planlama"));
+    takeDeclaration(declaration());
 }
 
 void TfEgitim::MasterShow()
 {
-    DosyaAdi = QStringLiteral("EGITIM");
-    EkranKodu = QStringLiteral("1110");
-    ModulKodu = QStringLiteral("M_EGITIMPLAN");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (dSet.fieldCount() == 0 && Baglanti) u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
     if (Field* r = dSet.FindField(QStringLiteral("REFNO"))) r->DisplayFormat = QStringLiteral("0");

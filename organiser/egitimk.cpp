@@ -138,9 +138,6 @@ void Tfegitimk::MasterShow()
     kodu.OnValidate = [this](Field& f) { kodKontrol(f, QStringLiteral("KART")); };
     kodu.OnChange = [this](Field& f) { adSoyadYaz(f, QStringLiteral("KART"), QStringLiteral("FIRMA")); };
 
-    DosyaAdi = QStringLiteral("EGITIMK");
-    ModulKodu = QStringLiteral("M_EGITIMPERS");
-    EkranKodu = QStringLiteral("1111");
     Tfmastdet2i::MasterShow();
 
     // The participants' columns by kind; the code columns shown open their lookup.

@@ -22,15 +22,11 @@ const FormDeclaration& Tfevrakt::declaration()
 
 Tfevrakt::Tfevrakt(QWidget* parent) : OfficeRegisterForm(parent, QStringLiteral("0959"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Evrak Takibi"));
+    takeDeclaration(declaration());
 }
 
 void Tfevrakt::MasterShow()
 {
-    DosyaAdi = QStringLiteral("EVRAKT");
-    EkranKodu = QStringLiteral("0958");
-    ModulKodu = QStringLiteral("M_EVRAK_TAKIBI");
     prepareRegister();
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Evrak Takibi"));

@@ -162,9 +162,6 @@ double Tfkalite_duzonleyicifaaliyet::refno() const
 
 void Tfkalite_duzonleyicifaaliyet::MasterShow()
 {
-    DosyaAdi = QStringLiteral("KYSDOF");
-    ModulKodu = QStringLiteral("M_KALITE_DOF");
-    EkranKodu = QStringLiteral("1435");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);

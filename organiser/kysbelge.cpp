@@ -57,8 +57,7 @@ const FormDeclaration& Tfkysbelge::declaration()
 Tfkysbelge::Tfkysbelge(QWidget* parent)
     : TForm1(parent), KYSBELGE(nullptr, kKYSBELGE), qDizin(nullptr, QStringLiteral("select REFNO,DIZINADI from KYSDIZIN"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kalite Dökümanları"));
+    takeDeclaration(declaration());
     useLiveMaster(KYSBELGE);
     tsKayitBilgileri = addEntryPage("tsKayitBilgileri", "Kayıt Bilgileri");
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));

@@ -35,17 +35,13 @@ const FormDeclaration& Tfkysbelgedagitim::declaration()
 
 Tfkysbelgedagitim::Tfkysbelgedagitim(QWidget* parent) : TForm1(parent), KYSBELGED(nullptr, kKYSBELGED)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Kontrollü Döküman Dağıtımı"));
+    takeDeclaration(declaration());
     useLiveMaster(KYSBELGED);
     PageGiris->setTabText(0, QStringLiteral("Bilgi"));
 }
 
 void Tfkysbelgedagitim::MasterShow()
 {
-    DosyaAdi = kKYSBELGED;
-    ModulKodu = QStringLiteral("M_KALITE_DDAGITIM");
-    EkranKodu = QStringLiteral("1419");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     KYSBELGED.Connection = Baglanti;
     if (KYSBELGED.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, KYSBELGED, *Baglanti);

@@ -42,14 +42,11 @@ const FormDeclaration& Tfpersizinleri::declaration()
 
 Tfpersizinleri::Tfpersizinleri(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Personel İzinleri"));
+    takeDeclaration(declaration());
 }
 
 void Tfpersizinleri::MasterShow()
 {
-    DosyaAdi = QStringLiteral("PERSIZIN");
-    EkranKodu = QStringLiteral("0506");
     ModulKodu.clear();
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     // The record's fields before the screen is built: the number shows whole.

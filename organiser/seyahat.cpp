@@ -161,8 +161,7 @@ const FormDeclaration& Tfseyahat::declaration()
 
 Tfseyahat::Tfseyahat(QWidget* parent) : OfficeRegisterForm(parent, QStringLiteral("0963"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Seyahat Takibi"));
+    takeDeclaration(declaration());
     tsDokYonet = addEntryPage("tsDokYonet", "Döküman Yönetimi");
     auto* l = new QVBoxLayout(tsDokYonet);
     l->setContentsMargins(0, 0, 0, 0);
@@ -176,9 +175,6 @@ Tfseyahat::Tfseyahat(QWidget* parent) : OfficeRegisterForm(parent, QStringLitera
 
 void Tfseyahat::MasterShow()
 {
-    DosyaAdi = QStringLiteral("SEYAHAT");
-    EkranKodu = QStringLiteral("0962");
-    ModulKodu = QStringLiteral("M_SEYAHAT");
     prepareRegister();
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Seyahat Takibi"));

@@ -164,8 +164,7 @@ Tftoplantitakibi::Tftoplantitakibi(QWidget* parent)
     : TfBaseFormDBM(parent), m_pers(nullptr, QStringLiteral("select PKODU,ADSOYAD from PERS")),
       m_firma(nullptr, QStringLiteral("select * from SERVIS"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Toplantı Takibi"));
+    takeDeclaration(declaration());
     buildPages();
 }
 
@@ -232,9 +231,6 @@ bool Tftoplantitakibi::meetingEditing() const
 
 void Tftoplantitakibi::MasterShow()
 {
-    DosyaAdi = QStringLiteral("TOPLANTIM");
-    ModulKodu = QStringLiteral("M_TOPLANTITAKIBI");
-    EkranKodu = QStringLiteral("1410");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);

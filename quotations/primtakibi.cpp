@@ -206,8 +206,7 @@ const FormDeclaration& Tfprimtakibi::declaration()
 
 Tfprimtakibi::Tfprimtakibi(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Prim Takibi"));
+    takeDeclaration(declaration());
     PopupMenu1 = addOperationsMenu("PopupMenu1", sbIslemler);
     CariKart1 = addOperation(PopupMenu1, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
     Fatura1 = addOperation(PopupMenu1, "Fatura", QKeySequence(), [this] { Fatura1Click(); });
@@ -216,9 +215,6 @@ Tfprimtakibi::Tfprimtakibi(QWidget* parent) : TfBaseFormDBM(parent)
 
 void Tfprimtakibi::MasterShow()
 {
-    DosyaAdi = kTablo;
-    ModulKodu = QStringLiteral("M_PRIMTAKIBI");
-    EkranKodu = QStringLiteral("1390");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Prim Takibi"));
     // Record and invoice numbers are whole numbers.

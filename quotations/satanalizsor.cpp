@@ -76,11 +76,11 @@ Tfsatanalizsor::Tfsatanalizsor(QWidget* parent)
 {
     setListColour(*this);
 
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("&Liste")).runs([this] { ToolButton3Click(); }),
-                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })});
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("&Liste")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })
+                    .into(&ToolButton4)});
     enterListe = false;
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));

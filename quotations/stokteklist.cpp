@@ -154,14 +154,11 @@ Tfstokteklist::Tfstokteklist(QWidget* parent)
 {
     setListColour(*this);
     // The pages are tabs of the form's own, one shown at a time.
-    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
-                ReportButton::rapor("tbRapor1").runs([this] { tbRapor1Click(); }),
-                ReportButton::excel("tbRapor2", QStringLiteral("Excel")).runs([this] { tbRapor2Click(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbRapor1 = button("tbRapor1");
-    tbRapor2 = button("tbRapor2");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }).into(&tbListe),
+                ReportButton::rapor("tbRapor1").runs([this] { tbRapor1Click(); }).into(&tbRapor1),
+                ReportButton::excel("tbRapor2", QStringLiteral("Excel")).runs([this] { tbRapor2Click(); })
+                    .into(&tbRapor2),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -281,28 +281,24 @@ TfcubeAnaliz::TfcubeAnaliz(QWidget* parent) : ReportForm("fcubeAnaliz", QString(
                             void (TfcubeAnaliz::*f)()) {
         return ReportButton::own(name, QString::fromUtf8(caption), icon, [this, f] { (this->*f)(); });
     };
-    setToolBar({own("btnTabloXls", "Tablo Xls", QStyle::SP_DialogSaveButton, &TfcubeAnaliz::TabloXlsClick),
-                own("btnTabloHtml", "Tablo Html ", QStyle::SP_FileDialogContentsView, &TfcubeAnaliz::TabloHtmlClick),
-                own("btnTabloPdf", "Tablo Pdf", QStyle::SP_FileIcon, &TfcubeAnaliz::TabloPdfClick),
-                own("btnTabloBmp", "Tablo Bmp", QStyle::SP_DesktopIcon, &TfcubeAnaliz::TabloBmpClick),
-                own("btnTabloYazdir", "Tablo Yazdır", QStyle::SP_FileDialogDetailedView, &TfcubeAnaliz::TabloYazdirClick),
+    setToolBar({own("btnTabloXls", "Tablo Xls", QStyle::SP_DialogSaveButton, &TfcubeAnaliz::TabloXlsClick)
+                    .into(&btnTabloXls),
+                own("btnTabloHtml", "Tablo Html ", QStyle::SP_FileDialogContentsView, &TfcubeAnaliz::TabloHtmlClick)
+                    .into(&btnTabloHtml),
+                own("btnTabloPdf", "Tablo Pdf", QStyle::SP_FileIcon, &TfcubeAnaliz::TabloPdfClick).into(&btnTabloPdf),
+                own("btnTabloBmp", "Tablo Bmp", QStyle::SP_DesktopIcon, &TfcubeAnaliz::TabloBmpClick)
+                    .into(&btnTabloBmp),
+                own("btnTabloYazdir", "Tablo Yazdır", QStyle::SP_FileDialogDetailedView, &TfcubeAnaliz::TabloYazdirClick)
+                    .into(&btnTabloYazdir),
                 own("btnGrafikYazdir", "Grafik Yazdır", QStyle::SP_FileDialogListView, &TfcubeAnaliz::GrafikYazdirClick)
-                    .afterSeparator(),
-                own("btnGrafikBmp", "Grafik Bmp", QStyle::SP_DriveDVDIcon, &TfcubeAnaliz::GrafikBmpClick),
+                    .afterSeparator().into(&btnGrafikYazdir),
+                own("btnGrafikBmp", "Grafik Bmp", QStyle::SP_DriveDVDIcon, &TfcubeAnaliz::GrafikBmpClick)
+                    .into(&btnGrafikBmp),
                 own("btnRaporYukle", "Rapor Yükle", QStyle::SP_DialogOpenButton, &TfcubeAnaliz::RaporYukleClick)
-                    .afterSeparator(),
-                own("btnRaporKaydet", "Rapor Kaydet", QStyle::SP_DriveFDIcon, &TfcubeAnaliz::RaporKaydetClick),
-                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { CikisClick(); })});
-    btnTabloXls = button("btnTabloXls");
-    btnTabloHtml = button("btnTabloHtml");
-    btnTabloPdf = button("btnTabloPdf");
-    btnTabloBmp = button("btnTabloBmp");
-    btnTabloYazdir = button("btnTabloYazdir");
-    btnGrafikYazdir = button("btnGrafikYazdir");
-    btnGrafikBmp = button("btnGrafikBmp");
-    btnRaporYukle = button("btnRaporYukle");
-    btnRaporKaydet = button("btnRaporKaydet");
-    btnCikis = button("btnCikis");
+                    .afterSeparator().into(&btnRaporYukle),
+                own("btnRaporKaydet", "Rapor Kaydet", QStyle::SP_DriveFDIcon, &TfcubeAnaliz::RaporKaydetClick)
+                    .into(&btnRaporKaydet),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { CikisClick(); }).into(&btnCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -122,30 +122,21 @@ Tfmrs::Tfmrs(QWidget* parent)
     const auto own = [this](const char* name, const char* caption, QStyle::StandardPixmap icon, void (Tfmrs::*f)()) {
         return ReportButton::own(name, QString::fromUtf8(caption), icon, [this, f] { (this->*f)(); });
     };
-    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
-                ReportButton::rapor("tbRapor").withIcon(QStyle::SP_FileDialogContentsView).runs([this] { tbRaporClick(); }),
-                own("tbCube", "Küp Rapor", QStyle::SP_FileDialogInfoView, &Tfmrs::tbCubeClick),
-                ReportButton::excel("tbExcel", QStringLiteral("Excel")).withIcon(QStyle::SP_FileIcon).runs([this] { tbExcelClick(); }),
-                own("tbTxt", "Txt", QStyle::SP_FileLinkIcon, &Tfmrs::tbTxtClick),
-                own("tbEtiket", "Etiket", QStyle::SP_FileDialogListView, &Tfmrs::tbEtiketClick),
-                own("tbMailList", "Mail Listesi", QStyle::SP_DirHomeIcon, &Tfmrs::tbMailListClick),
-                own("tbSMS", "SMS Gönder", QStyle::SP_MessageBoxInformation, &Tfmrs::tbSMSClick),
-                own("tbSMSAnket", "SMS Anket", QStyle::SP_MessageBoxQuestion, &Tfmrs::tbSMSAnketClick),
-                own("tbMail", "E-Posta", QStyle::SP_DialogYesButton, &Tfmrs::tbMailClick),
-                own("tbFax", "Faks Gönder", QStyle::SP_DriveNetIcon, &Tfmrs::tbFaxClick),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbRapor = button("tbRapor");
-    tbCube = button("tbCube");
-    tbExcel = button("tbExcel");
-    tbTxt = button("tbTxt");
-    tbEtiket = button("tbEtiket");
-    tbMailList = button("tbMailList");
-    tbSMS = button("tbSMS");
-    tbSMSAnket = button("tbSMSAnket");
-    tbMail = button("tbMail");
-    tbFax = button("tbFax");
-    tbCikis = button("tbCikis");
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }).into(&tbListe),
+                ReportButton::rapor("tbRapor").withIcon(QStyle::SP_FileDialogContentsView).runs([this] { tbRaporClick(); })
+                    .into(&tbRapor),
+                own("tbCube", "Küp Rapor", QStyle::SP_FileDialogInfoView, &Tfmrs::tbCubeClick).into(&tbCube),
+                ReportButton::excel("tbExcel", QStringLiteral("Excel")).withIcon(QStyle::SP_FileIcon).runs([this] { tbExcelClick(); })
+                    .into(&tbExcel),
+                own("tbTxt", "Txt", QStyle::SP_FileLinkIcon, &Tfmrs::tbTxtClick).into(&tbTxt),
+                own("tbEtiket", "Etiket", QStyle::SP_FileDialogListView, &Tfmrs::tbEtiketClick).into(&tbEtiket),
+                own("tbMailList", "Mail Listesi", QStyle::SP_DirHomeIcon, &Tfmrs::tbMailListClick).into(&tbMailList),
+                own("tbSMS", "SMS Gönder", QStyle::SP_MessageBoxInformation, &Tfmrs::tbSMSClick).into(&tbSMS),
+                own("tbSMSAnket", "SMS Anket", QStyle::SP_MessageBoxQuestion, &Tfmrs::tbSMSAnketClick)
+                    .into(&tbSMSAnket),
+                own("tbMail", "E-Posta", QStyle::SP_DialogYesButton, &Tfmrs::tbMailClick).into(&tbMail),
+                own("tbFax", "Faks Gönder", QStyle::SP_DriveNetIcon, &Tfmrs::tbFaxClick).into(&tbFax),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -180,17 +180,13 @@ RaporDizayni etiketDizayni(const RaporDizayni& Dizayn, const EtiketAyarlari& Aya
 Tfmrsetiketsor::Tfmrsetiketsor(QWidget* parent)
     : ReportDialog("fmrsetiketsor", QStringLiteral("Etiket Basımı"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }),
+    setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }).into(&btnListe),
                 ReportButton::own("btnDizayn", QStringLiteral("Etiket Dizaynı"), QStyle::SP_FileDialogContentsView,
-                                  [this] { DizaynClick(); }),
+                                  [this] { DizaynClick(); }).into(&btnDizayn),
                 ReportButton::own("btnKaydet", QStringLiteral("Ayarları Kaydet"), QStyle::SP_DialogSaveButton,
-                                  [this] { KaydetClick(); }),
-                ReportButton::cikis("btnCikis").runs([this] { reject(); })});
+                                  [this] { KaydetClick(); }).into(&btnKaydet),
+                ReportButton::cikis("btnCikis").runs([this] { reject(); }).into(&btnCikis)});
     enterListe = false;
-    btnListe = button("btnListe");
-    btnDizayn = button("btnDizayn");
-    btnKaydet = button("btnKaydet");
-    btnCikis = button("btnCikis");
 
     auto* form = new QFormLayout;
     form->setContentsMargins(12, 8, 12, 8);

@@ -9,6 +9,7 @@
 #include "core/ui/u4inputbox.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
+#include "framework/reportform.h"
 #include "reporting/modalform.h"
 #include "reporting/reportengine.h"
 
@@ -151,15 +152,29 @@ TfRaporDizayn::TfRaporDizayn(Database& db, const QString& kod, QWidget* parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnBant = bar->addBarButton("btnBant", QStringLiteral("Bant Ekle"), QStyle::SP_FileDialogListView);
-    btnNesne = bar->addBarButton("btnNesne", QStringLiteral("Nesne Ekle"), QStyle::SP_FileDialogNewFolder);
-    btnSil = bar->addBarButton("btnSil", QStringLiteral("Sil"), QStyle::SP_TrashIcon);
-    bar->addSeparator();
-    btnKaydet = bar->addBarButton("btnKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
-    btnFarkliKaydet = bar->addBarButton("btnFarkliKaydet", QStringLiteral("Farklı Kaydet"), QStyle::SP_DirOpenIcon);
-    btnVarsayilan = bar->addBarButton("btnVarsayilan", QStringLiteral("Varsayılan Dizayn"), QStyle::SP_BrowserReload);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnBant", QStringLiteral("Bant Ekle"), QStyle::SP_FileDialogListView,
+                                     [this] { BantEkleClick(); })
+                       .into(&btnBant),
+                   ReportButton::own("btnNesne", QStringLiteral("Nesne Ekle"), QStyle::SP_FileDialogNewFolder,
+                                     [this] { NesneEkleClick(); })
+                       .into(&btnNesne),
+                   ReportButton::own("btnSil", QStringLiteral("Sil"), QStyle::SP_TrashIcon, [this] { SilClick(); })
+                       .into(&btnSil),
+                   ReportButton::own("btnKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton,
+                                     [this] { KaydetClick(); })
+                       .afterSeparator()
+                       .into(&btnKaydet),
+                   ReportButton::own("btnFarkliKaydet", QStringLiteral("Farklı Kaydet"), QStyle::SP_DirOpenIcon,
+                                     [this] { FarkliKaydetClick(); })
+                       .into(&btnFarkliKaydet),
+                   ReportButton::own("btnVarsayilan", QStringLiteral("Varsayılan Dizayn"), QStyle::SP_BrowserReload,
+                                     [this] { VarsayilanClick(); })
+                       .into(&btnVarsayilan),
+                   ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { CikisClick(); })
+                       .afterSeparator()
+                       .into(&btnCikis)});
 
     agac = new QTreeWidget(this);
     agac->setObjectName(QStringLiteral("agac"));
@@ -194,13 +209,6 @@ TfRaporDizayn::TfRaporDizayn(Database& db, const QString& kod, QWidget* parent)
     root->addWidget(lblDurum);
     resize(1200, 700);
 
-    connect(btnBant, &QToolButton::clicked, this, guarded([this] { BantEkleClick(); }));
-    connect(btnNesne, &QToolButton::clicked, this, guarded([this] { NesneEkleClick(); }));
-    connect(btnSil, &QToolButton::clicked, this, guarded([this] { SilClick(); }));
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { KaydetClick(); }));
-    connect(btnFarkliKaydet, &QToolButton::clicked, this, guarded([this] { FarkliKaydetClick(); }));
-    connect(btnVarsayilan, &QToolButton::clicked, this, guarded([this] { VarsayilanClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { CikisClick(); }));
     connect(agac, &QTreeWidget::currentItemChanged, this, guarded([this](QTreeWidgetItem* it) {
                 if (!m_doluyor && it) sec(it->data(0, Qt::UserRole).toInt());
             }));

@@ -101,8 +101,7 @@ Tfarz_b::Tfarz_b(QWidget* parent)
       m_proje(nullptr, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")),
       m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Servis Fişi"));
+    takeDeclaration(declaration());
     buildPages();
     satirSayfalariniKur();
     buildMenu();

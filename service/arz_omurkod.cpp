@@ -51,8 +51,7 @@ const FormDeclaration& Tfarz_omurkod::declaration()
 
 Tfarz_omurkod::Tfarz_omurkod(QWidget* parent) : Tfmastdet2i(parent), otakipm(nullptr, QStringLiteral("OTAKIPM"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Model Ömürlü Kodları"));
+    takeDeclaration(declaration());
     useLiveMaster(otakipm);
     // Not a declared detail: the rules hang on the model typed into a new header, which a
     // declared detail would follow (reading the rules again as the model is typed), and a
@@ -80,9 +79,6 @@ void Tfarz_omurkod::MasterShow()
         };
         otakiph.Open();
     }
-    DosyaAdi = QStringLiteral("OTAKIPM");
-    ModulKodu = QStringLiteral("M_TNM_OMURKOD");
-    EkranKodu = QStringLiteral("0182");
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({100, 400});
 

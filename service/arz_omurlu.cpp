@@ -37,14 +37,12 @@ const FormDeclaration& Tfarz_omurlu::declaration()
 
 Tfarz_omurlu::Tfarz_omurlu(QWidget* parent) : TForm1(parent), OTAKIP(nullptr, QStringLiteral("OTAKIP"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Ömürlü Malzemeler"));
+    takeDeclaration(declaration());
     useLiveMaster(OTAKIP);
 }
 
 void Tfarz_omurlu::MasterShow()
 {
-    EkranKodu = QStringLiteral("0181");
     OTAKIP.Connection = Baglanti ? Baglanti : &dbDeri().connection();
     if (OTAKIP.fieldCount() == 0) u4AlanlariYapBag(OTAKIP.TableName, OTAKIP, *OTAKIP.Connection);
     arz_omurluOlustur(Kodu, SisNo, Model);

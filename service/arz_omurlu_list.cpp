@@ -76,19 +76,15 @@ Tfarz_omurlu_list::Tfarz_omurlu_list(QWidget* parent)
 {
     setListColour(*this);
 
-    setToolBar({ReportButton::rapor("tbRapor").runs([this] { tbRaporClick(); }),
+    setToolBar({ReportButton::rapor("tbRapor").runs([this] { tbRaporClick(); }).into(&tbRapor),
                 ReportButton::own("tbSMS", QStringLiteral("SMS Gönder"), QStyle::SP_MessageBoxInformation,
-                                  [this] { tbSMSClick(); }),
-                ReportButton::own("tbEPosta", QStringLiteral("E-Posta"), QStyle::SP_DirLinkIcon, [this] { tbEPostaClick(); }),
-                ReportButton::own("tbFaks", QStringLiteral("Faks Gönder"), QStyle::SP_DriveNetIcon, [this] { tbFaksClick(); }),
-                ReportButton::excel("tbExcel").runs([this] { tbExcelClick(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbRapor = button("tbRapor");
-    tbSMS = button("tbSMS");
-    tbEPosta = button("tbEPosta");
-    tbFaks = button("tbFaks");
-    tbExcel = button("tbExcel");
-    tbCikis = button("tbCikis");
+                                  [this] { tbSMSClick(); }).into(&tbSMS),
+                ReportButton::own("tbEPosta", QStringLiteral("E-Posta"), QStyle::SP_DirLinkIcon, [this] { tbEPostaClick(); })
+                    .into(&tbEPosta),
+                ReportButton::own("tbFaks", QStringLiteral("Faks Gönder"), QStyle::SP_DriveNetIcon, [this] { tbFaksClick(); })
+                    .into(&tbFaks),
+                ReportButton::excel("tbExcel").runs([this] { tbExcelClick(); }).into(&tbExcel),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

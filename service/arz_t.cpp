@@ -40,8 +40,7 @@ const FormDeclaration& Tfarz_t::declaration()
 
 Tfarz_t::Tfarz_t(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Servis Talep Formu"));
+    takeDeclaration(declaration());
     PopupMenu1 = addOperationsMenu("PopupMenu1", sbIslemler);
     ServisFiiA1 = addOperation(PopupMenu1, "Servis Fişi Aç", QKeySequence(), [this] { ServisFiiA1Click(); });
     ServisFiiA1->setObjectName(QStringLiteral("ServisFiiA1"));
@@ -53,9 +52,6 @@ Tfarz_t::Tfarz_t(QWidget* parent) : TfBaseFormDBM(parent)
 
 void Tfarz_t::MasterShow()
 {
-    EkranKodu = QStringLiteral("0131");
-    ModulKodu = QStringLiteral("M_SRV_TALEPFORM");
-    DosyaAdi = kTablo;
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Servis Talep Formu"));
     // The request number is whole, on the entry page as in the list.

@@ -110,8 +110,7 @@ Tfbtakip::Tfbtakip(QWidget* parent)
       m_kart(nullptr, QStringLiteral("select KODU,FIRMA,EMAIL from KART where KODU=:KODU")),
       m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Bakım Sözleşmeleri"));
+    takeDeclaration(declaration());
     useLiveMaster(btakipm);
     declareDetail(btakiph);
     btakiph.OrderBy = QStringLiteral("BAKTAR,BTAKIPHNO");
@@ -227,9 +226,6 @@ void Tfbtakip::MasterShow()
     m_kart.Connection = &db;
     m_doviz.Connection = &db;
     if (!Baglanti) Baglanti = &db;
-    DosyaAdi = QStringLiteral("BTAKIPM");
-    ModulKodu = QStringLiteral("M_SRV_BTAKIP");
-    EkranKodu = QStringLiteral("0900");
     if (btakipm.fieldCount() == 0) {
         u4AlanlariYapBag(btakipm.TableName, btakipm, db);
         Field& firma = btakipm.addLookupField(QStringLiteral("FIRMA"), u'V', 150, kKODU, &m_kart, kKODU,

@@ -15,6 +15,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/u4not.h"
+#include "framework/reportform.h"
 #include "service/arz_b.h"
 #include "service/carikartserserino.h"
 #include "service/servicewindow.h"
@@ -95,15 +96,28 @@ Tfcarikartser::Tfcarikartser(QWidget* parent)
 {
     QVBoxLayout* main = nullptr;
     BilgiGirisBar* bar = serviceWindowBar(this, "Tfcarikartser", QSize(1000, 760), main);
-    btnRapor = bar->addBarButton("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView);
-    btnMail = bar->addBarButton("btnMail", QStringLiteral("Mail"), QStyle::SP_DirLinkIcon);
-    btnWord = bar->addBarButton("btnWord", QStringLiteral("Word"), QStyle::SP_FileIcon);
-    btnSeriNo = bar->addBarButton("btnSeriNo", QStringLiteral("Seri No"), QStyle::SP_FileDialogContentsView);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnRapor", QStringLiteral("Rapor"), QStyle::SP_FileDialogDetailedView,
+                                     [this] { btnRaporClick(); })
+                       .into(&btnRapor),
+                   ReportButton::own("btnMail", QStringLiteral("Mail"), QStyle::SP_DirLinkIcon, [this] { btnMailClick(); })
+                       .into(&btnMail),
+                   ReportButton::own("btnWord", QStringLiteral("Word"), QStyle::SP_FileIcon, [this] { btnWordClick(); })
+                       .into(&btnWord),
+                   ReportButton::own("btnSeriNo", QStringLiteral("Seri No"), QStyle::SP_FileDialogContentsView,
+                                     [this] { btnSeriNoClick(); })
+                       .into(&btnSeriNo),
+                   ReportButton::own("btnCariKart", QStringLiteral("Cari Kart"), QStyle::SP_FileDialogInfoView,
+                                     [this] { btnCariKartClick(); })
+                       .into(&btnCariKart),
+                   ReportButton::own("btnCariNotlar", QStringLiteral("Cari Notlar"), QStyle::SP_FileDialogListView,
+                                     [this] { btnCariNotlarClick(); })
+                       .into(&btnCariNotlar),
+                   ReportButton::own("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton,
+                                     [this] { btnCikisClick(); })
+                       .afterSeparator()
+                       .into(&btnCikis)});
     btnSeriNo->setToolTip(QStringLiteral("F5 - Seri No kontrolü"));
-    btnCariKart = bar->addBarButton("btnCariKart", QStringLiteral("Cari Kart"), QStyle::SP_FileDialogInfoView);
-    btnCariNotlar = bar->addBarButton("btnCariNotlar", QStringLiteral("Cari Notlar"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
     bar->addSeparator();
     auto* boxes = new QWidget(bar);
     auto* bl = new QVBoxLayout(boxes);
@@ -163,13 +177,6 @@ Tfcarikartser::Tfcarikartser(QWidget* parent)
     auto click = [this](QToolButton* b, void (Tfcarikartser::*handler)()) {
         connect(b, &QToolButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
     };
-    click(btnRapor, &Tfcarikartser::btnRaporClick);
-    click(btnMail, &Tfcarikartser::btnMailClick);
-    click(btnWord, &Tfcarikartser::btnWordClick);
-    click(btnSeriNo, &Tfcarikartser::btnSeriNoClick);
-    click(btnCariKart, &Tfcarikartser::btnCariKartClick);
-    click(btnCariNotlar, &Tfcarikartser::btnCariNotlarClick);
-    click(btnCikis, &Tfcarikartser::btnCikisClick);
     click(btnYeniSikayet, &Tfcarikartser::btnYeniSikayetClick);
     connect(cbSisFiltre, &QCheckBox::toggled, this, guarded([this](bool) { sisfilter(); }));
     teknikt->onOpen([this] { tekniktDblClick(); });

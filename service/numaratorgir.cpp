@@ -110,9 +110,6 @@ void Tfnumaratorgir::MasterShow()
         };
         u4AlanFormatla(numaratorh);
     }
-    DosyaAdi = QStringLiteral("NUMARATORM");
-    ModulKodu = QStringLiteral("M_NUMARATORGIR");
-    EkranKodu = QStringLiteral("0185");
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({100, 400});
     // The reading's number is whole; the screen gives every number edit the amount decimals.

@@ -30,8 +30,6 @@ Tfservisprimkodlari::Tfservisprimkodlari(QWidget* parent) : TfKodTablosu(parent,
 
 void Tfservisprimkodlari::MasterShow()
 {
-    DosyaAdi = QStringLiteral("SERPRIMKOD");
-    EkranKodu = QStringLiteral("1366");
     ListeKodu = QStringLiteral("L_SERVISPRIMKOD");
     TfKodTablosu::MasterShow();
     setWindowTitle(QStringLiteral("Prim Kodları"));

@@ -253,10 +253,7 @@ void Tfteknikt::buildMenu()
 
 void Tfteknikt::MasterShow()
 {
-    DosyaAdi = QStringLiteral("TEKNIKT");
     resize(kWidth, kHeight + kBottomGrowth);
-    EkranKodu = QStringLiteral("0009");
-    ModulKodu = QStringLiteral("M_SRV_SISTEM");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     if (Baglanti) {
         m_firma.Connection = Baglanti;

@@ -20,14 +20,12 @@ const FormDeclaration& Tfteknikt_aks::declaration()
 
 Tfteknikt_aks::Tfteknikt_aks(QWidget* parent) : TForm1(parent), teknikt_aks(nullptr, QStringLiteral("TEKNIKT_AKS"))
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Havuz Aksesuarları"));
+    takeDeclaration(declaration());
     useLiveMaster(teknikt_aks);
 }
 
 void Tfteknikt_aks::MasterShow()
 {
-    EkranKodu = QStringLiteral("0191");
     teknikt_aks.Connection = Baglanti ? Baglanti : &dbDeri().connection();
     if (teknikt_aks.fieldCount() == 0) u4AlanlariYapBag(teknikt_aks.TableName, teknikt_aks, *teknikt_aks.Connection);
     if (Field* f = teknikt_aks.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");

@@ -71,8 +71,7 @@ const FormDeclaration& Tfemir::declaration()
 Tfemir::Tfemir(QWidget* parent)
     : TfBaseFormDBM(parent), qryRecete(nullptr), kart(nullptr), kartadres(nullptr), stok(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("İş Emri"));
+    takeDeclaration(declaration());
     IsEmriYazdir1 = addOperation(ppMenu, "İş Emri Yazdır", QKeySequence(Qt::Key_F4), [this] { IsEmriYazdirClick(); });
     UretimIsEmriRaporu1 = addOperation(ppMenu, "Üretim İş Emri  Raporu", QKeySequence(), [this] { UretimIsEmriRaporuClick(); });
     WordDokumu1 = addOperation(ppMenu, "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumuClick(); });
@@ -100,8 +99,6 @@ QString Tfemir::str(const char* alan) const
 
 void Tfemir::MasterShow()
 {
-    DosyaAdi = QStringLiteral("EMIR");
-    EkranKodu = QStringLiteral("0060");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
     for (QueryDataSet* q : {&qryRecete, &kart, &kartadres, &stok}) q->Connection = &db;

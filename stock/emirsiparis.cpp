@@ -14,6 +14,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/reportform.h"
 #include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
 
@@ -62,23 +63,26 @@ void receteSatirlariniIsaretle(Database& db, const QString& receteKod, const QSt
 }
 
 Tfemirsiparis::Tfemirsiparis(QWidget* parent)
-    : QWidget(parent), rech(nullptr), siparis(nullptr), emir(nullptr), kart(nullptr), stok(nullptr)
+    : ReportForm("femirsiparis", QStringLiteral("Reçeteden Satınalma Siparişi Oluşturma"), Shape::Flush, parent),
+      rech(nullptr), siparis(nullptr), emir(nullptr), kart(nullptr), stok(nullptr)
 {
-    setObjectName(QStringLiteral("femirsiparis"));
-    setWindowTitle(QStringLiteral("Reçeteden Satınalma Siparişi Oluşturma"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbTumunuSec = bar->addBarButton("tbTumunuSec", QStringLiteral("T.Seç"), QStyle::SP_DialogApplyButton);
-    tbTumunuKaldir = bar->addBarButton("tbTumunuKaldir", QStringLiteral("T.Kaldır"), QStyle::SP_DialogResetButton);
-    bar->addSeparator();
-    tbRapor = bar->addBarButton("tbRapor", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    tbSiparisListe = bar->addBarButton("tbSiparisListe", QStringLiteral(" Sipariş Liste "), QStyle::SP_FileDialogDetailedView);
-    tbFormBasim = bar->addBarButton("tbFormBasim", QStringLiteral("Sipariş Form Basımı"), QStyle::SP_DriveFDIcon);
-    tbFormDizayn = bar->addBarButton("tbFormDizayn", QStringLiteral("Sipariş Form Dizaynı"), QStyle::SP_FileDialogListView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::own("tbTumunuSec", QStringLiteral("T.Seç"), QStyle::SP_DialogApplyButton,
+                                  [this] { TumunuSec(QStringLiteral("E")); })
+                    .into(&tbTumunuSec),
+                ReportButton::own("tbTumunuKaldir", QStringLiteral("T.Kaldır"), QStyle::SP_DialogResetButton,
+                                  [this] { TumunuSec(QString()); })
+                    .into(&tbTumunuKaldir),
+                ReportButton::rapor("tbRapor").afterSeparator().runs([this] { RaporClick(); }).into(&tbRapor),
+                ReportButton::own("tbSiparisListe", QStringLiteral(" Sipariş Liste "), QStyle::SP_FileDialogDetailedView,
+                                  [this] { SiparisListeClick(); })
+                    .into(&tbSiparisListe),
+                ReportButton::own("tbFormBasim", QStringLiteral("Sipariş Form Basımı"), QStyle::SP_DriveFDIcon,
+                                  [this] { FormBasimClick(); })
+                    .into(&tbFormBasim),
+                ReportButton::own("tbFormDizayn", QStringLiteral("Sipariş Form Dizaynı"), QStyle::SP_FileDialogListView,
+                                  [this] { FormDizaynClick(); })
+                    .into(&tbFormDizayn),
+                ReportButton::cikis("tbCikis").afterSeparator().into(&tbCikis)});
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -92,19 +96,8 @@ Tfemirsiparis::Tfemirsiparis(QWidget* parent)
     bolme->addWidget(PageControl1);
     bolme->setStretchFactor(0, 3);
     bolme->setStretchFactor(1, 2);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addWidget(bolme, 1);
+    body()->addWidget(bolme, 1);
 
-    connect(tbTumunuSec, &QToolButton::clicked, this, guarded([this] { TumunuSec(QStringLiteral("E")); }));
-    connect(tbTumunuKaldir, &QToolButton::clicked, this, guarded([this] { TumunuSec(QString()); }));
-    connect(tbRapor, &QToolButton::clicked, this, guarded([this] { RaporClick(); }));
-    connect(tbSiparisListe, &QToolButton::clicked, this, guarded([this] { SiparisListeClick(); }));
-    connect(tbFormBasim, &QToolButton::clicked, this, guarded([this] { FormBasimClick(); }));
-    connect(tbFormDizayn, &QToolButton::clicked, this, guarded([this] { FormDizaynClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { satirIsaretDegistir(); }));
     rech.AfterScroll = [this](DataSet&) { siparis_refresh(); };
     resize(1100, 640);
@@ -114,11 +107,6 @@ Tfemirsiparis::~Tfemirsiparis()
 {
     cxGrid1->setDataSet(nullptr);
     cxGrid2->setDataSet(nullptr);
-}
-
-void Tfemirsiparis::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { closeForm(*this); })) QWidget::keyPressEvent(e);
 }
 
 void Tfemirsiparis::mastershow()

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 
-#include <QWidget>
+#include "framework/reportform.h"
 
 #include <functional>
 #include <initializer_list>
@@ -31,7 +31,7 @@ void receteSatirlariniIsaretle(Database& db, const QString& receteKod, const QSt
 
 // "Reçeteden Satınalma Siparişi Oluşturma": the lines of a work order's recipe with what to
 // buy, the open orders of the current component, marks kept on the recipe lines.
-class Tfemirsiparis : public QWidget {
+class Tfemirsiparis : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfemirsiparis(QWidget* parent = nullptr);
@@ -54,9 +54,6 @@ public:
     void SiparisListeClick();
     void FormBasimClick();
     void FormDizaynClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override; // Esc closes
 
 private:
     // The marked lines only while the output runs, then all lines again.

@@ -47,8 +47,7 @@ const FormDeclaration& Tffiyatguncelleme::declaration()
 
 Tffiyatguncelleme::Tffiyatguncelleme(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Fiyat güncelleme"));
+    takeDeclaration(declaration());
     resize(900, 600);
     // The header's screen on top, the lines below it.
     pnlArzGirisZemin->setFixedHeight(140);
@@ -71,8 +70,6 @@ bool Tffiyatguncelleme::uygulandi() const
 
 void Tffiyatguncelleme::MasterShow()
 {
-    DosyaAdi = QStringLiteral("FGUNCELLEM");
-    EkranKodu = QStringLiteral("1385");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Fiyat güncelleme"));
     Database& db = *Baglanti;

@@ -65,11 +65,10 @@ void ihtiyacSonucunuYukle(DataSet& hedef, const std::vector<IhtiyacSatiri>& sonu
 Tfmalzihtlist::Tfmalzihtlist(QWidget* parent)
     : ReportForm("fmalzihtlist", QStringLiteral("Malzeme İhtiyaç Planlama"), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { ListeClick(); }),
-                ReportButton::cikis("tbCikis", QStringLiteral("    Çıkış   ")).afterSeparator()});
+    setToolBar({ReportButton::liste("tbListe", QStringLiteral("     Liste     ")).runs([this] { ListeClick(); })
+                    .into(&tbListe),
+                ReportButton::cikis("tbCikis", QStringLiteral("    Çıkış   ")).afterSeparator().into(&tbCikis)});
     enterListe = false;
-    tbListe = button("tbListe");
-    tbCikis = button("tbCikis");
 
     auto* secenek = new QGroupBox(this);
     secenek->setObjectName(QStringLiteral("GroupBox1"));

@@ -89,8 +89,7 @@ Tfrecete::Tfrecete(QWidget* parent)
     : Tfmastdet2(parent), recm(nullptr, QStringLiteral("RECM")), rech(nullptr, QStringLiteral("RECH")), stokm(nullptr),
       stokh(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Üretim Reçeteleri"));
+    takeDeclaration(declaration());
     useLiveMaster(recm);
     declareDetail(rech);
     rech.OrderBy = QStringLiteral("RREFNO");
@@ -129,9 +128,6 @@ void Tfrecete::MasterShow()
     stokh.Connection = &db;
     if (recm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("RECM"), recm, db);
     if (rech.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("RECH"), rech, db);
-    DosyaAdi = QStringLiteral("RECM");
-    EkranKodu = QStringLiteral("0049");
-    ModulKodu = QStringLiteral("M_DERI_ISLEM_RECETE");
 
     stokm.SQL = QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where STOKKOD=:STOKKOD");
     stokh.SQL = QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where 1=2");

@@ -74,8 +74,7 @@ const FormDeclaration& Tfsayim::declaration()
 Tfsayim::Tfsayim(QWidget* parent)
     : Tfmastdet2(parent), SAYIMM(nullptr, QStringLiteral("SAYIMM")), depo(nullptr), tmpTopSerino(sayim.tmpTopSerino)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Sayım Bilgi Giriş"));
+    takeDeclaration(declaration());
     useLiveMaster(SAYIMM);
     // Not a declared detail: the lines are added by the program only (the entry panel, the
     // imports), each with its book balance and its serial numbers in a buffer of their own,

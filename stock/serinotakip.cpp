@@ -68,14 +68,11 @@ Tfserinotakip::Tfserinotakip(QWidget* parent) : ReportForm("fserinotakip", QStri
     enterListe = false;
     layoutCode = QStringLiteral("L_STOKHAR_SER");
     dizaynBasligi = QStringLiteral("Seri No Listesi");
-    setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }),
-                ReportButton::rapor("btnRapor", QStringLiteral("     Rapor     ")).runs([this] { RaporClick(); }),
-                ReportButton::listeDizayni("btnDizayn").runs([this] { DizaynClick(); }),
-                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { CikisClick(); })});
-    btnListe = button("btnListe");
-    btnRapor = button("btnRapor");
-    btnDizayn = button("btnDizayn");
-    btnCikis = button("btnCikis");
+    setToolBar({ReportButton::liste("btnListe").runs([this] { ListeClick(); }).into(&btnListe),
+                ReportButton::rapor("btnRapor", QStringLiteral("     Rapor     ")).runs([this] { RaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::listeDizayni("btnDizayn").runs([this] { DizaynClick(); }).into(&btnDizayn),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { CikisClick(); }).into(&btnCikis)});
 
     // "Sorgu"
     auto* sorgu = new QWidget(this);

@@ -13,6 +13,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/reportform.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -134,18 +135,18 @@ QList<DepoUretimi> siparisDepoDagilimi(Database& db, double SIPHNO, const QStrin
 }
 
 Tfsiph2uret::Tfsiph2uret(bool secimModu, QWidget* sahip, QWidget* parent)
-    : QDialog(parent), m_secim(secimModu), m_sahip(sahip)
+    : ReportDialog("fsiph2uret", QStringLiteral("Sipariş/Üretim Takibi"), Shape::Flush, parent), m_secim(secimModu),
+      m_sahip(sahip)
 {
-    setObjectName(QStringLiteral("fsiph2uret"));
-    setWindowTitle(QStringLiteral("Sipariş/Üretim Takibi"));
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral(" Sipariş Liste "), QStyle::SP_FileIcon);
-    tbAktar = bar->addBarButton("tbAktar", QStringLiteral("Aktar"), QStyle::SP_ArrowRight);
-    tbKapali = bar->addBarButton("tbKapali", QStringLiteral("Kapalı Sip.Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::own("tbListe", QStringLiteral(" Sipariş Liste "), QStyle::SP_FileIcon,
+                                  [this] { SiparisListeClick(); })
+                    .into(&tbListe),
+                ReportButton::own("tbAktar", QStringLiteral("Aktar"), QStyle::SP_ArrowRight, [this] { AktarClick(); })
+                    .into(&tbAktar),
+                ReportButton::own("tbKapali", QStringLiteral("Kapalı Sip.Liste"), QStyle::SP_FileDialogDetailedView,
+                                  [this] { KapaliClick(); })
+                    .into(&tbKapali),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { reject(); }).into(&tbCikis)});
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -160,12 +161,8 @@ Tfsiph2uret::Tfsiph2uret(bool secimModu, QWidget* sahip, QWidget* parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->showMessage(QStringLiteral("Üretim sipariş takibi sipariş kalem bazında yapılmaktadır"));
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addWidget(bolme, 1);
-    ana->addWidget(StatusBar1);
+    body()->addWidget(bolme, 1);
+    body()->addWidget(StatusBar1);
 
     ppMenu = new QMenu(this);
     ppMenu->setObjectName(QStringLiteral("ppMenu"));
@@ -179,10 +176,6 @@ Tfsiph2uret::Tfsiph2uret(bool secimModu, QWidget* sahip, QWidget* parent)
     connect(Sec1, &QAction::triggered, this, guarded([this] { SiparisSec(); }));
     connect(SiparisFisi1, &QAction::triggered, this, guarded([this] { SiparisFisiClick(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { SiparisSec(); }));
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { SiparisListeClick(); }));
-    connect(tbAktar, &QToolButton::clicked, this, guarded([this] { AktarClick(); }));
-    connect(tbKapali, &QToolButton::clicked, this, guarded([this] { KapaliClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { reject(); }));
 
     siparisUretimListesiKur(liste);
     for (const char* a : {"DEPOKOD", "DEPOADI"}) depolar.addField(QLatin1String(a), u'V', 50);

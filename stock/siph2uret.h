@@ -1,7 +1,7 @@
 #pragma once
 #include "core/dataset/dataset.h"
 
-#include <QDialog>
+#include "framework/reportform.h"
 
 class QAction;
 class QMenu;
@@ -40,7 +40,7 @@ struct DepoUretimi {
 QList<DepoUretimi> siparisDepoDagilimi(Database& db, double SIPHNO, const QString& STOKKOD);
 
 // "Sipariş/Üretim Takibi": a view from the menu, a picker from the work order.
-class Tfsiph2uret : public QDialog {
+class Tfsiph2uret : public ReportDialog {
     Q_OBJECT
 public:
     Tfsiph2uret(bool secimModu, QWidget* sahip, QWidget* parent = nullptr);

@@ -295,12 +295,11 @@ QString stokEkstreBaslik(const StokEkstreIstegi& istek)
 
 Tfstex1s::Tfstex1s(QWidget* parent) : ReportForm("fstex1s", QString(), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste    ")).runs([this] { ToolButton3Click(); }),
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste    ")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
                 ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] {
                     ToolButton4Click();
-                })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+                }).into(&ToolButton4)});
 
     QueryPanel* panel = queryPanel();
     std::tie(edStokKod1, edStokKod2) =

@@ -71,18 +71,14 @@ Tfstok_barkodbas::Tfstok_barkodbas(QWidget* parent)
 {
     // Enter runs nothing; Esc the exit button.
     enterListe = false;
-    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }),
+    setToolBar({ReportButton::liste("tbListe").runs([this] { tbListeClick(); }).into(&tbListe),
                 ReportButton::own("tbBarkodOlustur", QStringLiteral("  Barkod Oluştur  "), QStyle::SP_FileDialogNewFolder,
-                                  [this] { tbBarkodOlusturClick(); }),
-                ReportButton::own("tbSec", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogYesButton, [this] { tbSecClick(); }),
+                                  [this] { tbBarkodOlusturClick(); }).into(&tbBarkodOlustur),
+                ReportButton::own("tbSec", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogYesButton, [this] { tbSecClick(); })
+                    .into(&tbSec),
                 ReportButton::own("tbKaldir", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogNoButton,
-                                  [this] { tbKaldirClick(); }),
-                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); })});
-    tbListe = button("tbListe");
-    tbBarkodOlustur = button("tbBarkodOlustur");
-    tbSec = button("tbSec");
-    tbKaldir = button("tbKaldir");
-    tbCikis = button("tbCikis");
+                                  [this] { tbKaldirClick(); }).into(&tbKaldir),
+                ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     // "Sorgu"
     tsSorgu = new QWidget(this);

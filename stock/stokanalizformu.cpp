@@ -18,10 +18,10 @@ StockQueryForm::StockQueryForm(const char* name, const QString& caption, QWidget
     : ReportDialog(name, caption, Shape::Flush, parent)
 {
     setListColour(*this);
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); }),
-                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::cikis("ToolButton4", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { ToolButton4Click(); })
+                    .into(&ToolButton4)});
     panel = queryPanel();
     body()->addStretch();
 }

@@ -63,14 +63,11 @@ const FormDeclaration& Tfstokarzkod::declaration()
 
 Tfstokarzkod::Tfstokarzkod(QWidget* parent) : TfBaseFormDBM(parent), qryArzKod(nullptr)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Stok Arıza Kodları"));
+    takeDeclaration(declaration());
 }
 
 void Tfstokarzkod::MasterShow()
 {
-    DosyaAdi = QStringLiteral("STOKARZKOD");
-    EkranKodu = QStringLiteral("0416");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     qryArzKod.Connection = Baglanti;
     qryArzKod.SQL = QStringLiteral("select * from OKOD where FALAN='STARZKOD' and OKOD=:STARZKOD");

@@ -212,12 +212,11 @@ std::vector<StokBakiyeSatiri> stokBakiyeHesapla(Database& db, const StokBakiyeIs
 
 TfStokBakiyeSor::TfStokBakiyeSor(QWidget* parent) : ReportForm("TfStokBakiyeSor", QString(), Shape::Flush, parent)
 {
-    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); }),
+    setToolBar({ReportButton::liste("ToolButton3", QStringLiteral("     &Liste     ")).runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
                 ReportButton::cikis("ToolButton4", QStringLiteral("Çıkış")).afterSeparator().runs([this] {
                     ToolButton4Click();
-                })});
-    ToolButton3 = button("ToolButton3");
-    ToolButton4 = button("ToolButton4");
+                }).into(&ToolButton4)});
 
     QueryPanel* panel = queryPanel();
     const auto evetHayir = QStringList{QStringLiteral("E"), QStringLiteral("H")};

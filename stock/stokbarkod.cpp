@@ -37,14 +37,11 @@ const FormDeclaration& Tfstokbarkod::declaration()
 
 Tfstokbarkod::Tfstokbarkod(QWidget* parent) : TfBaseFormDBM(parent)
 {
-    applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Stok Barkod"));
+    takeDeclaration(declaration());
 }
 
 void Tfstokbarkod::MasterShow()
 {
-    DosyaAdi = QStringLiteral("STOKBARKOD");
-    EkranKodu = QStringLiteral("0408");
     TfBaseFormDBM::MasterShow();
     setWindowTitle(QStringLiteral("Stok Barkod"));
 }

@@ -36,19 +36,15 @@ StokSorguListeFormu::StokSorguListeFormu(const char* name, const QString& captio
                                          bool dizayn, const QString& cikis, QWidget* parent)
     : ReportForm(name, caption, Shape::Paged, parent)
 {
-    QList<ReportButton> bar{ReportButton::liste("tbListe").on(ButtonPage::Query),
+    QList<ReportButton> bar{ReportButton::liste("tbListe").on(ButtonPage::Query).into(&tbListe),
                             ReportButton::rapor("tbRapor1").afterSeparator().on(ButtonPage::List).runs([this] {
                                 tbRapor1Click();
-                            })};
-    if (!excelCaption.isEmpty()) bar << ReportButton::excel("tbExcel", excelCaption).on(ButtonPage::List);
-    if (dizayn) bar << ReportButton::listeDizayni("ToolButton1");
-    bar << ReportButton::cikis("tbCikis", cikis).afterSeparator();
+                            }).into(&tbRapor1)};
+    if (!excelCaption.isEmpty()) bar << ReportButton::excel("tbExcel", excelCaption).on(ButtonPage::List)
+                                            .into(&tbExcel);
+    if (dizayn) bar << ReportButton::listeDizayni("ToolButton1").into(&tbDizayn);
+    bar << ReportButton::cikis("tbCikis", cikis).afterSeparator().into(&tbCikis);
     setToolBar(bar);
-    tbListe = button("tbListe");
-    tbRapor1 = button("tbRapor1");
-    tbExcel = button("tbExcel");
-    tbDizayn = button("ToolButton1");
-    tbCikis = button("tbCikis");
 
     panel = queryPanel();
     cxGrid1 = resultGrid();

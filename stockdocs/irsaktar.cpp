@@ -9,6 +9,7 @@
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/unboundedits.h"
+#include "framework/reportform.h"
 #include "stock/stoksorguliste.h"
 #include "stockdocs/uretimhar.h"
 
@@ -80,19 +81,14 @@ void irsaliyeListesiOku(DataSet& liste, const QString& KODU, const QString& FIST
     liste.First();
 }
 
-Tfirsaktar::Tfirsaktar(QWidget* parent) : QWidget(parent)
+Tfirsaktar::Tfirsaktar(QWidget* parent) : ReportForm("firsaktar", QStringLiteral("İrsaliye Aktar"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("firsaktar"));
-    setWindowTitle(QStringLiteral("İrsaliye Aktar"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnListe = bar->addBarButton("btnListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    btnAktar = bar->addBarButton("btnAktar", QStringLiteral("Aktar"), QStyle::SP_DialogApplyButton);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("btnListe").runs([this] { Sorguac(); }).into(&btnListe),
+                ReportButton::own("btnAktar", QStringLiteral("Aktar"), QStyle::SP_DialogApplyButton,
+                                  [this] { irsaliye_aktar(); })
+                    .into(&btnAktar),
+                ReportButton::cikis("btnCikis").afterSeparator().into(&btnCikis)});
 
     auto* tarihler = new QHBoxLayout;
     tarihler->setContentsMargins(8, 6, 8, 6);
@@ -124,17 +120,10 @@ Tfirsaktar::Tfirsaktar(QWidget* parent) : QWidget(parent)
         return std::nullopt;
     });
 
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addLayout(tarihler);
-    ana->addWidget(DBGrid1, 1);
+    body()->addLayout(tarihler);
+    body()->addWidget(DBGrid1, 1);
     resize(860, 420);
 
-    connect(btnListe, &QToolButton::clicked, this, guarded([this] { Sorguac(); }));
-    connect(btnAktar, &QToolButton::clicked, this, guarded([this] { irsaliye_aktar(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     connect(DBGrid1, &DataGrid::activated, this, guarded([this] { irssecim(); }));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include "core/dataset/dataset.h"
 
+#include "framework/reportform.h"
+
 #include <QDate>
-#include <QWidget>
 
 class QToolButton;
 
@@ -19,7 +20,7 @@ void irsaliyeListesiOku(DataSet& liste, const QString& KODU, const QString& FIST
                         const QDate& tarih2);
 
 // "İrsaliye Aktar": picks waybills of the invoice's account and moves their lines onto it.
-class Tfirsaktar : public QWidget {
+class Tfirsaktar : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfirsaktar(QWidget* parent = nullptr);

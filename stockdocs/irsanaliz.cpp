@@ -134,10 +134,10 @@ TfIrsAnaliz::TfIrsAnaliz(QWidget* parent)
     : ReportForm("fIrsAnaliz", QStringLiteral("İrsaliye Listesi"), Shape::Flush, parent), veri(dbDeri().connection())
 {
     setListColour(*this);
-    setToolBar({ReportButton::liste("btnListe", QStringLiteral("     &Liste     ")).runs([this] { IrsList(); }),
-                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { close(); })});
-    btnListe = button("btnListe");
-    btnCikis = button("btnCikis");
+    setToolBar({ReportButton::liste("btnListe", QStringLiteral("     &Liste     ")).runs([this] { IrsList(); })
+                    .into(&btnListe),
+                ReportButton::cikis("btnCikis", QStringLiteral("Çı&kış")).afterSeparator().runs([this] { close(); })
+                    .into(&btnCikis)});
 
     QueryPanel* panel = queryPanel();
     const auto tarihler = panel->addDates(QStringLiteral("Tarih"), "edtTarih1", "edtTarih2");

@@ -142,12 +142,10 @@ TfStokKonsinye::TfStokKonsinye(QWidget* parent)
     : ReportForm("fStokKonsinye", QStringLiteral("Konsinye Ürünler Listesi"), Shape::Flush, parent)
 {
     setListColour(*this);
-    setToolBar({ReportButton::liste("btnListe").runs([this] { btnListeClick(); }),
-                ReportButton::rapor("btnRapor", QStringLiteral(" Konsinye Liste ")).runs([this] { btnRaporClick(); }),
-                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { btnCikisClick(); })});
-    btnListe = button("btnListe");
-    btnRapor = button("btnRapor");
-    btnCikis = button("btnCikis");
+    setToolBar({ReportButton::liste("btnListe").runs([this] { btnListeClick(); }).into(&btnListe),
+                ReportButton::rapor("btnRapor", QStringLiteral(" Konsinye Liste ")).runs([this] { btnRaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::cikis("btnCikis").afterSeparator().runs([this] { btnCikisClick(); }).into(&btnCikis)});
     for (QAction* a : toolBar()->actions())
         if (a->isSeparator()) a->setObjectName(QStringLiteral("ToolButton2"));
 

@@ -15,6 +15,7 @@
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
+#include "framework/reportform.h"
 #include "stock/currencyconverter.h"
 #include "stock/stokfistip.h"
 
@@ -291,10 +292,15 @@ Tfstokmaliyet::Tfstokmaliyet(const QString& caption, DataSet& lines, const StokM
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbListe = bar->addBarButton("tbListe", QStringLiteral("Liste"), QStyle::SP_FileDialogDetailedView);
-    bar->addSeparator();
-    tbRapor = bar->addBarButton("tbRapor", QStringLiteral("&Rapor"), QStyle::SP_FileIcon);
-    tbDizayn = bar->addBarButton("tbDizayn", QStringLiteral("Liste &Dizaynı"), QStyle::SP_FileDialogListView);
+    addBarButtons(bar, this,
+                  {ReportButton::liste("tbListe").runs([this] { tbListeClick(); }).into(&tbListe),
+                   ReportButton::rapor("tbRapor", QStringLiteral("&Rapor"))
+                       .afterSeparator()
+                       .runs([this] { tbRaporClick(); })
+                       .into(&tbRapor),
+                   ReportButton::listeDizayni("tbDizayn", QStringLiteral("Liste &Dizaynı"))
+                       .runs([this] { tbDizaynClick(); })
+                       .into(&tbDizayn)});
     bar->addSeparator();
     auto* yontemEtiket = new QLabel(QStringLiteral(" Maliyet Hesabı "), bar);
     bar->addWidget(yontemEtiket);
@@ -303,8 +309,8 @@ Tfstokmaliyet::Tfstokmaliyet(const QString& caption, DataSet& lines, const StokM
     cbMaliyet->addItems(stokMaliyetYontemleri());
     cbMaliyet->setMinimumWidth(190);
     bar->addWidget(cbMaliyet);
-    bar->addSeparator();
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     auto* sorgu = new QWidget(this);
     sorgu->setObjectName(QStringLiteral("Sorgu"));
@@ -363,10 +369,6 @@ Tfstokmaliyet::Tfstokmaliyet(const QString& caption, DataSet& lines, const StokM
     resize(1000, 560);
     sorguDurumu();
 
-    connect(tbListe, &QToolButton::clicked, this, guarded([this] { tbListeClick(); }));
-    connect(tbRapor, &QToolButton::clicked, this, guarded([this] { tbRaporClick(); }));
-    connect(tbDizayn, &QToolButton::clicked, this, guarded([this] { tbDizaynClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
     connect(cbMaliyet, &QComboBox::currentIndexChanged, this, guarded([this] {
                 if (PageControl1->currentIndex() == 1) hesapla();
             }));

@@ -2,6 +2,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/tests/fixture.h"
@@ -73,6 +74,21 @@ protected:
         TfBaseFormDBM::dSetNewRecord();
         dSet.FieldByName("YER").setValue(QStringLiteral("I"));
     }
+};
+
+// The same table and screen stated once, in a declaration the form takes when it is made.
+class Tfdepodeclared : public TfBaseFormDBM {
+public:
+    static const FormDeclaration& declaration()
+    {
+        static const FormDeclaration d{.formClass = QStringLiteral("Tfdepodeclared"),
+                                       .table = QStringLiteral("DEPO"),
+                                       .module = QStringLiteral("M_DEPO"),
+                                       .screen = QStringLiteral("9001"),
+                                       .caption = QStringLiteral("Depo Tanımları")};
+        return d;
+    }
+    explicit Tfdepodeclared(QWidget* parent = nullptr) : TfBaseFormDBM(parent) { takeDeclaration(declaration()); }
 };
 
 class BaseFormTest : public vxtest::FirmFormTest {
@@ -680,4 +696,18 @@ TEST_F(BaseFormTest, TwoUsersOnOneRecord)
         delete form.data();
         EXPECT_EQ(count("YKILIT"), 0);
     }
+}
+
+TEST_F(BaseFormTest, ADeclaredFormTakesItsTableScreenAndCaptionFromItsDeclaration)
+{
+    QPointer<Tfdepodeclared> f = openMdiForm<Tfdepodeclared>(nullptr);
+    EXPECT_EQ(f->objectName(), "Tfdepodeclared");
+    EXPECT_EQ(f->windowTitle(), "Depo Tanımları");
+    EXPECT_EQ(f->ModulKodu, "M_DEPO");
+    f->MasterShow();
+    EXPECT_EQ(f->TemelSQL, "select DEPOKOD,DEPOADI,YER from DEPO");
+    EXPECT_EQ(f->qry->RecordCount(), 3);
+    EXPECT_NE(u4EkranKontrolBul(f->GirisPaneli, QStringLiteral("DEPOKOD")), nullptr) << "screen 9001";
+    EXPECT_EQ(f->ZorunluAlanlar, "DEPOKOD;DEPOADI;");
+    delete f.data();
 }

@@ -12,12 +12,15 @@
 #include "framework/dblookupedit.h"
 #include "testing/eventually.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace vx;
 
@@ -224,6 +227,110 @@ TEST_F(ReportFormTest, AReportDialogListsOnEnterAndItsExitEndsTheModalRunKeeping
     EXPECT_EQ(d.listed, 1);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.findChild<QToolButton*>("tbCikis")->text(), "Çıkış") << "the caller still reads the closed dialog";
+}
+
+TEST_F(ReportFormTest, AnyFormsBarIsBuiltFromItsDeclarationIntoItsMembers)
+{
+    exec("DELETE FROM YETKI");
+    exec("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_KAYIT', 'E')");
+    scope->user("7");
+    QWidget w;
+    auto* bar = new BilgiGirisBar(&w);
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(bar);
+    auto* edit = new QLineEdit(&w);
+    layout->addWidget(edit);
+    QStringList pressed;
+    QToolButton *kaydet = nullptr, *sil = nullptr, *cikis = nullptr;
+    addBarButtons(bar, &w,
+                  {ReportButton::own("btnKaydet", QStringLiteral("&Kaydet"), QStyle::SP_DialogSaveButton,
+                                     [&] { pressed << "kaydet"; })
+                       .needs(QStringLiteral("M_KAYIT"))
+                       .key(Qt::Key_F2)
+                       .into(&kaydet),
+                   ReportButton::own("btnSil", QStringLiteral("&Sil"), QStyle::SP_TrashIcon, [&] { pressed << "sil"; })
+                       .needs(QStringLiteral("M_SIL"))
+                       .into(&sil),
+                   ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [&] { pressed << "cikis"; })
+                       .afterSeparator()
+                       .textOnly(QSize(70, 40))
+                       .into(&cikis)});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(kaydet, w.findChild<QToolButton*>("btnKaydet"));
+    EXPECT_EQ(sil, w.findChild<QToolButton*>("btnSil"));
+    EXPECT_EQ(cikis, w.findChild<QToolButton*>("btnCikis"));
+    ASSERT_TRUE(kaydet && sil && cikis);
+    EXPECT_TRUE(kaydet->isEnabled());
+    EXPECT_FALSE(sil->isEnabled()) << "a right the user lacks";
+    EXPECT_EQ(cikis->toolButtonStyle(), Qt::ToolButtonTextOnly) << "a text button";
+    EXPECT_GE(cikis->width(), 70);
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[2]->isSeparator());
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F2);
+    const auto alt = [edit](Qt::Key key) {
+        QTest::keyPress(edit, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(edit, key, Qt::AltModifier);
+        QTest::keyRelease(edit, Qt::Key_Alt);
+    };
+    alt(Qt::Key_K);
+    QTRY_COMPARE(pressed, (QStringList{"kaydet", "kaydet"}));
+    alt(Qt::Key_S);
+    sil->click();
+    cikis->click();
+    QTest::qWait(300); // longer than the animated click
+    EXPECT_EQ(pressed, (QStringList{"kaydet", "kaydet", "cikis"})) << "a greyed button runs nothing";
+}
+
+TEST_F(ReportFormTest, AReportsDeclaredButtonsFillTheFormsMembers)
+{
+    struct Raporu : ReportForm {
+        Raporu() : ReportForm("fraporu", QStringLiteral("Rapor"), Shape::Body)
+        {
+            setToolBar({ReportButton::liste().into(&tbListe),
+                        ReportButton::own("tbEtiket", QStringLiteral("Etiket"), QStyle::SP_FileIcon, [] {})
+                            .into(&tbEtiket),
+                        ReportButton::cikis().afterSeparator()});
+        }
+        QToolButton *tbListe = nullptr, *tbEtiket = nullptr;
+    };
+    Raporu r;
+    EXPECT_EQ(r.tbListe, r.findChild<QToolButton*>("tbListe"));
+    EXPECT_EQ(r.tbEtiket, r.findChild<QToolButton*>("tbEtiket"));
+    EXPECT_TRUE(r.tbListe && r.tbEtiket);
+}
+
+TEST_F(ReportFormTest, ButtonsAndWidgetsInsertedLaterTakeTheirPlaceBeforeTheExit)
+{
+    struct Raporu : ReportForm {
+        Raporu() : ReportForm("fraporu", QStringLiteral("Rapor"), Shape::Flush)
+        {
+            setToolBar({ReportButton::rapor(), ReportButton::cikis().afterSeparator()});
+            insertButton("tbCikis", ReportButton::own("tbGiris", QStringLiteral("Giriş"), QStyle::SP_FileIcon, [] {})
+                                        .afterSeparator()
+                                        .into(&tbGiris));
+            insertButton("tbCikis", ReportButton::own("tbYenile", QStringLiteral("Yenile"), QStyle::SP_FileIcon,
+                                                      [this] { ++yenilendi; }));
+            auto* filtre = new QComboBox(toolBar());
+            filtre->setObjectName(QStringLiteral("cmbFiltre"));
+            insertWidget("tbCikis", filtre);
+        }
+        QToolButton* tbGiris = nullptr;
+        int yenilendi = 0;
+    };
+    Raporu r;
+    QStringList order;
+    for (QAction* a : r.toolBar()->actions())
+        order << (a->isSeparator() ? QStringLiteral("|") : r.toolBar()->widgetForAction(a)->objectName());
+    EXPECT_EQ(order, (QStringList{"tbRapor", "|", "tbGiris", "tbYenile", "cmbFiltre", "|", "tbCikis"}));
+    EXPECT_EQ(r.tbGiris, r.findChild<QToolButton*>("tbGiris"));
+    r.findChild<QToolButton*>("tbYenile")->click();
+    EXPECT_EQ(r.yenilendi, 1);
 }
 
 } // namespace
