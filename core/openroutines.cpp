@@ -12,12 +12,6 @@ Seam<Carikart2AcFn>& carikart2AcSeam()
     return seam;
 }
 
-Seam<MailsendAcFn>& mailsendAcSeam()
-{
-    static Seam<MailsendAcFn> seam("mailsendAc");
-    return seam;
-}
-
 Seam<SendsmsAcFn>& sendsmsAcSeam()
 {
     static Seam<SendsmsAcFn> seam("sendsmsAc");
@@ -57,21 +51,9 @@ Seam<TekniktAcFn>& tekniktAcSeam()
     return seam;
 }
 
-Seam<SikayetAcFn>& sikayetAcSeam()
-{
-    static Seam<SikayetAcFn> seam("sikayetAc");
-    return seam;
-}
-
 Seam<FirsatAcFn>& firsatAcSeam()
 {
     static Seam<FirsatAcFn> seam("firsatAc");
-    return seam;
-}
-
-Seam<GorusmekisitAcFn>& gorusmekisitAcSeam()
-{
-    static Seam<GorusmekisitAcFn> seam("gorusmekisitAc");
     return seam;
 }
 
@@ -117,24 +99,6 @@ Seam<KredikAcFn>& kredikAcSeam()
     return seam;
 }
 
-Seam<CariharAcFn>& cariharAcSeam()
-{
-    static Seam<CariharAcFn> seam("cariharAc");
-    return seam;
-}
-
-Seam<SendfaxAcFn>& sendfaxAcSeam()
-{
-    static Seam<SendfaxAcFn> seam("sendfaxAc");
-    return seam;
-}
-
-Seam<CarikartserAcFn>& carikartserAcSeam()
-{
-    static Seam<CarikartserAcFn> seam("carikartserAc");
-    return seam;
-}
-
 Seam<Arz_bAcFn>& arz_bAcSeam()
 {
     static Seam<Arz_bAcFn> seam("arz_bAc");
@@ -144,12 +108,6 @@ Seam<Arz_bAcFn>& arz_bAcSeam()
 Seam<PersAcFn>& persAcSeam()
 {
     static Seam<PersAcFn> seam("persAc");
-    return seam;
-}
-
-Seam<TekprojeAcFn>& tekprojeAcSeam()
-{
-    static Seam<TekprojeAcFn> seam("tekprojeAc");
     return seam;
 }
 
@@ -180,12 +138,6 @@ Seam<StokharAcFn>& stokharAcSeam()
 Seam<SorcekstreAcFn>& sorcekstreAcSeam()
 {
     static Seam<SorcekstreAcFn> seam("sorcekstreAc");
-    return seam;
-}
-
-Seam<Odemepln2AcFn>& odemepln2AcSeam()
-{
-    static Seam<Odemepln2AcFn> seam("odemepln2Ac");
     return seam;
 }
 
@@ -237,33 +189,9 @@ Seam<StokteklistAcFn>& stokteklistAcSeam()
     return seam;
 }
 
-Seam<Animsatici2AcFn>& animsatici_2AcSeam()
-{
-    static Seam<Animsatici2AcFn> seam("animsatici_2Ac");
-    return seam;
-}
-
-Seam<BtakipAcFn>& btakipAcSeam()
-{
-    static Seam<BtakipAcFn> seam("btakipAc");
-    return seam;
-}
-
 Seam<KrediOdmPlnAcFn>& Kredi_OdmPlnAcSeam()
 {
     static Seam<KrediOdmPlnAcFn> seam("Kredi_OdmPlnAc");
-    return seam;
-}
-
-Seam<KaliteDofAcFn>& kalite_duzonleyicifaaliyetAcSeam()
-{
-    static Seam<KaliteDofAcFn> seam("kalite_duzonleyicifaaliyetAc");
-    return seam;
-}
-
-Seam<RootbolgeAcFn>& rootbolgeAcSeam()
-{
-    static Seam<RootbolgeAcFn> seam("rootbolgeAc");
     return seam;
 }
 
