@@ -448,10 +448,6 @@ void declareCariharekr()
                                                   QString(), QStringLiteral("M_CARI_HAREKET"), o.owner);
                              },
                              {}});
-    cariharAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& EkranKodu, const QString& Icinsi,
-                               const QString& BA, const QString& OzelKod, const QString& ModulKodu, QWidget* Sahip) {
-        cariharAc(SorguModu, SabitFiltre, EkranKodu, Icinsi, BA, OzelKod, ModulKodu, Sahip);
-    });
 }
 
 } // namespace vx

@@ -12,6 +12,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4not.h"
 #include "reporting/formyazdir.h"
@@ -80,7 +81,8 @@ void Tfcarikart2::Hareketler1Click()
 
 void Tfcarikart2::ServisRapor1Click()
 {
-    carikartserAcSeam()(currentCode(), QString(), ModulKodu);
+    openDeclaredForm(QStringLiteral("Tfcarikartser"),
+                     {.kod = currentCode(), .ek = {{QStringLiteral("ModulKodu"), ModulKodu}}});
 }
 
 void Tfcarikart2::irsaliyeListesi1Click()
@@ -90,8 +92,10 @@ void Tfcarikart2::irsaliyeListesi1Click()
 
 void Tfcarikart2::ServisPersoneli1Click()
 {
-    persAcSeam()(QStringLiteral("S"), false, false, QStringLiteral("YSKODU=") + Baglanti->dialect().quoteLiteral(currentCode()),
-                 QString(), QStringLiteral("0"));
+    openDeclaredForm(QStringLiteral("Tfpers"), {.filtre = QStringLiteral("YSKODU=:YSKODU"),
+                                               .parametreler = {{QStringLiteral("YSKODU"), currentCode()}},
+                                               .liste = QStringLiteral("0"),
+                                               .ek = {{QStringLiteral("KartTipi"), QStringLiteral("S")}}});
 }
 
 std::unique_ptr<QueryDataSet> Tfcarikart2::storedCard()
@@ -167,20 +171,34 @@ void Tfcarikart2::SMSClick()
 {
     const AccountRecipients a = accountRecipients(*Baglanti, currentCode(), text("FIRMA"), text("CEPTEL"), text("CEPTEL2"),
                                           QStringLiteral("CEPTEL"), QStringLiteral("CEPTEL2"));
-    sendsmsAcSeam()(a.Kodlar, a.Adlar, a.Numaralar, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Numaralar"), a.Numaralar},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 void Tfcarikart2::EMailClick()
 {
     const AccountRecipients a = accountRecipients(*Baglanti, currentCode(), text("FIRMA"), text("EMAIL"), text("EMAIL2"),
                                           QStringLiteral("EMAIL"), QStringLiteral("EMAIL2"));
-    mailsendAcSeam()(a.Kodlar, a.Adlar, a.Numaralar, QString(), QString(), QStringLiteral("K"), QString(), QString(), nullptr, 0,
-                     0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Adresler"), a.Numaralar},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")}}});
 }
 
 void Tfcarikart2::FaksClick()
 {
-    sendfaxAcSeam()({currentCode()}, {text("FIRMA")}, {text("FAX")}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this);
+    openDeclaredForm(QStringLiteral("Tfsendfax"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{currentCode()}},
+                             {QStringLiteral("Adlar"), QStringList{text("FIRMA")}},
+                             {QStringLiteral("Numaralar"), QStringList{text("FAX")}},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 } // namespace vx

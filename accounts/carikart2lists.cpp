@@ -18,6 +18,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 
@@ -428,15 +429,18 @@ void Tfcarikart2::keyPressEvent(QKeyEvent* e)
 
 void Tfcarikart2::gorusme_ac()
 {
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + number(gorusmeler->value("GORUSNO")), 0, QString(),
-                       QString(), QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), gorusmeler->text("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble()}},
+                      .liste = QStringLiteral("1"),
+                      .kod = gorusmeler->text("KODU"),
+                      .owner = this});
 }
 
 void Tfcarikart2::sbAktiviteYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QString(),
-                       currentCode());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"), {.yeni = true, .kod = currentCode(), .owner = this});
 }
 
 void Tfcarikart2::kisiAc()
@@ -483,22 +487,28 @@ void Tfcarikart2::sbTelefonSilClick()
 
 void Tfcarikart2::kisitAc()
 {
-    gorusmekisitAcSeam()(false, false, QStringLiteral("AKTIVITE=") + quotedLiteral(kisit->text("AKTIVITE")), QString(),
-                         currentCode(), QStringLiteral("1"), this);
+    openDeclaredForm(QStringLiteral("Tfgorusmekisit"),
+                     {.filtre = QStringLiteral("AKTIVITE=:AKTIVITE"),
+                      .parametreler = {{QStringLiteral("AKTIVITE"), kisit->text("AKTIVITE")}},
+                      .liste = QStringLiteral("1"),
+                      .kod = currentCode(),
+                      .owner = this});
 }
 
 void Tfcarikart2::sbKisitYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    gorusmekisitAcSeam()(false, true, QString(), QString(), currentCode(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfgorusmekisit"), {.yeni = true, .kod = currentCode(), .owner = this});
 }
 
 void Tfcarikart2::tekniktAc()
 {
-    tekniktAcSeam()(false, false, false,
-                    QStringLiteral("KODU=") + quotedLiteral(currentCode()) + QStringLiteral(" AND SISNO=")
-                        + quotedLiteral(teknikt->text("SISNO")),
-                    QString(), QStringLiteral("1"), QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfteknikt"),
+                     {.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                      .parametreler = {{QStringLiteral("KODU"), currentCode()},
+                                       {QStringLiteral("SISNO"), teknikt->text("SISNO")}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void Tfcarikart2::teklifAc()
@@ -518,14 +528,17 @@ void Tfcarikart2::sbTeklifYeniClick()
 void Tfcarikart2::firsatAc()
 {
     if (!firsat->hasRow() || firsat->value("FISNO").toDouble() <= 0) return;
-    firsatAcSeam()(false, false, QStringLiteral("FISNO=") + number(firsat->value("FISNO")), 0, 0, QStringLiteral("1"),
-                   QString(), session().OturumTarihi, this);
+    openDeclaredForm(QStringLiteral("Tffirsat"),
+                     {.filtre = QStringLiteral("FISNO=:FISNO"),
+                      .parametreler = {{QStringLiteral("FISNO"), firsat->value("FISNO").toDouble()}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void Tfcarikart2::sbFirsatYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    firsatAcSeam()(false, true, QString(), 0, 0, QString(), currentCode(), session().OturumTarihi, this);
+    openDeclaredForm(QStringLiteral("Tffirsat"), {.yeni = true, .kod = currentCode(), .owner = this});
 }
 
 void Tfcarikart2::siparisAc()
@@ -544,14 +557,17 @@ void Tfcarikart2::sbSiparisYeniClick()
 
 void Tfcarikart2::sikayetAc()
 {
-    sikayetAcSeam()(false, QStringLiteral("REFNO=") + number(sikayet->value("REFNO")), false, 0, 0, QString(),
-                    currentCode(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfsikayet"),
+                     {.filtre = QStringLiteral("REFNO=:REFNO"),
+                      .parametreler = {{QStringLiteral("REFNO"), sikayet->value("REFNO").toDouble()}},
+                      .kod = currentCode(),
+                      .owner = this});
 }
 
 void Tfcarikart2::sbSikayetYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    sikayetAcSeam()(true, QString(), false, 0, 0, QString(), currentCode(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfsikayet"), {.yeni = true, .kod = currentCode(), .owner = this});
 }
 
 } // namespace vx

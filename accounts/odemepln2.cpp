@@ -452,14 +452,16 @@ Tfodemepln2* odemepln2Ac(bool YeniKayit, bool SorguModu, const QString& SabitFil
 void declareOdemepln2()
 {
     declareForm(DeclaredForm{Tfodemepln2::declaration(), [](const FormOptions& o) -> QWidget* {
-                                 return odemepln2Ac(o.yeni, o.sorgu, o.filtre, QString(), 0, 0, QString(), QString(),
-                                                    QString(), session().OturumTarihi);
+                                 const QVariantMap& e = o.ek;
+                                 const auto metin = [&e](const char* ad) { return e.value(QLatin1String(ad)).toString(); };
+                                 return odemepln2Ac(o.yeni, o.sorgu, o.filtre, metin("BagAlan"),
+                                                    e.value(QStringLiteral("BagNo")).toDouble(),
+                                                    e.value(QStringLiteral("Tutar")).toDouble(), o.kod, metin("FisTuru"),
+                                                    metin("EvrakNo"),
+                                                    e.contains(QStringLiteral("Tarih"))
+                                                        ? e.value(QStringLiteral("Tarih")).toDateTime()
+                                                        : session().OturumTarihi);
                              }});
-    odemepln2AcSeam().install([](bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& BagAlan,
-                                 double BagNo, double Tutar, const QString& CariKod, const QString& FisTuru,
-                                 const QString& EvrakNo, const QDateTime& Tarih) {
-        odemepln2Ac(YeniKayit, SorguModu, SabitFiltre, BagAlan, BagNo, Tutar, CariKod, FisTuru, EvrakNo, Tarih);
-    });
 }
 
 } // namespace vx

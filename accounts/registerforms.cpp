@@ -9,6 +9,7 @@
 #include "accounts/sorchareket.h"
 #include "accounts/sorcbakiye.h"
 #include "accounts/sorcbakiyelst.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "core/openroutines.h"
 
@@ -21,7 +22,14 @@ void registerAccountsForms()
     declareKur();
     declareMasrafmer();
     declareOdemepln2();
-    sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
+    // The account statement of `kod` (blank: every account), modal: nothing stays open.
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfsorcekstre")}, [](const FormOptions& o) -> QWidget* {
+                                 sorcekstreAc(o.kod);
+                                 return nullptr;
+                             }});
+    // The menu's row still reaches the statement through its seam.
+    sorcekstreAcSeam().install(
+        [](const QString& Kodu) { openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = Kodu}); });
     registerFormClass(QStringLiteral("Tfsorchareket"), [] { return new Tfsorchareket; });
     registerFormClass(QStringLiteral("Tfsorcbakiye"), [] { return new Tfsorcbakiye; });
     registerFormClass(QStringLiteral("Tfsorcbakiyelst"), [] {

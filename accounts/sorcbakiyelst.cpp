@@ -2,6 +2,7 @@
 
 #include "accounts/carikart2_carihar2.h"
 #include "accounts/caritahsilat.h"
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
@@ -438,7 +439,7 @@ void Tfsorcbakiyelst::cariEkstre()
 {
     const QString kodu = currentKodu();
     if (kodu.trimmed().isEmpty()) return;
-    sorcekstreAcSeam()(kodu);
+    openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kodu});
 }
 
 void Tfsorcbakiyelst::cariKart()

@@ -1,5 +1,6 @@
 #include "accounts/sorcekstre.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/masterlink.h"
@@ -465,8 +466,14 @@ void Tfsorcekstre::btnMailClick()
                     .scalar(QStringLiteral("SELECT EMAIL FROM KART WHERE KODU=:KODU"),
                             {{QStringLiteral("KODU"), m_sonuc->accounts.front().kodu}})
                     .toString();
-    mailsendAcSeam()({Kodu}, {Kodu}, {email}, QString(), firma + QStringLiteral(" Cari Hesap Ekstresi"),
-                     QStringLiteral("K"), QString(), QString(), nullptr, 0, 0, 0, this, QString(), file, false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{Kodu}},
+                             {QStringLiteral("Adlar"), QStringList{Kodu}},
+                             {QStringLiteral("Adresler"), QStringList{email}},
+                             {QStringLiteral("Konu"), firma + QStringLiteral(" Cari Hesap Ekstresi")},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                             {QStringLiteral("EkDosya"), file}}});
     accept();
 }
 

@@ -10,7 +10,7 @@ namespace vx {
 
 namespace {
 
-// A declared document on a new record, by its name: the kind's options, the caller its owner.
+// A declared form on a new record, by its name: the kind's options, the caller its owner.
 QuickNewKind document(const char* kind, const char* formClass, const FormOptions& options)
 {
     const QString cls = QString::fromLatin1(formClass);
@@ -27,15 +27,8 @@ QuickNewKind document(const char* kind, const char* formClass, const FormOptions
 const std::vector<QuickNewKind>& quickNewKinds()
 {
     static const std::vector<QuickNewKind> kinds = {
-        {QStringLiteral("6"), [] { return gorusmelerAcSeam().installed(); },
-         [](QWidget* owner) {
-             gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), owner, 0, 0, 0, 0, 0, 0,
-                                QString(), QString());
-         }},
-        {QStringLiteral("15"), [] { return arz_bAcSeam().installed(); },
-         [](QWidget* owner) {
-             arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, owner, QString(), QString(), QString(), 0, 0);
-         }},
+        document("6", "Tfgorusmeler", {.yeni = true}),
+        document("15", "Tfarz_b", {.yeni = true}),
         document("20", "Tfteklif", {.yeni = true, .tur = QStringLiteral("Verilen")}),
         document("40", "Tfsiparis", {.yeni = true, .tur = QStringLiteral("Alınan")}),
         document("50", "Tfirsaliye", {.yeni = true, .tur = QStringLiteral("Satış")}),

@@ -12,12 +12,6 @@ Seam<Carikart2AcFn>& carikart2AcSeam()
     return seam;
 }
 
-Seam<MailsendAcFn>& mailsendAcSeam()
-{
-    static Seam<MailsendAcFn> seam("mailsendAc");
-    return seam;
-}
-
 Seam<SendsmsAcFn>& sendsmsAcSeam()
 {
     static Seam<SendsmsAcFn> seam("sendsmsAc");
@@ -36,21 +30,9 @@ Seam<TekniktAcFn>& tekniktAcSeam()
     return seam;
 }
 
-Seam<SikayetAcFn>& sikayetAcSeam()
-{
-    static Seam<SikayetAcFn> seam("sikayetAc");
-    return seam;
-}
-
 Seam<FirsatAcFn>& firsatAcSeam()
 {
     static Seam<FirsatAcFn> seam("firsatAc");
-    return seam;
-}
-
-Seam<GorusmekisitAcFn>& gorusmekisitAcSeam()
-{
-    static Seam<GorusmekisitAcFn> seam("gorusmekisitAc");
     return seam;
 }
 
@@ -66,24 +48,6 @@ Seam<Bnkh01AcFn>& bnkh01AcSeam()
     return seam;
 }
 
-Seam<CariharAcFn>& cariharAcSeam()
-{
-    static Seam<CariharAcFn> seam("cariharAc");
-    return seam;
-}
-
-Seam<SendfaxAcFn>& sendfaxAcSeam()
-{
-    static Seam<SendfaxAcFn> seam("sendfaxAc");
-    return seam;
-}
-
-Seam<CarikartserAcFn>& carikartserAcSeam()
-{
-    static Seam<CarikartserAcFn> seam("carikartserAc");
-    return seam;
-}
-
 Seam<Arz_bAcFn>& arz_bAcSeam()
 {
     static Seam<Arz_bAcFn> seam("arz_bAc");
@@ -93,12 +57,6 @@ Seam<Arz_bAcFn>& arz_bAcSeam()
 Seam<PersAcFn>& persAcSeam()
 {
     static Seam<PersAcFn> seam("persAc");
-    return seam;
-}
-
-Seam<TekprojeAcFn>& tekprojeAcSeam()
-{
-    static Seam<TekprojeAcFn> seam("tekprojeAc");
     return seam;
 }
 
@@ -126,12 +84,6 @@ Seam<SorcekstreAcFn>& sorcekstreAcSeam()
     return seam;
 }
 
-Seam<Odemepln2AcFn>& odemepln2AcSeam()
-{
-    static Seam<Odemepln2AcFn> seam("odemepln2Ac");
-    return seam;
-}
-
 Seam<CubeAnalizAcFn>& cubeAnalizAcSeam()
 {
     static Seam<CubeAnalizAcFn> seam("cubeAnalizAc");
@@ -153,30 +105,6 @@ Seam<Stex1sAcFn>& stex1sAcSeam()
 Seam<StokteklistAcFn>& stokteklistAcSeam()
 {
     static Seam<StokteklistAcFn> seam("stokteklistAc");
-    return seam;
-}
-
-Seam<Animsatici2AcFn>& animsatici_2AcSeam()
-{
-    static Seam<Animsatici2AcFn> seam("animsatici_2Ac");
-    return seam;
-}
-
-Seam<BtakipAcFn>& btakipAcSeam()
-{
-    static Seam<BtakipAcFn> seam("btakipAc");
-    return seam;
-}
-
-Seam<KaliteDofAcFn>& kalite_duzonleyicifaaliyetAcSeam()
-{
-    static Seam<KaliteDofAcFn> seam("kalite_duzonleyicifaaliyetAc");
-    return seam;
-}
-
-Seam<RootbolgeAcFn>& rootbolgeAcSeam()
-{
-    static Seam<RootbolgeAcFn> seam("rootbolgeAc");
     return seam;
 }
 

@@ -23,19 +23,6 @@ using Carikart2AcFn = void(const QString& KartTipi, bool SorguModu, int YeniKayi
                            QWidget* Sahip);
 Seam<Carikart2AcFn>& carikart2AcSeam();
 
-class Field;
-
-// The mail composer: recipient codes, names and addresses (parallel), sender account, subject,
-// card type, body, activity code, body field (or none), TEKLIFNO, PAZPRJMNO, SIPNO, calling form,
-// HTML body file, file to attach, send at once. Answers the composer form on the program's own
-// route, none otherwise.
-using MailsendAcFn = QWidget*(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Adresler,
-                              const QString& GonderenHesap, const QString& Konu, const QString& KartTipi,
-                              const QString& Govde, const QString& AktiviteKodu, Field* GovdeAlani, double TEKLIFNO,
-                              double PAZPRJMNO, double SIPNO, QWidget* Sahip, const QString& HtmlDosya,
-                              const QString& EkDosya, bool HemenGonder);
-Seam<MailsendAcFn>& mailsendAcSeam();
-
 // The SMS composer: recipient codes, names and numbers (parallel), card type, activity code,
 // text, TEKLIFNO, PAZPRJMNO, SIPNO, calling form, send at once.
 using SendsmsAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
@@ -56,8 +43,6 @@ using GorusmelerAcFn = void(bool SorguModu, bool YeniKayit, const QString& Sabit
                             double TeklifNo, const QString& ListeSecenek, const QString& CariKod);
 Seam<GorusmelerAcFn>& gorusmelerAcSeam();
 
-
-
 // The system card: query dialog, new record, offset flag, fixed condition, prefill, list
 // option, second key, first key, calling form.
 using TekniktAcFn = void(bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre,
@@ -65,29 +50,11 @@ using TekniktAcFn = void(bool SorguModu, bool YeniKayit, bool Offset, const QStr
                          const QString& BirinciAnahtar, QWidget* Sahip);
 Seam<TekniktAcFn>& tekniktAcSeam();
 
-// The complaint form: new record, fixed condition, query dialog, two integers, a value not
-// read, account of a new complaint, default complaint text, calling form.
-using SikayetAcFn = void(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2,
-                         const QString& Diger, const QString& CariKod, const QString& Sikayet, QWidget* Sahip);
-Seam<SikayetAcFn>& sikayetAcSeam();
-
 // The opportunity form: query dialog, new record, fixed condition, two integers, list
 // option, account of a new opportunity, default date, calling form.
 using FirsatAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
                         const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip);
 Seam<FirsatAcFn>& firsatAcSeam();
-
-// The contact restrictions: query dialog, new record, fixed condition, a rights text,
-// account code, list option, owning card.
-using GorusmekisitAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Yetki,
-                              const QString& CariKod, const QString& ListeSecenek, QWidget* Sahip);
-Seam<GorusmekisitAcFn>& gorusmekisitAcSeam();
-
-// The account movements: query dialog first, fixed condition, screen design, default
-// ICINSI, default BA, default OZELKOD, rights module, calling form.
-using CariharAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& EkranKodu, const QString& Icinsi,
-                         const QString& BA, const QString& OzelKod, const QString& ModulKodu, QWidget* Sahip);
-Seam<CariharAcFn>& cariharAcSeam();
 
 // Where an account movement came from.
 // The cheque and note slip: new record, slip type ("51" to "68"), fixed condition, a fourth value.
@@ -98,17 +65,6 @@ Seam<CekAcFn>& cekAcSeam();
 using Bnkh01AcFn = void(const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
                         const QString& Diger3);
 Seam<Bnkh01AcFn>& bnkh01AcSeam();
-
-// The fax composer: recipient codes, names and fax numbers (parallel), card type, document
-// to send, activity code, TEKLIFNO, PAZPRJMNO, SIPNO, calling form.
-using SendfaxAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
-                         const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
-                         double PazPrjNo, double SipNo, QWidget* Owner);
-Seam<SendfaxAcFn>& sendfaxAcSeam();
-
-// The customer service card: account code, system number, a further key (a module code).
-using CarikartserAcFn = void(const QString& Kodu, const QString& SisNo, const QString& Diger);
-Seam<CarikartserAcFn>& carikartserAcSeam();
 
 // The service slip form: new record, fixed condition, query dialog, list option ("1" hides
 // the list), rights module, service request number, calling form, default complaint text,
@@ -128,11 +84,6 @@ Seam<Arz_bAcFn>& arz_bAcSeam();
 using PersAcFn = void(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& SabitFiltre,
                       const QString& PKodu, const QString& ListeSecenek);
 Seam<PersAcFn>& persAcSeam();
-
-// The project card: query dialog first, new record, fixed condition, list option, calling form.
-using TekprojeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeSecenek,
-                          QWidget* Sahip);
-Seam<TekprojeAcFn>& tekprojeAcSeam();
 
 // The appointment planner "İş Planı": calling form, kind ("E" service slips, "A" activities).
 using EkipTakipPlanAcFn = void(QWidget* Sahip, const QString& Tur);
@@ -154,8 +105,6 @@ using BankaAcFn = void(const QString& Tur, bool SorguModu, bool YeniKayitModu, c
                        const QString& YeniKod, const QString& ListeGizle);
 Seam<BankaAcFn>& bankaAcSeam();
 
-
-
 // The stock statement: stock code of both range ends (blank: none), financial variant.
 using Stex1sAcFn = void(const QString& StokKod, bool Finansal);
 Seam<Stex1sAcFn>& stex1sAcSeam();
@@ -164,37 +113,9 @@ Seam<Stex1sAcFn>& stex1sAcSeam();
 using SorcekstreAcFn = void(const QString& Kodu);
 Seam<SorcekstreAcFn>& sorcekstreAcSeam();
 
-// The payment plan form: new record, query dialog first, fixed condition, link column
-// ("FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO" or "ODMFISNO"), the linked document's number,
-// amount, account code, plan kind, document number, plan date.
-using Odemepln2AcFn = void(bool YeniKayit, bool SorguModu, const QString& SabitFiltre, const QString& BagAlan,
-                           double BagNo, double Tutar, const QString& CariKod, const QString& FisTuru,
-                           const QString& EvrakNo, const QDateTime& Tarih);
-Seam<Odemepln2AcFn>& odemepln2AcSeam();
-
-
-
 // The stock comparison report: source ("T" quotations, any other orders), document kind
 // ("Verilen" ...), the one document to list (0 opens the query page).
 using StokteklistAcFn = void(const QString& Kaynak, const QString& Tur, double BelgeNo);
 Seam<StokteklistAcFn>& stokteklistAcSeam();
-// The reminder entry card: new record, default text, calling form, complaint number (0 for
-// none), default group, default date, the one reminder to show (0 for none).
-using Animsatici2AcFn = void(bool YeniKayit, const QString& Aciklama, QWidget* Sahip, double SkRefNo,
-                             const QString& Grup, const QDateTime& Tarih, double RefNo);
-Seam<Animsatici2AcFn>& animsatici_2AcSeam();
-
-// The maintenance contracts: query dialog first, fixed condition, contract kind (BTAKIPM.KB),
-// list option ("1" shows the one contract of the condition).
-using BtakipAcFn = void(bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle);
-Seam<BtakipAcFn>& btakipAcSeam();
-// The corrective and preventive actions: query dialog first, new record, fixed condition.
-using KaliteDofAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre);
-Seam<KaliteDofAcFn>& kalite_duzonleyicifaaliyetAcSeam();
-// The route regions: query dialog first, new record, fixed condition, code of a new region,
-// calling form.
-using RootbolgeAcFn = void(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& BolgeKodu,
-                           QWidget* Sahip);
-Seam<RootbolgeAcFn>& rootbolgeAcSeam();
 
 } // namespace vx

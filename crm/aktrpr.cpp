@@ -5,6 +5,7 @@
 #include "fieldteams/boundrange.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "quotations/analizkosul.h"
@@ -93,8 +94,11 @@ void TfAktRpr::cxGrid1DblClick()
 {
     if (sonuc.RecordCount() == 0) return;
     const double no = sonuc.FieldByName(QStringLiteral("GORUSNO")).asFloat();
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + QString::number(no, 'f', 0), 0, QString(), QString(),
-                       QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), QString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), no}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 TfAktRpr* aktrprAc()

@@ -14,6 +14,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -592,14 +593,24 @@ void Tfaktyonet::HedeflereGonder(QChar Tur)
     }
     const RecipientLists l = recipientLists(alicilar, Tur);
     const QString kart = QStringLiteral("K");
+    // The kind's composer with the recipients; each names the numbers, the card kind and the
+    // activity its own way.
+    const auto gonder = [&](const char* form, const char* adresler, const char* kartTipi, const char* aktivite) {
+        openDeclaredForm(QLatin1String(form), {.owner = this,
+                                               .ek = {{QStringLiteral("Kodlar"), l.kodlar},
+                                                      {QStringLiteral("Adlar"), l.adlar},
+                                                      {QLatin1String(adresler), l.numaralar},
+                                                      {QLatin1String(kartTipi), kart},
+                                                      {QLatin1String(aktivite), h.aktivite},
+                                                      {QStringLiteral("PazPrjNo"), h.no}}});
+    };
     if (Tur == u'M') {
         MailCenterAc();
-        mailsendAcSeam()(l.kodlar, l.adlar, l.numaralar, QString(), QString(), kart, QString(), h.aktivite, nullptr, 0,
-                         h.no, 0, this, QString(), QString(), false);
+        gonder("Tfmailsend", "Adresler", "KartTipi", "AktiviteKodu");
     } else if (Tur == u'F') {
-        sendfaxAcSeam()(l.kodlar, l.adlar, l.numaralar, kart, QString(), h.aktivite, 0, h.no, 0, this);
+        gonder("Tfsendfax", "Numaralar", "KartTip", "Aktivite");
     } else if (Tur == u'S') {
-        sendsmsAcSeam()(l.kodlar, l.adlar, l.numaralar, kart, h.aktivite, QString(), 0, h.no, 0, this, false);
+        gonder("Tfsendsms", "Numaralar", "KartTip", "Aktivite");
     }
 }
 
@@ -622,9 +633,12 @@ void Tfaktyonet::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
     const double no = gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat();
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + QString::number(no, 'f', 0), 0, QString(), QString(),
-                       QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"),
-                       gorusmeler.FieldByName(kKODU).asString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), no}},
+                      .liste = QStringLiteral("1"),
+                      .kod = gorusmeler.FieldByName(kKODU).asString(),
+                      .owner = this});
 }
 
 void Tfaktyonet::accountCardClosed(const QString&, const QString&)

@@ -1,10 +1,10 @@
 #include "crm/btakiprpr.h"
 
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 #include "framework/unboundedits.h"
 #include "reporting/ultimdbreport.h"
 
@@ -68,8 +68,10 @@ void Tfbtakiprpr::cxGrid1DblClick()
 {
     if (sonuc.RecordCount() == 0 || cxGrid1->columnOf(QStringLiteral("BTAKIPMNO")) < 0) return;
     const double no = sonuc.FieldByName(QStringLiteral("BTAKIPMNO")).asFloat();
-    btakipAcSeam()(false, QStringLiteral("BTAKIPMNO=") + QString::number(no, 'f', 0), QStringLiteral("B"),
-                   QStringLiteral("1"));
+    openDeclaredForm(QStringLiteral("Tfbtakip"), {.filtre = QStringLiteral("BTAKIPMNO=:BTAKIPMNO"),
+                                                 .parametreler = {{QStringLiteral("BTAKIPMNO"), no}},
+                                                 .liste = QStringLiteral("1"),
+                                                 .ek = {{QStringLiteral("Tur"), QStringLiteral("B")}}});
 }
 
 Tfbtakiprpr* btakiprprAc()

@@ -22,6 +22,7 @@
 #include "crm/soruformm.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -478,7 +479,7 @@ void Tfcallcenter::tbBayiClick()
 void Tfcallcenter::tbSistemClick()
 {
     if (!dSet.Active()) return;
-    carikartserAcSeam()(text("KODU"), QString(), QString());
+    openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = text("KODU")});
 }
 
 void Tfcallcenter::tbYeniClick()

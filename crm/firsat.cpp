@@ -981,16 +981,23 @@ void Tffirsat::btnSmsClick()
 void Tffirsat::btnYeniAktiviteClick()
 {
     if (!kayitVar()) return;
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, fisNo(), 0, QString(),
-                       bas("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.yeni = true,
+                      .kod = bas("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("FirsatNo"), fisNo()}}});
 }
 
 void Tffirsat::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
-    gorusmelerAcSeam()(false, false,
-                       QStringLiteral("GORUSNO=") + sayiMetni(gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()), 0,
-                       QString(), QString(), QString(), this, 0, 0, 0, 0, fisNo(), 0, QStringLiteral("1"), bas("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()}},
+                      .liste = QStringLiteral("1"),
+                      .kod = bas("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("FirsatNo"), fisNo()}}});
 }
 
 void Tffirsat::StokMetniEkle(const char* Sutun)
@@ -1015,31 +1022,57 @@ void Tffirsat::AciklamaEditorClick()
 
 // --- Opener ------------------------------------------------------------------------------
 
-Tffirsat* firsatAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
-                   const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip)
+namespace {
+
+// `kod` is the account of a new opportunity, `ek` "Tarih" its date (the session's when none).
+Tffirsat* firsatFormu(const FormOptions& o, int Sayi1, int Sayi2)
 {
-    return openForm<Tffirsat>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeSecenek,
-                               .owner = Sahip},
+    const QDateTime tarih =
+        o.ek.contains(QStringLiteral("Tarih")) ? o.ek.value(QStringLiteral("Tarih")).toDateTime() : session().OturumTarihi;
+    return openForm<Tffirsat>({.sorgu = o.sorgu,
+                               .yeni = o.yeni,
+                               .filtre = o.filtre,
+                               .parametreler = o.parametreler,
+                               .liste = o.liste,
+                               .owner = o.owner},
                               [&](Tffirsat& f) {
-                                  f.VarsayilanKodu = CariKod;
-                                  f.VarsayilanTarih = Tarih;
-                                  f.CagiranForm = Sahip;
+                                  f.VarsayilanKodu = o.kod;
+                                  f.VarsayilanTarih = tarih;
+                                  f.CagiranForm = o.owner;
                                   f.Sayi1 = Sayi1;
                                   f.Sayi2 = Sayi2;
                               });
 }
 
+} // namespace
+
+Tffirsat* firsatAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
+                   const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip)
+{
+    return firsatFormu({.sorgu = SorguModu,
+                        .yeni = YeniKayit,
+                        .filtre = SabitFiltre,
+                        .liste = ListeSecenek,
+                        .kod = CariKod,
+                        .owner = Sahip,
+                        .ek = {{QStringLiteral("Tarih"), Tarih}}},
+                       Sayi1, Sayi2);
+}
+
 void declareFirsat()
 {
     declareForm(DeclaredForm{Tffirsat::declaration(),
-                             [](const FormOptions& o) -> QWidget* {
-                                 return firsatAc(o.sorgu, o.yeni, o.filtre, 0, 0, o.liste, QString(),
-                                                 session().OturumTarihi, o.owner);
-                             },
-                             {}});
-    firsatAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int Sayi1, int Sayi2,
+                             [](const FormOptions& o) -> QWidget* { return firsatFormu(o, 0, 0); }, {}});
+    // The menu's row still reaches the form through its seam.
+    firsatAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int, int,
                               const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip) {
-        firsatAc(SorguModu, YeniKayit, SabitFiltre, Sayi1, Sayi2, ListeSecenek, CariKod, Tarih, Sahip);
+        openDeclaredForm(QStringLiteral("Tffirsat"), {.sorgu = SorguModu,
+                                                     .yeni = YeniKayit,
+                                                     .filtre = SabitFiltre,
+                                                     .liste = ListeSecenek,
+                                                     .kod = CariKod,
+                                                     .owner = Sahip,
+                                                     .ek = {{QStringLiteral("Tarih"), Tarih}}});
     });
 }
 

@@ -1,5 +1,6 @@
 #include "crm/firsattakip.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
@@ -236,9 +237,13 @@ void TfFirsatTakip::grdAktiviteDblClick()
 {
     if (qryGorusme.RecordCount() == 0 || qry.RecordCount() == 0) return;
     const double gorusNo = qryGorusme.FieldByName(QStringLiteral("GORUSNO")).asFloat();
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + QString::number(gorusNo, 'f', 0), 0, QString(), QString(),
-                       QString(), this, 0, 0, 0, 0, qry.FieldByName(QStringLiteral("FISNO")).asFloat(), 0,
-                       QStringLiteral("1"), qry.FieldByName(QStringLiteral("KODU")).asString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusNo}},
+                      .liste = QStringLiteral("1"),
+                      .kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
+                      .owner = this,
+                      .ek = {{QStringLiteral("FirsatNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}});
 }
 
 void TfFirsatTakip::keyPressEvent(QKeyEvent* e)

@@ -53,19 +53,40 @@ QString gorusmekisitFiltre(const QString& SabitFiltre, const QString& CariKod)
     return filtre + QStringLiteral(" KODU=") + dbDeri().connection().dialect().quoteLiteral(CariKod);
 }
 
+namespace {
+
+// `kod` is the opener's account: the list's filter and a new row's KODU; the owner is the card told on close.
+Tfgorusmekisit* kisitAc(FormOptions o, const QString& Metin)
+{
+    const QString kod = o.kod;
+    o.kod.clear();
+    o.filtre = gorusmekisitFiltre(o.filtre, kod);
+    QWidget* sahip = o.owner;
+    return openForm<Tfgorusmekisit>(o, [&](Tfgorusmekisit& f) {
+        f.CariKod = kod;
+        f.Metin = Metin;
+        f.Sahip = sahip;
+    });
+}
+
+} // namespace
+
 Tfgorusmekisit* gorusmekisitAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, QWidget* Sahip,
                                const QString& ListeSecenek, const QString& CariKod, const QString& Metin)
 {
-    return openForm<Tfgorusmekisit>({.sorgu = SorguModu,
-                                     .yeni = YeniKayit,
-                                     .filtre = gorusmekisitFiltre(SabitFiltre, CariKod),
-                                     .liste = ListeSecenek,
-                                     .owner = Sahip},
-                                    [&](Tfgorusmekisit& f) {
-                                        f.CariKod = CariKod;
-                                        f.Metin = Metin;
-                                        f.Sahip = Sahip;
-                                    });
+    return kisitAc({.sorgu = SorguModu,
+                    .yeni = YeniKayit,
+                    .filtre = SabitFiltre,
+                    .liste = ListeSecenek,
+                    .kod = CariKod,
+                    .owner = Sahip},
+                   Metin);
+}
+
+void declareGorusmekisit()
+{
+    declareForm(DeclaredForm{Tfgorusmekisit::declaration(),
+                             [](const FormOptions& o) -> QWidget* { return kisitAc(o, QString()); }});
 }
 
 } // namespace vx

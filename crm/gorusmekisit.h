@@ -29,5 +29,7 @@ QString gorusmekisitFiltre(const QString& SabitFiltre, const QString& CariKod);
 
 Tfgorusmekisit* gorusmekisitAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, QWidget* Sahip,
                                const QString& ListeSecenek, const QString& CariKod, const QString& Metin);
+// The registry's entry: `kod` the opener's account, `owner` the card that reloads its list.
+void declareGorusmekisit();
 
 } // namespace vx

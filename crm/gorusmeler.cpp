@@ -791,63 +791,108 @@ void Tfgorusmeler::btnCikisClick()
 
 // --- Open routine -----------------------------------------------------------------------
 
+namespace {
+
+// `kod` the account of a new activity, `owner` the form told on close; in `ek` "AktTur" the kind
+// ("S" site visit), "Aktivite" and "Aciklama" the defaults, "RootNo" the route and the default
+// contract, project, complaint, order, opportunity and quotation numbers ("BtakipmNo", "PrjNo",
+// "SkRefNo", "SipNo", "FirsatNo", "TeklifNo").
+Tfgorusmeler* aktiviteAc(const FormOptions& o)
+{
+    // The fixed filter narrowed by the user's authority.
+    QString filtre = o.filtre;
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) filtre = filtre.trimmed().isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
+    // The query screen when asked.
+    QString where, top;
+    if (o.sorgu && !u4SorguEkrani(QStringLiteral("GORUSMELER"), QStringLiteral("Görüşme/Aktivite"), where, top))
+        return nullptr;
+    // The list hidden: only when a record is there.
+    if (o.liste == QLatin1String("1")) {
+        QString sql = QStringLiteral("SELECT GORUSNO FROM GORUSMELER");
+        if (!filtre.trimmed().isEmpty()) sql += QStringLiteral("\n where ") + filtre;
+        sql += QStringLiteral("\nLIMIT 1");
+        if (dbDeri().connection().scalar(sql, o.parametreler).toDouble() < 1) {
+            u4Uyari(QStringLiteral("Kayıt bulunamadı"));
+            return nullptr;
+        }
+    }
+    const auto metin = [&o](const char* ad) { return o.ek.value(QLatin1String(ad)).toString(); };
+    const auto sayi = [&o](const char* ad) { return o.ek.value(QLatin1String(ad)).toDouble(); };
+    return openForm<Tfgorusmeler>(
+        {.yeni = o.yeni, .filtre = filtre, .parametreler = o.parametreler, .liste = o.liste, .owner = nullptr},
+        [&](Tfgorusmeler& f) {
+            if (o.sorgu) {
+                f.SorguModu = true;
+                f.SorguFiltre = where;
+                f.SorguTop = top;
+            }
+            f.CagiranForm = o.owner;
+            f.RootNo = sayi("RootNo");
+            f.VarsayilanAktTur = metin("AktTur");
+            f.VarsayilanAktivite = metin("Aktivite");
+            f.VarsayilanAciklama = metin("Aciklama");
+            f.VarsayilanBtakipmNo = sayi("BtakipmNo");
+            f.VarsayilanPrjNo = sayi("PrjNo");
+            f.VarsayilanSkRefNo = sayi("SkRefNo");
+            f.VarsayilanSipNo = sayi("SipNo");
+            f.VarsayilanFirsatNo = sayi("FirsatNo");
+            f.VarsayilanTeklifNo = sayi("TeklifNo");
+            f.VarsayilanKodu = o.kod;
+        });
+}
+
+} // namespace
+
+namespace {
+
+// The positional routine's arguments as options.
+FormOptions aktiviteSecenekleri(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
+                                const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
+                                double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
+                                double TeklifNo, const QString& ListeSecenek, const QString& CariKod)
+{
+    return {.sorgu = SorguModu,
+            .yeni = YeniKayit,
+            .filtre = SabitFiltre,
+            .liste = ListeSecenek,
+            .kod = CariKod,
+            .owner = Sahip,
+            .ek = {{QStringLiteral("AktTur"), AktTur},
+                   {QStringLiteral("Aktivite"), Aktivite},
+                   {QStringLiteral("Aciklama"), Aciklama},
+                   {QStringLiteral("RootNo"), RootNo},
+                   {QStringLiteral("BtakipmNo"), BtakipmNo},
+                   {QStringLiteral("PrjNo"), PrjNo},
+                   {QStringLiteral("SkRefNo"), SkRefNo},
+                   {QStringLiteral("SipNo"), SipNo},
+                   {QStringLiteral("FirsatNo"), FirsatNo},
+                   {QStringLiteral("TeklifNo"), TeklifNo}}};
+}
+
+} // namespace
+
 Tfgorusmeler* gorusmelerAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
                            const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
                            double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
                            double TeklifNo, const QString& ListeSecenek, const QString& CariKod)
 {
-    // The fixed filter narrowed by the user's authority.
-    QString filtre = SabitFiltre;
-    const QString yetki = u4YetkiFiltre(QString()).trimmed();
-    if (!yetki.isEmpty()) filtre = filtre.trimmed().isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    // The query screen when asked.
-    QString where, top;
-    if (SorguModu && !u4SorguEkrani(QStringLiteral("GORUSMELER"), QStringLiteral("Görüşme/Aktivite"), where, top))
-        return nullptr;
-    // The list hidden: only when a record is there.
-    if (ListeSecenek == QLatin1String("1")) {
-        const QString ilk = u4DegerOku(QStringLiteral("GORUSMELER"), kGORUSNO, filtre);
-        if (ilk.trimmed().toDouble() < 1) {
-            u4Uyari(QStringLiteral("Kayıt bulunamadı"));
-            return nullptr;
-        }
-    }
-    return openForm<Tfgorusmeler>({.yeni = YeniKayit, .filtre = filtre, .liste = ListeSecenek, .owner = nullptr},
-                                  [&](Tfgorusmeler& f) {
-                                      if (SorguModu) {
-                                          f.SorguModu = true;
-                                          f.SorguFiltre = where;
-                                          f.SorguTop = top;
-                                      }
-                                      f.CagiranForm = Sahip;
-                                      f.RootNo = RootNo;
-                                      f.VarsayilanAktTur = AktTur;
-                                      f.VarsayilanAktivite = Aktivite;
-                                      f.VarsayilanAciklama = Aciklama;
-                                      f.VarsayilanBtakipmNo = BtakipmNo;
-                                      f.VarsayilanPrjNo = PrjNo;
-                                      f.VarsayilanSkRefNo = SkRefNo;
-                                      f.VarsayilanSipNo = SipNo;
-                                      f.VarsayilanFirsatNo = FirsatNo;
-                                      f.VarsayilanTeklifNo = TeklifNo;
-                                      f.VarsayilanKodu = CariKod;
-                                  });
+    return aktiviteAc(aktiviteSecenekleri(SorguModu, YeniKayit, SabitFiltre, RootNo, AktTur, Aktivite, Aciklama, Sahip,
+                                          BtakipmNo, PrjNo, SkRefNo, SipNo, FirsatNo, TeklifNo, ListeSecenek, CariKod));
 }
 
 void declareGorusmeler()
 {
-    declareForm(DeclaredForm{Tfgorusmeler::declaration(),
-                             [](const FormOptions& o) -> QWidget* {
-                                 return gorusmelerAc(o.sorgu, o.yeni, o.filtre, 0, QString(), QString(), QString(),
-                                                     o.owner, 0, 0, 0, 0, 0, 0, o.liste, o.kod);
-                             },
-                             {}});
+    declareForm(DeclaredForm{Tfgorusmeler::declaration(), aktiviteAc, {}});
+    // The menu's rows still reach the form through its seam.
     gorusmelerAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
                                   const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
                                   double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
                                   double TeklifNo, const QString& ListeSecenek, const QString& CariKod) {
-        gorusmelerAc(SorguModu, YeniKayit, SabitFiltre, RootNo, AktTur, Aktivite, Aciklama, Sahip, BtakipmNo, PrjNo,
-                     SkRefNo, SipNo, FirsatNo, TeklifNo, ListeSecenek, CariKod);
+        openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                         aktiviteSecenekleri(SorguModu, YeniKayit, SabitFiltre, RootNo, AktTur, Aktivite, Aciklama,
+                                             Sahip, BtakipmNo, PrjNo, SkRefNo, SipNo, FirsatNo, TeklifNo, ListeSecenek,
+                                             CariKod));
     });
 }
 

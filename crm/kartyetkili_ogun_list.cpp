@@ -7,6 +7,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 
@@ -207,7 +208,12 @@ void TfKartYetkili_Ogun_List::tbSmsClick()
         return;
     }
     const Alicilar a = smsAlicilari(sonuc);
-    sendsmsAcSeam()(a.Kodlar, a.Adlar, a.Adresler, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Numaralar"), a.Adresler},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 void TfKartYetkili_Ogun_List::tbMailClick()
@@ -219,8 +225,11 @@ void TfKartYetkili_Ogun_List::tbMailClick()
         return;
     }
     const Alicilar a = mailAlicilari(sonuc, email, email2, gosterir("FIRMA"));
-    mailsendAcSeam()(a.Kodlar, a.Adlar, a.Adresler, QString(), QString(), QString(), QString(), QString(), nullptr, 0, 0,
-                     0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Adresler"), a.Adresler}}});
 }
 
 TfKartYetkili_Ogun_List* KartYetkili_Ogun_ListAc()

@@ -29,20 +29,16 @@ namespace vx {
 
 void registerCrmForms()
 {
-    // The CRM forms declare themselves here as they come, and install the open routines
-    // that earlier subsystems reach through core/openroutines.h (gorusmelerAcSeam,
-    // sikayetAcSeam, firsatAcSeam, tekprojeAcSeam).
+    // The CRM forms declare themselves here as they come; earlier subsystems open them by
+    // name. The activity form and the menu's opportunity row still go through their seams
+    // (gorusmelerAcSeam, firsatAcSeam).
     declareForm<TfSoruform>();
     declareForm<TfSoruformM>();
     declareForm<Tfaktstep>();
     declareForm<Tfaktsteph>();
     declareForm<TfSevkStep>();
     declareForm<TfSevkSteph>();
-    declareForm<Tfgorusmekisit>();
-    gorusmekisitAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Metin,
-                                    const QString& CariKod, const QString& ListeSecenek, QWidget* Sahip) {
-        gorusmekisitAc(SorguModu, YeniKayit, SabitFiltre, Sahip, ListeSecenek, CariKod, Metin);
-    });
+    declareGorusmekisit();
     declareGorusmeler();
     teklif_RichEditAcSeam().install(
         [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });

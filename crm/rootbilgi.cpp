@@ -37,11 +37,6 @@ bool duzenleniyor(const DataSet& d)
     return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
 }
 
-QString sayi(double v)
-{
-    return QString::number(v, 'f', 0);
-}
-
 GridColumnDef sutun(const char* field, const char* caption, int width)
 {
     GridColumnDef c;
@@ -283,16 +278,21 @@ void Tfrootbilgi::btnAktiviteClick()
     if (dSet.State() == DataSetState::Insert) return;
     const double no = rootNo();
     if (no == 0) return;
-    gorusmelerAcSeam()(false, true, QString(), no, QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0,
-                       QString(), QString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.yeni = true,
+                      .owner = this,
+                      .ek = {{QStringLiteral("RootNo"), no}}});
 }
 
 void Tfrootbilgi::GorusmeAc()
 {
     if (!gorusmeler->hasRow()) return;
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayi(gorusmeler->value("GORUSNO").toDouble()), 0,
-                       QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"),
-                       gorusmeler->text("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble()}},
+                      .liste = QStringLiteral("1"),
+                      .kod = gorusmeler->text("KODU"),
+                      .owner = this});
 }
 
 // --- Promoted products --------------------------------------------------------------------

@@ -117,24 +117,34 @@ void Tfrootbolge::btnEkleClick()
     rootrefresh();
 }
 
+namespace {
+
+// The query flag lists every region: no condition and no row limit. A code starts a new region.
+Tfrootbolge* bolgeAc(FormOptions o)
+{
+    const bool sorgu = o.sorgu;
+    const QString kod = o.kod;
+    o.sorgu = false;
+    o.kod.clear();
+    return openForm<Tfrootbolge>(o, [&](Tfrootbolge& f) {
+        f.SorguModu = sorgu;
+        f.SorguFiltre.clear();
+        f.SorguTop.clear();
+        f.BolgeKodu = kod;
+    });
+}
+
+} // namespace
+
 Tfrootbolge* rootbolgeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& BolgeKodu,
                          QWidget* Owner)
 {
-    // The query flag lists every region: no condition and no row limit.
-    return openForm<Tfrootbolge>({.yeni = YeniKayit, .filtre = SabitFiltre, .owner = Owner}, [&](Tfrootbolge& f) {
-        f.SorguModu = SorguModu;
-        f.SorguFiltre.clear();
-        f.SorguTop.clear();
-        f.BolgeKodu = BolgeKodu;
-    });
+    return bolgeAc({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .kod = BolgeKodu, .owner = Owner});
 }
 
 void declareRootbolge()
 {
-    declareForm(DeclaredForm{Tfrootbolge::declaration(),
-                             [](const FormOptions& o) -> QWidget* {
-                                 return rootbolgeAc(o.sorgu, o.yeni, o.filtre, o.kod, o.owner);
-                             },
+    declareForm(DeclaredForm{Tfrootbolge::declaration(), [](const FormOptions& o) -> QWidget* { return bolgeAc(o); },
                              [](const QString&, const QString& Code, const QString&, QWidget* OwnerForm) -> QWidget* {
                                  return rootbolgeAc(false, true, QString(), Code, OwnerForm);
                              }});

@@ -18,6 +18,7 @@
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
@@ -410,7 +411,7 @@ void Tfsikayet::Notlar1Click()
 
 void Tfsikayet::CariKart1Click()
 {
-    carikartserAcSeam()(text("KODU"), QString(), QString());
+    openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = text("KODU")});
 }
 
 void Tfsikayet::Animsatici1Click()
@@ -419,15 +420,23 @@ void Tfsikayet::Animsatici1Click()
     const Field& termin = dSet.FieldByName(QStringLiteral("TERMINTAR"));
     const Field& tarih = dSet.FieldByName(QStringLiteral("TARIH"));
     const QDateTime gun = !termin.isNull() ? termin.asDateTime() : tarih.isNull() ? QDateTime() : tarih.asDateTime();
-    animsatici_2AcSeam()(true, u'(' + text("KODU") + QStringLiteral(") ") + text("SIKAYET"), this, refNo(),
-                         QStringLiteral("Kalite"), gun, 0);
+    openDeclaredForm(QStringLiteral("Tfanimsatici_m"),
+                     {.yeni = true,
+                      .owner = this,
+                      .ek = {{QStringLiteral("Aciklama"), u'(' + text("KODU") + QStringLiteral(") ") + text("SIKAYET")},
+                             {QStringLiteral("SikayetNo"), refNo()},
+                             {QStringLiteral("Grup"), QStringLiteral("Kalite")},
+                             {QStringLiteral("Tarih"), gun}}});
 }
 
 void Tfsikayet::ServisFisi1Click()
 {
-    arz_bAcSeam()(true, QString(), false, QString(), QString(), 0, this,
-                  QStringLiteral("Takip Konusu: ") + text("SIKAYET") + QStringLiteral("Mesajı Alan: ") + text("ALANPKODU"),
-                  text("KODU"), QString(), 0, 0);
+    openDeclaredForm(QStringLiteral("Tfarz_b"),
+                     {.yeni = true,
+                      .kod = text("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("Sikayet"), QStringLiteral("Takip Konusu: ") + text("SIKAYET")
+                                                             + QStringLiteral("Mesajı Alan: ") + text("ALANPKODU")}}});
 }
 
 void Tfsikayet::WordDokumu1Click()
@@ -471,41 +480,46 @@ void Tfsikayet::gorusmeDblClick()
 void Tfsikayet::uyariDblClick()
 {
     if (!uyari->hasRow()) return;
-    animsatici_2AcSeam()(false, QString(), this, refNo(), QString(), session().OturumTarihi,
-                         uyari->value("REFNO").toDouble());
+    openDeclaredForm(QStringLiteral("Tfanimsatici_m"), {.owner = this,
+                                                       .no = uyari->value("REFNO").toDouble(),
+                                                       .ek = {{QStringLiteral("SikayetNo"), refNo()}}});
 }
 
 // --- Open routine ------------------------------------------------------------------------------
 
-Tfsikayet* sikayetAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2, const QString&,
-                     const QString& CariKod, const QString& Sikayet, QWidget* Sahip)
+namespace {
+
+// A fixed condition shows its complaint alone; `kod` is the account of a new complaint.
+Tfsikayet* sikayetFormu(const FormOptions& o, int Sayi1, int Sayi2, const QString& Sikayet)
 {
-    return openForm<Tfsikayet>({.sorgu = SorguModu,
-                                .yeni = YeniKayit,
-                                .filtre = SabitFiltre,
-                                .liste = SabitFiltre.trimmed().isEmpty() ? QString() : QStringLiteral("1"),
-                                .owner = Sahip},
+    return openForm<Tfsikayet>({.sorgu = o.sorgu,
+                                .yeni = o.yeni,
+                                .filtre = o.filtre,
+                                .parametreler = o.parametreler,
+                                .liste = o.filtre.trimmed().isEmpty() ? QString() : QStringLiteral("1"),
+                                .owner = o.owner},
                                [&](Tfsikayet& f) {
-                                   f.CagiranForm = Sahip;
-                                   f.VarsayilanKodu = CariKod;
+                                   f.CagiranForm = o.owner;
+                                   f.VarsayilanKodu = o.kod;
                                    f.VarsayilanSikayet = Sikayet;
                                    f.Sayi1 = Sayi1;
                                    f.Sayi2 = Sayi2;
                                });
 }
 
+} // namespace
+
+Tfsikayet* sikayetAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2, const QString&,
+                     const QString& CariKod, const QString& Sikayet, QWidget* Sahip)
+{
+    return sikayetFormu({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .kod = CariKod, .owner = Sahip},
+                        Sayi1, Sayi2, Sikayet);
+}
+
 void declareSikayet()
 {
     declareForm(DeclaredForm{Tfsikayet::declaration(),
-                             [](const FormOptions& o) -> QWidget* {
-                                 return sikayetAc(o.yeni, o.filtre, o.sorgu, 0, 0, QString(), QString(), QString(),
-                                                  o.owner);
-                             },
-                             {}});
-    sikayetAcSeam().install([](bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2,
-                               const QString& Diger, const QString& CariKod, const QString& Sikayet, QWidget* Sahip) {
-        sikayetAc(YeniKayit, SabitFiltre, SorguModu, Sayi1, Sayi2, Diger, CariKod, Sikayet, Sahip);
-    });
+                             [](const FormOptions& o) -> QWidget* { return sikayetFormu(o, 0, 0, QString()); }, {}});
 }
 
 } // namespace vx

@@ -94,12 +94,13 @@ private:
     bool m_ready = false;
 };
 
-// The open routine (the arguments of SikayetAcFn, core/openroutines.h); none when the query
-// dialog was cancelled.
+// The open routine: new record, fixed condition, query dialog, two integers, a value not read,
+// account of a new complaint, default complaint text, calling form; none when the query dialog
+// was cancelled.
 Tfsikayet* sikayetAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, int Sayi1, int Sayi2,
                      const QString& Diger, const QString& CariKod, const QString& Sikayet, QWidget* Sahip);
 
-// The form in the registry (menu "2502") and behind sikayetAcSeam().
+// The form in the registry (menu "2502"): `kod` the account of a new complaint, `owner` the caller.
 void declareSikayet();
 
 } // namespace vx

@@ -193,13 +193,19 @@ void Tfsikayetesk::MailGonder1Click()
     const EscalationMail m =
         escalationMail(*Baglanti, session().KullaniciKodu, text("ESKEDILEN"), text("MAILCC"), text("EVRAKNO"),
                        text("KODU"), text("ACIKLAMA"), dSet.FieldByName(QStringLiteral("SKREFNO")).asFloat());
-    mailsendAcSeam()(m.kodlar, m.adlar, m.adresler, m.gonderen, m.konu, QString(), m.govde, QString(), nullptr, 0, 0, 0,
-                     this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), m.kodlar},
+                             {QStringLiteral("Adlar"), m.adlar},
+                             {QStringLiteral("Adresler"), m.adresler},
+                             {QStringLiteral("Gonderen"), m.gonderen},
+                             {QStringLiteral("Konu"), m.konu},
+                             {QStringLiteral("Govde"), m.govde}}});
 }
 
 void Tfsikayetesk::CariKart1Click()
 {
-    carikartserAcSeam()(text("KODU"), QString(), QString());
+    openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = text("KODU")});
 }
 
 Tfsikayetesk* sikayeteskAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, QWidget* Sahip,

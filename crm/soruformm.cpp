@@ -432,7 +432,7 @@ void TfSoruformM::Sorgu1Click()
 void TfSoruformM::CariKart1Click()
 {
     const QString kodu = soruformm.Active() ? soruformm.FieldByName(QStringLiteral("KODU")).asString() : QString();
-    if (!kodu.trimmed().isEmpty()) carikartserAcSeam()(kodu, QString(), QString());
+    if (!kodu.trimmed().isEmpty()) openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = kodu});
 }
 
 bool TfSoruformM::FormClose()

@@ -887,11 +887,22 @@ bool Tftekproje::eventFilter(QObject* o, QEvent* e)
 
 // --- Opener ---------------------------------------------------------------------------------
 
+namespace {
+
+// The owner is the calling form the card tells, not the window's parent.
+Tftekproje* projeAc(const FormOptions& o)
+{
+    return openForm<Tftekproje>(
+        {.sorgu = o.sorgu, .yeni = o.yeni, .filtre = o.filtre, .parametreler = o.parametreler, .liste = o.liste},
+        [&](Tftekproje& f) { f.CagiranForm = o.owner; });
+}
+
+} // namespace
+
 Tftekproje* tekprojeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, QWidget* Sahip,
                        const QString& ListeSecenek)
 {
-    return openForm<Tftekproje>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeSecenek},
-                                [&](Tftekproje& f) { f.CagiranForm = Sahip; });
+    return projeAc({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeSecenek, .owner = Sahip});
 }
 
 bool projePenceresiTusu(QWidget* Pencere, QKeyEvent* e)
@@ -909,13 +920,7 @@ bool projeSorgusu(const QString& Baslik, QString& Kosul, QString& Top)
 
 void declareTekproje()
 {
-    declareForm(DeclaredForm{Tftekproje::declaration(),
-                             [](const FormOptions& o) -> QWidget* {
-                                 return tekprojeAc(o.sorgu, o.yeni, o.filtre, o.owner, o.liste);
-                             },
-                             {}});
-    tekprojeAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeSecenek,
-                                QWidget* Sahip) { tekprojeAc(SorguModu, YeniKayit, SabitFiltre, Sahip, ListeSecenek); });
+    declareForm(DeclaredForm{Tftekproje::declaration(), [](const FormOptions& o) -> QWidget* { return projeAc(o); }, {}});
     tekproje_teklif_refreshSeam().install([](QWidget* Kart) {
         if (auto* k = qobject_cast<Tftekproje*>(Kart)) k->teklif_refresh();
     });

@@ -12,6 +12,7 @@
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/numericparameter.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 
@@ -269,15 +270,16 @@ void TfAktTakip::VortaEkipDblClick(QObject* Sender)
     TVortaEkip5* p = TVortaEkip5::ofGrid(Sender);
     const QVariant no = gecerliNo(p);
     if (no.isNull()) return;
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayiMetni(no.toDouble()), 0, QString(), QString(),
-                       QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"),
-                       p->EkipQuery.FieldByName(QStringLiteral("KODU")).asString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=") + sayiMetni(no.toDouble()),
+                      .liste = QStringLiteral("1"),
+                      .kod = p->EkipQuery.FieldByName(QStringLiteral("KODU")).asString(),
+                      .owner = this});
 }
 
 void TfAktTakip::YeniKayit1Click()
 {
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QString(),
-                       QString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"), {.yeni = true, .owner = this});
 }
 
 void TfAktTakip::AsamaSec()
@@ -294,7 +296,8 @@ void TfAktTakip::StdEkran1Click()
 
 void TfAktTakip::tbIsPlaniClick()
 {
-    EkipTakipPlanAcSeam()(this, QStringLiteral("A"));
+    openDeclaredForm(QStringLiteral("TfEkipTakipPlan"),
+                     {.owner = this, .ek = {{QStringLiteral("Tur"), QStringLiteral("A")}}});
 }
 
 void TfAktTakip::EkrIptalClick()

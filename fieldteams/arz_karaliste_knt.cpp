@@ -2,10 +2,10 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/plainform.h"
@@ -76,10 +76,12 @@ void Tfarz_karaliste_knt::ToolButton2Click()
 void Tfarz_karaliste_knt::DBGrid1DblClick()
 {
     if (!qKaraListe || !qKaraListe->Active() || qKaraListe->IsEmpty()) return;
-    tekniktAcSeam()(false, false, false,
-                    tekniktKosulu(qKaraListe->FieldByName(QStringLiteral("KODU")).asString(),
-                                  qKaraListe->FieldByName(QStringLiteral("SISNO")).asString()),
-                    QString(), QStringLiteral("1"), QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfteknikt"),
+                     {.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                      .parametreler = {{QStringLiteral("KODU"), qKaraListe->FieldByName(QStringLiteral("KODU")).asString()},
+                                       {QStringLiteral("SISNO"), qKaraListe->FieldByName(QStringLiteral("SISNO")).asString()}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 Tfarz_karaliste_knt* arz_karaliste_kntAc()

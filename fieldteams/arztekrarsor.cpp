@@ -12,6 +12,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -417,30 +418,34 @@ void Tfarztekrarsor::tbDizaynClick()
 void Tfarztekrarsor::cxGrid1DblClick()
 {
     if (qryMaster.RecordCount() == 0) return;
-    carikartserAcSeam()(qryMaster.FieldByName(QStringLiteral("KODU")).asString(), QString(), QString());
+    openDeclaredForm(QStringLiteral("Tfcarikartser"),
+                     {.kod = qryMaster.FieldByName(QStringLiteral("KODU")).asString()});
 }
 
 void Tfarztekrarsor::cxGrid2DblClick()
 {
     if (qryDetay.RecordCount() == 0 || !qryDetay.FindField(QStringLiteral("AFIS"))) return;
-    const QString afis = QString::number(qryDetay.FieldByName(QStringLiteral("AFIS")).asFloat(), 'f', 0);
-    arz_bAcSeam()(false, QStringLiteral("AFIS=") + afis, false, QStringLiteral("1"), QString(), 0, this, QString(), QString(),
-                  QString(), 0, 0);
+    openDeclaredForm(QStringLiteral("Tfarz_b"),
+                     {.filtre = QStringLiteral("AFIS=:AFIS"),
+                      .parametreler = {{QStringLiteral("AFIS"), qryDetay.FieldByName(QStringLiteral("AFIS")).asFloat()}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void Tfarztekrarsor::YeniTicketClick()
 {
     if (qryMaster.RecordCount() == 0) return;
-    sikayetAcSeam()(true, QString(), false, 0, 0, QString(), qryMaster.FieldByName(QStringLiteral("KODU")).asString(), QString(),
-                    this);
+    openDeclaredForm(QStringLiteral("Tfsikayet"),
+                     {.yeni = true, .kod = qryMaster.FieldByName(QStringLiteral("KODU")).asString(), .owner = this});
 }
 
 void Tfarztekrarsor::KayitliTicketlarClick()
 {
     if (qryMaster.RecordCount() == 0) return;
     const QString kodu = qryMaster.FieldByName(QStringLiteral("KODU")).asString();
-    sikayetAcSeam()(false, QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu), false, 0, 0, QString(),
-                    QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfsikayet"), {.filtre = QStringLiteral("KODU=:KODU"),
+                                                  .parametreler = {{QStringLiteral("KODU"), kodu}},
+                                                  .owner = this});
 }
 
 Tfarztekrarsor* arztekrarsorAc()

@@ -14,6 +14,7 @@
 #include "fieldteams/ekiptakip.h"
 #include "fieldteams/ekiptakipplanlst.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/reportform.h"
@@ -459,8 +460,11 @@ void TfEkipTakipPlan::Ac1Click()
     if (Tur == QLatin1String("E"))
         arz_bAc(false, QStringLiteral("AFIS=") + no, false, QString(), QString(), this, 0, QString(), QStringLiteral("1"));
     else
-        gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + no, 0, QString(), QString(), QString(), this, 0, 0, 0,
-                           0, 0, 0, QStringLiteral("1"), QString());
+        openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                         {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                          .parametreler = {{QStringLiteral("GORUSNO"), SecilenNo}},
+                          .liste = QStringLiteral("1"),
+                          .owner = this});
 }
 
 void TfEkipTakipPlan::YeniKayit1Click()
@@ -468,8 +472,7 @@ void TfEkipTakipPlan::YeniKayit1Click()
     if (Tur == QLatin1String("E"))
         arz_bAc(true, QString(), false, QString(), QString(), this, 0, QString(), QString());
     else
-        gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QString(),
-                           QString());
+        openDeclaredForm(QStringLiteral("Tfgorusmeler"), {.yeni = true, .owner = this});
 }
 
 void TfEkipTakipPlan::ToolButton1Click()

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "reporting/modalform.h"
@@ -193,7 +194,10 @@ void TfKartAra::CariListeClick()
 
 void TfKartAra::ServisKartiClick()
 {
-    carikartserAcSeam()(edCariKod->text().trimmed(), edSistemNo->text().trimmed(), QStringLiteral("M_SRV_SFISI"));
+    openDeclaredForm(QStringLiteral("Tfcarikartser"),
+                     {.kod = edCariKod->text().trimmed(),
+                      .ek = {{QStringLiteral("SisNo"), edSistemNo->text().trimmed()},
+                             {QStringLiteral("ModulKodu"), QStringLiteral("M_SRV_SFISI")}}});
     accept();
 }
 

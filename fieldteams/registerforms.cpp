@@ -27,9 +27,8 @@ namespace vx {
 
 void registerFieldteamsForms()
 {
-    // The boards, the planner and the analyses declare themselves here as they come, and
-    // install the open routines that earlier subsystems reach through core/openroutines.h
-    // (EkipTakipPlanAcSeam).
+    // The boards, the planner and the analyses declare themselves here as they come; earlier
+    // subsystems open them by name (the menu's planner row through EkipTakipPlanAcSeam).
     declareForm<Tfekiptgir>();
     declareForm<Tfekiptgirh>();
     declareGunhes();
@@ -52,7 +51,14 @@ void registerFieldteamsForms()
     });
     registerFormClass(QStringLiteral("Tfrarzanalizsor"), [] { return new Tfrarzanalizsor; });
     registerFormClass(QStringLiteral("Tfarztekrarsor"), [] { return new Tfarztekrarsor; });
-    EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
+    // The planner: `owner` its caller, `ek` "Tur" "E" service slips (else activities). The menu's
+    // row still reaches it through its seam.
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("TfEkipTakipPlan")}, [](const FormOptions& o) -> QWidget* {
+                                 return EkipTakipPlanAc(o.owner, o.ek.value(QStringLiteral("Tur")).toString());
+                             }});
+    EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) {
+        openDeclaredForm(QStringLiteral("TfEkipTakipPlan"), {.owner = Sahip, .ek = {{QStringLiteral("Tur"), Tur}}});
+    };
     // Device and contract checks, measurement units and product-group fault codes.
     declareForm<Tfarz_karaliste>();
     declareForm<Tfarz_oh3>();

@@ -5,13 +5,13 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/u4numara.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -200,10 +200,12 @@ void Tfrwrongokodview::ToolButton7Click()
 void Tfrwrongokodview::DBGrid2DblClick()
 {
     if (!qSiskont || !qSiskont->Active() || qSiskont->IsEmpty()) return;
-    tekniktAcSeam()(false, false, false,
-                    tekniktKosulu(qSiskont->FieldByName(QStringLiteral("KODU")).asString(),
-                                  qSiskont->FieldByName(QStringLiteral("SISNO")).asString()),
-                    QString(), QStringLiteral("1"), QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfteknikt"),
+                     {.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                      .parametreler = {{QStringLiteral("KODU"), qSiskont->FieldByName(QStringLiteral("KODU")).asString()},
+                                       {QStringLiteral("SISNO"), qSiskont->FieldByName(QStringLiteral("SISNO")).asString()}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void Tfrwrongokodview::btnCikisClick()

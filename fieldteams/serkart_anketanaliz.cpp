@@ -14,6 +14,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -504,8 +505,14 @@ void Tfserkart_anketanaliz::btnMailClick()
                         .scalar(QStringLiteral("SELECT EMAIL FROM KART WHERE KODU=:K"), {{QStringLiteral("K"), kodlar.first()}})
                         .toString();
     }
-    mailsendAcSeam()(kodlar, kodlar, adresler, QString(), anketKarneKonusu(k.Kapsam), QStringLiteral("K"), QString(),
-                     QString(), nullptr, 0, 0, 0, this, QString(), r.Dosya, false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), kodlar},
+                             {QStringLiteral("Adlar"), kodlar},
+                             {QStringLiteral("Adresler"), adresler},
+                             {QStringLiteral("Konu"), anketKarneKonusu(k.Kapsam)},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                             {QStringLiteral("EkDosya"), r.Dosya}}});
 }
 
 void Tfserkart_anketanaliz::BtnExcelClick()

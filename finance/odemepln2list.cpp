@@ -9,6 +9,7 @@
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "reporting/ultimdbreport.h"
@@ -251,8 +252,10 @@ void Tfodemepln2List::DBGrid1DblClick()
 {
     if (!listeSayfasinda() || sonuc.IsEmpty()) return;
     const auto v = [this](const char* f) -> Field& { return sonuc.FieldByName(QLatin1String(f)); };
-    odemepln2AcSeam()(false, false, QString(), QStringLiteral("ODMFISNO"), v("ODMFISNO").asFloat(), 0,
-                      v("KODU").asString(), QString(), QString(), v("VADE").asDateTime());
+    openDeclaredForm(QStringLiteral("Tfodemepln2"), {.kod = v("KODU").asString(),
+                                                    .ek = {{QStringLiteral("BagAlan"), QStringLiteral("ODMFISNO")},
+                                                           {QStringLiteral("BagNo"), v("ODMFISNO").asFloat()},
+                                                           {QStringLiteral("Tarih"), v("VADE").asDateTime()}}});
 }
 
 Tfodemepln2List* odemepln2ListAc()

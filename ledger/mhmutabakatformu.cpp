@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -180,8 +181,14 @@ void Tfmhmutabakatformu::BitBtn1Click()
     const bool kart = !m_kart->IsEmpty();
     const QString kodu = kart ? m_kart->FieldByName(QStringLiteral("KODU")).asString() : Edtkart->text().trimmed();
     const QString email = kart ? m_kart->FieldByName(QStringLiteral("EMAIL")).asString() : QString();
-    mailsendAcSeam()({kodu}, {kodu}, {email}, QString(), konu(firma), QStringLiteral("K"), QString(), QString(), nullptr,
-                     0, 0, 0, this, QString(), pdf.Dosya, false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{kodu}},
+                             {QStringLiteral("Adlar"), QStringList{kodu}},
+                             {QStringLiteral("Adresler"), QStringList{email}},
+                             {QStringLiteral("Konu"), konu(firma)},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                             {QStringLiteral("EkDosya"), pdf.Dosya}}});
     reject();
 }
 

@@ -17,6 +17,7 @@
 #include "core/ui/u4inputbox.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -356,9 +357,9 @@ TfMailCenter::TfMailCenter(QWidget* parent) : QWidget(parent)
     connect(tbSil, &QToolButton::clicked, this, guarded([this] { SecilenleriSil(); }));
     connect(tbYeni, &QToolButton::clicked, this, guarded([this] {
                 const int id = seciliId();
-                mailsendAcSeam()({}, {}, {}, outlook() ? QString() : dugum(id, QStringLiteral("mailaccount")).toString(),
-                                 QString(), QString(), QString(), QString(), nullptr, 0, 0, 0, this, QString(), QString(),
-                                 false);
+                openDeclaredForm(QStringLiteral("Tfmailsend"),
+                                 {.owner = this,
+                                  .ek = {{QStringLiteral("Gonderen"), outlook() ? QString() : dugum(id, QStringLiteral("mailaccount")).toString()}}});
             }));
     connect(tbOutlook, &QToolButton::clicked, this, guarded([this] { mailoutlookAc(QString(), this); }));
     connect(tbCikis, &QToolButton::clicked, this, guarded([this] { close(); }));

@@ -10,6 +10,7 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/u4listac.h"
 #include "messaging/docbilgi.h"
 #include "messaging/mailcenter.h"
@@ -120,8 +121,12 @@ void TfMailCenter::AktiviteKaydet1Click()
         belgeKaydet(d.dosya, QString(), QStringLiteral("GORUSNO;KODU"), {no, d.kod});
         t.commit();
     }
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=%1").arg(no, 0, 'f', 0), 0, QString(), QString(), QString(),
-                       this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), d.kod);
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), no}},
+                      .liste = QStringLiteral("1"),
+                      .kod = d.kod,
+                      .owner = this});
 }
 
 void TfMailCenter::ServiAveBelgeOlarakKaydet1Click()
@@ -147,8 +152,11 @@ void TfMailCenter::ServiAveBelgeOlarakKaydet1Click()
         belgeKaydet(d.dosya, QString(), QStringLiteral("AFIS;KODU"), {no, d.kod});
         t.commit();
     }
-    arz_bAcSeam()(false, QStringLiteral("AFIS=%1").arg(no, 0, 'f', 0), false, QStringLiteral("1"), QString(), 0, this,
-                  QString(), QString(), QString(), 0, 0);
+    openDeclaredForm(QStringLiteral("Tfarz_b"),
+                     {.filtre = QStringLiteral("AFIS=:AFIS"),
+                      .parametreler = {{QStringLiteral("AFIS"), no}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void TfMailCenter::siparisacClick()

@@ -1,5 +1,6 @@
 #include "messaging/msgyaz.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
@@ -203,13 +204,26 @@ void Tfmsgyaz::ToolButton3Click()
     const QString aktivite = u4ParamOku(QStringLiteral("DEFAKTKOD"));
     if (!numaralar.isEmpty()) {
         const QStringList bos(numaralar.size(), QString());
-        sendsmsAcSeam()(bos, bos, numaralar, QString(), aktivite, text, 0, 0, 0, this, true);
+        openDeclaredForm(QStringLiteral("Tfsendsms"),
+                         {.owner = this,
+                          .ek = {{QStringLiteral("Kodlar"), bos},
+                                 {QStringLiteral("Adlar"), bos},
+                                 {QStringLiteral("Numaralar"), numaralar},
+                                 {QStringLiteral("Aktivite"), aktivite},
+                                 {QStringLiteral("Mesaj"), text},
+                                 {QStringLiteral("Hemen"), true}}});
     }
     if (!adresler.isEmpty()) {
         const QStringList bos(adresler.size(), QString());
         // The composer outlives this window: it is handed no owner.
-        mailsendAcSeam()(bos, bos, adresler, QString(), text.left(60), QString(), text, aktivite, nullptr, 0, 0, 0,
-                         nullptr, QString(), attachment(), false);
+        openDeclaredForm(QStringLiteral("Tfmailsend"),
+                         {.ek = {{QStringLiteral("Kodlar"), bos},
+                                 {QStringLiteral("Adlar"), bos},
+                                 {QStringLiteral("Adresler"), adresler},
+                                 {QStringLiteral("Konu"), text.left(60)},
+                                 {QStringLiteral("Govde"), text},
+                                 {QStringLiteral("AktiviteKodu"), aktivite},
+                                 {QStringLiteral("EkDosya"), attachment()}}});
     }
     if (auto* w = qobject_cast<Tfmsgekr*>(Sahip.data())) {
         try {

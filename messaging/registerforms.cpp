@@ -25,22 +25,72 @@
 
 namespace vx {
 
+namespace {
+
+// The values of an open's `ek` by name.
+struct Ek {
+    const QVariantMap& e;
+    QStringList liste(const char* ad) const { return e.value(QLatin1String(ad)).toStringList(); }
+    QString metin(const char* ad) const { return e.value(QLatin1String(ad)).toString(); }
+    double sayi(const char* ad) const { return e.value(QLatin1String(ad)).toDouble(); }
+    bool evet(const char* ad) const { return e.value(QLatin1String(ad)).toBool(); }
+};
+
+// The fax composer by name: in `ek` the recipients "Kodlar", "Adlar" and "Numaralar" (parallel),
+// "KartTip", "Belge" the document to send, "Aktivite", "TeklifNo", "PazPrjNo" and "SipNo".
+QWidget* faksAc(const FormOptions& o)
+{
+    const Ek e{o.ek};
+    return sendfaxAc(e.liste("Kodlar"), e.liste("Adlar"), e.liste("Numaralar"), e.metin("KartTip"), e.metin("Belge"),
+                     e.metin("Aktivite"), e.sayi("TeklifNo"), e.sayi("PazPrjNo"), e.sayi("SipNo"), o.owner);
+}
+
+// The mail composer by name (answered on the program's own route, none otherwise): in `ek` the
+// recipients "Kodlar", "Adlar" and "Adresler" (parallel), "Gonderen" the sender account, "Konu",
+// "KartTipi", "Govde" the body, "AktiviteKodu", "TeklifNo", "PazPrjNo", "SipNo", "HtmlDosya" the
+// HTML body file, "EkDosya" the file to attach and "Hemen" to send at once.
+QWidget* mailAc(const FormOptions& o)
+{
+    const Ek e{o.ek};
+    return mailsendAc(e.liste("Kodlar"), e.liste("Adlar"), e.liste("Adresler"), e.metin("Gonderen"), e.metin("Konu"),
+                      e.metin("KartTipi"), e.metin("Govde"), e.metin("AktiviteKodu"), nullptr, e.sayi("TeklifNo"),
+                      e.sayi("PazPrjNo"), e.sayi("SipNo"), o.owner, e.metin("HtmlDosya"), e.metin("EkDosya"),
+                      e.evet("Hemen"));
+}
+
+// The SMS composer by name: in `ek` the recipients "Kodlar", "Adlar" and "Numaralar" (parallel),
+// "KartTip", "Aktivite", "Mesaj" the text, "TeklifNo", "PazPrjNo", "SipNo" and "Hemen" to send at once.
+QWidget* smsAc(const FormOptions& o)
+{
+    const Ek e{o.ek};
+    return sendsmsAc(e.liste("Kodlar"), e.liste("Adlar"), e.liste("Numaralar"), e.metin("KartTip"), e.metin("Aktivite"),
+                     e.metin("Mesaj"), e.sayi("TeklifNo"), e.sayi("PazPrjNo"), e.sayi("SipNo"), o.owner,
+                     e.evet("Hemen"));
+}
+
+} // namespace
+
 void registerMessagingForms()
 {
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfsendsms")}, smsAc});
+    // The menu's row and tool button still reach the composer through its seam.
     sendsmsAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
                          const QString& KartTip, const QString& Aktivite, const QString& Mesaj, double TeklifNo,
                          double PazPrjNo, double SipNo, QWidget* Owner, bool Hemen) {
-        sendsmsAc(Kodlar, Adlar, Numaralar, KartTip, Aktivite, Mesaj, TeklifNo, PazPrjNo, SipNo, Owner, Hemen);
+        openDeclaredForm(QStringLiteral("Tfsendsms"), {.owner = Owner,
+                                                      .ek = {{QStringLiteral("Kodlar"), Kodlar},
+                                                             {QStringLiteral("Adlar"), Adlar},
+                                                             {QStringLiteral("Numaralar"), Numaralar},
+                                                             {QStringLiteral("KartTip"), KartTip},
+                                                             {QStringLiteral("Aktivite"), Aktivite},
+                                                             {QStringLiteral("Mesaj"), Mesaj},
+                                                             {QStringLiteral("TeklifNo"), TeklifNo},
+                                                             {QStringLiteral("PazPrjNo"), PazPrjNo},
+                                                             {QStringLiteral("SipNo"), SipNo},
+                                                             {QStringLiteral("Hemen"), Hemen}}});
     };
     // MAILYONTEM "Vorta BYS": the composer; "Outlook": the local store's message window.
-    mailsendAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Adresler,
-                          const QString& Gonderen, const QString& Konu, const QString& KartTipi, const QString& Govde,
-                          const QString& AktiviteKodu, Field* GovdeAlani, double TEKLIFNO, double PAZPRJMNO,
-                          double SIPNO, QWidget* Sahip, const QString& HtmlDosya, const QString& EkDosya,
-                          bool HemenGonder) -> QWidget* {
-        return mailsendAc(Kodlar, Adlar, Adresler, Gonderen, Konu, KartTipi, Govde, AktiviteKodu, GovdeAlani, TEKLIFNO,
-                          PAZPRJMNO, SIPNO, Sahip, HtmlDosya, EkDosya, HemenGonder);
-    };
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfmailsend")}, mailAc});
     // The mail task reaches the centre through these hooks; a call from another thread is
     // handed to the centre's own.
     mailCenterAcSeam() = [] {
@@ -61,11 +111,7 @@ void registerMessagingForms()
         m.seciliKlasor = [c] { return c ? c->dugum(c->seciliId(), QStringLiteral("mailfolderid")).toInt() : 0; };
         return m;
     };
-    sendfaxAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
-                         const QString& KartTip, const QString& Belge, const QString& Aktivite, double TeklifNo,
-                         double PazPrjNo, double SipNo, QWidget* Owner) {
-        sendfaxAc(Kodlar, Adlar, Numaralar, KartTip, Belge, Aktivite, TeklifNo, PazPrjNo, SipNo, Owner);
-    };
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfsendfax")}, faksAc});
     WordDokumAlSeam() = [](DataSet* MasterData, DataSet* DetayData, DataSet* CariData, const QString& KeyField,
                            const QString& CariKod, const QString& BelgeAdi, const QVariant& BelgeNo, double ProjeNo,
                            QWidget* Sahip, const NamedDataSetList* EkKap, const QString& PKodu, bool TeklifMalzeme,

@@ -10,6 +10,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/u4coklusecenek.h"
 #include "framework/xlsxdump.h"
 #include "messaging/docxdocument.h"
@@ -716,8 +717,13 @@ void WordDokumAl(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, con
         }
         const QString konu = outputSubject(Sahip, BelgeNo.toDouble());
         if (way == QLatin1String("M")) {
-            mailsendAcSeam()({QString()}, {QString()}, {MailAdres}, QString(), konu, QString(), QString(), QString(),
-                             nullptr, 0, 0, 0, Sahip, QString(), target, false);
+            openDeclaredForm(QStringLiteral("Tfmailsend"),
+                             {.owner = Sahip,
+                              .ek = {{QStringLiteral("Kodlar"), QStringList{QString()}},
+                                     {QStringLiteral("Adlar"), QStringList{QString()}},
+                                     {QStringLiteral("Adresler"), QStringList{MailAdres}},
+                                     {QStringLiteral("Konu"), konu},
+                                     {QStringLiteral("EkDosya"), target}}});
         } else if (way == QLatin1String("F")) {
             QString kod, firma, fax;
             if (KeyField == QLatin1String("KODU")) {
@@ -731,7 +737,12 @@ void WordDokumAl(DataSet* MasterData, DataSet* DetayData, DataSet* CariData, con
                     fax = q.value(2).toString();
                 }
             }
-            sendfaxAcSeam()({kod}, {firma}, {fax}, QString(), target, QString(), 0, 0, 0, Sahip);
+            openDeclaredForm(QStringLiteral("Tfsendfax"),
+                             {.owner = Sahip,
+                              .ek = {{QStringLiteral("Kodlar"), QStringList{kod}},
+                                     {QStringLiteral("Adlar"), QStringList{firma}},
+                                     {QStringLiteral("Numaralar"), QStringList{fax}},
+                                     {QStringLiteral("Belge"), target}}});
         }
     } catch (const SilentAbort&) {
         throw;

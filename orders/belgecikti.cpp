@@ -7,6 +7,7 @@
 #include "core/u4dosya.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
 #include "stockdocs/belgeortak.h"
@@ -92,18 +93,40 @@ HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu)
 
 void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo)
 {
-    mailsendAcSeam()({h.kodu}, {h.firma}, {h.email}, QString(), Konu, QStringLiteral("K"), QString(), QString(), nullptr,
-                     TeklifNo, 0, SipNo, Sahip, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = Sahip,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{h.kodu}},
+                             {QStringLiteral("Adlar"), QStringList{h.firma}},
+                             {QStringLiteral("Adresler"), QStringList{h.email}},
+                             {QStringLiteral("Konu"), Konu},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                             {QStringLiteral("TeklifNo"), TeklifNo},
+                             {QStringLiteral("SipNo"), SipNo}}});
 }
 
 void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo)
 {
-    sendsmsAcSeam()({h.kodu}, {h.firma}, {h.ceptel}, QStringLiteral("K"), QString(), Metin, TeklifNo, 0, SipNo, Sahip, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = Sahip,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{h.kodu}},
+                             {QStringLiteral("Adlar"), QStringList{h.firma}},
+                             {QStringLiteral("Numaralar"), QStringList{h.ceptel}},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")},
+                             {QStringLiteral("Mesaj"), Metin},
+                             {QStringLiteral("TeklifNo"), TeklifNo},
+                             {QStringLiteral("SipNo"), SipNo}}});
 }
 
 void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo)
 {
-    sendfaxAcSeam()({h.kodu}, {h.firma}, {h.fax}, QStringLiteral("K"), QString(), QString(), TeklifNo, 0, SipNo, Sahip);
+    openDeclaredForm(QStringLiteral("Tfsendfax"),
+                     {.owner = Sahip,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{h.kodu}},
+                             {QStringLiteral("Adlar"), QStringList{h.firma}},
+                             {QStringLiteral("Numaralar"), QStringList{h.fax}},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")},
+                             {QStringLiteral("TeklifNo"), TeklifNo},
+                             {QStringLiteral("SipNo"), SipNo}}});
 }
 
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca)

@@ -12,6 +12,7 @@
 #include "core/u4yetki.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4not.h"
@@ -312,9 +313,15 @@ void Tfsiparis::OdemePlani1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty() || sipm.State() == DataSetState::Insert) return;
     const QDateTime tarih = sipm.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    odemepln2AcSeam()(true, false, QString(), QStringLiteral("SIPNO"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(),
-                      sipm.FieldByName(QStringLiteral("GENTOPC")).asFloat(), bas("KODU"), QStringLiteral("Satış"),
-                      bas("FATNO"), tarih);
+    openDeclaredForm(QStringLiteral("Tfodemepln2"),
+                     {.yeni = true,
+                      .kod = bas("KODU"),
+                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("SIPNO")},
+                             {QStringLiteral("BagNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()},
+                             {QStringLiteral("Tutar"), sipm.FieldByName(QStringLiteral("GENTOPC")).asFloat()},
+                             {QStringLiteral("FisTuru"), QStringLiteral("Satış")},
+                             {QStringLiteral("EvrakNo"), bas("FATNO")},
+                             {QStringLiteral("Tarih"), tarih}}});
 }
 
 // --- Notes ---------------------------------------------------------------------------------
@@ -367,17 +374,23 @@ void Tfsiparis::Sms1Click()
 void Tfsiparis::btnYeniAktiviteClick()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0,
-                       sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), 0, 0, QString(), bas("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.yeni = true,
+                      .kod = bas("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}});
 }
 
 void Tfsiparis::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
-    gorusmelerAcSeam()(false, false,
-                       QStringLiteral("GORUSNO=") + sayiMetni(gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()),
-                       0, QString(), QString(), QString(), this, 0, 0, 0,
-                       sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), 0, 0, QStringLiteral("1"), bas("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()}},
+                      .liste = QStringLiteral("1"),
+                      .kod = bas("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}});
 }
 
 void Tfsiparis::btnAktiviteMailClick()

@@ -20,6 +20,7 @@
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/uretimhar.h"
 #include "stock/stokfistip.h"
+#include "framework/formregistry.h"
 
 #include <QScopeGuard>
 #include <QTime>
@@ -288,8 +289,11 @@ void Tfsiparis::ServisFisiGecis1Click()
         return;
     const double afis = siparisServisFisi(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
     if (afis <= 0) return;
-    arz_bAcSeam()(false, QStringLiteral("AFIS=") + sayiMetni(afis), false, QStringLiteral("1"), QString(), 0, this,
-                  QString(), QString(), QString(), 0, 0);
+    openDeclaredForm(QStringLiteral("Tfarz_b"),
+                     {.filtre = QStringLiteral("AFIS=:AFIS"),
+                      .parametreler = {{QStringLiteral("AFIS"), afis}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void Tfsiparis::KopyasiniOlustur1Click()

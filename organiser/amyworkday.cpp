@@ -612,13 +612,13 @@ void Tfamyworkday::uyariDetay()
 {
     if (!qry || qry->IsEmpty() || pcListe->currentWidget() != gridUyari) return;
     if (qry->FieldByName(QStringLiteral("GRUP")).asString() == kTakvim) return;
-    animsatici_2AcSeam()(false, QString(), this, 0, QString(), session().OturumTarihi,
-                         qry->FieldByName(QStringLiteral("REFNO")).asFloat());
+    openDeclaredForm(QStringLiteral("Tfanimsatici_m"),
+                     {.owner = this, .no = qry->FieldByName(QStringLiteral("REFNO")).asFloat()});
 }
 
 void Tfamyworkday::yeniUyari()
 {
-    animsatici_2AcSeam()(true, QString(), this, 0, QString(), session().OturumTarihi, 0);
+    openDeclaredForm(QStringLiteral("Tfanimsatici_m"), {.yeni = true, .owner = this});
 }
 
 void Tfamyworkday::uyariRapor() { formSeams().DBGridYazdir(gridUyari, QStringLiteral("Uyarı Liste"), QString()); }
@@ -675,8 +675,14 @@ void Tfamyworkday::gorevMail()
                             QStringLiteral(" Başl.Tarihi: ") + tarihMetni(qry->FieldByName(QStringLiteral("BASTAR")).value()),
                             QStringLiteral(" Öncelik: ") + metin("ONCELIKKOD"), QStringLiteral(" İşin Sahibi: ") + metin("GALAN"),
                             QStringLiteral(" Yönlendiren: ") + metin("GVEREN")};
-    mailsendAcSeam()({metin("KODU")}, {QString()}, {adres}, gonderen, konu, QString(), govde.join(QStringLiteral("\r\n")),
-                     QString(), nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{metin("KODU")}},
+                             {QStringLiteral("Adlar"), QStringList{QString()}},
+                             {QStringLiteral("Adresler"), QStringList{adres}},
+                             {QStringLiteral("Gonderen"), gonderen},
+                             {QStringLiteral("Konu"), konu},
+                             {QStringLiteral("Govde"), govde.join(QStringLiteral("\r\n"))}}});
 }
 
 void Tfamyworkday::gorevDurumu(const QString& Kod)
@@ -729,8 +735,14 @@ void Tfamyworkday::telefonMail()
     const QStringList govde{QStringLiteral(" Not: ") + not_, QStringLiteral(" Arayan: ") + metin("ARAYAN"),
                             QStringLiteral(" C.H.Kodu: ") + metin("KODU"), QStringLiteral(" Arayan Tel: ") + metin("ARAYANTEL"),
                             QStringLiteral(" Tarih: ") + tarihMetni(qry->FieldByName(QStringLiteral("TARIH")).value())};
-    mailsendAcSeam()({metin("KODU")}, {QString()}, {adres}, gonderen, konu, QString(), govde.join(QStringLiteral("\r\n")),
-                     QString(), nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{metin("KODU")}},
+                             {QStringLiteral("Adlar"), QStringList{QString()}},
+                             {QStringLiteral("Adresler"), QStringList{adres}},
+                             {QStringLiteral("Gonderen"), gonderen},
+                             {QStringLiteral("Konu"), konu},
+                             {QStringLiteral("Govde"), govde.join(QStringLiteral("\r\n"))}}});
 }
 
 void Tfamyworkday::gonderAl() { workdaySeams().takvimEsitle(this); }
@@ -995,7 +1007,7 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     const Dialect& d = db().dialect();
     const QString g = h.GRUP;
     auto detay = [&] {
-        animsatici_2AcSeam()(false, QString(), Sahip, 0, QString(), session().OturumTarihi, h.REFNO);
+        openDeclaredForm(QStringLiteral("Tfanimsatici_m"), {.owner = Sahip, .no = h.REFNO});
     };
     auto kartAc = [&] {
         if (h.KODU.trimmed().isEmpty()) return detay();
@@ -1009,14 +1021,21 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     };
     if (is({"Araç", "Araç-Servis", "A.Servis Fişi", "A.Servis Fat"})) return;
     if (is({"Servis Fişi"})) {
-        arz_bAcSeam()(false, QStringLiteral("AFIS=") + sayiMetni(h.FISNO), false, QString(), QString(), 0, Sahip, QString(),
-                      QString(), QString(), 0, 0);
+        openDeclaredForm(QStringLiteral("Tfarz_b"),
+                         {.filtre = QStringLiteral("AFIS=:AFIS"),
+                          .parametreler = {{QStringLiteral("AFIS"), h.FISNO}},
+                          .owner = Sahip});
         return;
     }
     if (is({"Bakım", "BakımSöz"})) {
         if (h.REFFTUR != QLatin1String("BTAKIPMNO") || h.REFFNO <= 0) return detay();
         const QString kb = tekDeger(QStringLiteral("SELECT KB FROM BTAKIPM WHERE BTAKIPMNO=:N"), {{QStringLiteral("N"), h.REFFNO}});
-        btakipAcSeam()(false, QStringLiteral("BTAKIPMNO=") + sayiMetni(h.REFFNO), kb, QString());
+        // A contract not of kind "B" is a rental one.
+        openDeclaredForm(QStringLiteral("Tfbtakip"),
+                         {.filtre = QStringLiteral("BTAKIPMNO=:BTAKIPMNO"),
+                          .parametreler = {{QStringLiteral("BTAKIPMNO"), h.REFFNO}},
+                          .ek = {{QStringLiteral("Tur"), kb.trimmed().toUpper() == QLatin1String("B") ? QStringLiteral("B")
+                                                                                                 : QStringLiteral("K")}}});
         return;
     }
     if (is({"Çek"})) {
@@ -1028,7 +1047,9 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
         if (h.REFFTUR != QLatin1String("PKODUDTARIH")) return kartAc();
         if (h.PKODU.trimmed().isEmpty()) return detay();
         const QString ckp = tekDeger(QStringLiteral("SELECT CKP FROM PERS WHERE PKODU=:P"), {{QStringLiteral("P"), h.PKODU}});
-        persAcSeam()(ckp, false, false, QStringLiteral("PKODU=") + d.quoteLiteral(h.PKODU), QString(), QString());
+        openDeclaredForm(QStringLiteral("Tfpers"), {.filtre = QStringLiteral("PKODU=:PKODU"),
+                                                   .parametreler = {{QStringLiteral("PKODU"), h.PKODU}},
+                                                   .ek = {{QStringLiteral("KartTipi"), ckp}}});
         return;
     }
     if (is({"Fatura"})) {
@@ -1048,9 +1069,10 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     }
     if (is({"Garanti", "Teknik"})) {
         if (h.KODU.trimmed().isEmpty() || h.SISNO.trimmed().isEmpty()) return detay();
-        tekniktAcSeam()(false, false, false,
-                        QStringLiteral("KODU=") + d.quoteLiteral(h.KODU) + QStringLiteral(" AND SISNO=") + d.quoteLiteral(h.SISNO),
-                        QString(), QString(), QString(), QString(), Sahip);
+        openDeclaredForm(QStringLiteral("Tfteknikt"),
+                         {.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                          .parametreler = {{QStringLiteral("KODU"), h.KODU}, {QStringLiteral("SISNO"), h.SISNO}},
+                          .owner = Sahip});
         return;
     }
     if (is({"Kalite"})) {
@@ -1058,19 +1080,25 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
         if (h.SKREFNO > 0) no = h.SKREFNO;
         else if (h.REFFTUR == QLatin1String("SIKAYETREFNO") && h.REFFNO > 0) no = h.REFFNO;
         if (no <= 0) return detay();
-        sikayetAcSeam()(false, QStringLiteral("REFNO=") + sayiMetni(no), false, 0, 0, QString(), QString(), QString(), Sahip);
+        openDeclaredForm(QStringLiteral("Tfsikayet"), {.filtre = QStringLiteral("REFNO=:REFNO"),
+                                                      .parametreler = {{QStringLiteral("REFNO"), no}},
+                                                      .owner = Sahip});
         return;
     }
     if (is({"Kalite-Döf"})) {
         if (h.REFFTUR != QLatin1String("DOFREFNO") || h.REFFNO <= 0) return detay();
-        kalite_duzonleyicifaaliyetAcSeam()(false, false, QStringLiteral("REFNO=") + sayiMetni(h.REFFNO));
+        openDeclaredForm(QStringLiteral("Tfkalite_duzonleyicifaaliyet"),
+                         {.filtre = QStringLiteral("REFNO=:REFNO"), .parametreler = {{QStringLiteral("REFNO"), h.REFFNO}}});
         return;
     }
     if (is({"Pazarlama"})) return kartAc();
     if (is({"Takvim"})) {
         if (h.REFFTUR != QLatin1String("GORUSNO") || h.REFFNO <= 0) return;
-        gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayiMetni(h.REFFNO), 0, QString(), QString(), QString(),
-                           Sahip, 0, 0, 0, 0, 0, 0, QString(), h.KODU);
+        openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                         {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                          .parametreler = {{QStringLiteral("GORUSNO"), h.REFFNO}},
+                          .kod = h.KODU,
+                          .owner = Sahip});
         return;
     }
     if (is({"Teklif", "Teklif Hat."})) {
@@ -1082,7 +1110,9 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     const QString rota = u4ParamOku(QStringLiteral("ROOT_GRP"));
     if (!rota.trimmed().isEmpty() && g == rota) {
         if (h.REFFTUR != QLatin1String("BOLGEKODU") || h.KODU.trimmed().isEmpty()) return detay();
-        rootbolgeAcSeam()(false, false, QStringLiteral("BOLGEKODU=") + d.quoteLiteral(h.KODU), QString(), Sahip);
+        openDeclaredForm(QStringLiteral("Tfrootbolge"), {.filtre = QStringLiteral("BOLGEKODU=:BOLGEKODU"),
+                                                         .parametreler = {{QStringLiteral("BOLGEKODU"), h.KODU}},
+                                                         .owner = Sahip});
         return;
     }
     if (is({"Kredi"})) {
@@ -1131,14 +1161,6 @@ void declareAmyworkday()
         if (auto* f = qobject_cast<Tfamyworkday*>(Form)) f->GnderAl1Click();
     });
     timerSeams().amyworkdayAc.install([] { amyworkdayAc(); });
-    // The organiser's own form behind its seam.
-    if (!kalite_duzonleyicifaaliyetAcSeam().installed())
-        kalite_duzonleyicifaaliyetAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre) {
-            kalite_duzonleyicifaaliyetAc(SorguModu, YeniKayit, SabitFiltre);
-        });
-    if (!rootbolgeAcSeam().installed())
-        rootbolgeAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& BolgeKodu,
-                                     QWidget* Sahip) { rootbolgeAc(SorguModu, YeniKayit, SabitFiltre, BolgeKodu, Sahip); });
 }
 
 } // namespace vx

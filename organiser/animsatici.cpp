@@ -2,7 +2,6 @@
 
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
@@ -209,14 +208,16 @@ void declareAnimsatici()
     // The menu opens the list for the session date, the main window as caller.
     declareForm(DeclaredForm{Tfanimsatici_m::declaration(),
                              [](const FormOptions& o) -> QWidget* {
-                                 return animsatici_2Ac(o.yeni, QString(), o.owner, 0, QString(),
-                                                       session().OturumTarihi, 0);
+                                 const QVariantMap& e = o.ek;
+                                 return animsatici_2Ac(o.yeni, e.value(QStringLiteral("Aciklama")).toString(), o.owner,
+                                                       e.value(QStringLiteral("SikayetNo")).toDouble(),
+                                                       e.value(QStringLiteral("Grup")).toString(),
+                                                       e.contains(QStringLiteral("Tarih"))
+                                                           ? e.value(QStringLiteral("Tarih")).toDateTime()
+                                                           : session().OturumTarihi,
+                                                       o.no);
                              },
                              {}});
-    animsatici_2AcSeam().install([](bool YeniKayit, const QString& Aciklama, QWidget* Sahip, double SkRefNo,
-                                    const QString& Grup, const QDateTime& Tarih, double RefNo) {
-        animsatici_2Ac(YeniKayit, Aciklama, Sahip, SkRefNo, Grup, Tarih, RefNo);
-    });
 }
 
 } // namespace vx

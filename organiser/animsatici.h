@@ -67,7 +67,9 @@ private:
 Tfanimsatici_m* animsatici_2Ac(bool YeniKayit, const QString& Aciklama, QWidget* Sahip, double SkRefNo,
                                const QString& Grup, const QDateTime& Tarih, double RefNo);
 
-// The entry card in the form registry (menu "3008") and in animsatici_2AcSeam().
+// The entry card in the form registry (menu "3008"): `no` the one reminder to show, `owner` the
+// caller; in `ek` "Aciklama" the default text, "SikayetNo" the complaint, "Grup" the default group
+// and "Tarih" the default date (the session date when none).
 void declareAnimsatici();
 
 } // namespace vx

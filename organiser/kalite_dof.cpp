@@ -313,8 +313,13 @@ void Tfkalite_duzonleyicifaaliyet::personeleMail(const char* field)
     const Field* tarih = dSet.FindField(QStringLiteral("TARIH"));
     const QString govde = QStringLiteral("Tarih: ") + (tarih ? tarih->displayText() : QString())
                           + QStringLiteral(" Uygunsuzluk Açıklaması: ") + text("DEFGEREKCE");
-    mailsendAcSeam()({pkodu}, {ad}, {adres}, QString(), QStringLiteral("Düzeltici ve Önleyici Faaliyet"), QString(),
-                     govde, QString(), nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{pkodu}},
+                             {QStringLiteral("Adlar"), QStringList{ad}},
+                             {QStringLiteral("Adresler"), QStringList{adres}},
+                             {QStringLiteral("Konu"), QStringLiteral("Düzeltici ve Önleyici Faaliyet")},
+                             {QStringLiteral("Govde"), govde}}});
 }
 
 void Tfkalite_duzonleyicifaaliyet::AcilanPersonelMail1Click()

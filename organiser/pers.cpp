@@ -14,6 +14,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/u4ekranyap.h"
 #include "organiser/perskimlik.h"
 #include "reporting/exceldokum.h"
@@ -268,14 +269,20 @@ void Tfpers::dSetBeforeDelete()
 
 void Tfpers::MailGonder1Click()
 {
-    mailsendAcSeam()({text("PKODU")}, {text("ADSOYAD")}, {text("EMAIL1")}, QString(), QString(), QString(), QString(),
-                     QString(), nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{text("PKODU")}},
+                             {QStringLiteral("Adlar"), QStringList{text("ADSOYAD")}},
+                             {QStringLiteral("Adresler"), QStringList{text("EMAIL1")}}}});
 }
 
 void Tfpers::SmsGonder1Click()
 {
-    sendsmsAcSeam()({text("PKODU")}, {text("ADSOYAD")}, {text("CEPTEL")}, QString(), QString(), QString(), 0, 0, 0, this,
-                    false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{text("PKODU")}},
+                             {QStringLiteral("Adlar"), QStringList{text("ADSOYAD")}},
+                             {QStringLiteral("Numaralar"), QStringList{text("CEPTEL")}}}});
 }
 
 void Tfpers::KimlikOn1Click()
@@ -364,34 +371,53 @@ QString persListeKosulu(const QString& SabitFiltre, const QString& KartTipi, con
     return parts.join(QStringLiteral(" and "));
 }
 
+namespace {
+
+// `kod` the personnel code to show or preset; the caller's condition joins the kind's and the rights'.
+Tfpers* persFormu(const QString& KartTipi, const FormOptions& o)
+{
+    const QString kind = servisPersoneli(KartTipi) ? QStringLiteral("S") : QStringLiteral("K");
+    FormOptions a;
+    a.sorgu = o.sorgu;
+    a.yeni = o.yeni;
+    a.liste = o.liste;
+    a.filtre = persListeKosulu(o.filtre, kind, u4YetkiFiltre(QString()));
+    a.parametreler = o.parametreler;
+    return openForm<Tfpers>(kindDeclaration(kind), a, [&](Tfpers& f) {
+        f.KartTipi = kind;
+        f.PKodu = o.kod;
+    });
+}
+
+} // namespace
+
 Tfpers* persAc(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& ListeGizle, const QString& PKodu,
                const QString& SabitFiltre)
 {
-    const QString kind = servisPersoneli(KartTipi) ? QStringLiteral("S") : QStringLiteral("K");
-    FormOptions o;
-    o.sorgu = SorguModu;
-    o.yeni = YeniKayit;
-    o.liste = ListeGizle;
-    o.filtre = persListeKosulu(SabitFiltre, kind, u4YetkiFiltre(QString()));
-    return openForm<Tfpers>(kindDeclaration(kind), o, [&](Tfpers& f) {
-        f.KartTipi = kind;
-        f.PKodu = PKodu;
-    });
+    return persFormu(KartTipi,
+                     {.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle, .kod = PKodu});
 }
 
 void declarePers()
 {
-    // A typed personnel code that is not a card: a new staff card with that code.
+    // By name `ek` "KartTipi" is the card kind ("S" authorised-service staff, else staff). A typed
+    // personnel code that is not a card: a new staff card with that code.
     declareForm(DeclaredForm{Tfpers::declaration(),
                              [](const FormOptions& o) -> QWidget* {
-                                 return persAc(QStringLiteral("K"), o.sorgu, o.yeni, o.liste, o.kod, o.filtre);
+                                 return persFormu(o.ek.value(QStringLiteral("KartTipi")).toString(), o);
                              },
                              [](const QString&, const QString& code, const QString&, QWidget*) -> QWidget* {
                                  return persAc(QStringLiteral("K"), false, true, QString(), code, QString());
                              }});
+    // The menu's rows still reach the card through its seam.
     persAcSeam().install([](const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& SabitFiltre,
                             const QString& PKodu, const QString& ListeSecenek) {
-        persAc(KartTipi, SorguModu, YeniKayit, ListeSecenek, PKodu, SabitFiltre);
+        openDeclaredForm(QStringLiteral("Tfpers"), {.sorgu = SorguModu,
+                                                   .yeni = YeniKayit,
+                                                   .filtre = SabitFiltre,
+                                                   .liste = ListeSecenek,
+                                                   .kod = PKodu,
+                                                   .ek = {{QStringLiteral("KartTipi"), KartTipi}}});
     });
 }
 

@@ -24,9 +24,9 @@ namespace vx {
 
 void registerOrganiserForms()
 {
-    // The organiser's forms declare themselves here as they come, and install the open
-    // routines that earlier subsystems reach through core/openroutines.h (persAcSeam) and
-    // the main window's start-up routines (timerSeams().amyworkdayAc).
+    // The organiser's forms declare themselves here as they come (earlier subsystems open
+    // them by name; the menu's personnel rows go through persAcSeam) and install the main
+    // window's start-up routines (timerSeams().amyworkdayAc).
     declareIstakip();
     declareIstakipTel();
     declarePers();

@@ -1,5 +1,6 @@
 #include "quotations/teklifaktliste.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
@@ -256,9 +257,13 @@ void TfTeklifAktListe::cxGrid_AktDBTableView1DblClick()
 {
     if (qryAkt.RecordCount() == 0 || qry.RecordCount() == 0) return;
     const double gorusNo = qryAkt.FieldByName(QStringLiteral("GORUSNO")).asFloat();
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + QString::number(gorusNo, 'f', 0), 0, QString(), QString(),
-                       QString(), this, 0, 0, 0, 0, 0, qry.FieldByName(QStringLiteral("FISNO")).asFloat(), QStringLiteral("1"),
-                       qry.FieldByName(QStringLiteral("KODU")).asString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusNo}},
+                      .liste = QStringLiteral("1"),
+                      .kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
+                      .owner = this,
+                      .ek = {{QStringLiteral("TeklifNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}});
 }
 
 void TfTeklifAktListe::keyPressEvent(QKeyEvent* e)

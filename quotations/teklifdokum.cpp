@@ -16,6 +16,7 @@
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4coklusecenek.h"
 #include "framework/u4ekranyap.h"
@@ -475,10 +476,22 @@ void Tfteklif::PdfDokumu1Click()
         r.Dosya.clear();
         raporYazdirSeam()(r);
     } else if (yol == QLatin1String("M")) {
-        mailsendAcSeam()({bas("KODU")}, {h.firma}, {h.email}, QString(), bas("TEKLIFKONU"), QString(), QString(), QString(),
-                         nullptr, fisNo(), 0, 0, this, QString(), hedef, false);
+        openDeclaredForm(QStringLiteral("Tfmailsend"),
+                         {.owner = this,
+                          .ek = {{QStringLiteral("Kodlar"), QStringList{bas("KODU")}},
+                                 {QStringLiteral("Adlar"), QStringList{h.firma}},
+                                 {QStringLiteral("Adresler"), QStringList{h.email}},
+                                 {QStringLiteral("Konu"), bas("TEKLIFKONU")},
+                                 {QStringLiteral("TeklifNo"), fisNo()},
+                                 {QStringLiteral("EkDosya"), hedef}}});
     } else if (yol == QLatin1String("F")) {
-        sendfaxAcSeam()({bas("KODU")}, {h.firma}, {h.fax}, QString(), hedef, QString(), fisNo(), 0, 0, this);
+        openDeclaredForm(QStringLiteral("Tfsendfax"),
+                         {.owner = this,
+                          .ek = {{QStringLiteral("Kodlar"), QStringList{bas("KODU")}},
+                                 {QStringLiteral("Adlar"), QStringList{h.firma}},
+                                 {QStringLiteral("Numaralar"), QStringList{h.fax}},
+                                 {QStringLiteral("Belge"), hedef},
+                                 {QStringLiteral("TeklifNo"), fisNo()}}});
     }
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
 }
@@ -640,16 +653,23 @@ void Tfteklif::notIsaretiYenile()
 void Tfteklif::btnYeniAktiviteClick()
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, 0, 0, 0, 0, 0, fisNo(), QString(),
-                       bas("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.yeni = true,
+                      .kod = bas("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("TeklifNo"), fisNo()}}});
 }
 
 void Tfteklif::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
-    gorusmelerAcSeam()(false, false,
-                       QStringLiteral("GORUSNO=") + tamSayi(gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()), 0,
-                       QString(), QString(), QString(), this, 0, 0, 0, 0, 0, fisNo(), QStringLiteral("1"), bas("KODU"));
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()}},
+                      .liste = QStringLiteral("1"),
+                      .kod = bas("KODU"),
+                      .owner = this,
+                      .ek = {{QStringLiteral("TeklifNo"), fisNo()}}});
 }
 
 void Tfteklif::btnAktiviteMailClick()

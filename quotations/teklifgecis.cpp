@@ -16,6 +16,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "orders/siparis.h"
@@ -275,8 +276,11 @@ void Tfteklif::ServisFisi(bool Yeni)
     if (!onay_kont() || sevkEngeli()) return;
     const double afis = teklifServisFisi(fisNo(), Yeni);
     if (afis <= 0) return;
-    arz_bAcSeam()(false, QStringLiteral("AFIS=") + sayiMetni(afis), false, QStringLiteral("1"), QString(), 0, this,
-                  QString(), QString(), QString(), 0, 0);
+    openDeclaredForm(QStringLiteral("Tfarz_b"),
+                     {.filtre = QStringLiteral("AFIS=:AFIS"),
+                      .parametreler = {{QStringLiteral("AFIS"), afis}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 void Tfteklif::KopyasiniOlustur1Click()
@@ -305,9 +309,15 @@ void Tfteklif::OdemePlani1Click()
 {
     if (!kayitVarmi() || teklif.State() == DataSetState::Insert) return;
     const QDateTime tarih = teklif.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    odemepln2AcSeam()(true, false, QString(), QStringLiteral("TEKLIFNO"), fisNo(),
-                teklif.FieldByName(QStringLiteral("GENTOPC")).asFloat(), bas("KODU"),
-                bas("FISTURU") == kVerilen ? QStringLiteral("Satış") : QStringLiteral("Alış"), QString(), tarih);
+    openDeclaredForm(QStringLiteral("Tfodemepln2"),
+                     {.yeni = true,
+                      .kod = bas("KODU"),
+                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("TEKLIFNO")},
+                             {QStringLiteral("BagNo"), fisNo()},
+                             {QStringLiteral("Tutar"), teklif.FieldByName(QStringLiteral("GENTOPC")).asFloat()},
+                             {QStringLiteral("FisTuru"),
+                              bas("FISTURU") == kVerilen ? QStringLiteral("Satış") : QStringLiteral("Alış")},
+                             {QStringLiteral("Tarih"), tarih}}});
 }
 
 void Tfteklif::StokKarsilastirma1Click()

@@ -12,6 +12,7 @@
 #include "core/u4yetki.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 
@@ -199,7 +200,8 @@ void TfTeklifTakip2::AsamaSec()
 
 void TfTeklifTakip2::tbDefEkrClick()
 {
-    EkipTakipPlanAcSeam()(this, QStringLiteral("A"));
+    openDeclaredForm(QStringLiteral("TfEkipTakipPlan"),
+                     {.owner = this, .ek = {{QStringLiteral("Tur"), QStringLiteral("A")}}});
 }
 
 QRect teklifStandartYeri(double N, const QString& S, bool kart, const QRect& simdiki, const QSize& zemin)

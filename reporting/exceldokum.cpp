@@ -10,6 +10,7 @@
 #include "core/u4yazi.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/formregistry.h"
 #include "framework/u4coklusecenek.h"
 #include "framework/xlsxdump.h"
 #include "reporting/belgesec.h"
@@ -450,10 +451,19 @@ void ExcelDokumAl(const QString& RKodu, const QString& RapNo, DataSet* DetayData
         }
         const QString konu = outputSubject(form, BelgeNo);
         if (way == QLatin1String("F"))
-            sendfaxAcSeam()({QString()}, {QString()}, {QString()}, QString(), target, QString(), 0, 0, 0, form);
+            openDeclaredForm(QStringLiteral("Tfsendfax"), {.owner = form,
+                                                          .ek = {{QStringLiteral("Kodlar"), QStringList{QString()}},
+                                                                 {QStringLiteral("Adlar"), QStringList{QString()}},
+                                                                 {QStringLiteral("Numaralar"), QStringList{QString()}},
+                                                                 {QStringLiteral("Belge"), target}}});
         else if (way == QLatin1String("M"))
-            mailsendAcSeam()({QString()}, {QString()}, {MailAdres}, QString(), konu, QString(), QString(), QString(),
-                             nullptr, 0, 0, 0, form, QString(), target, false);
+            openDeclaredForm(QStringLiteral("Tfmailsend"),
+                             {.owner = form,
+                              .ek = {{QStringLiteral("Kodlar"), QStringList{QString()}},
+                                     {QStringLiteral("Adlar"), QStringList{QString()}},
+                                     {QStringLiteral("Adresler"), QStringList{MailAdres}},
+                                     {QStringLiteral("Konu"), konu},
+                                     {QStringLiteral("EkDosya"), target}}});
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {

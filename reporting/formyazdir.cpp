@@ -10,6 +10,7 @@
 #include "core/ui/u4fmsg.h"
 #include "reporting/dokumrun.h"
 #include "framework/baseformdbmd.h"
+#include "framework/formregistry.h"
 #include "reporting/ekryaz.h"
 #include "reporting/fbasadrsor.h"
 #include "reporting/formyazici.h"
@@ -231,8 +232,12 @@ void FormYazdir(const QString& RKodu, const QString& RapNo, DataSet* DetayData, 
             page.SatirlariAl(lines, false);
             ekryazGoster(lines);
         } else if (mode == QLatin1String("M")) {
-            mailsendAcSeam()({QString()}, {QString()}, {QString()}, QString(), QString(), QString(), trimmedText(page),
-                             QString(), nullptr, 0, 0, 0, Owner ? Owner->form : nullptr, QString(), QString(), false);
+            openDeclaredForm(QStringLiteral("Tfmailsend"),
+                             {.owner = Owner ? Owner->form : nullptr,
+                              .ek = {{QStringLiteral("Kodlar"), QStringList{QString()}},
+                                     {QStringLiteral("Adlar"), QStringList{QString()}},
+                                     {QStringLiteral("Adresler"), QStringList{QString()}},
+                                     {QStringLiteral("Govde"), trimmedText(page)}}});
         } else if (printer) {
             if (h.YAZTIP.toUpper() == QLatin1String("W")) page.WindowsYazdir();
             else if (InstallSettings::printerPortNamed()) page.PortaYazdir();

@@ -19,6 +19,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/formopen.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
@@ -665,8 +666,17 @@ void Tfmrs::GridDblClick()
     if (!qSorgu || !qSorgu->Active() || qSorgu->IsEmpty()) return;
     const auto has = [this](const char* f) { return kolon(QLatin1String(f)) >= 0; };
     const auto num = [this](const char* f) { return QString::number(qlonglong(qSorgu->FieldByName(QLatin1String(f)).asFloat())); };
+    const auto deger = [this](const char* f) { return qSorgu->FieldByName(QLatin1String(f)).value(); };
+    // The complaint whose number the row's column holds.
+    const auto sikayetAc = [&](const char* f) {
+        openDeclaredForm(QStringLiteral("Tfsikayet"), {.filtre = QStringLiteral("REFNO=:REFNO"),
+                                                      .parametreler = {{QStringLiteral("REFNO"), deger(f)}},
+                                                      .owner = this});
+    };
     if (ServisKartiAc && has("KODU")) {
-        carikartserAcSeam()(hucre(QStringLiteral("KODU")), has("SISNO") ? hucre(QStringLiteral("SISNO")) : QString(), QString());
+        openDeclaredForm(QStringLiteral("Tfcarikartser"),
+                         {.kod = hucre(QStringLiteral("KODU")),
+                          .ek = {{QStringLiteral("SisNo"), has("SISNO") ? hucre(QStringLiteral("SISNO")) : QString()}}});
         return;
     }
     const QString r = RaporKodu;
@@ -677,12 +687,19 @@ void Tfmrs::GridDblClick()
     };
     if (r == QLatin1String("R_ARIZALIS")) {
         if (has("AFIS"))
-            arz_bAcSeam()(false, QStringLiteral("AFIS=") + num("AFIS"), false, QStringLiteral("1"), QString(), 0, this, QString(),
-                          QString(), QString(), 0, 0);
+            openDeclaredForm(QStringLiteral("Tfarz_b"),
+                             {.filtre = QStringLiteral("AFIS=:AFIS"),
+                              .parametreler = {{QStringLiteral("AFIS"), deger("AFIS")}},
+                              .liste = QStringLiteral("1"),
+                              .owner = this});
     } else if (r == QLatin1String("R_PERS_LISTESI")) {
         if (has("PKODU"))
-            persAcSeam()(has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K"), false, false,
-                         QStringLiteral("PKODU=") + sqlQuoted(hucre(QStringLiteral("PKODU"))), QString(), QStringLiteral("1"));
+            openDeclaredForm(QStringLiteral("Tfpers"),
+                             {.filtre = QStringLiteral("PKODU=:PKODU"),
+                              .parametreler = {{QStringLiteral("PKODU"), hucre(QStringLiteral("PKODU"))}},
+                              .liste = QStringLiteral("1"),
+                              .ek = {{QStringLiteral("KartTipi"),
+                                      has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K")}}});
     } else if (is({"R_PZR_KARTLIS", "R_PZR_KARTLIS2", "R_CARI_KARTLIS", "R_YSER_SERL", "R_CARI_BAYILIS", "R_PZR_AKTRPR3"})) {
         if (has("KODU"))
             carikart2AcSeam()(has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K"), false, 0, false,
@@ -703,13 +720,16 @@ void Tfmrs::GridDblClick()
                            session().OturumTarihi, this, tur);
         }
     } else if (r == QLatin1String("R_KALITE_SIKLIST")) {
-        if (has("REFNO")) sikayetAcSeam()(false, QStringLiteral("REFNO=") + num("REFNO"), false, 0, 0, QString(), QString(), QString(), this);
+        if (has("REFNO")) sikayetAc("REFNO");
     } else if (r == QLatin1String("R_KALITE_SIKESKLIST")) {
         if (has("SKREFNO"))
-            sikayetAcSeam()(false, QStringLiteral("REFNO=") + num("SKREFNO"), false, 0, 0, QString(), QString(), QString(), this);
+            sikayetAc("SKREFNO");
     } else if (is({"R_TEKPRJ_OZETLST", "R_TEKPRJ_LISTE"})) {
         if (has("PRJNO"))
-            tekprojeAcSeam()(false, false, QStringLiteral("PRJNO=") + sqlQuoted(hucre(QStringLiteral("PRJNO"))), QStringLiteral("1"), this);
+            openDeclaredForm(QStringLiteral("Tftekproje"), {.filtre = QStringLiteral("PRJNO=:PRJNO"),
+                                                           .parametreler = {{QStringLiteral("PRJNO"), deger("PRJNO")}},
+                                                           .liste = QStringLiteral("1"),
+                                                           .owner = this});
     } else if (r == QLatin1String("R_STOK_LISTE")) {
         if (has("STOKKOD")) {
             const QString kod = hucre(QStringLiteral("STOKKOD"));
@@ -734,8 +754,9 @@ void Tfmrs::GridDetayDblClick()
     if (!qSorguDetay || !qSorguDetay->Active() || qSorguDetay->IsEmpty() || !ServisKartiAc) return;
     if (u4cxKolonNo(cxGridDetay->gridDef(), QStringLiteral("KODU")) < 0) return;
     const bool sis = u4cxKolonNo(cxGridDetay->gridDef(), QStringLiteral("SISNO")) >= 0;
-    carikartserAcSeam()(qSorguDetay->FieldByName(QStringLiteral("KODU")).asString(),
-                        sis ? qSorguDetay->FieldByName(QStringLiteral("SISNO")).asString() : QString(), QString());
+    const QString sisNo = sis ? qSorguDetay->FieldByName(QStringLiteral("SISNO")).asString() : QString();
+    openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = qSorguDetay->FieldByName(QStringLiteral("KODU")).asString(),
+                                                       .ek = {{QStringLiteral("SisNo"), sisNo}}});
 }
 
 void Tfmrs::tbRaporClick()
@@ -805,7 +826,12 @@ void Tfmrs::tbSMSClick()
         adlar << hucre(ad);
         numaralar << hucre(tel);
     });
-    sendsmsAcSeam()(kodlar, adlar, numaralar, pers ? QString() : QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), kodlar},
+                             {QStringLiteral("Adlar"), adlar},
+                             {QStringLiteral("Numaralar"), numaralar},
+                             {QStringLiteral("KartTip"), pers ? QString() : QStringLiteral("K")}}});
 }
 
 void Tfmrs::tbMailClick()
@@ -830,8 +856,12 @@ void Tfmrs::tbMailClick()
             adresler << hucre(m);
         }
     });
-    mailsendAcSeam()(kodlar, adlar, adresler, QString(), QString(), pers ? QString() : QStringLiteral("K"), QString(), QString(),
-                     nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), kodlar},
+                             {QStringLiteral("Adlar"), adlar},
+                             {QStringLiteral("Adresler"), adresler},
+                             {QStringLiteral("KartTipi"), pers ? QString() : QStringLiteral("K")}}});
 }
 
 void Tfmrs::tbFaxClick()
@@ -851,7 +881,12 @@ void Tfmrs::tbFaxClick()
         adlar << hucre(QStringLiteral("FIRMA"));
         numaralar << hucre(QStringLiteral("FAX"));
     });
-    sendfaxAcSeam()(kodlar, adlar, numaralar, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this);
+    openDeclaredForm(QStringLiteral("Tfsendfax"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), kodlar},
+                             {QStringLiteral("Adlar"), adlar},
+                             {QStringLiteral("Numaralar"), numaralar},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 Tfmrs::KupDizileri Tfmrs::kupDizileri() const

@@ -886,30 +886,61 @@ bool Tfarz_b::FormClose()
 
 // --- Open routine -------------------------------------------------------------------
 
+namespace {
+
+// The user's authority filter joins the caller's; `kod` the account of a new slip, `owner` the
+// form told on close, in `ek` "Sikayet" the default complaint, "TalepNo" the service request and
+// "ModulKodu" the rights module.
+Tfarz_b* servisFisiAc(const FormOptions& o)
+{
+    QString filtre = o.filtre.trimmed();
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
+    const QString modul = o.ek.value(QStringLiteral("ModulKodu")).toString();
+    return openForm<Tfarz_b>(
+        {.sorgu = o.sorgu, .yeni = o.yeni, .filtre = filtre, .parametreler = o.parametreler, .liste = o.liste},
+        [&](Tfarz_b& f) {
+            f.CagiranForm = o.owner;
+            f.VarsayilanKodu = o.kod;
+            f.VarsayilanBariz = o.ek.value(QStringLiteral("Sikayet")).toString();
+            f.TalepNo = o.ek.value(QStringLiteral("TalepNo")).toDouble();
+            f.ModulKodu = modul.trimmed().isEmpty() ? QStringLiteral("M_SRV_SFISI") : modul;
+        });
+}
+
+} // namespace
+
 Tfarz_b* arz_bAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& Bariz,
                  const QString& Kodu, QWidget* Sahip, double TalepNo, const QString& ModulKodu,
                  const QString& ListeGizle)
 {
-    QString filtre = SabitFiltre.trimmed();
-    const QString yetki = u4YetkiFiltre(QString()).trimmed();
-    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    return openForm<Tfarz_b>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = filtre, .liste = ListeGizle},
-                             [&](Tfarz_b& f) {
-                                 f.CagiranForm = Sahip;
-                                 f.VarsayilanKodu = Kodu;
-                                 f.VarsayilanBariz = Bariz;
-                                 f.TalepNo = TalepNo;
-                                 f.ModulKodu = ModulKodu.trimmed().isEmpty() ? QStringLiteral("M_SRV_SFISI") : ModulKodu;
-                             });
+    return servisFisiAc({.sorgu = SorguModu,
+                         .yeni = YeniKayit,
+                         .filtre = SabitFiltre,
+                         .liste = ListeGizle,
+                         .kod = Kodu,
+                         .owner = Sahip,
+                         .ek = {{QStringLiteral("Sikayet"), Bariz},
+                                {QStringLiteral("TalepNo"), TalepNo},
+                                {QStringLiteral("ModulKodu"), ModulKodu}}});
 }
 
 void declareArzB()
 {
-    declareForm<Tfarz_b>();
+    declareForm(DeclaredForm{Tfarz_b::declaration(), servisFisiAc});
+    // The menu's row still reaches the slip through its seam.
     arz_bAcSeam().install([](bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& ListeSecenek,
                              const QString& ModulKodu, double TalepNo, QWidget* Sahip, const QString& Sikayet,
                              const QString& CariKod, const QString&, int, int) {
-        arz_bAc(YeniKayit, SabitFiltre, SorguModu, Sikayet, CariKod, Sahip, TalepNo, ModulKodu, ListeSecenek);
+        openDeclaredForm(QStringLiteral("Tfarz_b"), {.sorgu = SorguModu,
+                                                    .yeni = YeniKayit,
+                                                    .filtre = SabitFiltre,
+                                                    .liste = ListeSecenek,
+                                                    .kod = CariKod,
+                                                    .owner = Sahip,
+                                                    .ek = {{QStringLiteral("Sikayet"), Sikayet},
+                                                           {QStringLiteral("TalepNo"), TalepNo},
+                                                           {QStringLiteral("ModulKodu"), ModulKodu}}});
     });
 }
 

@@ -11,6 +11,7 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
@@ -215,9 +216,13 @@ void Tfarz_b::TeknisyeneMail1Click()
         QString(),
         pers(kullanici, "ADSOYAD"),
     };
-    mailsendAcSeam()({tekn}, {pers(tekn, "ADSOYAD")}, {adresler.join(u';')}, QString(),
-                     QStringLiteral("Servis Fişi -") + firma, QString(), govde.join(QStringLiteral("\r\n")), QString(),
-                     nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{tekn}},
+                             {QStringLiteral("Adlar"), QStringList{pers(tekn, "ADSOYAD")}},
+                             {QStringLiteral("Adresler"), QStringList{adresler.join(u';')}},
+                             {QStringLiteral("Konu"), QStringLiteral("Servis Fişi -") + firma},
+                             {QStringLiteral("Govde"), govde.join(QStringLiteral("\r\n"))}}});
 }
 
 } // namespace vx

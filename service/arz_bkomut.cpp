@@ -11,6 +11,7 @@
 #include "service/altsistemler.h"
 #include "service/btakip.h"
 #include "service/arz_oh.h"
+#include "framework/formregistry.h"
 
 namespace vx {
 
@@ -67,15 +68,18 @@ void Tfarz_b::YeniAktivite1Click()
 {
     const QString aciklama = QStringLiteral("Servis Fiş No:") + tam(dSet.FieldByName(QStringLiteral("AFIS")).asFloat())
                              + QStringLiteral("\r\nServis Nedeni:") + dSet.FieldByName(QStringLiteral("BARIZ")).asString();
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), aciklama, this, 0, 0, 0, 0, 0, 0, QString(),
-                       dSet.FieldByName(QStringLiteral("KODU")).asString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.yeni = true,
+                      .kod = dSet.FieldByName(QStringLiteral("KODU")).asString(),
+                      .owner = this,
+                      .ek = {{QStringLiteral("Aciklama"), aciklama}}});
 }
 
 void Tfarz_b::Ekstre1Click()
 {
     const QString kodu = dSet.FieldByName(QStringLiteral("KODU")).asString();
     if (kodu.trimmed().isEmpty() || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), false)) return;
-    sorcekstreAcSeam()(kodu);
+    openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kodu});
 }
 
 void Tfarz_b::BakimTakibi1Click()
@@ -96,15 +100,24 @@ void Tfarz_b::TeknisyeneSms1Click()
     mesaj += QStringLiteral("/") + kirp(kart.value(QStringLiteral("ADRES"))) + QStringLiteral(" ") +
              kirp(kart.value(QStringLiteral("SEMT")));
     mesaj += QStringLiteral("/") + dSet.FieldByName(QStringLiteral("BARIZ")).asString().trimmed();
-    sendsmsAcSeam()({tekn}, {QString()}, {cep}, QString(), QString(), mesaj, 0, 0, 0, this, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{tekn}},
+                             {QStringLiteral("Adlar"), QStringList{QString()}},
+                             {QStringLiteral("Numaralar"), QStringList{cep}},
+                             {QStringLiteral("Mesaj"), mesaj}}});
 }
 
 void Tfarz_b::MusteriyeSms1Click()
 {
     const QVariantMap kart = musteriKarti();
-    sendsmsAcSeam()({dSet.FieldByName(QStringLiteral("KODU")).asString()}, {QString()},
-                    {kirp(kart.value(QStringLiteral("CEPTEL")))}, QStringLiteral("K"), QString(),
-                    dSet.FieldByName(QStringLiteral("BARIZ")).asString().trimmed(), 0, 0, 0, this, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{dSet.FieldByName(QStringLiteral("KODU")).asString()}},
+                             {QStringLiteral("Adlar"), QStringList{QString()}},
+                             {QStringLiteral("Numaralar"), QStringList{kirp(kart.value(QStringLiteral("CEPTEL")))}},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")},
+                             {QStringLiteral("Mesaj"), dSet.FieldByName(QStringLiteral("BARIZ")).asString().trimmed()}}});
 }
 
 void Tfarz_b::Sistemler1Click()

@@ -1,5 +1,6 @@
 #include "service/arz_omurlu_list.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dataset/dataset.h"
 #include "core/openroutines.h"
@@ -161,7 +162,12 @@ void Tfarz_omurlu_list::tbSMSClick()
     }
     if (!qOtakip) return;
     const OmurluAlicilar a = omurluAlicilari(*qOtakip, {QStringLiteral("CEPTEL"), QStringLiteral("CEPTEL2")}, true);
-    sendsmsAcSeam()(a.Kodlar, a.Adlar, a.Adresler, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
+    openDeclaredForm(QStringLiteral("Tfsendsms"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Numaralar"), a.Adresler},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 void Tfarz_omurlu_list::tbEPostaClick()
@@ -177,8 +183,12 @@ void Tfarz_omurlu_list::tbEPostaClick()
     if (email) alanlar << QStringLiteral("EMAIL");
     if (email2) alanlar << QStringLiteral("EMAIL2");
     const OmurluAlicilar a = omurluAlicilari(*qOtakip, alanlar, gosterilen("FIRMA"));
-    mailsendAcSeam()(a.Kodlar, a.Adlar, a.Adresler, QString(), QString(), QStringLiteral("K"), QString(), QString(),
-                     nullptr, 0, 0, 0, this, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Adresler"), a.Adresler},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")}}});
 }
 
 void Tfarz_omurlu_list::tbFaksClick()
@@ -190,7 +200,12 @@ void Tfarz_omurlu_list::tbFaksClick()
     }
     if (!qOtakip) return;
     const OmurluAlicilar a = omurluAlicilari(*qOtakip, {QStringLiteral("FAX")}, true);
-    sendfaxAcSeam()(a.Kodlar, a.Adlar, a.Adresler, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this);
+    openDeclaredForm(QStringLiteral("Tfsendfax"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), a.Kodlar},
+                             {QStringLiteral("Adlar"), a.Adlar},
+                             {QStringLiteral("Numaralar"), a.Adresler},
+                             {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 void Tfarz_omurlu_list::tbExcelClick()
@@ -210,7 +225,8 @@ void Tfarz_omurlu_list::CariKart1Click()
     const Field* kodu = qOtakip->FindField(QStringLiteral("KODU"));
     const Field* sisno = qOtakip->FindField(QStringLiteral("SISNO"));
     if (!kodu || !sisno) return;
-    carikartserAcSeam()(kodu->asString(), sisno->asString(), QString());
+    openDeclaredForm(QStringLiteral("Tfcarikartser"),
+                     {.kod = kodu->asString(), .ek = {{QStringLiteral("SisNo"), sisno->asString()}}});
 }
 
 Tfarz_omurlu_list* arz_omurlu_listAc(QWidget* Sender, const QString& Tur, std::shared_ptr<DataSet> Sonuc)

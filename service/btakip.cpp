@@ -19,6 +19,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/formregistry.h"
 #include "framework/ilksutun.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
@@ -678,7 +679,7 @@ void Tfbtakip::Ekstre1Click()
 {
     const QString kod = kodu();
     if (kod.isEmpty() || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), false)) return;
-    sorcekstreAcSeam()(kod);
+    openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kod});
 }
 
 void Tfbtakip::OtomatikBakim1Click()
@@ -780,44 +781,69 @@ void Tfbtakip::OdemePlani1Click()
     if (!btakipm.Active() || yeniKayit() || btakipm.IsEmpty()) return;
     DataSet& m = btakipm;
     const double no = sozlesmeNo();
-    odemepln2AcSeam()(true, false, QString(), QStringLiteral("BAKIMNO"), no, m.FieldByName(QStringLiteral("TUTAR")).asFloat(),
-                      kodu(), QStringLiteral("Satış"), sayi(no), m.FieldByName(QStringLiteral("BASTAR")).asDateTime());
+    openDeclaredForm(QStringLiteral("Tfodemepln2"),
+                     {.yeni = true,
+                      .kod = kodu(),
+                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("BAKIMNO")},
+                             {QStringLiteral("BagNo"), no},
+                             {QStringLiteral("Tutar"), m.FieldByName(QStringLiteral("TUTAR")).asFloat()},
+                             {QStringLiteral("FisTuru"), QStringLiteral("Satış")},
+                             {QStringLiteral("EvrakNo"), sayi(no)},
+                             {QStringLiteral("Tarih"), m.FieldByName(QStringLiteral("BASTAR")).asDateTime()}}});
 }
 
 void Tfbtakip::sbAktiviteEkleClick()
 {
     if (!btakipm.Active() || btakipm.IsEmpty()) return;
-    gorusmelerAcSeam()(false, true, QString(), 0, QString(), QString(), QString(), this, sozlesmeNo(), 0, 0, 0, 0, 0,
-                       QString(), kodu());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.yeni = true,
+                      .kod = kodu(),
+                      .owner = this,
+                      .ek = {{QStringLiteral("BtakipmNo"), sozlesmeNo()}}});
 }
 
 void Tfbtakip::DBGrid4DblClick()
 {
     if (!gorusmeler->hasRow()) return;
-    gorusmelerAcSeam()(false, false, QStringLiteral("GORUSNO=") + sayi(gorusmeler->value("GORUSNO").toDouble()), 0,
-                       QString(), QString(), QString(), this, 0, 0, 0, 0, 0, 0, QStringLiteral("1"), QString());
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
+                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
+                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble()}},
+                      .liste = QStringLiteral("1"),
+                      .owner = this});
 }
 
 // --- Open routine ----------------------------------------------------------------------
 
-Tfbtakip* btakipAc(bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle)
+namespace {
+
+// "B" maintenance contracts, any other kind the rental ones; the user's rights filter joins the caller's.
+Tfbtakip* sozlesmeAc(const FormOptions& o, const QString& Tur)
 {
     const bool bakim = Tur.trimmed().toUpper() == QLatin1String("B");
-    QString filtre = SabitFiltre.trimmed();
+    QString filtre = o.filtre.trimmed();
     if (!filtre.isEmpty()) filtre += QStringLiteral(" AND");
     filtre += bakim ? QStringLiteral(" KB='B' ") : QStringLiteral(" KB='K' ");
     const QString yetki = u4YetkiFiltre(QString()).trimmed();
     if (!yetki.isEmpty()) filtre += QStringLiteral(" and ") + yetki;
     FormDeclaration d = Tfbtakip::declaration();
     d.caption = bakim ? QStringLiteral("Bakım Sözleşmeleri") : QStringLiteral("Kiralık Sözleşmeleri");
-    return openForm<Tfbtakip>(d, {.sorgu = SorguModu, .filtre = filtre, .liste = ListeGizle},
+    return openForm<Tfbtakip>(d, {.sorgu = o.sorgu, .filtre = filtre, .parametreler = o.parametreler, .liste = o.liste},
                               [&](Tfbtakip& f) { f.Tur = bakim ? QStringLiteral("B") : QStringLiteral("K"); });
 }
 
+} // namespace
+
+Tfbtakip* btakipAc(bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle)
+{
+    return sozlesmeAc({.sorgu = SorguModu, .filtre = SabitFiltre, .liste = ListeGizle}, Tur);
+}
+
+// By name `ek` "Tur" is the contract kind, maintenance when none.
 void declareBtakip()
 {
     declareForm(DeclaredForm{Tfbtakip::declaration(), [](const FormOptions& o) -> QWidget* {
-                                 return btakipAc(o.sorgu, o.filtre, QStringLiteral("B"), o.liste);
+                                 const QString tur = o.ek.value(QStringLiteral("Tur")).toString();
+                                 return sozlesmeAc(o, tur.isEmpty() ? QStringLiteral("B") : tur);
                              }});
 }
 

@@ -10,6 +10,7 @@
 #include "core/u4liste.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 #include "framework/datasetmodel.h"
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"
@@ -351,13 +352,15 @@ void Tfcarikartser::arzTitleClick(const QString& fieldName)
 void Tfcarikartser::sikayetDblClick()
 {
     if (!qSikayet->hasRow()) return;
-    sikayetAcSeam()(false, QStringLiteral("REFNO=") + numberText(qSikayet->value("REFNO")), false, 0, 0, QString(),
-                    QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfsikayet"),
+                     {.filtre = QStringLiteral("REFNO=:REFNO"),
+                      .parametreler = {{QStringLiteral("REFNO"), qSikayet->value("REFNO").toDouble()}},
+                      .owner = this});
 }
 
 void Tfcarikartser::btnYeniSikayetClick()
 {
-    sikayetAcSeam()(true, QString(), false, 0, 0, QString(), Kodu, QString(), this);
+    openDeclaredForm(QStringLiteral("Tfsikayet"), {.yeni = true, .kod = Kodu, .owner = this});
 }
 
 void Tfcarikartser::notyazarzOku()
@@ -422,8 +425,14 @@ void Tfcarikartser::btnMailClick()
     r.PdfKonu = sistemServisPdfKonusu(firma);
     raporYazdirSeam()(r);
     const QString email = kart.Active() && !kart.IsEmpty() ? kart.FieldByName(QStringLiteral("EMAIL")).asString() : QString();
-    mailsendAcSeam()({Kodu}, {Kodu}, {email}, QString(), sistemServisMailKonusu(firma), QStringLiteral("K"), QString(),
-                     QString(), nullptr, 0, 0, 0, this, QString(), r.Dosya, false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = this,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{Kodu}},
+                             {QStringLiteral("Adlar"), QStringList{Kodu}},
+                             {QStringLiteral("Adresler"), QStringList{email}},
+                             {QStringLiteral("Konu"), sistemServisMailKonusu(firma)},
+                             {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                             {QStringLiteral("EkDosya"), r.Dosya}}});
 }
 
 void Tfcarikartser::btnWordClick()
@@ -493,11 +502,13 @@ Tfcarikartser* carikartserAc(const QString& Kodu, const QString& SisNo, const QS
     return f;
 }
 
+// By name: `kod` the account, in `ek` "SisNo" its system and "ModulKodu" the rights module.
 void declareCarikartser()
 {
-    carikartserAcSeam().install([](const QString& Kodu, const QString& SisNo, const QString& ModulKodu) {
-        carikartserAc(Kodu, SisNo, ModulKodu);
-    });
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfcarikartser")}, [](const FormOptions& o) -> QWidget* {
+                                 return carikartserAc(o.kod, o.ek.value(QStringLiteral("SisNo")).toString(),
+                                                      o.ek.value(QStringLiteral("ModulKodu")).toString());
+                             }});
 }
 
 } // namespace vx

@@ -51,9 +51,6 @@ void declareServiceForms()
     declareArzT();
     declareArzOh();
     declareArzOmurluSor();
-    btakipAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& Tur, const QString& ListeGizle) {
-        btakipAc(SorguModu, SabitFiltre, Tur, ListeGizle);
-    });
 }
 
 } // namespace vx

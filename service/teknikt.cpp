@@ -647,7 +647,7 @@ void Tfteknikt::CariKart1Click()
                           this);
         return;
     }
-    carikartserAcSeam()(kodu, text("SISNO"), QString());
+    openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = kodu, .ek = {{QStringLiteral("SisNo"), text("SISNO")}}});
 }
 
 void Tfteknikt::mrlMalzeme1Click()
@@ -711,30 +711,56 @@ bool Tfteknikt::FormClose()
 
 // --- Open routine -------------------------------------------------------------------
 
+namespace {
+
+// The user's authority filter joins the caller's; `owner` is the form told on close, in `ek`
+// "OnDeger" the prefill text and "Kaydir" the offset flag.
+Tfteknikt* sistemKartiAc(const FormOptions& o)
+{
+    QString filtre = o.filtre.trimmed();
+    const QString yetki = u4YetkiFiltre(QString()).trimmed();
+    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
+    const QString onDeger = o.ek.value(QStringLiteral("OnDeger")).toString();
+    return openForm<Tfteknikt>(
+        {.sorgu = o.sorgu, .yeni = o.yeni, .filtre = filtre, .parametreler = o.parametreler, .liste = o.liste},
+        [&](Tfteknikt& f) {
+            f.CagiranForm = o.owner;
+            f.Kaydir = o.ek.value(QStringLiteral("Kaydir")).toBool();
+            if (!onDeger.isEmpty()) f.OnDegerler = tekniktOnDegerleri(onDeger);
+        });
+}
+
+} // namespace
+
 Tfteknikt* tekniktAc(bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre, const QString& OnDeger,
                      const QString& ListeSecenek, QWidget* Sahip)
 {
-    QString filtre = SabitFiltre.trimmed();
-    const QString yetki = u4YetkiFiltre(QString()).trimmed();
-    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    return openForm<Tfteknikt>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = filtre, .liste = ListeSecenek},
-                               [&](Tfteknikt& f) {
-                                   f.CagiranForm = Sahip;
-                                   f.Kaydir = Offset;
-                                   if (!OnDeger.isEmpty()) f.OnDegerler = tekniktOnDegerleri(OnDeger);
-                               });
+    return sistemKartiAc({.sorgu = SorguModu,
+                          .yeni = YeniKayit,
+                          .filtre = SabitFiltre,
+                          .liste = ListeSecenek,
+                          .owner = Sahip,
+                          .ek = {{QStringLiteral("OnDeger"), OnDeger}, {QStringLiteral("Kaydir"), Offset}}});
 }
 
 void declareTeknikt()
 {
     // A typed system: the prefill text is the code.
-    declareForm<Tfteknikt>([](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
-        return tekniktAc(false, true, false, QString(), code, QString(), owner);
-    });
+    declareForm(DeclaredForm{Tfteknikt::declaration(), sistemKartiAc,
+                             [](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
+                                 return tekniktAc(false, true, false, QString(), code, QString(), owner);
+                             }});
+    // The menu's row still reaches the card through its seam.
     tekniktAcSeam().install([](bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre,
                                const QString& OnDeger, const QString& ListeSecenek, const QString&, const QString&,
                                QWidget* Sahip) {
-        tekniktAc(SorguModu, YeniKayit, Offset, SabitFiltre, OnDeger, ListeSecenek, Sahip);
+        openDeclaredForm(QStringLiteral("Tfteknikt"),
+                         {.sorgu = SorguModu,
+                          .yeni = YeniKayit,
+                          .filtre = SabitFiltre,
+                          .liste = ListeSecenek,
+                          .owner = Sahip,
+                          .ek = {{QStringLiteral("OnDeger"), OnDeger}, {QStringLiteral("Kaydir"), Offset}}});
     });
 }
 

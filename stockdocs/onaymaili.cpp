@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"
 #include "core/dataset/field.h"
+#include "framework/formregistry.h"
 
 namespace vx {
 
@@ -153,8 +154,16 @@ QString onayMailiGovdesi(const OnayMailiBelge& b, const QString& AdSoyad)
 void onayMailiGonder(const OnayMailiBelge& b, const QStringList& Alicilar, const QString& Konu, const QString& Govde,
                      double TeklifNo, double SipNo, QWidget* Sahip, const QString& Gonderen)
 {
-    mailsendAcSeam()({b.kodu}, {b.firma}, {Alicilar.join(u';')}, Gonderen, Konu, QString(), Govde, QString(), nullptr,
-                     TeklifNo, 0, SipNo, Sahip, QString(), QString(), false);
+    openDeclaredForm(QStringLiteral("Tfmailsend"),
+                     {.owner = Sahip,
+                      .ek = {{QStringLiteral("Kodlar"), QStringList{b.kodu}},
+                             {QStringLiteral("Adlar"), QStringList{b.firma}},
+                             {QStringLiteral("Adresler"), QStringList{Alicilar.join(u';')}},
+                             {QStringLiteral("Gonderen"), Gonderen},
+                             {QStringLiteral("Konu"), Konu},
+                             {QStringLiteral("Govde"), Govde},
+                             {QStringLiteral("TeklifNo"), TeklifNo},
+                             {QStringLiteral("SipNo"), SipNo}}});
 }
 
 } // namespace vx

@@ -13,6 +13,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
 #include "framework/u4popup.h"
@@ -133,7 +134,7 @@ void Turetimhar::Ekstre1Click()
 {
     const QString kodu = baslikMetni("KODU");
     if (bos(kodu) || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), true)) return;
-    sorcekstreAcSeam()(kodu);
+    openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kodu});
 }
 
 void Turetimhar::StokKart1Click()
@@ -152,8 +153,15 @@ void Turetimhar::OdemePlani1Click()
     if (tur != fisturu::alis() && tur != fisturu::satis()) return;
     if (stkfis.State() == DataSetState::Insert) return;
     const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
-    odemepln2AcSeam()(true, false, QString(), QStringLiteral("FATNO"), n("FISNO"), n("GENTOPC"), baslikMetni("KODU"), tur,
-                      baslikMetni("EVRAKNO"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime());
+    openDeclaredForm(QStringLiteral("Tfodemepln2"),
+                     {.yeni = true,
+                      .kod = baslikMetni("KODU"),
+                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("FATNO")},
+                             {QStringLiteral("BagNo"), n("FISNO")},
+                             {QStringLiteral("Tutar"), n("GENTOPC")},
+                             {QStringLiteral("FisTuru"), tur},
+                             {QStringLiteral("EvrakNo"), baslikMetni("EVRAKNO")},
+                             {QStringLiteral("Tarih"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime()}}});
 }
 
 void Turetimhar::KdvTevkifati1Click()

@@ -14,6 +14,7 @@
 #include "framework/unboundedits.h"
 #include "reporting/reportengine.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,16 +335,29 @@ TEST_F(StatementTest, MailWritesThePdfAndOpensTheComposer)
     QString konu, kartTipi, ek;
     bool hemen = true;
     QWidget* sahip = nullptr;
-    auto undo = mailsendAcSeam().scoped(
-        [&](const QStringList& k, const QStringList& a, const QStringList& m, const QString& gonderen, const QString& s,
-            const QString& kt, const QString& govde, const QString& aktivite, Field* alan, double teklif, double prj,
-            double sip, QWidget* owner, const QString& html, const QString& dosya, bool h) -> QWidget* {
+    ScopedFormOpener undo(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+            const QStringList k = o.ek.value("Kodlar").toStringList();
+            const QStringList a = o.ek.value("Adlar").toStringList();
+            const QStringList m = o.ek.value("Adresler").toStringList();
+            const QString gonderen = o.ek.value("Gonderen").toString();
+            const QString s = o.ek.value("Konu").toString();
+            const QString kt = o.ek.value("KartTipi").toString();
+            const QString govde = o.ek.value("Govde").toString();
+            const QString aktivite = o.ek.value("AktiviteKodu").toString();
+            const Field* alan = nullptr;
+            const double teklif = o.ek.value("TeklifNo").toDouble();
+            const double prj = o.ek.value("PazPrjNo").toDouble();
+            const double sip = o.ek.value("SipNo").toDouble();
+            QWidget* owner = o.owner;
+            const QString html = o.ek.value("HtmlDosya").toString();
+            const QString dosya = o.ek.value("EkDosya").toString();
+            const bool h = o.ek.value("Hemen").toBool();
             kodlar = k, adlar = a, adresler = m, konu = s, kartTipi = kt, ek = dosya, hemen = h, sahip = owner;
             EXPECT_TRUE(gonderen.isEmpty() && govde.isEmpty() && aktivite.isEmpty() && html.isEmpty());
             EXPECT_EQ(alan, nullptr);
             EXPECT_EQ(teklif + prj + sip, 0);
             return nullptr;
-        });
+    });
     Tfsorcekstre f;
     f.Kodu = QStringLiteral("C1");
     f.FormShow();

@@ -16,6 +16,7 @@
 #include "framework/guarded.h"
 #include "framework/u4not.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/formopening.h"
 #include "testing/printers.h"
 #include "core/tests/businessfixture.h"
 
@@ -310,10 +311,16 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
     insert("GORUSMEKISIT", {{"KODU", "C1"}, {"AKTIVITE", "ZİYARET"}});
     insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}});
     QStringList calls;
-    auto g = gorusmelerAcSeam().scoped([&](bool s, bool y, const QString& filtre, double, const QString& tur,
-                                           const QString&, const QString&, QWidget* sahip, double, double, double,
-                                           double, double, double, const QString& liste, const QString& kod) {
+    ScopedFormOpener g(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const bool s = o.sorgu;
+        const bool y = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        const QString tur = o.ek.value("AktTur").toString();
+        QWidget* sahip = o.owner;
+        const QString liste = o.liste;
+        const QString kod = o.kod;
         calls << QStringLiteral("gorusmeler %1 %2 %3 %4 %5 %6 %7").arg(s).arg(y).arg(filtre, kod, liste, tur).arg(sahip != nullptr);
+        return nullptr;
     });
     auto t = teklifAcSeam().scoped([&](bool, bool y, const QString& filtre, double, const QString& liste, const QString& kod,
                                        const QDateTime&, QWidget*, const QString& tur) {
@@ -324,17 +331,17 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
         calls << QStringLiteral("siparis %1 %2 %3 %4").arg(o.yeni).arg(o.no).arg(o.kod, o.tur);
         return nullptr;
     });
-    auto k = sikayetAcSeam().scoped([&](bool y, const QString& filtre, bool, int, int, const QString&, const QString& kod,
-                                        const QString&, QWidget*) {
-        calls << QStringLiteral("sikayet %1 %2 %3").arg(y).arg(filtre, kod);
+    ScopedFormOpener k(QStringLiteral("Tfsikayet"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("sikayet %1 %2 %3").arg(o.yeni).arg(vx::testing::boundFilter(o), o.kod);
+        return nullptr;
     });
-    auto r = gorusmekisitAcSeam().scoped([&](bool, bool y, const QString& filtre, const QString&, const QString& kod,
-                                             const QString& liste, QWidget*) {
-        calls << QStringLiteral("kisit %1 %2 %3 %4").arg(y).arg(filtre, kod, liste);
+    ScopedFormOpener r(QStringLiteral("Tfgorusmekisit"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("kisit %1 %2 %3 %4").arg(o.yeni).arg(vx::testing::boundFilter(o), o.kod, o.liste);
+        return nullptr;
     });
-    auto n = tekniktAcSeam().scoped([&](bool, bool, bool, const QString& filtre, const QString&, const QString& liste,
-                                        const QString&, const QString&, QWidget*) {
-        calls << QStringLiteral("teknikt %1 %2").arg(filtre, liste);
+    ScopedFormOpener n(QStringLiteral("Tfteknikt"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("teknikt %1 %2").arg(vx::testing::boundFilter(o), o.liste);
+        return nullptr;
     });
     Tfcarikart2* f = card();
     ASSERT_TRUE(f);
@@ -348,9 +355,9 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
     emit f->kisit->grid->activated();
     emit f->teknikt->grid->activated();
     emit f->firsat->grid->activated(); // an empty list opens nothing
-    EXPECT_EQ(calls, (QStringList{"gorusmeler 0 0 GORUSNO=12 C1 1  1", "gorusmeler 0 1  C1   1", "teklif 1   C1 Verilen",
-                                  "siparis 0 9  Verilen", "siparis 1 0 C1 Alınan", "sikayet 0 REFNO=5 C1",
-                                  "kisit 0 AKTIVITE='ZİYARET' C1 1", "teknikt KODU='C1' AND SISNO='S1' 1"}));
+    EXPECT_EQ(calls, (QStringList{"gorusmeler 0 0 GORUSNO=:GORUSNO [12] C1 1  1", "gorusmeler 0 1  C1   1", "teklif 1   C1 Verilen",
+                                  "siparis 0 9  Verilen", "siparis 1 0 C1 Alınan", "sikayet 0 REFNO=:REFNO [5] C1",
+                                  "kisit 0 AKTIVITE=:AKTIVITE [ZİYARET] C1 1", "teknikt KODU=:KODU AND SISNO=:SISNO [C1,S1] 1"}));
     // A new card opens none of them.
     calls.clear();
     f->btnyeni->click();
@@ -411,16 +418,21 @@ TEST_F(Carikart2ListsTest, EachActionOpensItsTargetWithItsArguments)
     const auto list = [](const QStringList& l) { return l.join(u','); };
     Tfcarikart2* f = card();
     ASSERT_TRUE(f);
-    auto servis = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString& m) {
-        calls << "servis " + k + '|' + s + '|' + m;
+    ScopedFormOpener servis(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        calls << "servis " + o.kod + '|' + o.ek.value("SisNo").toString() + '|' + o.ek.value("ModulKodu").toString();
+        return nullptr;
     });
     ScopedFormOpener irsaliye("TfIrsAnaliz", [&](const FormOptions& o) -> QWidget* {
         calls << "irsaliye " + o.kod;
         return nullptr;
     });
-    auto pers = persAcSeam().scoped([&](const QString& tip, bool sorgu, bool yeni, const QString& filtre, const QString& pkodu,
-                                        const QString& liste) {
-        calls << QStringLiteral("pers %1|%2|%3|%4|%5|%6").arg(tip).arg(sorgu).arg(yeni).arg(filtre, pkodu, liste);
+    ScopedFormOpener pers(QStringLiteral("Tfpers"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("pers %1|%2|%3|%4|%5|%6")
+                     .arg(o.ek.value("KartTipi").toString())
+                     .arg(o.sorgu)
+                     .arg(o.yeni)
+                     .arg(vx::testing::boundFilter(o), o.kod, o.liste);
+        return nullptr;
     });
     auto word = WordDokumAlSeam().scoped([&](DataSet* m, DataSet* d, DataSet* c, const QString& key, const QString& kod,
                                              const QString& ad, const QVariant& no, double prj, QWidget* sahip,
@@ -439,30 +451,59 @@ TEST_F(Carikart2ListsTest, EachActionOpensItsTargetWithItsArguments)
                      .arg(a.CiktiTipi)
                      .arg(a.Owner == f && a.MasterData == &f->dSet ? "kart" : "?");
     });
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
-                                          const QString& akt, const QString& mesaj, double t, double p, double s, QWidget* o,
-                                          bool hemen) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& opt) -> QWidget* {
+        const QStringList k = opt.ek.value("Kodlar").toStringList();
+        const QStringList a = opt.ek.value("Adlar").toStringList();
+        const QStringList n = opt.ek.value("Numaralar").toStringList();
+        const QString tip = opt.ek.value("KartTip").toString();
+        const QString akt = opt.ek.value("Aktivite").toString();
+        const QString mesaj = opt.ek.value("Mesaj").toString();
+        const double t = opt.ek.value("TeklifNo").toDouble();
+        const double p = opt.ek.value("PazPrjNo").toDouble();
+        const double s = opt.ek.value("SipNo").toDouble();
+        QWidget* o = opt.owner;
+        const bool hemen = opt.ek.value("Hemen").toBool();
         calls << QStringLiteral("sms %1|%2|%3|%4|%5|%6|%7|%8")
                      .arg(list(k), list(a), list(n), tip, akt + mesaj)
                      .arg(t + p + s)
                      .arg(o == f ? "kart" : "?", hemen ? "hemen" : "sonra");
+        return nullptr;
     });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString&,
-                                            const QString& konu, const QString& tip, const QString& govde, const QString&,
-                                            Field*, double t, double p, double s, QWidget* o, const QString&,
-                                            const QString& ek, bool hemen) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& opt) -> QWidget* {
+        const QStringList k = opt.ek.value("Kodlar").toStringList();
+        const QStringList a = opt.ek.value("Adlar").toStringList();
+        const QStringList n = opt.ek.value("Adresler").toStringList();
+        const QString konu = opt.ek.value("Konu").toString();
+        const QString tip = opt.ek.value("KartTipi").toString();
+        const QString govde = opt.ek.value("Govde").toString();
+        const double t = opt.ek.value("TeklifNo").toDouble();
+        const double p = opt.ek.value("PazPrjNo").toDouble();
+        const double s = opt.ek.value("SipNo").toDouble();
+        QWidget* o = opt.owner;
+        const QString ek = opt.ek.value("EkDosya").toString();
+        const bool hemen = opt.ek.value("Hemen").toBool();
         calls << QStringLiteral("mail %1|%2|%3|%4|%5|%6|%7|%8")
                      .arg(list(k), list(a), list(n), tip, konu + govde + ek)
                      .arg(t + p + s)
                      .arg(o == f ? "kart" : "?", hemen ? "hemen" : "sonra");
         return nullptr;
     });
-    auto fax = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
-                                          const QString& belge, const QString& akt, double t, double p, double s, QWidget* o) {
+    ScopedFormOpener fax(QStringLiteral("Tfsendfax"), [&](const FormOptions& opt) -> QWidget* {
+        const QStringList k = opt.ek.value("Kodlar").toStringList();
+        const QStringList a = opt.ek.value("Adlar").toStringList();
+        const QStringList n = opt.ek.value("Numaralar").toStringList();
+        const QString tip = opt.ek.value("KartTip").toString();
+        const QString belge = opt.ek.value("Belge").toString();
+        const QString akt = opt.ek.value("Aktivite").toString();
+        const double t = opt.ek.value("TeklifNo").toDouble();
+        const double p = opt.ek.value("PazPrjNo").toDouble();
+        const double s = opt.ek.value("SipNo").toDouble();
+        QWidget* o = opt.owner;
         calls << QStringLiteral("fax %1|%2|%3|%4|%5|%6|%7")
                      .arg(list(k), list(a), list(n), tip, belge + akt)
                      .arg(t + p + s)
                      .arg(o == f ? "kart" : "?");
+        return nullptr;
     });
     QStringList notes;
     dialogs.onModal("Tfu4not", [&] {
@@ -483,7 +524,7 @@ TEST_F(Carikart2ListsTest, EachActionOpensItsTargetWithItsArguments)
     EXPECT_EQ(calls, (QStringList{
                          "servis C1||M_CARI_KART",
                          "irsaliye C1",
-                         "pers S|0|0|YSKODU='C1'||0",
+                         "pers S|0|0|YSKODU=:YSKODU [C1]||0",
                          "word kayıt|KODU|C1|C1|C1|0|kart|KART||anadolu@ornek.com|Anadolu",
                          "dizayn F_KARTTXT|F|C1.txt|3|kart",
                          "sms C1,C1,,|Anadolu,Anadolu,Ahmet,Ahmet|,05322222222,05333333333,05344444444|K||0|kart|sonra",

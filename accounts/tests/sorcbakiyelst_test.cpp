@@ -13,6 +13,7 @@
 #include "framework/formseams.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/formregistry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -200,7 +201,10 @@ TEST_F(BalanceListTest, ACardLockedByAnotherUserIsRefused)
 TEST_F(BalanceListTest, RowActionsSearchAndOutputs)
 {
     QStringList calls;
-    auto e = sorcekstreAcSeam().scoped([&](const QString& k) { calls << "ekstre " + k; });
+    ScopedFormOpener e(QStringLiteral("Tfsorcekstre"), [&](const FormOptions& o) -> QWidget* {
+        calls << "ekstre " + o.kod;
+        return nullptr;
+    });
     auto k = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
                                           const QString&, const QString&, QWidget* sahip) {
         calls << QStringLiteral("kart %1 %2 %3 %4").arg(tip, filtre).arg(gizle).arg(sahip != nullptr);

@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
 #include "core/seam.h"
-#include "framework/formregistry.h"
+#include "testing/formopening.h"
 #include "framework/ppyeni.h"
 
 #include <QWidget>
@@ -92,9 +92,15 @@ TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
                       .arg(o.filtre, o.liste, o.kod, o.ek.value("StokTipi").toString());
         return nullptr;
     });
-    auto arz = arz_bAcSeam().scoped([&](bool yeni, const QString& filtre, bool sorgu, const QString& liste,
-                                        const QString& modul, double talep, QWidget* sahip, const QString&,
-                                        const QString& cari, const QString&, int, int) {
+    ScopedFormOpener arz(QStringLiteral("Tfarz_b"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        const bool sorgu = o.sorgu;
+        const QString liste = o.liste;
+        const QString modul = o.ek.value("ModulKodu").toString();
+        const double talep = o.ek.value("TalepNo").toDouble();
+        QWidget* sahip = o.owner;
+        const QString cari = o.kod;
         opened << QStringLiteral("arz_b %1 [%2] %3 [%4] [%5] %6 %7 [%8]")
                       .arg(int(yeni))
                       .arg(filtre)
@@ -103,6 +109,7 @@ TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
                       .arg(talep)
                       .arg(sahip == &owner ? "owner" : "other")
                       .arg(cari);
+        return nullptr;
     });
     EXPECT_TRUE(quickNewBuilt("70"));
     EXPECT_TRUE(quickNewBuilt("15"));

@@ -14,6 +14,7 @@
 #include "testing/testfirm.h"
 
 #include "benchmain.h"
+#include "framework/formregistry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,7 +131,7 @@ void composeOnly(benchmark::State& state)
 {
     Fixture f;
     testing::ScriptedDialogHost host;
-    auto undo = mailsendAcSeam().scoped([](auto&&...) -> QWidget* { return nullptr; });
+    vx::ScopedFormOpener undo(QStringLiteral("Tfmailsend"), [](const vx::FormOptions&) -> QWidget* { return nullptr; });
     for (auto _ : state) {
         f.print("M");
         host.clear();

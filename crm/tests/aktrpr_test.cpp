@@ -11,6 +11,7 @@
 #include "framework/formseams.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/formopening.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -188,16 +189,18 @@ TEST_F(AktiviteRaporlari, TheReportIsWorkedByKeys)
     // A double click opens that activity alone.
     QString filtre, secenek;
     {
-        auto ac = gorusmelerAcSeam().scoped([&](bool, bool, const QString& s, double, const QString&, const QString&,
-                                                const QString&, QWidget* sahip, double, double, double, double, double,
-                                                double, const QString& l, const QString&) {
+        ScopedFormOpener ac(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+            const QString s = vx::testing::boundFilter(o);
+            QWidget* sahip = o.owner;
+            const QString l = o.liste;
             filtre = s;
             secenek = l;
             EXPECT_EQ(sahip, f);
+            return nullptr;
         });
         emit f->cxGrid1->activated();
     }
-    EXPECT_EQ(filtre, "GORUSNO=4");
+    EXPECT_EQ(filtre, "GORUSNO=:GORUSNO [4]");
     EXPECT_EQ(secenek, "1");
 
     QTest::keyClick(f->cxGrid1, Qt::Key_Escape);

@@ -2,10 +2,10 @@
 // the dates asked for, open contracts in red, the double click to the contract.
 #include "crm/tests/crmraporfirmasi.h"
 
-#include "core/openroutines.h"
 #include "crm/btakiprpr.h"
 #include "framework/datagrid.h"
 #include "framework/unboundedits.h"
+#include "testing/formopening.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -98,15 +98,16 @@ TEST_F(YenilemeyenMusteriler, TheWindowAsksForBothDatesAndPaintsOpenContractsRed
 
     QString filtre, tur, gizle;
     {
-        auto ac = btakipAcSeam().scoped([&](bool, const QString& s, const QString& t, const QString& l) {
-            filtre = s;
-            tur = t;
-            gizle = l;
+        ScopedFormOpener ac(QStringLiteral("Tfbtakip"), [&](const FormOptions& o) -> QWidget* {
+            filtre = vx::testing::boundFilter(o);
+            tur = o.ek.value("Tur").toString();
+            gizle = o.liste;
+            return nullptr;
         });
         f->sonuc.Last();
         emit f->cxGrid1->activated();
     }
-    EXPECT_EQ(QStringList({filtre, tur, gizle}), (QStringList{"BTAKIPMNO=5", "B", "1"}));
+    EXPECT_EQ(QStringList({filtre, tur, gizle}), (QStringList{"BTAKIPMNO=:BTAKIPMNO [5]", "B", "1"}));
 
     QPointer<Tfbtakiprpr> kalan(f);
     QTest::keyClick(f->cxGrid1, Qt::Key_Escape);

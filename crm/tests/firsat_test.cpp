@@ -9,6 +9,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "testing/linekeys.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,9 +66,10 @@ TEST_F(Firsat, OpensFromTheQueryScreenAndANewOpportunityTakesItsDefaults)
     EXPECT_EQ(firsatAc(true, false, QString(), 0, 0, QString(), QString(), session().OturumTarihi, nullptr), nullptr);
 }
 
-TEST_F(Firsat, TheAccountCardsSeamOpensANewOpportunityForTheAccountAndDate)
+TEST_F(Firsat, ByNameANewOpportunityTakesTheAccountAndDate)
 {
-    firsatAcSeam()(false, true, QString(), 0, 0, QString(), QStringLiteral("C1"), day(2024, 3, 10), nullptr);
+    openDeclaredForm(QStringLiteral("Tffirsat"),
+                     {.yeni = true, .kod = QStringLiteral("C1"), .ek = {{QStringLiteral("Tarih"), day(2024, 3, 10)}}});
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<Tffirsat*>(w)) form = f;
     if (!form)
@@ -415,20 +417,33 @@ TEST_F(Firsat, OutputsNameTheirFileByTheParameterAndTheComposersGetTheAccount)
         EXPECT_EQ(word, QStringList{QStringLiteral("FR-0001|2|Deneme Ltd|KODU|C1|%1|800|c1@ornek.com").arg(d.ad)});
     }
     QStringList giden;
-    auto faks = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                           const QString& tip, const QString&, const QString&, double t, double, double s,
-                                           QWidget*) {
+    ScopedFormOpener faks(QStringLiteral("Tfsendfax"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const double t = o.ek.value("TeklifNo").toDouble();
+        const double s = o.ek.value("SipNo").toDouble();
         giden << "faks|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
+        return nullptr;
     });
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                          const QString& tip, const QString&, const QString&, double t, double, double s,
-                                          QWidget*, bool) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const double t = o.ek.value("TeklifNo").toDouble();
+        const double s = o.ek.value("SipNo").toDouble();
         giden << "sms|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
+        return nullptr;
     });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                            const QString&, const QString&, const QString& tip, const QString&,
-                                            const QString&, Field*, double t, double, double s, QWidget*, const QString&,
-                                            const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Adresler").toStringList();
+        const QString tip = o.ek.value("KartTipi").toString();
+        const double t = o.ek.value("TeklifNo").toDouble();
+        const double s = o.ek.value("SipNo").toDouble();
         giden << "mail|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
         return nullptr;
     });

@@ -5,6 +5,7 @@
 #include "crm/firsattakip.h"
 #include "crm/tests/firsatdeneme.h"
 #include "framework/datagrid.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -130,10 +131,13 @@ TEST_F(FirsatTakip, DoubleClicksOpenTheOpportunityAndTheActivity)
 {
     insert("FIRSAT", {{"FISNO", 0}, {"EVRAKNO", "SIFIR"}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 1)}});
     QStringList acilan;
-    auto akt = gorusmelerAcSeam().scoped([&](bool, bool, const QString& w, double, const QString&, const QString&,
-                                             const QString&, QWidget*, double, double, double, double, double firsatNo,
-                                             double, const QString& liste, const QString& kodu) {
+    ScopedFormOpener akt(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const QString w = vx::testing::boundFilter(o);
+        const double firsatNo = o.ek.value("FirsatNo").toDouble();
+        const QString liste = o.liste;
+        const QString kodu = o.kod;
         acilan << w + u'|' + QString::number(firsatNo) + u'|' + liste + u'|' + kodu;
+        return nullptr;
     });
     ac(QStringLiteral("FISNO IN (0,800)"));
     const int once = int(QApplication::allWidgets().size());
@@ -153,7 +157,7 @@ TEST_F(FirsatTakip, DoubleClicksOpenTheOpportunityAndTheActivity)
     EXPECT_EQ(acik->ListeGizle, "1");
     delete acik.data();
     takip->grdAktiviteDblClick();
-    EXPECT_EQ(acilan, QStringList{"GORUSNO=1|800|1|C1"});
+    EXPECT_EQ(acilan, QStringList{"GORUSNO=:GORUSNO [1]|800|1|C1"});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "crm/registerforms.h"
 #include "framework/accountcardowner.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -93,6 +94,26 @@ TEST_F(Restrictions, OpenedFromACardTheListShowsThatAccountsRestrictions)
     EXPECT_EQ(f->dSet.FieldByName("AKTIVITE").asString(), "ZİYARET");
     EXPECT_EQ(listed(f, "AKTIVITE"), QStringList{"ZİYARET"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
+}
+
+// By name as the card opens one of its rows: the bound activity and the card's account, the row
+// alone on the entry page; the owner is the card.
+TEST_F(Restrictions, ByNameTheBoundActivityOfTheCardsAccountShowsAlone)
+{
+    QWidget card;
+    auto* f = qobject_cast<Tfgorusmekisit*>(openDeclaredForm(
+        QStringLiteral("Tfgorusmekisit"), {.filtre = QStringLiteral("AKTIVITE=:AKTIVITE"),
+                                           .parametreler = {{QStringLiteral("AKTIVITE"), QStringLiteral("ZİYARET")}},
+                                           .liste = QStringLiteral("1"),
+                                           .kod = QStringLiteral("O'NEIL"),
+                                           .owner = &card}));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+    EXPECT_EQ(f->dSet.FieldByName("KODU").asString(), "O'NEIL");
+    EXPECT_EQ(f->dSet.FieldByName("AKTIVITE").asString(), "ZİYARET");
+    EXPECT_EQ(listed(f, "AKTIVITE"), QStringList{"ZİYARET"});
+    EXPECT_EQ(f->Sahip.data(), &card);
+    delete f;
 }
 
 // The query screen first: cancelled it opens nothing; its condition joins the card's.

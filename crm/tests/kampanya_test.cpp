@@ -20,6 +20,7 @@
 #include "reporting/mrsetiketsor.h"
 #include "testing/formcleanup.h"
 #include "testing/eventually.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -546,18 +547,30 @@ TEST_F(CampaignForms, SendingHandsTheRecipientsToTheComposers)
         return QString::fromLatin1(kind) + u'|' + k.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + akt + u'|' +
                QString::number(no);
     };
-    auto fax = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList&, const QStringList& n, const QString& tip,
-                                          const QString&, const QString& akt, double, double no, double, QWidget*) {
+    ScopedFormOpener fax(QStringLiteral("Tfsendfax"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const QString akt = o.ek.value("Aktivite").toString();
+        const double no = o.ek.value("PazPrjNo").toDouble();
         sent << line("faks", k, n, tip, akt, no);
+        return nullptr;
     });
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList&, const QStringList& n, const QString& tip,
-                                          const QString& akt, const QString&, double, double no, double, QWidget*, bool) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const QString akt = o.ek.value("Aktivite").toString();
+        const double no = o.ek.value("PazPrjNo").toDouble();
         sent << line("sms", k, n, tip, akt, no);
+        return nullptr;
     });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList&, const QStringList& n, const QString&,
-                                            const QString&, const QString& tip, const QString&, const QString& akt, Field*,
-                                            double, double no, double, QWidget*, const QString&, const QString&,
-                                            bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList n = o.ek.value("Adresler").toStringList();
+        const QString tip = o.ek.value("KartTipi").toString();
+        const QString akt = o.ek.value("AktiviteKodu").toString();
+        const double no = o.ek.value("PazPrjNo").toDouble();
         sent << line("mail", k, n, tip, akt, no) + (fMailCenter ? "|merkez" : "|merkez yok");
         return nullptr;
     });
@@ -613,14 +626,17 @@ TEST_F(CampaignForms, TheMailCheckOpensTheCardsWithBadAddresses)
     QTest::keyClick(t->grdKisiler->view(), Qt::Key_Return);
     EXPECT_EQ(cards, (QStringList{"K|KODU='A3'|gizli|buradan", "Y|KODU='Y3'|gizli|buradan"}));
     QStringList activities;
-    auto activity = gorusmelerAcSeam().scoped([&](bool, bool, const QString& where, double, const QString&, const QString&,
-                                                  const QString&, QWidget* sahip, double, double, double, double, double,
-                                                  double, const QString& liste, const QString& kodu) {
+    ScopedFormOpener activity(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const QString where = vx::testing::boundFilter(o);
+        QWidget* sahip = o.owner;
+        const QString liste = o.liste;
+        const QString kodu = o.kod;
         activities << where + u'|' + liste + u'|' + kodu + (sahip == t ? "|buradan" : "");
+        return nullptr;
     });
     t->grdAktivite->view()->setCurrentIndex(t->grdAktivite->view()->model()->index(0, 0));
     QTest::keyClick(t->grdAktivite->view(), Qt::Key_Return);
-    EXPECT_EQ(activities, QStringList{"GORUSNO=2|1|A3|buradan"});
+    EXPECT_EQ(activities, QStringList{"GORUSNO=:GORUSNO [2]|1|A3|buradan"});
     // The card's hand-back reads the contacts again.
     db().exec("UPDATE KART SET USTKODU='A3' WHERE KODU='Y2'");
     t->accountCardClosed("Y2", QString());

@@ -6,6 +6,7 @@
 #include "crm/kartyetkili_ogun_list.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
+#include "framework/formregistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -128,12 +129,16 @@ TEST_F(OzelGunler, TheWindowIsWorkedByKeysAndHandsTheListOver)
     QStringList sms;
     QString kartTip;
     {
-        auto s = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                            const QString& t, const QString&, const QString&, double, double, double,
-                                            QWidget* sahip, bool) {
+        ScopedFormOpener s(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+            const QStringList k = o.ek.value("Kodlar").toStringList();
+            const QStringList a = o.ek.value("Adlar").toStringList();
+            const QStringList n = o.ek.value("Numaralar").toStringList();
+            const QString t = o.ek.value("KartTip").toString();
+            QWidget* sahip = o.owner;
             for (int i = 0; i < k.size(); ++i) sms << k[i] + u'|' + a[i] + u'|' + n[i];
             kartTip = t;
             EXPECT_EQ(sahip, f);
+            return nullptr;
         });
         QTest::mouseClick(f->tbSms, Qt::LeftButton);
     }
@@ -143,15 +148,17 @@ TEST_F(OzelGunler, TheWindowIsWorkedByKeysAndHandsTheListOver)
     // Mail: one recipient per address, EMAIL before EMAIL2; no subject, no body.
     QStringList mail;
     {
-        auto m = mailsendAcSeam().scoped(
-            [&](const QStringList& k, const QStringList& a, const QStringList& e, const QString&, const QString& konu,
-                const QString&, const QString& govde, const QString&, Field*, double, double, double, QWidget*,
-                const QString&, const QString&, bool) -> QWidget* {
+        ScopedFormOpener m(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+                const QStringList k = o.ek.value("Kodlar").toStringList();
+                const QStringList a = o.ek.value("Adlar").toStringList();
+                const QStringList e = o.ek.value("Adresler").toStringList();
+                const QString konu = o.ek.value("Konu").toString();
+                const QString govde = o.ek.value("Govde").toString();
                 for (int i = 0; i < k.size(); ++i) mail << k[i] + u'|' + a[i] + u'|' + e[i];
                 EXPECT_TRUE(konu.isEmpty());
                 EXPECT_TRUE(govde.isEmpty());
                 return nullptr;
-            });
+        });
         QTest::mouseClick(f->tbMail, Qt::LeftButton);
     }
     QStringList beklenen{"Y1|Ayla Kaya|ayla@ornek.com", "Y2|Berk Can|berk@ornek.com", "Y2|Berk Can|berk@ev.com"};
@@ -185,9 +192,9 @@ TEST_F(OzelGunler, HandOversNeedTheirColumnsAndDaysMustBeDays)
     GridDef sekil;
     for (const char* a : {"KODU", "FIRMA"}) sekil.columns << GridColumnDef{.caption = QLatin1String(a), .fieldName = QLatin1String(a)};
     f->cxGrid1->setGridDef(sekil);
-    auto s = sendsmsAcSeam().scoped([](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                       const QString&, const QString&, double, double, double, QWidget*, bool) {
+    ScopedFormOpener s(QStringLiteral("Tfsendsms"), [](const FormOptions&) -> QWidget* {
         ADD_FAILURE() << "the composer opened";
+        return nullptr;
     });
     f->tbSms->click();
     f->tbMail->click();

@@ -12,6 +12,7 @@
 #include "crm/rootbolge.h"
 #include "accounts/sublist.h"
 #include "framework/aktivitesahibi.h"
+#include "testing/formopening.h"
 #include "framework/u4ekranyap.h"
 #include "testing/formcleanup.h"
 
@@ -229,9 +230,14 @@ TEST_F(Rotalar, NewActivityAndTheDoubleClickOpenTheActivityForm)
 {
     insert("GORUSMELER", {{"GORUSNO", 2}, {"KODU", "C'1"}, {"TARIH", day(2024, 3, 2)}, {"ROOT_REFNO", 10}});
     QStringList calls;
-    auto seam = gorusmelerAcSeam().scoped(
-        [&](bool sorgu, bool yeni, const QString& filtre, double root, const QString&, const QString&, const QString&,
-            QWidget* sahip, double, double, double, double, double, double, const QString& liste, const QString& kod) {
+    ScopedFormOpener seam(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+            const bool sorgu = o.sorgu;
+            const bool yeni = o.yeni;
+            const QString filtre = vx::testing::boundFilter(o);
+            const double root = o.ek.value("RootNo").toDouble();
+            QWidget* sahip = o.owner;
+            const QString liste = o.liste;
+            const QString kod = o.kod;
             calls << QStringLiteral("%1 %2 [%3] %4 %5 [%6] %7")
                          .arg(int(sorgu))
                          .arg(int(yeni))
@@ -239,12 +245,13 @@ TEST_F(Rotalar, NewActivityAndTheDoubleClickOpenTheActivityForm)
                          .arg(root)
                          .arg(liste, kod)
                          .arg(qobject_cast<Tfrootbilgi*>(sahip) ? "rota" : "-");
-        });
+            return nullptr;
+    });
     Tfrootbilgi* f = rota10();
     ASSERT_TRUE(f);
     f->btnAktivite->click();
     f->GorusmeAc();
-    EXPECT_EQ(calls, (QStringList{"0 1 [] 10  [] rota", "0 0 [GORUSNO=2] 0 1 [C'1] rota"}));
+    EXPECT_EQ(calls, (QStringList{"0 1 [] 10  [] rota", "0 0 [GORUSNO=:GORUSNO [2]] 0 1 [C'1] rota"}));
 
     calls.clear();
     Tfrootbilgi* g = rootbilgiAc(false, true, QString(), QString(), "R1", "rootbolge");
@@ -306,6 +313,18 @@ TEST_F(Rotalar, TheRegionOpensItsRoutesAndAddsNoneWhileNew)
     ASSERT_TRUE(yeni);
     yeni->btnEkle->click();
     EXPECT_EQ(acik<Tfrootbilgi>(), nullptr);
+}
+
+// Opened by name with a bound condition (a reminder's region), the form lists that region alone.
+TEST_F(Rotalar, ByNameABoundConditionListsThatRegionAlone)
+{
+    insert("ROOT_BOLGE", {{"BOLGEKODU", "R'3"}, {"ACIKLAMA", "Akdeniz"}});
+    auto* b = qobject_cast<Tfrootbolge*>(openDeclaredForm(
+        QStringLiteral("Tfrootbolge"),
+        {.filtre = QStringLiteral("BOLGEKODU=:BOLGEKODU"), .parametreler = {{QStringLiteral("BOLGEKODU"), "R'3"}}}));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(liste(b->qry, "BOLGEKODU"), QStringList{"R'3"});
+    EXPECT_EQ(liste(b->qry, "ACIKLAMA"), QStringList{"Akdeniz"});
 }
 
 // From the menu the query flag lists every region without asking for a condition.

@@ -8,11 +8,14 @@
 #include "accounts/sublist.h"
 #include "core/dmderi.h"
 #include "framework/accountcardowner.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
+
+#include <optional>
 
 using namespace vx;
 using namespace vxtest_sikayet;
@@ -207,18 +210,21 @@ TEST_F(Sikayet, CommandsOfANewComplaintAreRefusedAndOthersOpenWithTheirValues)
         QStringList args;
     };
     QStringList calls;
-    auto uyari = animsatici_2AcSeam().scoped([&](bool yeni, const QString& metin, QWidget*, double sk, const QString& grup,
-                                                 const QDateTime& tarih, double refno) {
+    ScopedFormOpener uyari(QStringLiteral("Tfanimsatici_m"), [&](const FormOptions& o) -> QWidget* {
         calls << QStringLiteral("uyari %1|%2|%3|%4|%5|%6")
-                     .arg(yeni)
-                     .arg(metin)
-                     .arg(sk)
-                     .arg(grup, tarih.toString("yyyy-MM-dd HH:mm"))
-                     .arg(refno);
+                     .arg(o.yeni)
+                     .arg(o.ek.value("Aciklama").toString())
+                     .arg(o.ek.value("SikayetNo").toDouble())
+                     .arg(o.ek.value("Grup").toString(), o.ek.value("Tarih").toDateTime().toString("yyyy-MM-dd HH:mm"))
+                     .arg(o.no);
+        return nullptr;
     });
-    auto arz = arz_bAcSeam().scoped([&](bool yeni, const QString&, bool, const QString&, const QString&, double, QWidget*,
-                                        const QString& sikayet, const QString& kodu, const QString&, int, int) {
+    ScopedFormOpener arz(QStringLiteral("Tfarz_b"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString sikayet = o.ek.value("Sikayet").toString();
+        const QString kodu = o.kod;
         calls << QStringLiteral("arz %1|%2|%3").arg(yeni).arg(sikayet, kodu);
+        return nullptr;
     });
     auto word = WordDokumAlSeam().scoped([&](DataSet*, DataSet*, DataSet*, const QString&, const QString& kodu,
                                              const QString& ad, const QVariant& no, double, QWidget*,
@@ -250,7 +256,7 @@ TEST_F(Sikayet, CommandsOfANewComplaintAreRefusedAndOthersOpenWithTheirValues)
     EXPECT_EQ(calls, (QStringList{"uyari 1|(C1) Kombi ses yapıyor|5|Kalite|2026-03-07 09:00|0",
                                   "uyari 1|(C1) Kombi ses yapıyor|5|Kalite|2026-03-10 00:00|0",
                                   "arz 1|Takip Konusu: Kombi ses yapıyorMesajı Alan: P2|C1", "word C1|C1_Şikayet No=5|5",
-                                  "uyari 0||5||" + session().OturumTarihi.toString("yyyy-MM-dd HH:mm") + "|9"}));
+                                  "uyari 0||5|||9"}));
 }
 
 // The complaint form hands its number back to the form that opened it as it closes.
@@ -301,12 +307,15 @@ public:
     Eskalasyon()
     {
         sikayet(5, "C1", at(2026, 3, 7, 9, 0), "07032026-09:00:00-P1");
-        mailsendAcSeam().install([this](const QStringList& kodlar, const QStringList& adlar,
-                                              const QStringList& adresler, const QString& gonderen, const QString& konu,
-                                              const QString&, const QString& govde, const QString&, Field*, double,
-                                              double, double, QWidget*, const QString&, const QString&,
-                                              bool) -> QWidget* {
-            mails << Mail{kodlar, adlar, adresler, gonderen, konu, govde, db().inTransaction()};
+        posta.emplace(QStringLiteral("Tfmailsend"), [this](const FormOptions& o) -> QWidget* {
+            const auto metin = [&o](const char* ad) { return o.ek.value(QLatin1String(ad)).toString(); };
+            mails << Mail{o.ek.value("Kodlar").toStringList(),
+                          o.ek.value("Adlar").toStringList(),
+                          o.ek.value("Adresler").toStringList(),
+                          metin("Gonderen"),
+                          metin("Konu"),
+                          metin("Govde"),
+                          db().inTransaction()};
             return nullptr;
         });
     }
@@ -316,6 +325,7 @@ public:
         bool inTransaction;
     };
     QList<Mail> mails;
+    std::optional<ScopedFormOpener> posta;
 
     Tfsikayetesk* yeniEsk()
     {

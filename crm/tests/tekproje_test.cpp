@@ -10,6 +10,7 @@
 #include "crm/teklif_richedit.h"
 #include "crm/tekprojegantt.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -437,10 +438,13 @@ TEST_F(ProjeKarti, TheExpenseViewListsAccountAndCashMovementsOfTheProject)
     EXPECT_EQ(sys->scalar("SELECT DPAR FROM YDOSYAL WHERE DOSYA='TEKPROJEMASRAF'").toString(), "VIEW");
 }
 
-TEST_F(ProjeKarti, TheOpenRoutineIsBehindItsSeam)
+TEST_F(ProjeKarti, OpensByNameOnTheBoundProject)
 {
     proje(1, "Açılan");
-    tekprojeAcSeam()(false, false, QStringLiteral("PRJNO='1'"), QStringLiteral("1"), nullptr);
+    proje(2, "Başka");
+    openDeclaredForm(QStringLiteral("Tftekproje"), {.filtre = QStringLiteral("PRJNO=:PRJNO"),
+                                                   .parametreler = {{QStringLiteral("PRJNO"), 1}},
+                                                   .liste = QStringLiteral("1")});
     QList<Tftekproje*> forms;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* k = qobject_cast<Tftekproje*>(w)) forms << k;

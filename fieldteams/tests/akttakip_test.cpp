@@ -8,6 +8,7 @@
 #include "reporting/tests/pdftext.h"
 #include "service/kodaktar.h"
 #include "testing/testfirm.h"
+#include "testing/formopening.h"
 
 #include <QMenu>
 #include <QApplication>
@@ -356,11 +357,15 @@ TEST_F(AktTakip, TheSearchFindsACustomerCodeInAnyColumnOrSaysSo)
 TEST_F(AktTakip, TheActivityFormOpensOnTheBoardAndHandsItsChangesBack)
 {
     QStringList acilan;
-    auto kapsam = gorusmelerAcSeam().scoped(
-        [&](bool, bool yeni, const QString& filtre, double, const QString&, const QString&, const QString&, QWidget* sahip,
-            double, double, double, double, double, double, const QString& liste, const QString& kod) {
+    ScopedFormOpener kapsam(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+            const bool yeni = o.yeni;
+            const QString filtre = vx::testing::boundFilter(o);
+            QWidget* sahip = o.owner;
+            const QString liste = o.liste;
+            const QString kod = o.kod;
             acilan << QStringList{yeni ? "yeni" : "kayıt", filtre, liste, kod, sahip == board.data() ? "pano" : "?"}.join(u'|');
-        });
+            return nullptr;
+    });
     ac();
     sec(1, 501);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

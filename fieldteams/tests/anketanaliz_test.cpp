@@ -13,6 +13,7 @@
 #include "reporting/u4export.h"
 #include "testing/formcleanup.h"
 #include "testing/openedfiles.h"
+#include "framework/formregistry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -314,13 +315,15 @@ TEST_F(SurveyStatistics, TheScreenPrintsMailsAndFillsTheTechnicianGrid)
     // The mail: the card as a PDF under the service's code, to the service's address.
     QStringList adresler;
     QString konu, ek;
-    auto mail = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList& a, const QString&,
-                                            const QString& k, const QString&, const QString&, const QString&, Field*,
-                                            double, double, double, QWidget*, const QString&, const QString& e, bool) {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList a = o.ek.value("Adresler").toStringList();
+        const QString k = o.ek.value("Konu").toString();
+        const QString e = o.ek.value("EkDosya").toString();
         adresler = a;
         konu = k;
         ek = e;
         return static_cast<QWidget*>(nullptr);
+        return nullptr;
     });
     auto engine = raporYazdirSeam().scoped([](const RaporYazdirIstegi& r) { raporYazdir(r); });
     f->btnMail->click();

@@ -9,6 +9,7 @@
 #include "core/serviceregistry.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
+#include "testing/formopening.h"
 #include "fieldteams/arz_karaliste.h"
 #include "fieldteams/arz_karaliste_knt.h"
 #include "fieldteams/arz_oh3.h"
@@ -81,9 +82,9 @@ protected:
     QStringList openedCards(DataGrid* g, int row)
     {
         QStringList calls;
-        auto card = tekniktAcSeam().scoped([&](bool, bool, bool, const QString& filtre, const QString&,
-                                               const QString& liste, const QString&, const QString&, QWidget*) {
-            calls << filtre + " | " + liste;
+        ScopedFormOpener card(QStringLiteral("Tfteknikt"), [&](const FormOptions& o) -> QWidget* {
+            calls << vx::testing::boundFilter(o) + " | " + o.liste;
+            return nullptr;
         });
         const QRect r = g->view()->visualRect(g->model()->index(row, 0));
         QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, r.center());
@@ -197,7 +198,7 @@ TEST_F(DeviceChecks, CodeCheckScreenAsksRunsShowsAndReportsTheStop)
               (QStringList{"C , S0000 kartındaki \"K\" Sistem kodu bulunamadı", "C , S0000 kartında Ürün kodu boş",
                            "C , S0000 kartında Marka kodu boş", "C , S0000 kartında Model kodu boş"}));
     // A finding's double click opens its system's card alone.
-    EXPECT_EQ(openedCards(f->DBGrid2, 2), QStringList{"KODU='C' AND SISNO='S0000' | 1"});
+    EXPECT_EQ(openedCards(f->DBGrid2, 2), QStringList{"KODU=:KODU AND SISNO=:SISNO [C,S0000] | 1"});
 
     // "&Rapor" prints the grid; "E&xcel" exports it only with the sub-right.
     QTemporaryDir dir;
@@ -266,7 +267,7 @@ TEST_F(DeviceChecks, BlackListCheckMatchesOnEitherSerialNumber)
     EXPECT_EQ(f->DBGrid1->gridDef().columns.value(0).caption, "Seri No");
     EXPECT_EQ(f->ToolButton1->text(), "      Liste      ");
     f->show();
-    EXPECT_EQ(openedCards(f->DBGrid1, 0), QStringList{"KODU='C1' AND SISNO='S1' | 1"});
+    EXPECT_EQ(openedCards(f->DBGrid1, 0), QStringList{"KODU=:KODU AND SISNO=:SISNO [C1,S1] | 1"});
 
     // "      Liste      " prints the grid under its title.
     QTemporaryDir dir;

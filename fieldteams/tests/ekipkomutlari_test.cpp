@@ -13,6 +13,7 @@
 #include "core/openroutines.h"
 #include "reporting/rapordizayn.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -828,8 +829,10 @@ TEST_F(EkipKomut, TheCardSearchsKeysOpenTheAccountListOrTheServiceCard)
         QStringList acilan;
         auto liste = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool,
                                                   const QString&, const QString&, QWidget*) { acilan << tip + "|" + filtre; });
-        auto kart = carikartserAcSeam().scoped(
-            [&](const QString& kodu, const QString& sisno, const QString& diger) { acilan << kodu + "|" + sisno + "|" + diger; });
+        ScopedFormOpener kart(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+            acilan << o.kod + "|" + o.ek.value("SisNo").toString() + "|" + o.ek.value("ModulKodu").toString();
+            return nullptr;
+        });
         TfKartAra d;
         d.edKodIcinde->setText("ab");
         d.edCariKod->setText("C1");

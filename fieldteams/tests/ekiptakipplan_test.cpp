@@ -19,6 +19,7 @@
 #include "reporting/tests/pdftext.h"
 #include "service/tests/fixture.h"
 #include "testing/statementcounter.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QApplication>
@@ -508,15 +509,18 @@ TEST_F(EkipTakipPlanTest, OpenAndNewRecordOpenTheKindsFormWhichReloadsThePlanner
     isaretle("ATP_CHKBX", {"S1"});
     ac("A");
     QStringList acilan;
-    auto undo = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, double, const QString&, const QString&,
-                                              const QString&, QWidget* sahip, double, double, double, double, double,
-                                              double, const QString& liste, const QString&) {
+    ScopedFormOpener undo(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        QWidget* sahip = o.owner;
+        const QString liste = o.liste;
         acilan << QStringLiteral("%1|%2|%3|%4").arg(yeni).arg(filtre, liste).arg(sahip == plan.data());
+        return nullptr;
     });
     plan->randevuMenusu(olay(500, "GORUSEN"));
     plan->Ac1->trigger();
     plan->YeniKayit1->trigger();
-    EXPECT_EQ(acilan, (QStringList{"0|GORUSNO=500|1|1", "1|||1"}));
+    EXPECT_EQ(acilan, (QStringList{"0|GORUSNO=:GORUSNO [500]|1|1", "1|||1"}));
     // The activity record's hand-back.
     static_cast<GorusmeSahibi*>(plan.data())->gorusmeKapandi(false, "GORUSNO=500", 0, 500);
     EXPECT_TRUE(plan->Timer1->isActive());

@@ -12,6 +12,7 @@
 #include "framework/formseams.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -451,19 +452,26 @@ TEST_F(ServisAnaliz, TheRepeatedCallsFormListsPrintsAndHandsOverItsRows)
 
     // Double clicks and the context menu hand over the customer and the slip.
     QStringList acilan;
-    auto kart = carikartserAcSeam().scoped([&](const QString& k, const QString&, const QString&) { acilan << "kart " + k; });
-    auto arz = arz_bAcSeam().scoped([&](bool, const QString& w, bool, const QString& l, const QString&, double, QWidget* s,
-                                        const QString&, const QString&, const QString&, int, int) {
-        acilan << "fiş " + w + " " + l + (s == f ? " f" : "");
+    ScopedFormOpener kart(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        acilan << "kart " + o.kod;
+        return nullptr;
     });
-    auto sikayet = sikayetAcSeam().scoped([&](bool y, const QString& w, bool, int, int, const QString&, const QString& k,
-                                              const QString&, QWidget* s) {
-        acilan << QStringLiteral("ticket %1 %2 %3%4").arg(y ? "yeni" : "liste", w, k, s == f ? " f" : "");
+    ScopedFormOpener arz(QStringLiteral("Tfarz_b"), [&](const FormOptions& o) -> QWidget* {
+        const QString w = vx::testing::boundFilter(o);
+        const QString l = o.liste;
+        QWidget* s = o.owner;
+        acilan << "fiş " + w + " " + l + (s == f ? " f" : "");
+        return nullptr;
+    });
+    ScopedFormOpener sikayet(QStringLiteral("Tfsikayet"), [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("ticket %1 %2 %3%4")
+                      .arg(o.yeni ? "yeni" : "liste", vx::testing::boundFilter(o), o.kod, o.owner == f ? " f" : "");
+        return nullptr;
     });
     emit f->cxGrid1->activated();
     emit f->cxGrid2->activated();
     for (QAction* a : f->cxGrid1->actions()) a->trigger();
-    EXPECT_EQ(acilan, (QStringList{"kart C1", "fiş AFIS=1 1 f", "ticket yeni  C1 f", "ticket liste KODU='C1'  f"}));
+    EXPECT_EQ(acilan, (QStringList{"kart C1", "fiş AFIS=:AFIS [1] 1 f", "ticket yeni  C1 f", "ticket liste KODU=:KODU [C1]  f"}));
 
     // "Excel" and "Liste Dizaynı" hand over the upper list and the layout of the mode.
     QStringList verilen;

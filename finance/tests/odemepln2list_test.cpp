@@ -5,6 +5,7 @@
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -169,9 +170,14 @@ TEST_F(TakipTest, TheRowOpensItsAccountCardAndItsPaymentPlan)
                                              const QString&, const QString&, QWidget* sahip) {
         cards << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(tip).arg(int(sorgu)).arg(yeni).arg(filtre).arg(int(gizle)).arg(int(sahip == list));
     });
-    auto plan = odemepln2AcSeam().scoped([&](bool yeni, bool sorgu, const QString&, const QString& bag, double no, double,
-                                             const QString& kodu, const QString&, const QString&, const QDateTime& tarih) {
-        plans << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(int(yeni)).arg(int(sorgu)).arg(bag).arg(no).arg(kodu, tarih.toString("dd.MM.yyyy"));
+    ScopedFormOpener plan(QStringLiteral("Tfodemepln2"), [&](const FormOptions& o) -> QWidget* {
+        plans << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(int(o.yeni))
+                     .arg(int(o.sorgu))
+                     .arg(o.ek.value("BagAlan").toString())
+                     .arg(o.ek.value("BagNo").toDouble())
+                     .arg(o.kod, o.ek.value("Tarih").toDateTime().toString("dd.MM.yyyy"));
+        return nullptr;
     });
     list->CariKart1->trigger();
     list->ahsilatdemePlan1->trigger();

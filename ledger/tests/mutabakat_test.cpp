@@ -5,6 +5,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/formregistry.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,10 +102,7 @@ TEST_F(Mutabakat, NoAccountComputesPrintsAndSendsNothing)
 {
     int printed = 0, mailed = 0;
     auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi&) { ++printed; });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                            const QString&, const QString&, const QString&, const QString&, Field*,
-                                            double, double, double, QWidget*, const QString&, const QString&,
-                                            bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions&) -> QWidget* {
         ++mailed;
         return nullptr;
     });
@@ -154,14 +152,22 @@ TEST_F(Mutabakat, MailWritesThePdfAndHandsItToTheComposer)
     documents({{"C1", "F_1", at(3, 2), "Satış", 10000, 11800}});
     auto engine = raporYazdirSeam().scoped([](const RaporYazdirIstegi& r) { raporYazdir(r); });
     QStringList composed;
-    auto mail = mailsendAcSeam().scoped(
-        [&](const QStringList& kodlar, const QStringList& adlar, const QStringList& adresler, const QString& hesap,
-            const QString& konu, const QString& kartTipi, const QString& govde, const QString&, Field*, double, double,
-            double, QWidget* sahip, const QString& html, const QString& ek, bool hemen) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+            const QStringList kodlar = o.ek.value("Kodlar").toStringList();
+            const QStringList adlar = o.ek.value("Adlar").toStringList();
+            const QStringList adresler = o.ek.value("Adresler").toStringList();
+            const QString hesap = o.ek.value("Gonderen").toString();
+            const QString konu = o.ek.value("Konu").toString();
+            const QString kartTipi = o.ek.value("KartTipi").toString();
+            const QString govde = o.ek.value("Govde").toString();
+            QWidget* sahip = o.owner;
+            const QString html = o.ek.value("HtmlDosya").toString();
+            const QString ek = o.ek.value("EkDosya").toString();
+            const bool hemen = o.ek.value("Hemen").toBool();
             composed << kodlar.join(',') << adlar.join(',') << adresler.join(',') << hesap << konu << kartTipi << govde
                      << html << ek << QString::number(hemen) << QString::number(sahip != nullptr);
             return nullptr;
-        });
+    });
     auto d = dialog("C1");
     d->BitBtn1->click();
     const QString pdf = temp.path() + "/mail/mutabakat-1.pdf";

@@ -3,6 +3,7 @@
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "messaging/faxbackend.h"
 #include "messaging/faxcenter.h"
 #include "messaging/docbilgi.h"
@@ -157,6 +158,33 @@ TEST_F(Fax, OneRecipientPerAccountCodeAndBlankNumbersDropped)
     EXPECT_FALSE(f->GroupBox1->isEnabled()) << "no cover page at first";
     f->chkCoverPage->setChecked(true);
     EXPECT_TRUE(f->GroupBox1->isEnabled());
+}
+
+// By name the composer takes its recipients, document, activity and numbers from the options.
+TEST_F(Fax, ByNameTheOptionsFillTheComposer)
+{
+    QWidget sahip;
+    auto* f = qobject_cast<Tfsendfax*>(openDeclaredForm(
+        QStringLiteral("Tfsendfax"), {.owner = &sahip,
+                                      .ek = {{QStringLiteral("Kodlar"), QStringList{"C1", "C2"}},
+                                             {QStringLiteral("Adlar"), QStringList{"Deniz", "Ege"}},
+                                             {QStringLiteral("Numaralar"), QStringList{"111", " "}},
+                                             {QStringLiteral("KartTip"), QStringLiteral("K")},
+                                             {QStringLiteral("Belge"), document},
+                                             {QStringLiteral("Aktivite"), QStringLiteral("TEKLIF")},
+                                             {QStringLiteral("TeklifNo"), 3},
+                                             {QStringLiteral("SipNo"), 5}}}));
+    ASSERT_TRUE(f);
+    QStringList rows;
+    for (f->tmpRecipient.First(); !f->tmpRecipient.Eof(); f->tmpRecipient.Next())
+        rows << f->tmpRecipient.FieldByName("MUSKOD").asString() + "|" + f->tmpRecipient.FieldByName("FAXNUMBER").asString()
+                    + "|" + f->tmpRecipient.FieldByName("KARTTIP").asString();
+    EXPECT_EQ(rows, QStringList{"C1|111|K"});
+    EXPECT_EQ(f->edtSendDoc->text(), document);
+    EXPECT_EQ(f->edtAktivite->text(), "TEKLIF");
+    EXPECT_EQ(f->TeklifNo + f->SipNo, 8);
+    EXPECT_EQ(f->Owner, &sahip);
+    delete f;
 }
 
 TEST_F(Fax, TheDropWritesTheCopyAndThreeControlLinesThenTheRowsOfTheFax)

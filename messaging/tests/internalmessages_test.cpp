@@ -10,6 +10,7 @@
 #include "messaging/msgyaz.h"
 #include "messaging/registerforms.h"
 #include "testing/shots.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -264,16 +265,27 @@ TEST_F(InternalMessages, SmsAndMailCopiesGoToThePersonnelRecordsAfterTheRows)
     insert("PERS", {{"PKODU", "P8"}, {"ADSOYAD", kAli}, {"KNO", "8"}, {"CEPTEL", ""}, {"EMAIL1", ""}});
     QStringList sms, mail;
     int rowsAtSms = -1;
-    auto s = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
-                                        const QString& akt, const QString& metin, double, double, double, QWidget*,
-                                        bool hemen) {
+    ScopedFormOpener s(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const QString akt = o.ek.value("Aktivite").toString();
+        const QString metin = o.ek.value("Mesaj").toString();
+        const bool hemen = o.ek.value("Hemen").toBool();
         rowsAtSms = count("YMSGSRV");
         sms << QString("%1|%2|%3|%4|%5|%6|%7").arg(k.join(','), a.join(','), n.join(','), tip, akt, metin).arg(hemen);
+        return nullptr;
     });
-    auto m = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList&, const QStringList& adr, const QString& hesap,
-                                         const QString& konu, const QString&, const QString& govde, const QString& akt,
-                                         Field*, double, double, double, QWidget*, const QString&, const QString& ek,
-                                         bool hemen) -> QWidget* {
+    ScopedFormOpener m(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList adr = o.ek.value("Adresler").toStringList();
+        const QString hesap = o.ek.value("Gonderen").toString();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString govde = o.ek.value("Govde").toString();
+        const QString akt = o.ek.value("AktiviteKodu").toString();
+        const QString ek = o.ek.value("EkDosya").toString();
+        const bool hemen = o.ek.value("Hemen").toBool();
         mail << QString("%1|%2|%3|%4|%5|%6|%7|%8").arg(k.join(','), adr.join(','), hesap, konu, govde, akt, ek).arg(hemen);
         return nullptr;
     });

@@ -13,6 +13,7 @@
 #include "testing/shots.h"
 
 #include "testserver.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QDir>
@@ -498,11 +499,14 @@ TEST_F(OutlookMode, FilingAsActivityServiceSlipAndOrderWritesTheirRows)
     fill();
     start();
     QStringList opened;
-    auto g = gorusmelerAcSeam().scoped([&](bool, bool, const QString& f, double, const QString&, const QString&,
-                                           const QString&, QWidget*, double, double, double, double, double, double,
-                                           const QString& o, const QString& k) { opened << "activity " + f + " " + k + " " + o; });
-    auto a = arz_bAcSeam().scoped([&](bool, const QString& f, bool, const QString& o, const QString&, double, QWidget*,
-                                      const QString&, const QString&, const QString&, int, int) { opened << "slip " + f + " " + o; });
+    ScopedFormOpener g(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        opened << "activity " + vx::testing::boundFilter(o) + " " + o.kod + " " + o.liste;
+        return nullptr;
+    });
+    ScopedFormOpener a(QStringLiteral("Tfarz_b"), [&](const FormOptions& o) -> QWidget* {
+        opened << "slip " + vx::testing::boundFilter(o) + " " + o.liste;
+        return nullptr;
+    });
     ScopedFormOpener s("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
         opened << QString("order %1 %2").arg(o.no).arg(o.tur);
         return nullptr;
@@ -535,7 +539,7 @@ TEST_F(OutlookMode, FilingAsActivityServiceSlipAndOrderWritesTheirRows)
               QStringList{"C002|Alınan|H|18|TL|YENI|3|ONAY|BEKLE|NULL"});
     EXPECT_EQ(count("SIPM_LOG"), 1);
     EXPECT_EQ(files("Siparis/Mail").size(), 1);
-    EXPECT_EQ(opened, (QStringList{"activity GORUSNO=1 C002 1", "slip AFIS=1 1", "order 1 Alınan"}));
+    EXPECT_EQ(opened, (QStringList{"activity GORUSNO=:GORUSNO [1] C002 1", "slip AFIS=:AFIS [1] 1", "order 1 Alınan"}));
     // Without an account code nothing but the file dialog happened.
     centre->tmpMail().Last();
     confirm();

@@ -2,6 +2,7 @@
 #include "core/db/schema.h"
 #include "core/openroutines.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/fu4list.h"
 #include "messaging/docbilgi.h"
 #include "messaging/mailcenter.h"
@@ -216,8 +217,13 @@ TEST_F(MailComposer, OtherRoutesShowNothing)
     for (const char* v : {"", "Lotus"}) {
         param("MAILYONTEM", v);
         EXPECT_EQ(open({"C001"}, {"Ali"}, {"ali@ornek.com"}), nullptr) << v;
-        EXPECT_EQ(mailsendAcSeam()({"C001"}, {"Ali"}, {"ali@ornek.com"}, {}, "x", "K", "y", {}, nullptr, 0, 0, 0, nullptr,
-                                   {}, {}, false),
+        EXPECT_EQ(openDeclaredForm(QStringLiteral("Tfmailsend"),
+                                   {.ek = {{QStringLiteral("Kodlar"), QStringList{"C001"}},
+                                           {QStringLiteral("Adlar"), QStringList{"Ali"}},
+                                           {QStringLiteral("Adresler"), QStringList{"ali@ornek.com"}},
+                                           {QStringLiteral("Konu"), QStringLiteral("x")},
+                                           {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                                           {QStringLiteral("Govde"), QStringLiteral("y")}}}),
                   nullptr);
     }
     EXPECT_EQ(count("MAILMESSAGE"), 0);

@@ -8,6 +8,7 @@
 #include "testing/shots.h"
 
 #include "testserver.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,18 +166,24 @@ TEST_F(LocalRoute, HiddenRecipientsUnlessTheParameterSaysToAndSendAtOnceFilesNot
     EXPECT_EQ(count(p, YerelPosta::Tur::Taslak), 0);
 }
 
-// The open routine's seam takes this route when MAILYONTEM is "Outlook".
-TEST_F(LocalRoute, TheComposerSeamTakesTheRouteForOutlook)
+// The composer opened by name takes this route when MAILYONTEM is "Outlook".
+TEST_F(LocalRoute, TheComposerByNameTakesTheRouteForOutlook)
 {
     registerMessagingForms();
+    const FormOptions o{.ek = {{QStringLiteral("Kodlar"), QStringList{"C001"}},
+                               {QStringLiteral("Adlar"), QStringList{"Ali"}},
+                               {QStringLiteral("Adresler"), QStringList{"a@ornek.com"}},
+                               {QStringLiteral("Gonderen"), kHesap},
+                               {QStringLiteral("Konu"), QStringLiteral("Seam")},
+                               {QStringLiteral("KartTipi"), QStringLiteral("K")},
+                               {QStringLiteral("Govde"), QStringLiteral("Metin")},
+                               {QStringLiteral("AktiviteKodu"), QStringLiteral("TANITIM")},
+                               {QStringLiteral("Hemen"), true}}};
     param("MAILYONTEM", "Outlook");
-    EXPECT_EQ(mailsendAcSeam()({"C001"}, {"Ali"}, {"a@ornek.com"}, kHesap, "Seam", "K", "Metin", "TANITIM", nullptr, 0,
-                               0, 0, nullptr, "", "", true),
-              nullptr);
+    EXPECT_EQ(openDeclaredForm(QStringLiteral("Tfmailsend"), o), nullptr);
     EXPECT_EQ(smtp.transactions().size(), 1);
     param("MAILYONTEM", "Vorta BYS");
-    mailsendAcSeam()({"C001"}, {"Ali"}, {"a@ornek.com"}, kHesap, "Seam", "K", "Metin", "TANITIM", nullptr, 0, 0, 0,
-                     nullptr, "", "", true);
+    openDeclaredForm(QStringLiteral("Tfmailsend"), o);
     EXPECT_EQ(smtp.transactions().size(), 1);
     resetSeams();
 }

@@ -12,6 +12,7 @@
 #include "reporting/belgesec.h"
 #include "reporting/formyazdir.h"
 #include "reporting/tests/dokumdata.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,16 +108,24 @@ protected:
 
         writeDocx(templates + QStringLiteral("/teklif.docx"), body());
 
-        faxes.emplace(sendfaxAcSeam(), [this](const QStringList& k, const QStringList& a, const QStringList& n,
-                                              const QString&, const QString& belge, const QString&, double, double,
-                                              double, QWidget* sahip) {
+        faxes.emplace(QStringLiteral("Tfsendfax"), [this](const FormOptions& o) -> QWidget* {
+            const QStringList k = o.ek.value("Kodlar").toStringList();
+            const QStringList a = o.ek.value("Adlar").toStringList();
+            const QStringList n = o.ek.value("Numaralar").toStringList();
+            const QString belge = o.ek.value("Belge").toString();
+            QWidget* sahip = o.owner;
             sent << QStringLiteral("fax:%1|%2|%3|%4|%5")
                         .arg(k.join(u','), a.join(u','), n.join(u','), belge, sahip == &form ? "teklif" : "?");
+            return nullptr;
         });
-        mails.emplace(mailsendAcSeam(), [this](const QStringList& k, const QStringList& a, const QStringList& adresler,
-                                               const QString&, const QString& konu, const QString&, const QString&,
-                                               const QString&, Field*, double, double, double, QWidget* sahip,
-                                               const QString&, const QString& ek, bool hemen) -> QWidget* {
+        mails.emplace(QStringLiteral("Tfmailsend"), [this](const FormOptions& o) -> QWidget* {
+            const QStringList k = o.ek.value("Kodlar").toStringList();
+            const QStringList a = o.ek.value("Adlar").toStringList();
+            const QStringList adresler = o.ek.value("Adresler").toStringList();
+            const QString konu = o.ek.value("Konu").toString();
+            QWidget* sahip = o.owner;
+            const QString ek = o.ek.value("EkDosya").toString();
+            const bool hemen = o.ek.value("Hemen").toBool();
             sent << QStringLiteral("mail:%1|%2|%3|%4|%5|%6|%7")
                         .arg(k.join(u','), a.join(u','), adresler.join(u','), konu, ek,
                              sahip == &form ? "teklif" : "?", hemen ? "hemen" : "sonra");
@@ -166,8 +175,8 @@ protected:
     vxtest::Tfteklif form;
     NamedDataSetList extra;
     QStringList sent;
-    std::optional<Seam<SendfaxAcFn>::Scoped> faxes;
-    std::optional<Seam<MailsendAcFn>::Scoped> mails;
+    std::optional<ScopedFormOpener> faxes;
+    std::optional<ScopedFormOpener> mails;
     std::optional<Seam<void(const QString&)>::Scoped> opens;
 };
 

@@ -16,6 +16,7 @@
 #include "orders/siparisteslimat.h"
 #include "testing/formcleanup.h"
 #include "testing/linekeys.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -476,11 +477,13 @@ TEST_F(Siparis, TheApprovalRequestSetsTheStateAndMailsTheApprovers)
     insert("YETKIH", {{"KNO", "5"}, {"MODUL", "M_SIPARIS_TAK21"}, {"YETKIKODU", "SIP_ONAY"}, {"YETKI", "E"}});
     insert("YETKIH", {{"KNO", "6"}, {"MODUL", "M_SIPARIS_TAK21"}, {"YETKIKODU", "SIP_ONAY"}, {"YETKI", "H"}});
     QStringList mails;
-    auto composer = mailsendAcSeam().scoped([&](const QStringList& kodlar, const QStringList& adlar,
-                                                const QStringList& adresler, const QString&, const QString& konu,
-                                                const QString&, const QString& govde, const QString&, Field*, double,
-                                                double, double sipno, QWidget*, const QString&, const QString&,
-                                                bool) -> QWidget* {
+    ScopedFormOpener composer(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList kodlar = o.ek.value("Kodlar").toStringList();
+        const QStringList adlar = o.ek.value("Adlar").toStringList();
+        const QStringList adresler = o.ek.value("Adresler").toStringList();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString govde = o.ek.value("Govde").toString();
+        const double sipno = o.ek.value("SipNo").toDouble();
         mails << kodlar.join(';') + u'|' + adlar.join(';') + u'|' + adresler.join(';') + u'|'
                      + QString::number(sipno) + u'|' + konu << govde;
         return nullptr;

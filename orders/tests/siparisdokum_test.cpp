@@ -28,6 +28,7 @@
 #include "reporting/tests/libreofficecsv.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/teklifTutar2.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QApplication>
@@ -336,31 +337,49 @@ TEST_F(SiparisDokum, ThePricePickFollowsTheKindAndTheRight)
 TEST_F(SiparisDokum, TheMessagesAndActivitiesGoToTheAccountWithTheOrderAsLink)
 {
     QStringList acilan;
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                          const QString& tip, const QString&, const QString& metin, double tek, double,
-                                          double sip, QWidget*, bool) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const QString metin = o.ek.value("Mesaj").toString();
+        const double tek = o.ek.value("TeklifNo").toDouble();
+        const double sip = o.ek.value("SipNo").toDouble();
         acilan << QStringList{"SMS", k.join(','), a.join(','), n.join(','), tip, metin, QString::number(tek),
                               QString::number(sip)}
                       .join(u'|');
+        return nullptr;
     });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& ad,
-                                            const QString&, const QString& konu, const QString& tip, const QString&,
-                                            const QString&, Field*, double, double, double sip, QWidget*,
-                                            const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList ad = o.ek.value("Adresler").toStringList();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString tip = o.ek.value("KartTipi").toString();
+        const double sip = o.ek.value("SipNo").toDouble();
         acilan << QStringList{"MAIL", k.join(','), a.join(','), ad.join(','), konu, tip, QString::number(sip)}.join(u'|');
         return nullptr;
     });
-    auto faks = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                           const QString& tip, const QString&, const QString&, double, double,
-                                           double sip, QWidget*) {
+    ScopedFormOpener faks(QStringLiteral("Tfsendfax"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const double sip = o.ek.value("SipNo").toDouble();
         acilan << QStringList{"FAX", k.join(','), a.join(','), n.join(','), tip, QString::number(sip)}.join(u'|');
+        return nullptr;
     });
-    auto akt = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, double, const QString&,
-                                             const QString&, const QString&, QWidget* sahip, double, double, double,
-                                             double sip, double, double, const QString& liste, const QString& kod) {
+    ScopedFormOpener akt(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        QWidget* sahip = o.owner;
+        const double sip = o.ek.value("SipNo").toDouble();
+        const QString liste = o.liste;
+        const QString kod = o.kod;
         acilan << QStringList{"AKT", QString::number(yeni), filtre, QString::number(sahip == form.data()),
                               QString::number(sip), liste, kod}
                       .join(u'|');
+        return nullptr;
     });
     ac();
     form->Sms1->trigger();
@@ -377,7 +396,7 @@ TEST_F(SiparisDokum, TheMessagesAndActivitiesGoToTheAccountWithTheOrderAsLink)
                                    "SMS|C1|Deneme Ltd|5321112233|K||0|500",
                                    "MAIL|C1|Deneme Ltd|c1@ornek.com|C1-Sipariş|K|500",
                                    "FAX|C1|Deneme Ltd|2124445566|K|500", "AKT|1||1|500||C1",
-                                   "AKT|0|GORUSNO=31|1|500|1|C1"}));
+                                   "AKT|0|GORUSNO=:GORUSNO [31]|1|500|1|C1"}));
     // Without a description the text has no note part.
     db().exec("update SIPM set ACIKLAMA='  ' where SIPNO=500");
     ac();
@@ -436,12 +455,19 @@ TEST_F(SiparisDokum, TheCardsListsAndDialogsOpenOnTheOrdersAccountLineAndNumber)
         acilan << "STOK|" + kod;
         return nullptr;
     });
-    auto plan = odemepln2AcSeam().scoped([&](bool yeni, bool, const QString&, const QString& alan, double no, double tutar,
-                                             const QString& kod, const QString& tur, const QString& evrak,
-                                             const QDateTime& tarih) {
-        acilan << QStringList{"PLAN", QString::number(yeni), alan, QString::number(no), QString::number(tutar), kod, tur,
-                              evrak, tarih.date().toString(Qt::ISODate)}
+    ScopedFormOpener plan(QStringLiteral("Tfodemepln2"), [&](const FormOptions& o) -> QWidget* {
+        const QVariantMap& e = o.ek;
+        acilan << QStringList{"PLAN",
+                              QString::number(o.yeni),
+                              e.value("BagAlan").toString(),
+                              QString::number(e.value("BagNo").toDouble()),
+                              QString::number(e.value("Tutar").toDouble()),
+                              o.kod,
+                              e.value("FisTuru").toString(),
+                              e.value("EvrakNo").toString(),
+                              e.value("Tarih").toDateTime().date().toString(Qt::ISODate)}
                       .join(u'|');
+        return nullptr;
     });
     auto liste = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
         acilan << QStringList{"DIZAYN", a.RKodu, a.SecDiz, QString::number(a.CiktiTipi), a.DosyaAdi, a.EvrakNo,

@@ -24,6 +24,7 @@
 #include "orders/siphtakip4.h"
 #include "reporting/tests/pdftext.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QApplication>
@@ -413,10 +414,10 @@ TEST_F(SiphTakip, ApproveAndRejectChangeWaitingOrdersAndTheApprovalIsMailed)
     param("SIPONAYMAILADR", "satis@firma.com");
     insert("PERS", {{"PKODU", "P99"}, {"KNO", "99"}, {"ADSOYAD", "Ayşe Yılmaz"}, {"EMAIL1", "ayse@firma.com"}});
     QStringList mails;
-    auto composer = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList& adresler,
-                                                const QString&, const QString& konu, const QString&, const QString&,
-                                                const QString&, Field*, double, double, double sipno, QWidget*,
-                                                const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener composer(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList adresler = o.ek.value("Adresler").toStringList();
+        const QString konu = o.ek.value("Konu").toString();
+        const double sipno = o.ek.value("SipNo").toDouble();
         // The notice goes after the commit: the approval is there for every reader.
         mails << adresler.join(';') + u'|' + QString::number(sipno) + u'|' + konu + u'|'
                      + value("SELECT SIPONAY FROM SIPM WHERE SIPNO=:N", {{"N", sipno}}).toString();
@@ -839,17 +840,20 @@ TEST_F(SiphTakip, TheServiceSlipIsMadeOnceWithOneMaterialLinePerOrderLine)
     param("SIPARISEKIPNO", "-3");
     param("STK_DEPO", "D2");
     QStringList acilan;
-    auto slip = arz_bAcSeam().scoped([&](bool yeni, const QString& filtre, bool sorgu, const QString& liste,
-                                         const QString&, double, QWidget*, const QString&, const QString&,
-                                         const QString&, int, int) {
+    ScopedFormOpener slip(QStringLiteral("Tfarz_b"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        const bool sorgu = o.sorgu;
+        const QString liste = o.liste;
         acilan << QStringLiteral("%1 %2 %3 %4").arg(yeni).arg(filtre).arg(sorgu).arg(liste);
+        return nullptr;
     });
     teslimEdilecek({2, 0, 1});
     sip->ServisFisiGecis1Click();
     sip->ServisFisiGecis1Click();
     ASSERT_EQ(count("ARZ"), 1);
     const QString afis = value("SELECT AFIS FROM ARZ").toString();
-    EXPECT_EQ(acilan, (QStringList{"0 AFIS=" + afis + " 0 1", "0 AFIS=" + afis + " 0 1"}));
+    EXPECT_EQ(acilan, (QStringList{"0 AFIS=:AFIS [" + afis + "] 0 1", "0 AFIS=:AFIS [" + afis + "] 0 1"}));
     EXPECT_EQ(rows("SELECT KODU, ISLAH, EKIPNO, SIPREFNO, ACIL, ODENDI, DOVKOD, BARIZ FROM ARZ"),
               QStringList{"C1|A|0|600|H|H|TL|Sipariş No: AL-6 M.Temsilcisi: P1 Açıklama: Mart"});
     EXPECT_EQ(rows("SELECT STOKKOD, MIKTAR, DEPOKOD, GARANTI, BCARPAN FROM STOKHAR_ARZ ORDER BY REFNO"),

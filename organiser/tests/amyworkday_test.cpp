@@ -12,6 +12,7 @@
 #include "framework/formregistry.h"
 #include "framework/menutimers.h"
 #include "framework/scheduler.h"
+#include "testing/formopening.h"
 #include "testing/workarea.h"
 
 #include <QAction>
@@ -246,10 +247,13 @@ TEST_F(WorkdayTest, TaskListStateChangeAndMail)
 
     // The mail to the receiver.
     QStringList kayit;
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& kod, const QStringList& ad, const QStringList& adres,
-                                            const QString& gonderen, const QString& konu, const QString&,
-                                            const QString& govde, const QString&, Field*, double, double, double, QWidget*,
-                                            const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList kod = o.ek.value("Kodlar").toStringList();
+        const QStringList ad = o.ek.value("Adlar").toStringList();
+        const QStringList adres = o.ek.value("Adresler").toStringList();
+        const QString gonderen = o.ek.value("Gonderen").toString();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString govde = o.ek.value("Govde").toString();
         kayit << kod.join(',') << ad.join(',') << adres.join(',') << gonderen << konu << govde;
         return nullptr;
     });
@@ -280,10 +284,12 @@ TEST_F(WorkdayTest, PhoneNotesListAndMail)
     EXPECT_EQ(liste(f), (QStringList{"2", "1", "3"}));
 
     QStringList kayit;
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& kod, const QStringList&, const QStringList& adres,
-                                            const QString& gonderen, const QString& konu, const QString&,
-                                            const QString& govde, const QString&, Field*, double, double, double, QWidget*,
-                                            const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList kod = o.ek.value("Kodlar").toStringList();
+        const QStringList adres = o.ek.value("Adresler").toStringList();
+        const QString gonderen = o.ek.value("Gonderen").toString();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString govde = o.ek.value("Govde").toString();
         kayit << kod.join(',') << adres.join(',') << gonderen << konu << govde;
         return nullptr;
     });
@@ -318,6 +324,18 @@ struct Kayitci {
         });
         geri.push_back([s] { delete s; });
     }
+    // A declared form by name: its name, its fixed filter with the values it binds, and what
+    // `ek` picks out of its options.
+    void form(const char* sinif, const char* ad, std::function<QString(const FormOptions&)> ek = {})
+    {
+        auto* s = new ScopedFormOpener(QString::fromLatin1(sinif), [this, ad, ek](const FormOptions& o) -> QWidget* {
+            QStringList parca{QString::fromUtf8(ad), vx::testing::boundFilter(o), ek ? ek(o) : QString()};
+            parca.removeAll(QString());
+            calls << parca.join(u' ');
+            return nullptr;
+        });
+        geri.push_back([s] { delete s; });
+    }
     ~Kayitci()
     {
         for (auto& g : geri) g();
@@ -335,35 +353,26 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
     insert("KRH", {{"REFNO", 60}, {"KREDIKODU", "KR1"}});
     Kayitci k;
     auto& c = k.calls;
-    k.tak(animsatici_2AcSeam(), [&](bool, const QString&, QWidget*, double, const QString&, const QDateTime&, double r) {
-        c << QStringLiteral("detay %1").arg(r);
-    });
-    k.tak(arz_bAcSeam(), [&](bool, const QString& f, bool, const QString&, const QString&, double, QWidget*, const QString&,
-                             const QString&, const QString&, int, int) { c << "arz_b " + f; });
-    k.tak(btakipAcSeam(), [&](bool, const QString& f, const QString& t, const QString&) { c << "btakip " + f + " " + t; });
+    k.form("Tfanimsatici_m", "detay", [](const FormOptions& o) { return QString::number(o.no); });
+    k.form("Tfarz_b", "arz_b");
+    k.form("Tfbtakip", "btakip", [](const FormOptions& o) { return o.ek.value("Tur").toString(); });
     k.form("Tfcekmkart", [&](const FormOptions& o) { c << QStringLiteral("cekmkart %1").arg(o.no); });
     k.tak(carikart2AcSeam(), [&](const QString& t, bool, int, bool, const QString& f, bool, const QString&, const QString&,
                                  QWidget*) { c << "carikart2 " + t + " " + f; });
-    k.tak(persAcSeam(), [&](const QString& t, bool, bool, const QString& f, const QString&, const QString&) {
-        c << "pers " + t + " " + f;
-    });
+    k.form("Tfpers", "pers", [](const FormOptions& o) { return o.ek.value("KartTipi").toString(); });
     k.form("Turetimhar", [&](const FormOptions& o) {
         c << QStringLiteral("furetimhar %1 %2 %3").arg(o.tur, o.ekran).arg(o.no);
     });
-    k.tak(tekniktAcSeam(), [&](bool, bool, bool, const QString& f, const QString&, const QString&, const QString&,
-                               const QString&, QWidget*) { c << "teknikt " + f; });
-    k.tak(sikayetAcSeam(), [&](bool, const QString& f, bool, int, int, const QString&, const QString&, const QString&,
-                               QWidget*) { c << "sikayet " + f; });
-    k.tak(kalite_duzonleyicifaaliyetAcSeam(), [&](bool, bool, const QString& f) { c << "dof " + f; });
-    k.tak(gorusmelerAcSeam(), [&](bool, bool, const QString& f, double, const QString&, const QString&, const QString&,
-                                  QWidget*, double, double, double, double, double, double, const QString&,
-                                  const QString& kod) { c << "gorusmeler " + f + " " + kod; });
+    k.form("Tfteknikt", "teknikt");
+    k.form("Tfsikayet", "sikayet");
+    k.form("Tfkalite_duzonleyicifaaliyet", "dof");
+    k.form("Tfgorusmeler", "gorusmeler", [](const FormOptions& o) { return o.kod; });
     k.tak(teklifAcSeam(), [&](bool, bool, const QString& f, double, const QString&, const QString&, const QDateTime&,
                               QWidget*, const QString&) {
         c << "teklif " + f;
         return QuotationForm{};
     });
-    k.tak(rootbolgeAcSeam(), [&](bool, bool, const QString& f, const QString&, QWidget*) { c << "rootbolge " + f; });
+    k.form("Tfrootbolge", "rootbolge");
     k.form("TfKredi_OdmPln", [&](const FormOptions& o) { c << "kredi " + o.ek.value("KREDIKODU").toString(); });
 
     struct Case {
@@ -374,32 +383,32 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
     const Case cases[] = {
         {"Araç", {{"KODU", "C1"}}, ""},
         {"A.Servis Fat", {{"FISNO", 5}}, ""},
-        {"Servis Fişi", {{"FISNO", 77}}, "arz_b AFIS=77"},
-        {"Bakım", {{"REFFTUR", "BTAKIPMNO"}, {"REFFNO", 40}}, "btakip BTAKIPMNO=40 S"},
+        {"Servis Fişi", {{"FISNO", 77}}, "arz_b AFIS=:AFIS [77]"},
+        {"Bakım", {{"REFFTUR", "BTAKIPMNO"}, {"REFFNO", 40}}, "btakip BTAKIPMNO=:BTAKIPMNO [40] K"},
         {"BakımSöz", {{"REFFTUR", "BTAKIPHNO"}, {"REFFNO", 40}}, "detay %1"},
         {"Çek", {{"EREFNO", 12}}, "cekmkart 12"},
         {"Çek", {}, "detay %1"},
         {"Doğum Günü", {{"KODU", "C'1"}}, "carikart2 K KODU='C''1'"},
         {"Doğum Günü", {}, "detay %1"},
-        {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"PKODU", "P9"}}, "pers S PKODU='P9'"},
+        {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"PKODU", "P9"}}, "pers PKODU=:PKODU [P9] S"},
         {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"KODU", "C'1"}}, "detay %1"},
         {"Fatura", {{"FISNO", 50}}, "furetimhar 04 0050 50"},
         {"Fatura", {{"FISNO", 51}}, ""},
         {"Fatura", {}, "detay %1"},
-        {"Garanti", {{"KODU", "C1"}, {"SISNO", "S1"}}, "teknikt KODU='C1' AND SISNO='S1'"},
+        {"Garanti", {{"KODU", "C1"}, {"SISNO", "S1"}}, "teknikt KODU=:KODU AND SISNO=:SISNO [C1,S1]"},
         {"Teknik", {{"KODU", "C1"}}, "detay %1"},
-        {"Kalite", {{"SKREFNO", 31}, {"REFFTUR", "SIKAYETREFNO"}, {"REFFNO", 32}}, "sikayet REFNO=31"},
-        {"Kalite", {{"REFFTUR", "SIKAYETREFNO"}, {"REFFNO", 32}}, "sikayet REFNO=32"},
+        {"Kalite", {{"SKREFNO", 31}, {"REFFTUR", "SIKAYETREFNO"}, {"REFFNO", 32}}, "sikayet REFNO=:REFNO [31]"},
+        {"Kalite", {{"REFFTUR", "SIKAYETREFNO"}, {"REFFNO", 32}}, "sikayet REFNO=:REFNO [32]"},
         {"Kalite", {{"REFFNO", 32}}, "detay %1"},
-        {"Kalite-Döf", {{"REFFTUR", "DOFREFNO"}, {"REFFNO", 8}}, "dof REFNO=8"},
+        {"Kalite-Döf", {{"REFFTUR", "DOFREFNO"}, {"REFFNO", 8}}, "dof REFNO=:REFNO [8]"},
         {"Kalite-Döf", {}, "detay %1"},
         {"Pazarlama", {{"KODU", "C'1"}}, "carikart2 K KODU='C''1'"},
         {"Pazarlama", {}, "detay %1"},
-        {"Takvim", {{"REFFTUR", "GORUSNO"}, {"REFFNO", 9}, {"KODU", "C1"}}, "gorusmeler GORUSNO=9 C1"},
+        {"Takvim", {{"REFFTUR", "GORUSNO"}, {"REFFNO", 9}, {"KODU", "C1"}}, "gorusmeler GORUSNO=:GORUSNO [9] C1"},
         {"Takvim", {}, ""},
         {"Teklif", {{"EREFNO", 70}}, "teklif FISNO=70"},
         {"Teklif Hat.", {}, "detay %1"},
-        {"SAT", {{"REFFTUR", "BOLGEKODU"}, {"KODU", "B'1"}}, "rootbolge BOLGEKODU='B''1'"},
+        {"SAT", {{"REFFTUR", "BOLGEKODU"}, {"KODU", "B'1"}}, "rootbolge BOLGEKODU=:BOLGEKODU [B'1]"},
         {"SAT", {{"KODU", "B1"}}, "detay %1"},
         {"Kredi", {{"REFFTUR", "KRHREFNO"}, {"REFFNO", 60}}, "kredi KR1"},
         {"Kredi", {}, "detay %1"},

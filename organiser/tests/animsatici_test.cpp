@@ -3,10 +3,10 @@
 #include "organiser/registerforms.h"
 
 #include "core/db/dialect.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/tests/businessfixture.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 
 #include <QApplication>
@@ -223,18 +223,21 @@ TEST_F(AnimsaticiFormTest, ClosingReloadsTheCallersReminderLists)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 }
 
-// The complaint form reaches the card through the seam.
-TEST_F(AnimsaticiFormTest, TheSeamOpensTheEntryCard)
+// By name with the complaint form's options: its text, complaint and group on the new card; without
+// a date the session's.
+TEST_F(AnimsaticiFormTest, ByNameTheOptionsFillTheNewCard)
 {
-    ASSERT_TRUE(animsatici_2AcSeam().installed());
-    animsatici_2AcSeam()(true, "Seam", nullptr, 31, "Kalite", day(2024, 3, 18), 0);
-    Tfanimsatici_m* f = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* c = qobject_cast<Tfanimsatici_m*>(w)) f = c;
+    auto* f = qobject_cast<Tfanimsatici_m*>(openDeclaredForm(
+        QStringLiteral("Tfanimsatici_m"), {.yeni = true,
+                                           .ek = {{QStringLiteral("Aciklama"), QStringLiteral("Adıyla")},
+                                                  {QStringLiteral("SikayetNo"), 31},
+                                                  {QStringLiteral("Grup"), QStringLiteral("Kalite")}}}));
     ASSERT_TRUE(f);
     opened << f;
-    EXPECT_EQ(text(f->uyari, "ACIKLAMA"), "Seam");
+    EXPECT_EQ(text(f->uyari, "ACIKLAMA"), "Adıyla");
     EXPECT_EQ(f->uyari.FieldByName("SKREFNO").asInteger(), 31);
+    EXPECT_EQ(text(f->uyari, "GRUP"), "Kalite");
+    EXPECT_EQ(f->uyari.FieldByName("TARIH").asDateTime().date(), QDate(2024, 3, 15));
 }
 
 // Five reminders due today: five pop-ups, each 5 pixels further right and down.

@@ -210,9 +210,13 @@ TEST_F(KaliteDofTest, TheMailsGoToTheOpenedForAndTheFollowingUpPerson)
     ASSERT_TRUE(f);
     QStringList seen;
     QWidget* owner = nullptr;
-    auto m = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& e, const QString&,
-                                         const QString& konu, const QString&, const QString& govde, const QString&, Field*,
-                                         double, double, double, QWidget* o, const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener m(QStringLiteral("Tfmailsend"), [&](const FormOptions& opt) -> QWidget* {
+        const QStringList k = opt.ek.value("Kodlar").toStringList();
+        const QStringList a = opt.ek.value("Adlar").toStringList();
+        const QStringList e = opt.ek.value("Adresler").toStringList();
+        const QString konu = opt.ek.value("Konu").toString();
+        const QString govde = opt.ek.value("Govde").toString();
+        QWidget* o = opt.owner;
         seen << (k + a + e).join(u'|') << konu << govde;
         owner = o;
         return nullptr;

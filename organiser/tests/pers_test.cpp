@@ -16,6 +16,7 @@
 #include "reporting/reportengine.h"
 #include "reporting/tests/dokumdata.h"
 #include "reporting/tests/xlsxtemplatefile.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -319,16 +320,21 @@ TEST_F(PersCardTest, MailAndSmsGoToThePerson)
                     {"CEPTEL", "05321234567"}});
     QStringList mail, sms;
     QWidget* mailOwner = nullptr;
-    auto m = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& e, const QString&,
-                                         const QString&, const QString&, const QString&, const QString&, Field*, double,
-                                         double, double, QWidget* owner, const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener m(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList e = o.ek.value("Adresler").toStringList();
+        QWidget* owner = o.owner;
         mail << k << a << e;
         mailOwner = owner;
         return nullptr;
     });
-    auto s = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString&,
-                                        const QString&, const QString&, double, double, double, QWidget*, bool) {
+    ScopedFormOpener s(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
         sms << k << a << n;
+        return nullptr;
     });
     Tfpers* f = card("K", false, "1", {}, "PKODU='P3'");
     f->MailGonder1->trigger();

@@ -12,6 +12,7 @@
 #include "quotations/teklifanalizsor.h"
 #include "quotations/tests/teklifdeneme.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/formopening.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -216,16 +217,19 @@ TEST_F(TeklifAnalizTest, ActivityListPanesFollowTheCurrentQuotation)
     // The activity alone in its form, with the quotation and its account.
     QString kosul, liste1, cari;
     double teklifNo = 0;
-    auto akt = gorusmelerAcSeam().scoped([&](bool, bool, const QString& w, double, const QString&, const QString&,
-                                             const QString&, QWidget*, double, double, double, double, double, double t,
-                                             const QString& l, const QString& k) {
+    ScopedFormOpener akt(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const QString w = vx::testing::boundFilter(o);
+        const double t = o.ek.value("TeklifNo").toDouble();
+        const QString l = o.liste;
+        const QString k = o.kod;
         kosul = w;
         teklifNo = t;
         liste1 = l;
         cari = k;
+        return nullptr;
     });
     liste->cxGrid_AktDBTableView1DblClick();
-    EXPECT_EQ(kosul, "GORUSNO=2");
+    EXPECT_EQ(kosul, "GORUSNO=:GORUSNO [2]");
     EXPECT_EQ(teklifNo, 801);
     EXPECT_EQ(liste1, "1");
     EXPECT_EQ(cari, "C1");

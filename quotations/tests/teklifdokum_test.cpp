@@ -26,6 +26,7 @@
 #include "reporting/tests/dokumdata.h"
 #include "reporting/tests/pdftext.h"
 #include "stockdocs/belgekomut.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,9 +195,7 @@ TEST_F(TeklifDokum, OnlyARejectedQuotationIsStoppedAndNotTheAlternativePdfOrTheA
                                               const QString&, const QString&, const PrintOwner*, const QString&,
                                               int) { ++cagri; });
     auto l = rapharmMaslisSeam().scoped([&](const RaporListesiArgs&) { ++cagri; });
-    auto m = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                         const QString&, const QString&, const QString&, const QString&, Field*, double,
-                                         double, double, QWidget*, const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener m(QStringLiteral("Tfmailsend"), [&](const FormOptions&) -> QWidget* {
         ++cagri;
         return nullptr;
     });
@@ -347,10 +346,13 @@ TEST_F(TeklifDokum, ThePdfIsPrintedIntoTheComposedFolderAndMailed)
     param("TEKPATHUSER", "E");
     auto motor = raporYazdirSeam().scoped(&raporYazdir);
     QStringList postalar;
-    auto m = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& ad, const QString&,
-                                         const QString& konu, const QString&, const QString&, const QString&, Field*,
-                                         double tek, double, double, QWidget*, const QString&, const QString& ek,
-                                         bool) -> QWidget* {
+    ScopedFormOpener m(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList ad = o.ek.value("Adresler").toStringList();
+        const QString konu = o.ek.value("Konu").toString();
+        const double tek = o.ek.value("TeklifNo").toDouble();
+        const QString ek = o.ek.value("EkDosya").toString();
         postalar << QStringList{k.join(','), a.join(','), ad.join(','), konu, QString::number(tek), ek}.join(u'|');
         return nullptr;
     });
@@ -530,25 +532,40 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
         acilan << "STOK|" + kod;
         return nullptr;
     });
-    auto akt = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, double, const QString&,
-                                             const QString&, const QString&, QWidget*, double, double, double,
-                                             double, double, double tek, const QString& liste, const QString& kod) {
+    ScopedFormOpener akt(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        const double tek = o.ek.value("TeklifNo").toDouble();
+        const QString liste = o.liste;
+        const QString kod = o.kod;
         acilan << QStringList{"AKT", QString::number(yeni), filtre, QString::number(tek), liste, kod}.join(u'|');
+        return nullptr;
     });
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                          const QString& tip, const QString&, const QString&, double tek, double,
-                                          double, QWidget*, bool) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const double tek = o.ek.value("TeklifNo").toDouble();
         acilan << QStringList{"SMS", k.join(','), a.join(','), n.join(','), tip, QString::number(tek)}.join(u'|');
+        return nullptr;
     });
-    auto faks = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n,
-                                           const QString& tip, const QString&, const QString&, double tek, double,
-                                           double, QWidget*) {
+    ScopedFormOpener faks(QStringLiteral("Tfsendfax"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const double tek = o.ek.value("TeklifNo").toDouble();
         acilan << QStringList{"FAX", k.join(','), a.join(','), n.join(','), tip, QString::number(tek)}.join(u'|');
+        return nullptr;
     });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& ad,
-                                            const QString&, const QString& konu, const QString& tip, const QString&,
-                                            const QString&, Field*, double tek, double, double, QWidget*,
-                                            const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList ad = o.ek.value("Adresler").toStringList();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString tip = o.ek.value("KartTipi").toString();
+        const double tek = o.ek.value("TeklifNo").toDouble();
         acilan << QStringList{"MAIL", k.join(','), a.join(','), ad.join(','), konu, tip, QString::number(tek)}.join(u'|');
         return nullptr;
     });
@@ -567,7 +584,7 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
     EXPECT_EQ(acilan, QStringList({"KART|M|KODU='C1'|1|1", "STOK|S2", "AKT|1||700||C1",
                                    "MAIL|C1|Deneme Ltd|c1@ornek.com|Kazan dairesi|K|700",
                                    "SMS|C1|Deneme Ltd|5321112233|K|700", "FAX|C1|Deneme Ltd|2124445566|K|700",
-                                   "AKT|0|GORUSNO=41|700|1|C1"}));
+                                   "AKT|0|GORUSNO=:GORUSNO [41]|700|1|C1"}));
 
     QStringList notlar;
     vx::testing::notuYazipKaydet(dialogs, QStringLiteral("Teklif notu"), notlar);

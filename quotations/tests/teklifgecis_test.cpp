@@ -7,6 +7,7 @@
 #include "quotations/tests/teklifdeneme.h"
 
 #include "framework/u4ekranyap.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,23 +48,26 @@ struct Acilanlar {
                                                .arg(o.filtre + u' ' + vx::testing::boundValues(o), o.liste);
                                   return nullptr;
                               }};
-    Seam<Arz_bAcFn>::Scoped servis = arz_bAcSeam().scoped(
-        [this](bool yeni, const QString& filtre, bool sorgu, const QString& liste, const QString&, double, QWidget*,
-               const QString&, const QString&, const QString&, int, int) {
+    ScopedFormOpener servis{QStringLiteral("Tfarz_b"), [this](const FormOptions& o) -> QWidget* {
+            const bool yeni = o.yeni;
+            const QString filtre = vx::testing::boundFilter(o);
+            const bool sorgu = o.sorgu;
+            const QString liste = o.liste;
             kayit << QStringLiteral("servis %1 %2 %3 %4").arg(yeni).arg(filtre).arg(sorgu).arg(liste);
-        });
-    Seam<Odemepln2AcFn>::Scoped plan = odemepln2AcSeam().scoped(
-        [this](bool yeni, bool sorgu, const QString& filtre, const QString& bag, double no, double tutar,
-               const QString& kod, const QString& tur, const QString& evrak, const QDateTime& tarih) {
-            kayit << QStringLiteral("plan %1 %2 [%3] %4 %5 %6 %7 %8 [%9] ")
-                             .arg(yeni)
-                             .arg(sorgu)
-                             .arg(filtre, bag)
-                             .arg(no)
-                             .arg(tutar)
-                             .arg(kod, tur, evrak)
-                         + tarih.date().toString(Qt::ISODate);
-        });
+            return nullptr;
+        }};
+    ScopedFormOpener plan{QStringLiteral("Tfodemepln2"), [this](const FormOptions& o) -> QWidget* {
+                              const QVariantMap& e = o.ek;
+                              kayit << QStringLiteral("plan %1 %2 [%3] %4 %5 %6 %7 %8 [%9] ")
+                                               .arg(o.yeni)
+                                               .arg(o.sorgu)
+                                               .arg(o.filtre, e.value("BagAlan").toString())
+                                               .arg(e.value("BagNo").toDouble())
+                                               .arg(e.value("Tutar").toDouble())
+                                               .arg(o.kod, e.value("FisTuru").toString(), e.value("EvrakNo").toString())
+                                           + e.value("Tarih").toDateTime().date().toString(Qt::ISODate);
+                              return nullptr;
+                          }};
 };
 
 class TeklifGecis : public TeklifFormTest {
@@ -343,12 +347,12 @@ TEST_F(TeklifGecis, TheServiceSlipIsFoundAgainOrMadeAnewWithOneMaterialLinePerMa
     EXPECT_EQ(rows("select STOKKOD, MIKTAR, FIYAT, TUTAR, DEPOKOD, REFNOK from STOKHAR_ARZ where AFIS=:A order by REFNO",
                    {{"A", afis}}),
               (QStringList{"S1|10|0|0|D1|0", "PK|1|0|0|D1|0", "S2|2|0|0|D1|0"}));
-    EXPECT_EQ(acilan.kayit, QStringList{QStringLiteral("servis 0 AFIS=%1 0 1").arg(afis)});
+    EXPECT_EQ(acilan.kayit, QStringList{QStringLiteral("servis 0 AFIS=:AFIS [%1] 0 1").arg(afis)});
 
     // Found again: nothing new.
     form->ServisFisi(false);
     EXPECT_EQ(count("ARZ"), 1);
-    EXPECT_EQ(acilan.kayit.last(), QStringLiteral("servis 0 AFIS=%1 0 1").arg(afis));
+    EXPECT_EQ(acilan.kayit.last(), QStringLiteral("servis 0 AFIS=:AFIS [%1] 0 1").arg(afis));
     // "Yeni Servis Fişi" always makes one.
     form->ServisFisi(true);
     EXPECT_EQ(count("ARZ"), 2);

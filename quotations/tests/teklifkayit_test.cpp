@@ -9,6 +9,7 @@
 #include "framework/formseams.h"
 #include "framework/logview.h"
 #include "quotations/tests/teklifdeneme.h"
+#include "framework/formregistry.h"
 
 #include <QToolButton>
 
@@ -519,15 +520,18 @@ public:
     }
     void durum(const char* d) { db().exec("update TEKLIF set ONAYKODU=:D where FISNO=700", {{"D", QString::fromUtf8(d)}}); }
     QStringList mails, govdeler;
-    Seam<MailsendAcFn>::Scoped composer = mailsendAcSeam().scoped(
-        [this](const QStringList& kodlar, const QStringList&, const QStringList& adresler, const QString& gonderen,
-               const QString& konu, const QString&, const QString& govde, const QString&, Field*, double teklifno, double,
-               double, QWidget*, const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener composer{QStringLiteral("Tfmailsend"), [this](const FormOptions& o) -> QWidget* {
+            const QStringList kodlar = o.ek.value("Kodlar").toStringList();
+            const QStringList adresler = o.ek.value("Adresler").toStringList();
+            const QString gonderen = o.ek.value("Gonderen").toString();
+            const QString konu = o.ek.value("Konu").toString();
+            const QString govde = o.ek.value("Govde").toString();
+            const double teklifno = o.ek.value("TeklifNo").toDouble();
             mails << kodlar.join(';') + u'|' + adresler.join(';') + u'|' + gonderen + u'|' + QString::number(teklifno)
                          + u'|' + konu;
             govdeler << govde;
             return nullptr;
-        });
+    }};
 };
 
 TEST_F(TeklifOnay, EachStepNeedsItsStateAndSetsTheNextWithItsMessageAndMail)

@@ -514,9 +514,10 @@ TEST_F(TeklifTakip, TheSearchThePlannerAndTheOneLineChoiceFile)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Aradığınız kod bulunamadı"));
     QString tur;
     QWidget* sahip = nullptr;
-    auto plan = EkipTakipPlanAcSeam().scoped([&](QWidget* s, const QString& t) {
-        sahip = s;
-        tur = t;
+    ScopedFormOpener plan(QStringLiteral("TfEkipTakipPlan"), [&](const FormOptions& o) -> QWidget* {
+        sahip = o.owner;
+        tur = o.ek.value("Tur").toString();
+        return nullptr;
     });
     board->tbDefEkr->click();
     EXPECT_EQ(tur, QStringLiteral("A"));

@@ -6,6 +6,7 @@
 #include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "reporting/layout.h"
+#include "framework/formregistry.h"
 
 #include <QHash>
 
@@ -108,9 +109,8 @@ TEST_F(DeliveredLayouts, EveryDeliveredDocumentLayoutPrintsAFixtureDocument)
     insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
     insert("CARIHAR", {{"CREFNO", 1}, {"KODU", "K1"}, {"BA", "A"}, {"TUTARTL", 500.0}});
     QStringList bodies;
-    auto undo = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                            const QString&, const QString&, const QString& body, const QString&, Field*,
-                                            double, double, double, QWidget*, const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener undo(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QString body = o.ek.value("Govde").toString();
         bodies << body;
         return nullptr;
     });

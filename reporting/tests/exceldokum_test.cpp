@@ -13,6 +13,7 @@
 #include "reporting/tests/libreofficecsv.h"
 #include "reporting/tests/xlsxtemplatefile.h"
 #include "reporting/xlsxtemplate.h"
+#include "framework/formregistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,14 +96,16 @@ protected:
         owner.form = &quotation;
         owner.dataSets = {{QStringLiteral("tekhar"), &lines}, {QStringLiteral("teklif"), &head},
                           {QStringLiteral("kart"), &accounts}};
-        faxes.emplace(sendfaxAcSeam(), [this](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                              const QString& belge, const QString&, double, double, double, QWidget*) {
+        faxes.emplace(QStringLiteral("Tfsendfax"), [this](const FormOptions& o) -> QWidget* {
+            const QString belge = o.ek.value("Belge").toString();
             sent << QStringLiteral("fax:") + belge;
+            return nullptr;
         });
-        mails.emplace(mailsendAcSeam(), [this](const QStringList&, const QStringList&, const QStringList& adresler,
-                                               const QString&, const QString& konu, const QString&, const QString&,
-                                               const QString&, Field*, double, double, double, QWidget* sahip,
-                                               const QString&, const QString& ek, bool) -> QWidget* {
+        mails.emplace(QStringLiteral("Tfmailsend"), [this](const FormOptions& o) -> QWidget* {
+            const QStringList adresler = o.ek.value("Adresler").toStringList();
+            const QString konu = o.ek.value("Konu").toString();
+            QWidget* sahip = o.owner;
+            const QString ek = o.ek.value("EkDosya").toString();
             sent << QStringLiteral("mail:%1|%2|%3|%4").arg(adresler.join(u','), konu, ek, sahip == &quotation ? "teklif" : "?");
             return nullptr;
         });
@@ -137,8 +140,8 @@ protected:
     PrintOwner owner;
     QStringList sent;
     int no = 0;
-    std::optional<Seam<SendfaxAcFn>::Scoped> faxes;
-    std::optional<Seam<MailsendAcFn>::Scoped> mails;
+    std::optional<ScopedFormOpener> faxes;
+    std::optional<ScopedFormOpener> mails;
     std::optional<Seam<void(const QString&)>::Scoped> opens;
 };
 

@@ -9,6 +9,7 @@
 #include "reporting/formyazici.h"
 #include "reporting/printsor.h"
 #include "reporting/tests/pdftext.h"
+#include "framework/formregistry.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -192,14 +193,12 @@ TEST_F(FormYazdirTest, MailModeHandsOneTrimmedBodyPerPage)
 {
     QStringList bodies;
     QList<QStringList> recipients;
-    auto undo = mailsendAcSeam().scoped([&](const QStringList& codes, const QStringList& names, const QStringList& addresses,
-                                            const QString&, const QString& subject, const QString&, const QString& body,
-                                            const QString&, Field*, double, double, double, QWidget*, const QString&,
-                                            const QString& attachment, bool) -> QWidget* {
-        recipients << (codes + names + addresses);
-        EXPECT_TRUE(subject.isEmpty());
-        EXPECT_TRUE(attachment.isEmpty());
-        bodies << body;
+    ScopedFormOpener undo(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        recipients << (o.ek.value("Kodlar").toStringList() + o.ek.value("Adlar").toStringList()
+                       + o.ek.value("Adresler").toStringList());
+        EXPECT_TRUE(o.ek.value("Konu").toString().isEmpty());
+        EXPECT_TRUE(o.ek.value("EkDosya").toString().isEmpty());
+        bodies << o.ek.value("Govde").toString();
         return nullptr;
     });
     dialogs.answer(mrOk);
@@ -270,7 +269,7 @@ TEST_F(FormYazdirTest, PrinterOfTheWindowsRouteIsAPdfThatReadsBack)
 TEST_F(FormYazdirTest, RefusalsPrintNothing)
 {
     int mails = 0;
-    auto undo = mailsendAcSeam().scoped([&](auto&&...) -> QWidget* {
+    ScopedFormOpener undo(QStringLiteral("Tfmailsend"), [&](const FormOptions&) -> QWidget* {
         ++mails;
         return nullptr;
     });
@@ -297,7 +296,7 @@ TEST_F(FormYazdirTest, RefusalsPrintNothing)
 TEST_F(FormYazdirTest, PageLengthOutsideThePageIsRefusedBeforePageOne)
 {
     int mails = 0;
-    auto undo = mailsendAcSeam().scoped([&](auto&&...) -> QWidget* {
+    ScopedFormOpener undo(QStringLiteral("Tfmailsend"), [&](const FormOptions&) -> QWidget* {
         ++mails;
         return nullptr;
     });

@@ -12,6 +12,7 @@
 #include "framework/groupmodel.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
+#include "testing/formopening.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"
 #include "testing/testfirm.h"
@@ -308,8 +309,9 @@ TEST_F(ReportFormTest, DrillDownOpensTheRecordedForm)
                                               const QString&, const QString&, QWidget*) {
         opened << QStringLiteral("carikart2 ") + kind + u' ' + filter + (hidden ? " hidden" : "");
     });
-    auto service = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString&) {
-        opened << QStringLiteral("carikartser ") + k + u'/' + s;
+    ScopedFormOpener service(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("carikartser ") + o.kod + u'/' + o.ek.value("SisNo").toString();
+        return nullptr;
     });
     layout("R_CARI_KARTLIS", {{"M", "Cari Kart Listesi", ""}, {"", "Kod", "KODU"}, {"", "Tip", "CKP"}});
     Tfmrs* f = mrsshwAc("R_CARI_KARTLIS", "M_CARI_KARTLIS");
@@ -338,19 +340,29 @@ TEST_F(ReportFormTest, DrillDownOpensTheRecordedForm)
 TEST_F(ReportFormTest, HandOversGiveTheirArraysOrSayWhichColumnsAreMissing)
 {
     QStringList got;
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
-                                          const QString&, const QString&, double, double, double, QWidget*, bool) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
         got << k.join(u',') + u'|' + a.join(u',') + u'|' + n.join(u',') + u'|' + tip;
+        return nullptr;
     });
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& m, const QString&,
-                                            const QString&, const QString& tip, const QString&, const QString&, Field*, double,
-                                            double, double, QWidget*, const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList m = o.ek.value("Adresler").toStringList();
+        const QString tip = o.ek.value("KartTipi").toString();
         got << k.join(u',') + u'|' + a.join(u',') + u'|' + m.join(u',') + u'|' + tip;
         return nullptr;
     });
-    auto fax = sendfaxAcSeam().scoped([&](const QStringList& k, const QStringList& a, const QStringList& n, const QString& tip,
-                                          const QString&, const QString&, double, double, double, QWidget*) {
+    ScopedFormOpener fax(QStringLiteral("Tfsendfax"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList k = o.ek.value("Kodlar").toStringList();
+        const QStringList a = o.ek.value("Adlar").toStringList();
+        const QStringList n = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
         got << k.join(u',') + u'|' + a.join(u',') + u'|' + n.join(u',') + u'|' + tip;
+        return nullptr;
     });
     layout("R_CARI_KARTLIS", {{"M", "Cari Kart Listesi", ""}, {"", "Kod", "KODU"}, {"", "Firma", "FIRMA"}, {"", "Cep", "CEPTEL"},
                               {"", "Mail", "EMAIL"}, {"", "Mail2", "EMAIL2"}, {"", "Faks", "FAX"},
@@ -405,12 +417,17 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
     firm.createTables({"SIKAYET", "SIKAYETESK", "STOKHAR"});
     Database& db = firm.db();
     QStringList opened;
-    auto arz = arz_bAcSeam().scoped([&](bool, const QString& w, bool, const QString& l, const QString&, double, QWidget* o,
-                                        const QString&, const QString&, const QString&, int, int) {
+    ScopedFormOpener arz(QStringLiteral("Tfarz_b"), [&](const FormOptions& opt) -> QWidget* {
+        const QString w = vx::testing::boundFilter(opt);
+        const QString l = opt.liste;
+        QWidget* o = opt.owner;
         opened << QStringLiteral("arz_b ") + w + u' ' + l + (o ? " caller" : "");
+        return nullptr;
     });
-    auto pers = persAcSeam().scoped([&](const QString& k, bool, bool, const QString& w, const QString&, const QString& l) {
-        opened << QStringLiteral("pers ") + k + u' ' + w + u' ' + l;
+    ScopedFormOpener pers(QStringLiteral("Tfpers"), [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("pers ") + o.ek.value("KartTipi").toString() + u' ' + vx::testing::boundFilter(o) + u' '
+                      + o.liste;
+        return nullptr;
     });
     ScopedFormOpener sip("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
         opened << QStringLiteral("siparis %1 ").arg(o.no) + o.tur;
@@ -421,10 +438,13 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         opened << QStringLiteral("teklif ") + w + u' ' + l + u' ' + tur + u' ' + d.date().toString(Qt::ISODate);
         return QuotationForm{};
     });
-    auto sik = sikayetAcSeam().scoped([&](bool, const QString& w, bool, int, int, const QString&, const QString&, const QString&,
-                                          QWidget*) { opened << QStringLiteral("sikayet ") + w; });
-    auto prj = tekprojeAcSeam().scoped([&](bool, bool, const QString& w, const QString& l, QWidget*) {
-        opened << QStringLiteral("tekproje ") + w + u' ' + l;
+    ScopedFormOpener sik(QStringLiteral("Tfsikayet"), [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("sikayet ") + vx::testing::boundFilter(o);
+        return nullptr;
+    });
+    ScopedFormOpener prj(QStringLiteral("Tftekproje"), [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("tekproje ") + vx::testing::boundFilter(o) + u' ' + o.liste;
+        return nullptr;
     });
     ScopedFormOpener stok("Tfstok", [&](const FormOptions& o) -> QWidget* {
         opened << QStringLiteral("stok ") + o.filtre + u' ' + vx::testing::boundValues(o) + u' ' + o.liste + u' '
@@ -451,13 +471,13 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         const char* opens;
     };
     const Case cases[] = {
-        {"R_ARIZALIS", "ARZ", "AFIS", "arz_b AFIS=41 1 caller"},
-        {"R_PERS_LISTESI", "PERS", "PKODU", "pers K PKODU='P''7' 1"},
+        {"R_ARIZALIS", "ARZ", "AFIS", "arz_b AFIS=:AFIS [41] 1 caller"},
+        {"R_PERS_LISTESI", "PERS", "PKODU", "pers K PKODU=:PKODU [P'7] 1"},
         {"R_SIPARIS_RAP", "SIPH", "SIPHNO", "siparis 50 Alınan"},
         {"R_TEKLIF_LISTE", "TEKLIF", "FISNO", "teklif FISNO=8 1 Verilen 2026-12-19"},
-        {"R_KALITE_SIKLIST", "SIKAYET", "REFNO", "sikayet REFNO=9"},
-        {"R_KALITE_SIKESKLIST", "SIKAYETESK", "SKREFNO", "sikayet REFNO=9"},
-        {"R_TEKPRJ_LISTE", "TEKPROJE", "PRJNO", "tekproje PRJNO='12' 1"},
+        {"R_KALITE_SIKLIST", "SIKAYET", "REFNO", "sikayet REFNO=:REFNO [9]"},
+        {"R_KALITE_SIKESKLIST", "SIKAYETESK", "SKREFNO", "sikayet REFNO=:REFNO [9]"},
+        {"R_TEKPRJ_LISTE", "TEKPROJE", "PRJNO", "tekproje PRJNO=:PRJNO [12] 1"},
         {"R_STOK_LISTE", "STOK", "STOKKOD", "stok STOKKOD=:STOKKOD STOKKOD=S1 1 M"},
         {"R_MALZEME_HAREKET_RAP", "STOKHAR", "REFNO", "stokhar REFNO=:REFNO REFNO=77 1"},
     };
@@ -485,7 +505,10 @@ TEST_F(ReportFormTest, SerialCheckListsTheMatchingSystemsUnderEachRow)
     layout("R_SERINOKONT", {{"M", "Seri No Kontrol", ""}, {"", "Kod", "KODU"}, {"", "Sistem", "SISNO"}, {"", "Seri", "SERINO"},
                             {"", "Seri 2", "SERINO2"}, {"", "Seri 3", "SERINO3"}});
     QStringList opened;
-    auto service = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString&) { opened << k + u'/' + s; });
+    ScopedFormOpener service(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        opened << o.kod + u'/' + o.ek.value("SisNo").toString();
+        return nullptr;
+    });
     Tfmrs* f = mrsshwAc("R_SERINOKONT", "M_SRV_SERINOKONT");
     f->tbListeClick();
     EXPECT_FALSE(f->cxGridDetay->isHidden());

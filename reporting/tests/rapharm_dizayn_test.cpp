@@ -7,6 +7,7 @@
 #include "core/u4liste.h"
 #include "framework/baseformdbmd.h"
 #include "framework/datagrid.h"
+#include "framework/formregistry.h"
 #include "framework/fu4list.h"
 #include "framework/dbcontrols.h"
 #include "reporting/layoutrows.h"
@@ -30,6 +31,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace dizayntest {
 // A quotation form by the class name the document chooser knows.
@@ -495,13 +498,11 @@ protected:
             fprintsor->Secim = "M";
             return int(mrOk);
         });
-        return mailsendAcSeam().scoped([&bodies](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                                 const QString&, const QString&, const QString& body, const QString&, Field*,
-                                                 double, double, double, QWidget*, const QString&, const QString&,
-                                                 bool) -> QWidget* {
-            bodies << body;
-            return nullptr;
-        });
+        return std::make_unique<ScopedFormOpener>(QStringLiteral("Tfmailsend"),
+                                                  [&bodies](const FormOptions& o) -> QWidget* {
+                                                      bodies << o.ek.value("Govde").toString();
+                                                      return nullptr;
+                                                  });
     }
     static QStringList shownRows(Tfrapharm_maslis& f)
     {

@@ -14,6 +14,7 @@
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
 #include "testing/formcleanup.h"
+#include "framework/formregistry.h"
 
 #include <QImage>
 #include <QMenu>
@@ -338,10 +339,13 @@ TEST_F(ArzGecisTest, TheTechnicianMailNamesTheSlipTheCustomerAndTheDevice)
                            {"ARZOKOD2", "OK2"}, {"BILDIREN", "Ayşe"}, {"BTARIH", QDateTime(QDate(2024, 3, 1), QTime(9, 30))}});
     ASSERT_TRUE(f);
     QStringList calls;
-    auto mail = mailsendAcSeam().scoped([&](const QStringList& kod, const QStringList& ad, const QStringList& adres,
-                                            const QString&, const QString& konu, const QString&, const QString& govde,
-                                            const QString&, Field*, double, double, double, QWidget* sahip,
-                                            const QString&, const QString&, bool) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList kod = o.ek.value("Kodlar").toStringList();
+        const QStringList ad = o.ek.value("Adlar").toStringList();
+        const QStringList adres = o.ek.value("Adresler").toStringList();
+        const QString konu = o.ek.value("Konu").toString();
+        const QString govde = o.ek.value("Govde").toString();
+        QWidget* sahip = o.owner;
         calls << kod.join(',') + '|' + ad.join(',') + '|' + adres.join(',') + '|' + konu + '|'
                      + QString::number(sahip == f);
         calls << govde;

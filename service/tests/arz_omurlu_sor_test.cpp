@@ -12,6 +12,7 @@
 #include "service/arz_omurlu_list.h"
 #include "service/tests/fixture.h"
 #include "service/tests/printers.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -482,27 +483,37 @@ protected:
     Kayit sms, mail, faks;
     void kaydet()
     {
-        m_sms.emplace(sendsmsAcSeam().scoped([this](const QStringList& k, const QStringList& a, const QStringList& n,
-                                                    const QString& tip, const QString&, const QString&, double, double,
-                                                    double, QWidget* owner, bool) {
+        m_sms.emplace(QStringLiteral("Tfsendsms"), [this](const FormOptions& o) -> QWidget* {
+            const QStringList k = o.ek.value("Kodlar").toStringList();
+            const QStringList a = o.ek.value("Adlar").toStringList();
+            const QStringList n = o.ek.value("Numaralar").toStringList();
+            const QString tip = o.ek.value("KartTip").toString();
+            QWidget* owner = o.owner;
             sms = {sms.kez + 1, k, a, n, tip, owner};
-        }));
-        m_mail.emplace(mailsendAcSeam().scoped(
-            [this](const QStringList& k, const QStringList& a, const QStringList& m, const QString&, const QString&,
-                   const QString& tip, const QString&, const QString&, Field*, double, double, double, QWidget* owner,
-                   const QString&, const QString&, bool) -> QWidget* {
+            return nullptr;
+        });
+        m_mail.emplace(QStringLiteral("Tfmailsend"), [this](const FormOptions& o) -> QWidget* {
+                const QStringList k = o.ek.value("Kodlar").toStringList();
+                const QStringList a = o.ek.value("Adlar").toStringList();
+                const QStringList m = o.ek.value("Adresler").toStringList();
+                const QString tip = o.ek.value("KartTipi").toString();
+                QWidget* owner = o.owner;
                 mail = {mail.kez + 1, k, a, m, tip, owner};
                 return nullptr;
-            }));
-        m_faks.emplace(sendfaxAcSeam().scoped([this](const QStringList& k, const QStringList& a, const QStringList& n,
-                                                     const QString& tip, const QString&, const QString&, double, double,
-                                                     double, QWidget* owner) {
+        });
+        m_faks.emplace(QStringLiteral("Tfsendfax"), [this](const FormOptions& o) -> QWidget* {
+            const QStringList k = o.ek.value("Kodlar").toStringList();
+            const QStringList a = o.ek.value("Adlar").toStringList();
+            const QStringList n = o.ek.value("Numaralar").toStringList();
+            const QString tip = o.ek.value("KartTip").toString();
+            QWidget* owner = o.owner;
             faks = {faks.kez + 1, k, a, n, tip, owner};
-        }));
+            return nullptr;
+        });
     }
-    std::optional<Seam<SendsmsAcFn>::Scoped> m_sms;
-    std::optional<Seam<MailsendAcFn>::Scoped> m_mail;
-    std::optional<Seam<SendfaxAcFn>::Scoped> m_faks;
+    std::optional<ScopedFormOpener> m_sms;
+    std::optional<ScopedFormOpener> m_mail;
+    std::optional<ScopedFormOpener> m_faks;
 };
 
 TEST_F(OmurluGonderTest, TheRecipientsOfEveryRowFromTheFirstKeepingTheCurrentRow)
@@ -585,8 +596,10 @@ TEST_F(OmurluGonderTest, ASendButtonRefusesAListWithoutItsColumns)
 TEST_F(OmurluGonderTest, CariKartOpensTheServiceCardOfTheRowsSystem)
 {
     QStringList acilan;
-    auto undo = carikartserAcSeam().scoped(
-        [&](const QString& k, const QString& s, const QString& m) { acilan << k + '/' + s + '/' + m; });
+    ScopedFormOpener undo(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        acilan << o.kod + '/' + o.ek.value("SisNo").toString() + '/' + o.ek.value("ModulKodu").toString();
+        return nullptr;
+    });
     Tfarz_omurlu_list* l = liste("L");
     l->qOtakip->setRecNo(5);
     EXPECT_EQ(l->CariKart1->text(), "Cari Kart");

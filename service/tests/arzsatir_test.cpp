@@ -578,18 +578,29 @@ TEST_F(ArzSatirTest, TheSideCommandsHandTheSlipsCustomerTechnicianAndFaultOn)
     Tfarz_b* f = open(31, {{"BARIZ", " Su kaçırıyor "}, {"TEKN", "T1"}});
     ASSERT_TRUE(f);
     QStringList calls;
-    auto sms = sendsmsAcSeam().scoped([&](const QStringList& kod, const QStringList&, const QStringList& no,
-                                          const QString& tip, const QString&, const QString& mesaj, double, double,
-                                          double, QWidget* sahip, bool hemen) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
+        const QStringList kod = o.ek.value("Kodlar").toStringList();
+        const QStringList no = o.ek.value("Numaralar").toStringList();
+        const QString tip = o.ek.value("KartTip").toString();
+        const QString mesaj = o.ek.value("Mesaj").toString();
+        QWidget* sahip = o.owner;
+        const bool hemen = o.ek.value("Hemen").toBool();
         calls << QStringLiteral("sms %1 %2 [%3] %4 %5 %6").arg(kod.join(","), no.join(","), tip, mesaj).arg(sahip == f).arg(hemen);
+        return nullptr;
     });
-    auto aktivite = gorusmelerAcSeam().scoped([&](bool sorgu, bool yeniKayit, const QString&, double, const QString&,
-                                                  const QString&, const QString& aciklama, QWidget* sahip, double,
-                                                  double, double, double, double, double, const QString&,
-                                                  const QString& kod) {
+    ScopedFormOpener aktivite(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const bool sorgu = o.sorgu;
+        const bool yeniKayit = o.yeni;
+        const QString aciklama = o.ek.value("Aciklama").toString();
+        QWidget* sahip = o.owner;
+        const QString kod = o.kod;
         calls << QStringLiteral("aktivite %1 %2 %3 %4 %5").arg(sorgu).arg(yeniKayit).arg(aciklama, kod).arg(sahip == f);
+        return nullptr;
     });
-    auto ekstre = sorcekstreAcSeam().scoped([&](const QString& kod) { calls << "ekstre " + kod; });
+    ScopedFormOpener ekstre(QStringLiteral("Tfsorcekstre"), [&](const FormOptions& o) -> QWidget* {
+        calls << "ekstre " + o.kod;
+        return nullptr;
+    });
     f->TeknisyeneSms1->trigger();
     f->MusteriyeSms1->trigger();
     f->YeniAktivite1->trigger();

@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include "testing/linekeys.h"
+#include "testing/formopening.h"
 
 #include <stdexcept>
 
@@ -716,7 +717,10 @@ TEST_F(BtakipTest, MenuEntriesWithTheirKeysAndCallers)
                                              const QString&, const QString&, QWidget* sahip) {
         calls << QStringLiteral("kart %1 %2 %3 %4").arg(tip, filtre).arg(gizle).arg(sahip == f);
     });
-    auto ekstre = sorcekstreAcSeam().scoped([&](const QString& k) { calls << "ekstre " + k; });
+    ScopedFormOpener ekstre(QStringLiteral("Tfsorcekstre"), [&](const FormOptions& o) -> QWidget* {
+        calls << "ekstre " + o.kod;
+        return nullptr;
+    });
     auto word = WordDokumAlSeam().scoped([&](DataSet* m, DataSet* d, DataSet* c, const QString& key, const QString& kod,
                                              const QString& ad, const QVariant& belge, double, QWidget* sahip,
                                              const NamedDataSetList*, const QString&, bool, const QString& mail) {
@@ -727,11 +731,15 @@ TEST_F(BtakipTest, MenuEntriesWithTheirKeysAndCallers)
                      .arg(key, kod, ad, mail)
               << QStringLiteral("%1 %2").arg(belge.toDouble()).arg(sahip == f);
     });
-    auto aktivite = gorusmelerAcSeam().scoped([&](bool, bool yeni, const QString& filtre, double, const QString&,
-                                                  const QString&, const QString&, QWidget* sahip, double soz, double,
-                                                  double, double, double, double, const QString& liste,
-                                                  const QString& kod) {
+    ScopedFormOpener aktivite(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
+        const bool yeni = o.yeni;
+        const QString filtre = vx::testing::boundFilter(o);
+        QWidget* sahip = o.owner;
+        const double soz = o.ek.value("BtakipmNo").toDouble();
+        const QString liste = o.liste;
+        const QString kod = o.kod;
         calls << QStringLiteral("aktivite %1 [%2] %3 [%4] %5 %6").arg(yeni).arg(filtre, kod, liste).arg(soz).arg(sahip == f);
+        return nullptr;
     });
     f->CariKart1->trigger();
     scope.user("7");
@@ -751,7 +759,7 @@ TEST_F(BtakipTest, MenuEntriesWithTheirKeysAndCallers)
     f->DBGrid4DblClick();
     const QString n = QString::number(no);
     EXPECT_EQ(calls, (QStringList{"kart K KODU='C1' 1 1", "ekstre C1", "word 1 1 1 KODU C1 C1 bir@ornek.com", n + " 1",
-                                  "aktivite 1 [] C1 [] " + n + " 1", "aktivite 0 [GORUSNO=13]  [1] 0 1"}));
+                                  "aktivite 1 [] C1 [] " + n + " 1", "aktivite 0 [GORUSNO=:GORUSNO [13]]  [1] 0 1"}));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 

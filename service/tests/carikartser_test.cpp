@@ -10,6 +10,7 @@
 #include "framework/datagrid.h"
 #include "framework/u4not.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/formopening.h"
 #include "service/arz_b.h"
 #include "service/carikartserliste.h"
 #include "service/carikartserserino.h"
@@ -379,14 +380,22 @@ TEST_F(CarikartserTest, MailWritesThePdfAndOpensTheComposer)
     session().MailTempKlasoru = temp.path() + "/mail";
     auto engine = raporYazdirSeam().scoped([](const RaporYazdirIstegi& r) { raporYazdir(r); });
     QStringList composed;
-    auto mail = mailsendAcSeam().scoped(
-        [&](const QStringList& kodlar, const QStringList& adlar, const QStringList& adresler, const QString& hesap,
-            const QString& konu, const QString& kartTipi, const QString& govde, const QString&, Field*, double, double,
-            double, QWidget* sahip, const QString& html, const QString& ek, bool hemen) -> QWidget* {
+    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+            const QStringList kodlar = o.ek.value("Kodlar").toStringList();
+            const QStringList adlar = o.ek.value("Adlar").toStringList();
+            const QStringList adresler = o.ek.value("Adresler").toStringList();
+            const QString hesap = o.ek.value("Gonderen").toString();
+            const QString konu = o.ek.value("Konu").toString();
+            const QString kartTipi = o.ek.value("KartTipi").toString();
+            const QString govde = o.ek.value("Govde").toString();
+            QWidget* sahip = o.owner;
+            const QString html = o.ek.value("HtmlDosya").toString();
+            const QString ek = o.ek.value("EkDosya").toString();
+            const bool hemen = o.ek.value("Hemen").toBool();
             composed << kodlar.join(',') << adlar.join(',') << adresler.join(',') << hesap << konu << kartTipi << govde
                      << html << ek << QString::number(hemen) << QString::number(sahip != nullptr);
             return nullptr;
-        });
+    });
     Tfcarikartser* f = open();
     ASSERT_TRUE(f);
     f->btnMail->click();
@@ -410,9 +419,14 @@ TEST_F(CarikartserTest, MailWritesThePdfAndOpensTheComposer)
 TEST_F(CarikartserTest, EachOpenerGetsItsArguments)
 {
     QStringList calls;
-    auto sikayet = sikayetAcSeam().scoped([&](bool yeni, const QString& filtre, bool sorgu, int, int, const QString&,
-                                              const QString& kod, const QString&, QWidget* sahip) {
-        calls << QStringLiteral("sikayet %1 %2 %3 %4 %5").arg(yeni).arg(filtre).arg(sorgu).arg(kod).arg(sahip != nullptr);
+    ScopedFormOpener sikayet(QStringLiteral("Tfsikayet"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("sikayet %1 %2 %3 %4 %5")
+                     .arg(o.yeni)
+                     .arg(vx::testing::boundFilter(o))
+                     .arg(o.sorgu)
+                     .arg(o.kod)
+                     .arg(o.owner != nullptr);
+        return nullptr;
     });
     auto cari = carikart2AcSeam().scoped([&](const QString& tip, bool sorgu, int yeni, bool, const QString& filtre,
                                              bool liste, const QString&, const QString&, QWidget* sahip) {
@@ -440,7 +454,7 @@ TEST_F(CarikartserTest, EachOpenerGetsItsArguments)
     f->btnCariKart->click();
     f->btnCariNotlar->click();
     f->btnWord->click();
-    EXPECT_EQ(calls, (QStringList{"sikayet 1  0 C1 1", "sikayet 0 REFNO=11 0  1", "carikart2 K 0 0 KODU='C1' 1 1",
+    EXPECT_EQ(calls, (QStringList{"sikayet 1  0 C1 1", "sikayet 0 REFNO=:REFNO [11] 0  1", "carikart2 K 0 0 KODU='C1' 1 1",
                                   "not Cari Kart|C1|C1|", "word C1 01,02,A1 Birinci Ltd. KODU C1 C1  c1@ornek.com 1"}));
 
     // The system list and the due parts open the current system's card, the slips their slip.
@@ -492,9 +506,9 @@ TEST_F(CarikartserTest, EachOpenerGetsItsArguments)
 TEST_F(CarikartserTest, TheSlipAndTheSystemCardOpenTheServiceCard)
 {
     QStringList calls;
-    auto hook = carikartserAcSeam().scoped([&](const QString& k, const QString& s, const QString& m) {
-        calls << k + '/' + s + '/' + m;
-        carikartserAc(k, s, m);
+    ScopedFormOpener hook(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        calls << o.kod + '/' + o.ek.value("SisNo").toString() + '/' + o.ek.value("ModulKodu").toString();
+        return carikartserAc(o.kod, o.ek.value("SisNo").toString(), o.ek.value("ModulKodu").toString());
     });
     Tfarz_b* fis = arz_bAc(false, arzKosulu(102), false, {}, {}, nullptr, 0, "M_SRV_SFISI", "1");
     ASSERT_TRUE(fis);

@@ -22,6 +22,7 @@
 #include "service/teknikt_ostok.h"
 #include "core/tests/businessfixture.h"
 #include "service/tests/fixture.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -574,8 +575,10 @@ TEST_F(TekniktTest, PopupOpensWhatHangsOnTheCard)
 {
     card("C1", "S1", {{"MOD", "MOD1"}});
     QStringList calls;
-    auto s = carikartserAcSeam().scoped(
-        [&](const QString& k, const QString& n, const QString& m) { calls << "carikartser " + k + ' ' + n + ' ' + m; });
+    ScopedFormOpener s(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
+        calls << "carikartser " + o.kod + ' ' + o.ek.value("SisNo").toString() + ' ' + o.ek.value("ModulKodu").toString();
+        return nullptr;
+    });
     auto c = carikart2AcSeam().scoped([&](const QString& kind, bool, int, bool, const QString& filtre, bool liste,
                                           const QString&, const QString&, QWidget*) {
         calls << "carikart2 " + kind + ' ' + filtre + ' ' + QString::number(liste);

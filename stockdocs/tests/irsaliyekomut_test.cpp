@@ -17,6 +17,7 @@
 #include "stockdocs/stokkonsinye.h"
 #include "stockdocs/teklifTutar2.h"
 #include "stockdocs/tests/irsaliyebelgesi.h"
+#include "framework/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,10 +106,8 @@ TEST_F(IrsaliyeKomut, TheWaybillPrintHoldsItsHeaderLinesAndTotals)
     insert("SERVIS", {{"FIRMAADI", "Vorta Ltd."}});
     db().exec("update IRSM set ARATUTAR=130, KDVTOP=23.4, GENTOP=153.4 where FISNO=500");
     QStringList govde;
-    auto posta = mailsendAcSeam().scoped([&](const QStringList&, const QStringList&, const QStringList&, const QString&,
-                                             const QString&, const QString&, const QString& metin, const QString&, Field*,
-                                             double, double, double, QWidget*, const QString&, const QString&,
-                                             bool) -> QWidget* {
+    ScopedFormOpener posta(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
+        const QString metin = o.ek.value("Govde").toString();
         govde << metin;
         return nullptr;
     });

@@ -26,6 +26,7 @@
 #include "stockdocs/stokkolietiket.h"
 #include "stockdocs/tests/stokbelgesi.h"
 #include "stockdocs/uretimhar_kur.h"
+#include "framework/formregistry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -540,7 +541,10 @@ TEST_F(Komutlar, KayitTasiSwapsTheOrderAndKeepsTheMovedLineCurrent)
 TEST_F(Komutlar, EkstreNeedsAnAccountAndItsRight)
 {
     QStringList acilan;
-    auto ekstre = sorcekstreAcSeam().scoped([&](const QString& k) { acilan << k; });
+    ScopedFormOpener ekstre(QStringLiteral("Tfsorcekstre"), [&](const FormOptions& o) -> QWidget* {
+        acilan << o.kod;
+        return nullptr;
+    });
     faturaAc();
     form->Ekstre1Click();
     EXPECT_EQ(acilan, QStringList{"C1"});
@@ -592,16 +596,16 @@ TEST_F(Komutlar, MaliyetlerOnlyForSalesAndWithItsSubRight)
 TEST_F(Komutlar, OdemePlaniOnlyForSavedPurchasesAndSales)
 {
     QStringList acilan;
-    auto plan = odemepln2AcSeam().scoped([&](bool yeni, bool sorgu, const QString& filtre, const QString& bag, double no,
-                                             double tutar, const QString& cari, const QString& tur, const QString& evrak,
-                                             const QDateTime&) {
+    ScopedFormOpener plan(QStringLiteral("Tfodemepln2"), [&](const FormOptions& o) -> QWidget* {
+        const QVariantMap& e = o.ek;
         acilan << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                      .arg(yeni)
-                      .arg(sorgu)
-                      .arg(filtre, bag)
-                      .arg(no)
-                      .arg(tutar)
-                      .arg(cari, tur, evrak);
+                      .arg(o.yeni)
+                      .arg(o.sorgu)
+                      .arg(o.filtre, e.value("BagAlan").toString())
+                      .arg(e.value("BagNo").toDouble())
+                      .arg(e.value("Tutar").toDouble())
+                      .arg(o.kod, e.value("FisTuru").toString(), e.value("EvrakNo").toString());
+        return nullptr;
     });
     faturaAc();
     form->stkfis.FieldByName("GENTOPC").setValue(236.0);
