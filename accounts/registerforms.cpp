@@ -9,6 +9,7 @@
 #include "accounts/sorchareket.h"
 #include "accounts/sorcbakiye.h"
 #include "accounts/sorcbakiyelst.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "core/openroutines.h"
 
@@ -22,9 +23,9 @@ void registerAccountsForms()
     declareMasrafmer();
     declareOdemepln2();
     sorcekstreAcSeam().install([](const QString& Kodu) { sorcekstreAc(Kodu); });
-    registerFormClass(QStringLiteral("Tfsorchareket"), [] { return new Tfsorchareket; });
-    registerFormClass(QStringLiteral("Tfsorcbakiye"), [] { return new Tfsorcbakiye; });
-    registerFormClass(QStringLiteral("Tfsorcbakiyelst"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsorchareket")}, [] { return new Tfsorchareket; });
+    declareForm({.formClass = QStringLiteral("Tfsorcbakiye")}, [] { return new Tfsorcbakiye; });
+    declareForm({.formClass = QStringLiteral("Tfsorcbakiyelst")}, [] {
         auto* f = new Tfsorcbakiyelst;
         f->mastershow();
         return f;

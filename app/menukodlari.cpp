@@ -743,7 +743,7 @@ bool menuCodeBuilt(const QString& Code)
     const MenuCode* entry = findMenuCode(Code);
     if (!entry || !entry->action) return false;
     if (Code == QLatin1String("3002")) return sendsmsAcSeam().installed();
-    return entry->formClass.isEmpty() || formClassRegistered(entry->formClass);
+    return entry->formClass.isEmpty() || declaredForm(entry->formClass);
 }
 
 void u4fprg(const QString& Code)

@@ -22,6 +22,7 @@
 #include "crm/soruformm.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -612,7 +613,7 @@ void Tfcallcenter::closeEvent(QCloseEvent* e)
 
 void declareCallcenter()
 {
-    registerFormClass(QStringLiteral("Tfcallcenter"), [] { return new Tfcallcenter; });
+    declareForm({.formClass = QStringLiteral("Tfcallcenter")}, [] { return new Tfcallcenter; });
 }
 
 } // namespace vx

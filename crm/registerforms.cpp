@@ -48,7 +48,7 @@ void registerCrmForms()
     declareRootbolge();
     declareRootbilgi();
     declareKargo();
-    registerFormClass(QStringLiteral("Tfkartoteks"), [] { return new Tfkartoteks; });
+    declareForm({.formClass = QStringLiteral("Tfkartoteks")}, [] { return new Tfkartoteks; });
     declareSikayet();
     declareForm<Tfsikayetesk>();
     declareCallcenter();
@@ -57,7 +57,7 @@ void registerCrmForms()
     declareEkipYetki();
     declareForm<TfTekPrjsm>();
     declareAktyonet();
-    registerFormClass(QStringLiteral("Tfaktanalizsor"), [] {
+    declareForm({.formClass = QStringLiteral("Tfaktanalizsor")}, [] {
         auto* f = new Tfaktanalizsor;
         f->MasterShow();
         return f;

@@ -36,28 +36,25 @@ void registerFieldteamsForms()
     declareServisAnalizForms();
     // The unvisited-maintenance list opens modally (Tfmenu.bakimrpr); the performance pivot
     // as the menu's form class.
-    registerFormClass(
-        QStringLiteral("Tfarz_bakimli"),
-        [] {
-            auto* f = new Tfarz_bakimli;
-            f->FormCreate();
-            return f;
-        },
-        false);
-    registerFormClass(QStringLiteral("Tfyseranalizsor"), [] {
+    declareForm({.formClass = QStringLiteral("Tfarz_bakimli"), .mdiChild = false}, [] {
+        auto* f = new Tfarz_bakimli;
+        f->FormCreate();
+        return f;
+    });
+    declareForm({.formClass = QStringLiteral("Tfyseranalizsor")}, [] {
         auto* f = new Tfyseranalizsor;
         f->MasterShow();
         showStockQueryForm(*f);
         return f;
     });
-    registerFormClass(QStringLiteral("Tfrarzanalizsor"), [] { return new Tfrarzanalizsor; });
-    registerFormClass(QStringLiteral("Tfarztekrarsor"), [] { return new Tfarztekrarsor; });
+    declareForm({.formClass = QStringLiteral("Tfrarzanalizsor")}, [] { return new Tfrarzanalizsor; });
+    declareForm({.formClass = QStringLiteral("Tfarztekrarsor")}, [] { return new Tfarztekrarsor; });
     EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) { EkipTakipPlanAc(Sahip, Tur); };
     // Device and contract checks, measurement units and product-group fault codes.
     declareForm<Tfarz_karaliste>();
     declareForm<Tfarz_oh3>();
-    registerFormClass(QStringLiteral("Tfurungrubuarizakodlari"), [] { return new Tfurungrubuarizakodlari; });
-    registerFormClass(QStringLiteral("Tfsozbakcihaz"), [] { return new Tfsozbakcihaz; });
+    declareForm({.formClass = QStringLiteral("Tfurungrubuarizakodlari")}, [] { return new Tfurungrubuarizakodlari; });
+    declareForm({.formClass = QStringLiteral("Tfsozbakcihaz")}, [] { return new Tfsozbakcihaz; });
     TfrwrongokodviewSeam() = [] { rwrongokodviewAc(); };
     timerSeams().arz_karaliste_kntAc = [] { arz_karaliste_kntAc(); };
     registerVortaMobileService();

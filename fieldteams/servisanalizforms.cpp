@@ -16,7 +16,7 @@ namespace {
 template <class F>
 void mdiSinifi(const char* ad)
 {
-    registerFormClass(QLatin1String(ad), [] {
+    declareForm({.formClass = QLatin1String(ad)}, [] {
         auto* f = new F;
         f->MasterShow();
         return f;
@@ -26,7 +26,7 @@ void mdiSinifi(const char* ad)
 template <class F>
 void modalSinif(const char* ad)
 {
-    registerFormClass(QLatin1String(ad), [] { return new F; }, false);
+    declareForm({.formClass = QLatin1String(ad), .mdiChild = false}, [] { return new F; });
 }
 
 } // namespace

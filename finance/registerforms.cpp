@@ -17,6 +17,7 @@
 #include "finance/kurr.h"
 #include "finance/sormuscek.h"
 #include "finance/tahminigelirgider.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "finance/masrafbaksor.h"
 #include "finance/sorgkasa.h"
@@ -44,13 +45,13 @@ void registerFinanceForms()
     declareMasrafGiris();
     declareMasrafAvans();
     declareTahminigelirgider();
-    registerFormClass(QStringLiteral("TFKURR"), [] { return new TFKURR; });
-    registerFormClass(QStringLiteral("TfNakitAkisLst"), [] {
+    declareForm({.formClass = QStringLiteral("TFKURR")}, [] { return new TFKURR; });
+    declareForm({.formClass = QStringLiteral("TfNakitAkisLst")}, [] {
         auto* f = new TfNakitAkisLst;
         f->mastershow();
         return f;
     });
-    registerFormClass(QStringLiteral("Tfodemepln2List"), [] {
+    declareForm({.formClass = QStringLiteral("Tfodemepln2List")}, [] {
         auto* f = new Tfodemepln2List;
         f->MasterShow();
         return f;
@@ -62,25 +63,22 @@ void registerFinanceForms()
 // The cash reports and the cost-centre balances, as the menu's form classes.
 void registerCashReportForms()
 {
-    registerFormClass(QStringLiteral("Tfsorgunkasa"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsorgunkasa")}, [] {
         auto* f = new Tfsorgunkasa;
         f->FormShow();
         return f;
     });
-    registerFormClass(QStringLiteral("Tfsorgkasa"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsorgkasa")}, [] {
         auto* f = new Tfsorgkasa;
         f->FormShow();
         return f;
     });
-    registerFormClass(
-        QStringLiteral("Tfmasrafbaksor"),
-        [] {
-            auto* f = new Tfmasrafbaksor;
-            f->Tur = masrafbaksorTuru();
-            f->FormShow();
-            return f;
-        },
-        false);
+    declareForm({.formClass = QStringLiteral("Tfmasrafbaksor"), .mdiChild = false}, [] {
+        auto* f = new Tfmasrafbaksor;
+        f->Tur = masrafbaksorTuru();
+        f->FormShow();
+        return f;
+    });
 }
 
 } // namespace vx

@@ -1,7 +1,5 @@
 #include "framework/formregistry.h"
 
-#include "framework/u4menu.h"
-
 #include <map>
 
 namespace vx {
@@ -27,13 +25,17 @@ void declareForm(DeclaredForm form)
 {
     const QString name = form.declaration.formClass;
     registry()[name] = std::move(form);
-    // By name the form opens as the menu would, without the query-filter screen.
-    registerFormClass(name, [name]() -> QWidget* {
-        const DeclaredForm* f = declaredForm(name);
-        if (!f || !f->open) return nullptr;
-        QWidget* w = f->open(FormOptions{});
-        return w;
-    });
+}
+
+void declareForm(FormDeclaration declaration, std::function<QWidget*()> create)
+{
+    declareForm(DeclaredForm{std::move(declaration),
+                             [create = std::move(create)](const FormOptions&) { return create(); }, {}});
+}
+
+void undeclareForm(const QString& formClass)
+{
+    registry().erase(formClass);
 }
 
 const DeclaredForm* declaredForm(const QString& formClass)
@@ -93,8 +95,7 @@ ScopedFormOpener::~ScopedFormOpener()
     if (m_hadOne) {
         declareForm(m_saved);
     } else {
-        registry().erase(m_class);
-        unregisterFormClass(m_class);
+        undeclareForm(m_class);
     }
 }
 

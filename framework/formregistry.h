@@ -54,6 +54,7 @@ struct FormDeclaration {
     QString newRecordRight{};    // the module whose "INS" sub-right that new record needs
     bool newRecordMode = true;   // the new record opens in new-record mode (else
                                  // the list with the code)
+    bool mdiChild = true;        // u4FormAc shows it as an MDI child (else a window of its own)
 
     QString rightOfMenu() const { return menuModule.isEmpty() ? module : menuModule; }
 };
@@ -73,6 +74,11 @@ struct DeclaredForm {
 // codes and as the new-record form of its tables. A second declaration of a
 // class replaces the first.
 void declareForm(DeclaredForm form);
+// A form that opens with no options: `create` makes it (and shows it, when it
+// shows itself).
+void declareForm(FormDeclaration declaration, std::function<QWidget*()> create);
+// Leaves the registry: the class opens no more.
+void undeclareForm(const QString& formClass);
 const DeclaredForm* declaredForm(const QString& formClass);
 const DeclaredForm* formOfMenuCode(const QString& code);
 // The options of a code among the form's menu openings; nullptr for a plain menu code.

@@ -6,6 +6,7 @@
 #include "framework/belge.h"
 #include "framework/form1.h"
 #include "framework/formdizayn.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/mastdet2.h"
 #include "framework/mastgrid.h"
@@ -43,14 +44,14 @@ void registerFrameworkForms()
     s.timerTicketFlashTimer = timerTicketFlashTimer;
     s.TimerSaatTimer = TimerSaatTimer;
     s.tbTicketClick = tbTicketClick;
-    registerFormClass(QStringLiteral("Tfbelge"), [] { return new Tfbelge; });
-    registerFormClass(QStringLiteral("Tflistdizmas"), [] { return new Tflistdizmas; });
-    registerFormClass(QStringLiteral("TForm1"), [] { return new TForm1; });
-    registerFormClass(QStringLiteral("TfBaseFormDBMD"), [] { return new TfBaseFormDBMD; });
-    registerFormClass(QStringLiteral("Tfmastdet2"), [] { return new Tfmastdet2; });
-    registerFormClass(QStringLiteral("Tfmastdet2i"), [] { return new Tfmastdet2i; });
-    registerFormClass(QStringLiteral("TFmastgrid"), [] { return new TFmastgrid; });
-    registerFormClass(QStringLiteral("Tfpartema"), [] { return new Tfpartema; });
+    declareForm({.formClass = QStringLiteral("Tfbelge")}, [] { return new Tfbelge; });
+    declareForm({.formClass = QStringLiteral("Tflistdizmas")}, [] { return new Tflistdizmas; });
+    declareForm({.formClass = QStringLiteral("TForm1")}, [] { return new TForm1; });
+    declareForm({.formClass = QStringLiteral("TfBaseFormDBMD")}, [] { return new TfBaseFormDBMD; });
+    declareForm({.formClass = QStringLiteral("Tfmastdet2")}, [] { return new Tfmastdet2; });
+    declareForm({.formClass = QStringLiteral("Tfmastdet2i")}, [] { return new Tfmastdet2i; });
+    declareForm({.formClass = QStringLiteral("TFmastgrid")}, [] { return new TFmastgrid; });
+    declareForm({.formClass = QStringLiteral("Tfpartema")}, [] { return new Tfpartema; });
 }
 
 } // namespace vx

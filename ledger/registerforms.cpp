@@ -59,10 +59,10 @@ void registerLedgerForms()
     declareForm<TfGecmisDonem1>();
     registerEntegreBaglantiKodlari();
     registerDefterler();
-    registerFormClass(QStringLiteral("TfMasrafDurumRap"), [] { return new TfMasrafDurumRap; }, false);
-    registerFormClass(QStringLiteral("Tfmhmutabakatformu"), [] { return new Tfmhmutabakatformu; }, false);
-    registerFormClass(QStringLiteral("Tftoplufisbasimi"), [] { return new Tftoplufisbasimi; });
-    registerFormClass(QStringLiteral("Tfhesapkodbosliste"), [] { return new Tfhesapkodbosliste; });
+    declareForm({.formClass = QStringLiteral("TfMasrafDurumRap"), .mdiChild = false}, [] { return new TfMasrafDurumRap; });
+    declareForm({.formClass = QStringLiteral("Tfmhmutabakatformu"), .mdiChild = false}, [] { return new Tfmhmutabakatformu; });
+    declareForm({.formClass = QStringLiteral("Tftoplufisbasimi")}, [] { return new Tftoplufisbasimi; });
+    declareForm({.formClass = QStringLiteral("Tfhesapkodbosliste")}, [] { return new Tfhesapkodbosliste; });
     mhHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhHesapOzetiAc(kod, sahip); });
     mhMasrafHesapOzetiAcSeam().install([](const QString& kod, QWidget* sahip) { mhMasrafHesapOzetiAc(kod, sahip); });
     // The voucher form's F9: the movements an integrated voucher holds.

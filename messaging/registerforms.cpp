@@ -74,12 +74,12 @@ void registerMessagingForms()
     };
     declareForm<Tfsmshesap>();
     // The menu (3006) and the message timer open the message window by name.
-    registerFormClass(QStringLiteral("Tfmsgekr"), [] {
+    declareForm({.formClass = QStringLiteral("Tfmsgekr")}, [] {
         auto* f = new Tfmsgekr;
         f->FormShow();
         return f;
     });
-    registerFormClass(QStringLiteral("TfFaxCenter"), [] {
+    declareForm({.formClass = QStringLiteral("TfFaxCenter")}, [] {
         auto* f = new TfFaxCenter;
         f->mastershow();
         return f;
@@ -87,7 +87,7 @@ void registerMessagingForms()
     timerSeams().msg_refresh = [](QWidget* Form) {
         if (auto* f = qobject_cast<Tfmsgekr*>(Form)) f->msg_refresh();
     };
-    registerFormClass(QStringLiteral("Tfsmssor"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsmssor")}, [] {
         auto* f = new Tfsmssor;
         f->FormShow();
         return f;

@@ -1,5 +1,6 @@
 #include "organiser/registerforms.h"
 
+#include "framework/formregistry.h"
 #include "organiser/animsatici.h"
 #include "organiser/egitim.h"
 #include "organiser/egitimk.h"
@@ -36,8 +37,8 @@ void registerOrganiserForms()
     declareKaliteDof();
     declareKysbelge();
     declareKysbelgedagitim();
-    registerFormClass(QStringLiteral("Tfkalite_sistemklasorleri"), [] { return new Tfkalite_sistemklasorleri; });
-    registerFormClass(QStringLiteral("Tfkalite_dokumantakibi"), [] {
+    declareForm({.formClass = QStringLiteral("Tfkalite_sistemklasorleri")}, [] { return new Tfkalite_sistemklasorleri; });
+    declareForm({.formClass = QStringLiteral("Tfkalite_dokumantakibi")}, [] {
         auto* f = new Tfkalite_dokumantakibi;
         f->MasterShow();
         return f;

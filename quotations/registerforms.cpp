@@ -1,5 +1,6 @@
 #include "quotations/registerforms.h"
 
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "quotations/tanimlar.h"
 #include "quotations/teklifbirlestir.h"
@@ -18,7 +19,7 @@ void registerQuotationsForms()
     declareTeklif();
     declareSatisTanimlari();
     declareStokteklist();
-    registerFormClass(QStringLiteral("TfTeklifBirlestir"), [] { return new TfTeklifBirlestir; });
+    declareForm({.formClass = QStringLiteral("TfTeklifBirlestir")}, [] { return new TfTeklifBirlestir; });
     declareSiptakip();
     declareTekstep2();
     declarePrimtakibi();
@@ -26,7 +27,7 @@ void registerQuotationsForms()
                                  return pers_satanlzAc(o.sorgu, QStringLiteral("G"), QString());
                              }, {}});
     // By its name the report opens on the amount targets.
-    registerFormClass(QStringLiteral("Tfsatanalizsor"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsatanalizsor")}, [] {
         auto* f = new Tfsatanalizsor;
         f->Tur = QStringLiteral("G");
         f->MasterShow();

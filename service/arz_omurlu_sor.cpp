@@ -1,5 +1,6 @@
 #include "service/arz_omurlu_sor.h"
 
+#include "framework/formregistry.h"
 #include "framework/ortala.h"
 #include "framework/plainform.h"
 #include "core/dataset/keysetrows.h"
@@ -654,7 +655,7 @@ Tfarz_omurlu_sor* arz_omurlu_sorAc(const QString& EkipNo, const QString& Tur)
 
 void declareArzOmurluSor()
 {
-    registerFormClass(QStringLiteral("Tfarz_omurlu_sor"), [] {
+    declareForm({.formClass = QStringLiteral("Tfarz_omurlu_sor")}, [] {
         auto* f = new Tfarz_omurlu_sor;
         f->Tur = QStringLiteral("K");
         f->mastershow();

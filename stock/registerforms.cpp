@@ -1,5 +1,6 @@
 #include "stock/registerforms.h"
 
+#include "framework/formregistry.h"
 #include "stock/fiyatguncelleme.h"
 #include "stock/stok.h"
 #include "stock/stokarzkod.h"
@@ -32,18 +33,18 @@ void registerStockForms()
     declareSayim();
     declareRecete();
     declareEmir();
-    registerFormClass(QStringLiteral("Tfsdepodurum"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsdepodurum")}, [] {
         auto* f = new Tfsdepodurum;
         f->FormShow();
         return f;
     });
-    registerFormClass(QStringLiteral("Tfmalzihtlist"), [] {
+    declareForm({.formClass = QStringLiteral("Tfmalzihtlist")}, [] {
         auto* f = new Tfmalzihtlist;
         f->FormShow();
         return f;
     });
     u4FormDiziEkle(&Tfmalzihtlist::staticMetaObject);
-    registerFormClass(QStringLiteral("Tfrapstokortsatsure"), [] {
+    declareForm({.formClass = QStringLiteral("Tfrapstokortsatsure")}, [] {
         auto* f = new Tfrapstokortsatsure;
         f->FormShow();
         return f;
