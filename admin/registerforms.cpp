@@ -26,31 +26,29 @@
 
 namespace vx {
 
+void declareAdminMenuForms()
+{
+    declareMenuForm(QStringLiteral("Tfsordepodurum"),
+                    {opening(QStringLiteral("092202"), QStringLiteral("M_STOK_DEPOBAKIYE"))},
+                    [](const FormOptions&) -> QWidget* { return sordepodurumAc(QString()); });
+    declareMenuForm(QStringLiteral("TfBackupJob"), {opening(QStringLiteral("3211"), QStringLiteral("M_GNL_YEDEK"))},
+                    [](const FormOptions&) -> QWidget* { return backupdbAc(); });
+    declareMenuForm(QStringLiteral("Tfozlusozler"),
+                    {opening(QStringLiteral("311326"), QStringLiteral("M_TNM_OZLUSOZ"))},
+                    [](const FormOptions&) -> QWidget* { return ozlusozlerAc(); });
+}
+
 void registerAdminForms()
 {
     seams().LoginFrmAc = LoginFrmAc;
     registerCodeTableForms();
-    declareForm({.formClass = QStringLiteral("Tfsordepodurum")}, [] {
-        auto* f = new Tfsordepodurum;
-        f->MasterShow();
-        return f;
-    });
+    declareAdminMenuForms();
     declareForm({.formClass = QStringLiteral("Tfvadehesap")}, [] { return new Tfvadehesap; });
     declareForm({.formClass = QStringLiteral("Tfcarikart_temdeg")}, [] { return new Tfcarikart_temdeg; });
     declareForm({.formClass = QStringLiteral("TFhakkinda")}, [] { return new TFhakkinda; });
     declareForm({.formClass = QStringLiteral("Tfdevir")}, [] { return new Tfdevir; });
-    declareForm({.formClass = QStringLiteral("TfBackupJob")}, [] {
-        auto* f = new TfBackupJob;
-        f->MasterShow();
-        return f;
-    });
     // Its own window above the main window, not an MDI child.
     declareForm({.formClass = QStringLiteral("Tfozlusoz"), .mdiChild = false}, [] { return new Tfozlusoz(fmenu); });
-    declareForm({.formClass = QStringLiteral("Tfozlusozler")}, [] {
-        auto* f = new Tfozlusozler;
-        f->MasterShow();
-        return f;
-    });
     declareForm({.formClass = QStringLiteral("Tfyokodm")}, [] { return new Tfyokodm; });
     declareForm({.formClass = QStringLiteral("Tfkodaktarm")}, [] { return new Tfkodaktarm; });
     declareForm({.formClass = QStringLiteral("Tfdiger")}, [] { return new Tfdiger; });

@@ -70,6 +70,17 @@ std::vector<const DeclaredForm*> declaredForms()
     return out;
 }
 
+MenuOpening opening(const QString& code, const QString& module, QVariantMap ek)
+{
+    return MenuOpening{code, module, FormOptions{.ek = std::move(ek)}};
+}
+
+void declareMenuForm(const QString& formClass, std::vector<MenuOpening> openings,
+                     std::function<QWidget*(const FormOptions&)> open)
+{
+    declareForm(DeclaredForm{{.formClass = formClass, .menuOpenings = std::move(openings)}, std::move(open), {}});
+}
+
 MenuOpening kindThroughQuery(const QString& code, const QString& module, const QString& tur, const QString& ekran)
 {
     return MenuOpening{code, module, FormOptions{.sorgu = true, .tur = tur, .ekran = ekran}};
@@ -103,6 +114,27 @@ QWidget* openDeclaredForm(const QString& formClass, const FormOptions& options)
 {
     const DeclaredForm* f = declaredForm(formClass);
     return f && f->open ? f->open(options) : nullptr;
+}
+
+namespace {
+
+std::map<QString, std::function<void()>>& routines()
+{
+    static std::map<QString, std::function<void()>> all;
+    return all;
+}
+
+} // namespace
+
+void declareRoutine(const QString& name, std::function<void()> run)
+{
+    routines()[name] = std::move(run);
+}
+
+std::function<void()> declaredRoutine(const QString& name)
+{
+    const auto it = routines().find(name);
+    return it == routines().end() ? std::function<void()>() : it->second;
 }
 
 QWidget* openNewRecordForm(const DeclaredForm& form, const QString& Condition, const QString& Code,

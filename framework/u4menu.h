@@ -64,8 +64,9 @@ void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries);
 void u4menuyap(bool MainMenuToo);
 
 // Creates a declared form (framework/formregistry.h) by its class: modal shows it through
-// the dialog host and frees it afterwards; otherwise it is shown as an MDI child (or a window of its own) that frees itself when
-// closed. A class no module declared opens nothing.
+// the dialog host and frees it afterwards; otherwise it is shown as an MDI child (or a
+// window of its own, as its declaration says) that frees itself when closed. A class no
+// module declared opens nothing.
 void u4FormAc(const QString& FormClass, bool Modal);
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "messaging/registerforms.h"
 
 #include "core/openroutines.h"
+#include "framework/menu.h"
 #include "framework/menutimers.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"
@@ -23,6 +24,23 @@
 #include "messaging/worddokum.h"
 
 namespace vx {
+
+namespace {
+
+// The menu codes that open these forms, each under its own right.
+void declareMenuForms()
+{
+    declareMenuForm(QStringLiteral("TfMailCenter"), {opening(QStringLiteral("3001"), QStringLiteral("M_ILET_MAIL"))},
+                    [](const FormOptions&) -> QWidget* { return MailCenterAc(); });
+    // A message to type, to no one chosen yet.
+    declareMenuForm(QStringLiteral("Tfsendsms"), {opening(QStringLiteral("3002"), QStringLiteral("M_ILET_SMS"))},
+                    [](const FormOptions&) -> QWidget* {
+                        return sendsmsAc({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0,
+                                         0, 0, fmenu, false);
+                    });
+}
+
+} // namespace
 
 void registerMessagingForms()
 {
@@ -92,6 +110,7 @@ void registerMessagingForms()
         f->FormShow();
         return f;
     });
+    declareMenuForms();
 }
 
 } // namespace vx

@@ -380,10 +380,18 @@ Tfpers* persAc(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QS
 
 void declarePers()
 {
+    // The menu's staff and authorised-service cards ("kartTipi"), through the query-filter screen.
+    FormDeclaration d = Tfpers::declaration();
+    const auto kind = [](const char* code, const char* module, const char* kartTipi) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .ek = {{QStringLiteral("kartTipi"), QLatin1String(kartTipi)}}}};
+    };
+    d.menuOpenings = {kind("0302", "M_YPER_KART", "S"), kind("2301", "M_PERS_KART", "K")};
     // A typed personnel code that is not a card: a new staff card with that code.
-    declareForm(DeclaredForm{Tfpers::declaration(),
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
-                                 return persAc(QStringLiteral("K"), o.sorgu, o.yeni, o.liste, o.kod, o.filtre);
+                                 return persAc(o.ek.value(QStringLiteral("kartTipi"), QStringLiteral("K")).toString(),
+                                               o.sorgu, o.yeni, o.liste, o.kod, o.filtre);
                              },
                              [](const QString&, const QString& code, const QString&, QWidget*) -> QWidget* {
                                  return persAc(QStringLiteral("K"), false, true, QString(), code, QString());

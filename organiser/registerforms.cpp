@@ -23,6 +23,17 @@
 
 namespace vx {
 
+namespace {
+
+// The menu codes that open these forms, each under its own right.
+void declareMenuForms()
+{
+    declareMenuForm(QStringLiteral("Tfamyworkday"), {opening(QStringLiteral("3012"), QStringLiteral("M_MYWORKDAY"))},
+                    [](const FormOptions&) -> QWidget* { return amyworkdayAc(); });
+}
+
+} // namespace
+
 void registerOrganiserForms()
 {
     // The organiser's forms declare themselves here as they come, and install the open
@@ -38,11 +49,9 @@ void registerOrganiserForms()
     declareKysbelge();
     declareKysbelgedagitim();
     declareForm({.formClass = QStringLiteral("Tfkalite_sistemklasorleri")}, [] { return new Tfkalite_sistemklasorleri; });
-    declareForm({.formClass = QStringLiteral("Tfkalite_dokumantakibi")}, [] {
-        auto* f = new Tfkalite_dokumantakibi;
-        f->MasterShow();
-        return f;
-    });
+    declareMenuForm(QStringLiteral("Tfkalite_dokumantakibi"),
+                    {opening(QStringLiteral("251201"), QStringLiteral("M_KALITE_DOKTAKIP"))},
+                    [](const FormOptions&) -> QWidget* { return kalite_dokumantakibiAc(); });
     declareToplantitakibi();
     declareSeyahat();
     declareEvrakt();
@@ -50,6 +59,7 @@ void registerOrganiserForms()
     declareEgitimk();
     declareTicketuyari();
     declareAmyworkday();
+    declareMenuForms();
 }
 
 } // namespace vx

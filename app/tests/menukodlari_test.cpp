@@ -162,8 +162,10 @@ protected:
         firm->createTables({QStringLiteral("YETKI"), QStringLiteral("PARL"), QStringLiteral("KULLAN"), QStringLiteral("YMSGSRV")});
         scope = std::make_unique<vx::testing::SessionScope>(firm->db(), QStringLiteral("17"));
         window = std::make_unique<Tfmenu>();
-        for (const char* cls : {"Tfmsgekr", "TfEkipYetki"}) declareForm({.formClass = QString::fromLatin1(cls)}, [] { return new QWidget; });
-        for (const char* cls : {"Tfyetkihak", "Tfparl"}) declareForm({.formClass = QString::fromLatin1(cls)}, [] { return new QDialog; });
+        for (const char* cls : {"Tfmsgekr", "TfEkipYetki"})
+            declareForm({.formClass = QString::fromLatin1(cls)}, [] { return new QWidget; });
+        for (const char* cls : {"Tfyetkihak", "Tfparl"})
+            declareForm({.formClass = QString::fromLatin1(cls)}, [] { return new QDialog; });
     }
     void TearDown() override
     {

@@ -395,6 +395,22 @@ TEST_F(U4MenuTest, AStandInOpenerHoldsForItsScopeOnly)
     EXPECT_EQ(declaredForm(QStringLiteral("Tfyeni")), nullptr);
 }
 
+// A routine declared by name runs by that name; a second declaration replaces the first, and a
+// name nobody declared runs nothing.
+TEST_F(U4MenuTest, ARoutineRunsByTheNameItWasDeclaredUnder)
+{
+    QStringList ran;
+    EXPECT_FALSE(declaredRoutine(QStringLiteral("denemeRutini")));
+    declareRoutine(QStringLiteral("denemeRutini"), [&ran] { ran << QStringLiteral("ilk"); });
+    declareRoutine(QStringLiteral("digerRutin"), [&ran] { ran << QStringLiteral("diğer"); });
+    declaredRoutine(QStringLiteral("denemeRutini"))();
+    declareRoutine(QStringLiteral("denemeRutini"), [&ran] { ran << QStringLiteral("yeni"); });
+    declaredRoutine(QStringLiteral("denemeRutini"))();
+    declaredRoutine(QStringLiteral("digerRutin"))();
+    EXPECT_EQ(ran, QStringList({"ilk", "yeni", "diğer"}));
+    EXPECT_FALSE(declaredRoutine(QStringLiteral("Denemerutini")));
+}
+
 // Shows modal dialogs for real, as the program's host does.
 class ShowingHost : public vx::testing::ScriptedDialogHost {
 public:
