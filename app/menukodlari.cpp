@@ -106,7 +106,8 @@ MenuCode declared(const char* code)
     const DeclaredForm* f = formOfMenuCode(c);
     if (!f) return waiting(code, "", "a declared form");
     const QString cls = f->declaration.formClass;
-    // A document of one kind: the code's own right and options; the main window its caller.
+    // An opening of its own (a document of one kind, a report on one kind): the code's own
+    // right and options; the main window its caller.
     if (const MenuOpening* m = menuOpening(*f, c)) {
         const FormOptions options = m->options;
         return MenuCode{c, m->module,
