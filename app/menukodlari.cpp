@@ -129,39 +129,6 @@ MenuCode declared(const char* code)
                     QString()};
 }
 
-// The account card of a kind, through the query dialog, listing that kind.
-MenuCode accountCard(const char* code, const char* module, const char* kind)
-{
-    const QString k = QString::fromLatin1(kind);
-    return run(code, module, [k] { carikart2AcSeam()(k, true, 0, true, QString(), false, QString(), QString(), fmenu); });
-}
-
-// The bank-account cards of a kind, through the query dialog.
-MenuCode bankCard(const char* code, const char* module, const char* kind)
-{
-    const QString k = QString::fromLatin1(kind);
-    MenuCode c = run(code, module, [k] { bankaAcSeam()(k, true, false, QString(), QString(), QString()); });
-    c.formClass = QStringLiteral("Tfbanka");
-    return c;
-}
-
-// The bank movements, in bank or credit-card mode.
-MenuCode bankMovements(const char* code, const char* module, int mode)
-{
-    MenuCode c = run(code, module, [mode] { bnkh01AcSeam()(QString(), mode, 0, QString(), QString()); });
-    c.formClass = QStringLiteral("Tfbnkh01");
-    return c;
-}
-
-// The cheque slip: a new slip of a kind, or with no kind the list of all slips.
-MenuCode chequeSlip(const char* code, const char* module, const char* kind)
-{
-    const QString k = QString::fromLatin1(kind);
-    MenuCode c = run(code, module, [k] { cekAcSeam()(!k.isEmpty(), k, QString(), QString()); });
-    c.formClass = QStringLiteral("Tfcek");
-    return c;
-}
-
 // The parameters may have changed the message timer: set it again as the login does. A
 // blank period leaves it off rather than firing without pause.
 void parametreler()
@@ -267,7 +234,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("021621"),
         form("021622", "M_SRV_AYLIKPRIM", "Tfayliksorservisprim", kModal),
         // Yetkili Servis
-        accountCard("0301", "M_YSER_KART", "S"),
+        declared("0301"),
         declared("0302"),
         declared("0303"),
         declared("0305"),
@@ -371,8 +338,8 @@ std::vector<MenuCode> buildMenuCodes()
             gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,
                                QString(), QString());
         }),
-        accountCard("1307", "M_PZR_KART", "P"),
-        accountCard("1308", "M_PZR_YETKILIKISI", "Y"),
+        declared("1307"),
+        declared("1308"),
         declared("1310"),
         declared("1311"),
         report("131301", "R_PZR_KARTLIS2", "M_PZR_KARTLIS2"),
@@ -393,9 +360,7 @@ std::vector<MenuCode> buildMenuCodes()
         form("1406", "M_TEKLIF_BIRLESTIR", "TfTeklifBirlestir", kNonModal),
         declared("1408"),
         declared("1410"),
-        run("1411", "M_FIRSAT", [] {
-            firsatAcSeam()(true, false, QString(), 0, 0, QString(), QString(), session().OturumTarihi, fmenu);
-        }),
+        declared("1411"),
         declared("1412"),
         declared("141901"),
         declared("141902"),
@@ -427,22 +392,22 @@ std::vector<MenuCode> buildMenuCodes()
         // Finans
         declared("1602"),
         declared("1603"),
-        accountCard("1605", "M_CARI_KART", "K"),
-        accountCard("1606", "M_BAYI_KART", "B"),
-        accountCard("1607", "M_CARI_KISILER", "Y"),
+        declared("1605"),
+        declared("1606"),
+        declared("1607"),
         runForm("1608", "M_CARI_AKTIVITE", "Tfgorusmeler", [] {
             gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,
                                QString(), QString());
         }),
         declared("161101"),
-        bankMovements("161102", "M_BANKA_HAREKET", 0),
-        bankCard("161103", "M_BANKA_KARTLARI", "B"),
+        declared("161102"),
+        declared("161103"),
         declared("161201"),
-        bankMovements("161202", "M_BANKA_KKHAREKET", 1),
-        bankCard("161203", "M_KREDI_KART", "K"),
+        declared("161202"),
+        declared("161203"),
         declared("161301"),
         declared("161302"),
-        bankCard("161303", "M_BNKREDI_KART", "R"),
+        declared("161303"),
         declared("161501"),
         declared("161502"),
         declared("161503"),
@@ -480,22 +445,22 @@ std::vector<MenuCode> buildMenuCodes()
         report("180401", "R_MASRAF_LISTE", "M_MASRAF_LISTE"),
         report("180402", "R_MASAVANS_LISTE", "M_MASAVANS_LISTE"),
         // Çek/Senet
-        chequeSlip("190101", "M_CEK_51", "51"),
-        chequeSlip("190102", "M_CEK_52", "52"),
-        chequeSlip("190103", "M_CEK_53", "53"),
-        chequeSlip("19010401", "M_CEK_55", "55"),
-        chequeSlip("19010402", "M_CEK_56", "56"),
-        chequeSlip("19010403", "M_CEK_57", "57"),
-        chequeSlip("19010404", "M_CEK_58", "58"),
-        chequeSlip("19010405", "M_CEK_59", "59"),
-        chequeSlip("19010406", "M_CEK_60", "60"),
-        chequeSlip("19010407", "M_CEK_61", "61"),
-        chequeSlip("19010408", "M_CEK_62", "62"),
-        chequeSlip("19010409", "M_CEK_63", "63"),
-        chequeSlip("19010410", "M_CEK_68", "68"),
-        chequeSlip("19010501", "M_CEK_64", "64"),
-        chequeSlip("19010502", "M_CEK_65", "65"),
-        chequeSlip("1902", "M_CEK_ESKI_BORDRO", ""),
+        declared("190101"),
+        declared("190102"),
+        declared("190103"),
+        declared("19010401"),
+        declared("19010402"),
+        declared("19010403"),
+        declared("19010404"),
+        declared("19010405"),
+        declared("19010406"),
+        declared("19010407"),
+        declared("19010408"),
+        declared("19010409"),
+        declared("19010410"),
+        declared("19010501"),
+        declared("19010502"),
+        declared("1902"),
         declared("1904"),
         form("190601", "M_CEK_LISTE", "Tfsormuscek", kNonModal),
         declared("190602"),

@@ -1028,7 +1028,10 @@ Tffirsat* firsatAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, i
 
 void declareFirsat()
 {
-    declareForm(DeclaredForm{Tffirsat::declaration(),
+    // The menu's opportunities through the query-filter screen.
+    FormDeclaration d = Tffirsat::declaration();
+    d.menuOpenings = {{QStringLiteral("1411"), QStringLiteral("M_FIRSAT"), {.sorgu = true}}};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  return firsatAc(o.sorgu, o.yeni, o.filtre, 0, 0, o.liste, QString(),
                                                  session().OturumTarihi, o.owner);

@@ -150,9 +150,18 @@ Tfbanka* bankaAc(const QString& Tur, bool SorguModu, bool YeniKayitModu, const Q
 
 void declareBanka()
 {
-    declareForm(DeclaredForm{Tfbanka::declaration(),
+    // The menu's bank, credit-card and credit accounts ("tur"), through the query-filter screen.
+    FormDeclaration d = Tfbanka::declaration();
+    const auto kind = [](const char* code, const char* module, const char* tur) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .ek = {{QStringLiteral("tur"), QLatin1String(tur)}}}};
+    };
+    d.menuOpenings = {kind("161103", "M_BANKA_KARTLARI", "B"), kind("161203", "M_KREDI_KART", "K"),
+                      kind("161303", "M_BNKREDI_KART", "R")};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
-                                 return bankaAc(QStringLiteral("B"), o.sorgu, o.yeni, o.filtre, o.kod, o.liste);
+                                 return bankaAc(o.ek.value(QStringLiteral("tur"), QStringLiteral("B")).toString(), o.sorgu,
+                                                o.yeni, o.filtre, o.kod, o.liste);
                              },
                              [](const QString&, const QString& kod, const QString&, QWidget*) -> QWidget* {
                                  return bankaAc(QStringLiteral("B"), false, true, QString(), kod, QString());

@@ -283,8 +283,15 @@ Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& Sa
 
 void declareBnkh01()
 {
-    declareForm(DeclaredForm{Tfbnkh01::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return bnkh01Ac(QString(), 0, 0, o.filtre, QString()); },
+    // The menu's bank movements, or with "krediKartiModu" the credit-card movements.
+    FormDeclaration d = Tfbnkh01::declaration();
+    d.menuOpenings = {opening(QStringLiteral("161102"), QStringLiteral("M_BANKA_HAREKET"), {{QStringLiteral("krediKartiModu"), 0}}),
+                      opening(QStringLiteral("161202"), QStringLiteral("M_BANKA_KKHAREKET"), {{QStringLiteral("krediKartiModu"), 1}})};
+    declareForm(DeclaredForm{d,
+                             [](const FormOptions& o) -> QWidget* {
+                                 return bnkh01Ac(QString(), o.ek.value(QStringLiteral("krediKartiModu"), 0).toInt(), 0,
+                                                 o.filtre, QString());
+                             },
                              {}});
     bnkh01AcSeam().install([](const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
                               const QString& Diger3) { bnkh01Ac(Diger, KrediKartiModu, Diger2, SabitFiltre, Diger3); });
