@@ -334,10 +334,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("1301"),
         declared("1302"),
         form("1304", "M_PZR_AKTYONET", "Tfaktyonet2", kNonModal),
-        runForm("1306", "M_PZR_AKTBILGI", "Tfgorusmeler", [] {
-            gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,
-                               QString(), QString());
-        }),
+        declared("1306"),
         declared("1307"),
         declared("1308"),
         declared("1310"),
@@ -395,10 +392,7 @@ std::vector<MenuCode> buildMenuCodes()
         declared("1605"),
         declared("1606"),
         declared("1607"),
-        runForm("1608", "M_CARI_AKTIVITE", "Tfgorusmeler", [] {
-            gorusmelerAcSeam()(true, false, QString(), 0, QString(), QString(), QString(), nullptr, 0, 0, 0, 0, 0, 0,
-                               QString(), QString());
-        }),
+        declared("1608"),
         declared("161101"),
         declared("161102"),
         declared("161103"),

@@ -835,7 +835,11 @@ Tfgorusmeler* gorusmelerAc(bool SorguModu, bool YeniKayit, const QString& SabitF
 
 void declareGorusmeler()
 {
-    declareForm(DeclaredForm{Tfgorusmeler::declaration(),
+    // The menu's activities of the marketing and of the accounts, through the query-filter screen.
+    FormDeclaration d = Tfgorusmeler::declaration();
+    d.menuOpenings = {{QStringLiteral("1306"), QStringLiteral("M_PZR_AKTBILGI"), {.sorgu = true}},
+                      {QStringLiteral("1608"), QStringLiteral("M_CARI_AKTIVITE"), {.sorgu = true}}};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  return gorusmelerAc(o.sorgu, o.yeni, o.filtre, 0, QString(), QString(), QString(),
                                                      o.owner, 0, 0, 0, 0, 0, 0, o.liste, o.kod);
