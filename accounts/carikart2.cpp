@@ -696,14 +696,30 @@ Tfcarikart2* carikart2Ac(const QString& KartTipi, bool SorguModu, int YeniKayitM
 
 void declareCarikart2()
 {
-    // A typed account code: a prospect from the phone notes, meetings and quotations, else an account.
-    declareForm<Tfcarikart2>([](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
-        const QString name = owner ? owner->objectName() : QString();
-        const bool prospect = name == QLatin1String("TfIstakipTel") || name == QLatin1String("Tfgorusmeler")
-                              || name == QLatin1String("Tfteklif");
-        return carikart2Ac(prospect ? QStringLiteral("P") : QStringLiteral("K"), false, 1, false, QString(), false, code,
-                           QString(), owner);
-    });
+    // The menu's cards of a kind ("kartTipi"), through the query-filter screen, listing that kind.
+    FormDeclaration d = Tfcarikart2::declaration();
+    const auto kind = [](const char* code, const char* module, const char* kartTipi) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .ek = {{QStringLiteral("kartTipi"), QLatin1String(kartTipi)}}}};
+    };
+    d.menuOpenings = {kind("0301", "M_YSER_KART", "S"),  kind("1307", "M_PZR_KART", "P"),
+                      kind("1308", "M_PZR_YETKILIKISI", "Y"), kind("1605", "M_CARI_KART", "K"),
+                      kind("1606", "M_BAYI_KART", "B"), kind("1607", "M_CARI_KISILER", "Y")};
+    declareForm(DeclaredForm{
+        d,
+        [](const FormOptions& o) -> QWidget* {
+            if (!o.ek.contains(QStringLiteral("kartTipi"))) return openForm<Tfcarikart2>(o);
+            return carikart2Ac(o.ek.value(QStringLiteral("kartTipi")).toString(), o.sorgu, 0, true, o.filtre, false,
+                               o.kod, QString(), o.owner);
+        },
+        // A typed account code: a prospect from the phone notes, meetings and quotations, else an account.
+        [](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
+            const QString name = owner ? owner->objectName() : QString();
+            const bool prospect = name == QLatin1String("TfIstakipTel") || name == QLatin1String("Tfgorusmeler")
+                                  || name == QLatin1String("Tfteklif");
+            return carikart2Ac(prospect ? QStringLiteral("P") : QStringLiteral("K"), false, 1, false, QString(), false,
+                               code, QString(), owner);
+        }});
     carikart2AcSeam().install([](const QString& KartTipi, bool SorguModu, int YeniKayitModu, bool CKPFiltre,
                                  const QString& SabitFiltre, bool ListeGizle, const QString& Kod, const QString& UstKod,
                                  QWidget* Sahip) {

@@ -18,6 +18,7 @@
 #include "admin/loginfrm.h"
 #include "admin/yetkihak.h"
 #include "admin/yokodm.h"
+#include "framework/formregistry.h"
 #include "framework/menu.h"
 #include "framework/menutimers.h"
 #include "framework/seams.h"
@@ -25,46 +26,44 @@
 
 namespace vx {
 
+void declareAdminMenuForms()
+{
+    declareMenuForm(QStringLiteral("Tfsordepodurum"),
+                    {opening(QStringLiteral("092202"), QStringLiteral("M_STOK_DEPOBAKIYE"))},
+                    [](const FormOptions&) -> QWidget* { return sordepodurumAc(QString()); });
+    declareMenuForm(QStringLiteral("TfBackupJob"), {opening(QStringLiteral("3211"), QStringLiteral("M_GNL_YEDEK"))},
+                    [](const FormOptions&) -> QWidget* { return backupdbAc(); });
+    declareMenuForm(QStringLiteral("Tfozlusozler"),
+                    {opening(QStringLiteral("311326"), QStringLiteral("M_TNM_OZLUSOZ"))},
+                    [](const FormOptions&) -> QWidget* { return ozlusozlerAc(); });
+}
+
 void registerAdminForms()
 {
     seams().LoginFrmAc = LoginFrmAc;
     registerCodeTableForms();
-    registerFormClass(QStringLiteral("Tfsordepodurum"), [] {
-        auto* f = new Tfsordepodurum;
-        f->MasterShow();
-        return f;
-    });
-    registerFormClass(QStringLiteral("Tfvadehesap"), [] { return new Tfvadehesap; });
-    registerFormClass(QStringLiteral("Tfcarikart_temdeg"), [] { return new Tfcarikart_temdeg; });
-    registerFormClass(QStringLiteral("TFhakkinda"), [] { return new TFhakkinda; });
-    registerFormClass(QStringLiteral("Tfdevir"), [] { return new Tfdevir; });
-    registerFormClass(QStringLiteral("TfBackupJob"), [] {
-        auto* f = new TfBackupJob;
-        f->MasterShow();
-        return f;
-    });
+    declareAdminMenuForms();
+    declareForm({.formClass = QStringLiteral("Tfvadehesap")}, [] { return new Tfvadehesap; });
+    declareForm({.formClass = QStringLiteral("Tfcarikart_temdeg")}, [] { return new Tfcarikart_temdeg; });
+    declareForm({.formClass = QStringLiteral("TFhakkinda")}, [] { return new TFhakkinda; });
+    declareForm({.formClass = QStringLiteral("Tfdevir")}, [] { return new Tfdevir; });
     // Its own window above the main window, not an MDI child.
-    registerFormClass(QStringLiteral("Tfozlusoz"), [] { return new Tfozlusoz(fmenu); }, false);
-    registerFormClass(QStringLiteral("Tfozlusozler"), [] {
-        auto* f = new Tfozlusozler;
-        f->MasterShow();
-        return f;
-    });
-    registerFormClass(QStringLiteral("Tfyokodm"), [] { return new Tfyokodm; });
-    registerFormClass(QStringLiteral("Tfkodaktarm"), [] { return new Tfkodaktarm; });
-    registerFormClass(QStringLiteral("Tfdiger"), [] { return new Tfdiger; });
-    registerFormClass(QStringLiteral("TfLogViewList"), [] { return new TfLogViewList; });
+    declareForm({.formClass = QStringLiteral("Tfozlusoz"), .mdiChild = false}, [] { return new Tfozlusoz(fmenu); });
+    declareForm({.formClass = QStringLiteral("Tfyokodm")}, [] { return new Tfyokodm; });
+    declareForm({.formClass = QStringLiteral("Tfkodaktarm")}, [] { return new Tfkodaktarm; });
+    declareForm({.formClass = QStringLiteral("Tfdiger")}, [] { return new Tfdiger; });
+    declareForm({.formClass = QStringLiteral("TfLogViewList")}, [] { return new TfLogViewList; });
     seams().LogListAc = [] { LogListAc(); };
-    registerFormClass(QStringLiteral("Tfparl"), [] { return new Tfparl(fmenu); }, false);
-    registerFormClass(QStringLiteral("Tfkullan"), [] {
+    declareForm({.formClass = QStringLiteral("Tfparl"), .mdiChild = false}, [] { return new Tfparl(fmenu); });
+    declareForm({.formClass = QStringLiteral("Tfkullan")}, [] {
         auto* f = new Tfkullan;
         f->MasterShow();
         return f;
     });
-    registerFormClass(QStringLiteral("Tffirma"), [] { return new Tffirma; });
+    declareForm({.formClass = QStringLiteral("Tffirma")}, [] { return new Tffirma; });
     // Shown modally by the menu, above the main window.
-    registerFormClass(QStringLiteral("Tfyetkihak"), [] { return new Tfyetkihak(fmenu); }, false);
-    registerFormClass(QStringLiteral("Tfdonem"), [] {
+    declareForm({.formClass = QStringLiteral("Tfyetkihak"), .mdiChild = false}, [] { return new Tfyetkihak(fmenu); });
+    declareForm({.formClass = QStringLiteral("Tfdonem")}, [] {
         auto* f = new Tfdonem;
         f->MasterShow();
         return f;

@@ -16,8 +16,11 @@ struct MenuCode {
     std::function<void()> action;
     QString waitsFor{};
     // The form class the action opens through u4FormAc, when it does: the code opens
-    // something only once a module has registered that class.
+    // something only once a module has declared that class.
     QString formClass{};
+    // The declared routine the code runs (framework/formregistry.h), when it runs one: the
+    // code does something only once that routine is declared.
+    QString routine{};
 };
 
 // Every code the dispatcher knows, in menu-code order.

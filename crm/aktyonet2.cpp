@@ -229,7 +229,7 @@ void Tfaktyonet2::keyPressEvent(QKeyEvent* e)
 
 void declareAktyonet()
 {
-    registerFormClass(QStringLiteral("Tfaktyonet2"), [] { return new Tfaktyonet2; });
+    declareForm({.formClass = QStringLiteral("Tfaktyonet2")}, [] { return new Tfaktyonet2; });
     declareForm<Tfaktyonetsorgu>();
 }
 

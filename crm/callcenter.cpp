@@ -613,7 +613,7 @@ void Tfcallcenter::closeEvent(QCloseEvent* e)
 
 void declareCallcenter()
 {
-    registerFormClass(QStringLiteral("Tfcallcenter"), [] { return new Tfcallcenter; });
+    declareForm({.formClass = QStringLiteral("Tfcallcenter")}, [] { return new Tfcallcenter; });
 }
 
 } // namespace vx

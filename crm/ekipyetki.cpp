@@ -5,6 +5,7 @@
 #include "core/dmderi.h"
 #include "core/ui/u4fmsg.h"
 #include "fieldteams/teamrights.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -306,7 +307,7 @@ void TfEkipYetki::YetkiKopyalaClick()
 
 void declareEkipYetki()
 {
-    registerFormClass(QStringLiteral("TfEkipYetki"), [] { return new TfEkipYetki; });
+    declareForm({.formClass = QStringLiteral("TfEkipYetki")}, [] { return new TfEkipYetki; });
 }
 
 } // namespace vx

@@ -1061,9 +1061,10 @@ Tffirsat* firsatAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, i
 
 void declareFirsat()
 {
-    declareForm(DeclaredForm{Tffirsat::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return firsatFormu(o, 0, 0); }, {}});
-    // The menu's row still reaches the form through its seam.
+    // The menu's opportunities through the query-filter screen.
+    FormDeclaration d = Tffirsat::declaration();
+    d.menuOpenings = {{QStringLiteral("1411"), QStringLiteral("M_FIRSAT"), {.sorgu = true}}};
+    declareForm(DeclaredForm{d, [](const FormOptions& o) -> QWidget* { return firsatFormu(o, 0, 0); }, {}});
     firsatAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int, int,
                               const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip) {
         openDeclaredForm(QStringLiteral("Tffirsat"), {.sorgu = SorguModu,

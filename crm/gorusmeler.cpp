@@ -883,8 +883,11 @@ Tfgorusmeler* gorusmelerAc(bool SorguModu, bool YeniKayit, const QString& SabitF
 
 void declareGorusmeler()
 {
-    declareForm(DeclaredForm{Tfgorusmeler::declaration(), aktiviteAc, {}});
-    // The menu's rows still reach the form through its seam.
+    // The menu's activities of the marketing and of the accounts, through the query-filter screen.
+    FormDeclaration d = Tfgorusmeler::declaration();
+    d.menuOpenings = {{QStringLiteral("1306"), QStringLiteral("M_PZR_AKTBILGI"), {.sorgu = true}},
+                      {QStringLiteral("1608"), QStringLiteral("M_CARI_AKTIVITE"), {.sorgu = true}}};
+    declareForm(DeclaredForm{d, aktiviteAc, {}});
     gorusmelerAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
                                   const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
                                   double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,

@@ -1,5 +1,6 @@
 #include "fieldteams/gunhes.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -283,7 +284,7 @@ void Tfgunhes::keyPressEvent(QKeyEvent* e)
 
 void declareGunhes()
 {
-    registerFormClass(QStringLiteral("Tfgunhes"), [] { return new Tfgunhes; });
+    declareForm({.formClass = QStringLiteral("Tfgunhes")}, [] { return new Tfgunhes; });
 }
 
 } // namespace vx

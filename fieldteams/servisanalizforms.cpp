@@ -13,29 +13,27 @@ namespace vx {
 
 namespace {
 
-template <class F>
-void mdiSinifi(const char* ad)
+// An analysis the menu opens under its code's right, through its own open routine.
+template <class F, F* (*Ac)()>
+void menuSinifi(const char* ad, const char* kod, const char* modul)
 {
-    registerFormClass(QLatin1String(ad), [] {
-        auto* f = new F;
-        f->MasterShow();
-        return f;
-    });
+    declareMenuForm(QLatin1String(ad), {opening(QLatin1String(kod), QLatin1String(modul))},
+                    [](const FormOptions&) -> QWidget* { return Ac(); });
 }
 
 template <class F>
 void modalSinif(const char* ad)
 {
-    registerFormClass(QLatin1String(ad), [] { return new F; }, false);
+    declareForm({.formClass = QLatin1String(ad), .mdiChild = false}, [] { return new F; });
 }
 
 } // namespace
 
 void declareServisAnalizForms()
 {
-    mdiSinifi<TfArz_CevapSure>("TfArz_CevapSure");
-    mdiSinifi<TfArizaKodAnaliz>("TfArizaKodAnaliz");
-    mdiSinifi<Tfrapservisprim>("Tfrapservisprim");
+    menuSinifi<TfArz_CevapSure, Arz_CevapSureAc>("TfArz_CevapSure", "021619", "M_SRV_CEVAPSURE");
+    menuSinifi<TfArizaKodAnaliz, ArizaKodAnalizAc>("TfArizaKodAnaliz", "021609", "M_SRV_ARIZAKODANALIZ");
+    menuSinifi<Tfrapservisprim, rapservisprimAc>("Tfrapservisprim", "021621", "M_SRV_PRIMRAPOR");
     modalSinif<Tfayliksorservisprim>("Tfayliksorservisprim");
     modalSinif<Tfarz_calisilmayanmusteri>("Tfarz_calisilmayanmusteri");
     modalSinif<Tfkulmalserfis>("Tfkulmalserfis");

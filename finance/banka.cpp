@@ -154,7 +154,15 @@ Tfbanka* bankaAc(const QString& Tur, bool SorguModu, bool YeniKayitModu, const Q
 
 void declareBanka()
 {
-    declareForm(DeclaredForm{Tfbanka::declaration(),
+    // The menu's bank, credit-card and credit accounts (their kind), through the query-filter screen.
+    FormDeclaration d = Tfbanka::declaration();
+    const auto kind = [](const char* code, const char* module, const char* tur) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .tur = QLatin1String(tur)}};
+    };
+    d.menuOpenings = {kind("161103", "M_BANKA_KARTLARI", "B"), kind("161203", "M_KREDI_KART", "K"),
+                      kind("161303", "M_BNKREDI_KART", "R")};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  // tur the kind ("B" when none), kod the code of a new card.
                                  return bankaAc(o.tur, o.sorgu, o.yeni, o.filtre, o.kod, o.liste, o.parametreler);

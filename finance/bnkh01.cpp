@@ -284,7 +284,11 @@ Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& Sa
 
 void declareBnkh01()
 {
-    declareForm(DeclaredForm{Tfbnkh01::declaration(),
+    // The menu's bank movements, or with "KrediKartiModu" 1 the credit-card movements.
+    FormDeclaration d = Tfbnkh01::declaration();
+    d.menuOpenings = {opening(QStringLiteral("161102"), QStringLiteral("M_BANKA_HAREKET"), {{QStringLiteral("KrediKartiModu"), 0}}),
+                      opening(QStringLiteral("161202"), QStringLiteral("M_BANKA_KKHAREKET"), {{QStringLiteral("KrediKartiModu"), 1}})};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  // KrediKartiModu: 1 the credit-card movements, 0 the bank's.
                                  return bnkh01Ac(QString(), o.ek.value(QStringLiteral("KrediKartiModu")).toInt(), 0,

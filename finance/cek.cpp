@@ -861,7 +861,22 @@ Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& Sabit
 
 void declareCek()
 {
-    declareForm(DeclaredForm{Tfcek::declaration(),
+    // The menu's slips: a new slip of a kind, or with no kind the list of all.
+    FormDeclaration d = Tfcek::declaration();
+    const auto slip = [](const char* code, const char* module, const char* kind) {
+        const QString k = QLatin1String(kind);
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.yeni = !k.isEmpty(), .tur = k}};
+    };
+    d.menuOpenings = {slip("190101", "M_CEK_51", "51"),       slip("190102", "M_CEK_52", "52"),
+                      slip("190103", "M_CEK_53", "53"),       slip("19010401", "M_CEK_55", "55"),
+                      slip("19010402", "M_CEK_56", "56"),     slip("19010403", "M_CEK_57", "57"),
+                      slip("19010404", "M_CEK_58", "58"),     slip("19010405", "M_CEK_59", "59"),
+                      slip("19010406", "M_CEK_60", "60"),     slip("19010407", "M_CEK_61", "61"),
+                      slip("19010408", "M_CEK_62", "62"),     slip("19010409", "M_CEK_63", "63"),
+                      slip("19010410", "M_CEK_68", "68"),     slip("19010501", "M_CEK_64", "64"),
+                      slip("19010502", "M_CEK_65", "65"),     slip("1902", "M_CEK_ESKI_BORDRO", "")};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, o.tur, o.filtre, o.parametreler); },
                              {}});
     // The menu's rows still open it by this routine.

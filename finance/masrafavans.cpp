@@ -109,7 +109,10 @@ TfMasrafAvans* MasrafAvansAc(bool YeniKayitModu, bool SorguModu, const QString& 
 
 void declareMasrafAvans()
 {
-    declareForm(DeclaredForm{TfMasrafAvans::declaration(),
+    // The menu's list through the query-filter screen.
+    FormDeclaration d = TfMasrafAvans::declaration();
+    d.menuOpenings = {{QStringLiteral("1802"), QStringLiteral("M_MASRAFAVANS"), {.sorgu = true}}};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  return MasrafAvansAc(o.yeni, o.sorgu, o.filtre, o.owner, o.liste);
                              },

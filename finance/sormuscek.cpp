@@ -1,6 +1,7 @@
 #include "finance/sormuscek.h"
 #include "finance/financeshared.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "core/dataset/field.h"
@@ -307,7 +308,7 @@ Tfsormusceklst* sormusceklstAc()
 
 void declareCekListeleri()
 {
-    registerFormClass(QStringLiteral("Tfsormuscek"), [] { return new Tfsormuscek; });
+    declareForm({.formClass = QStringLiteral("Tfsormuscek")}, [] { return new Tfsormuscek; });
 }
 
 } // namespace vx

@@ -221,8 +221,16 @@ void tahminigelirgiderotoAc(const QString& Kodu, const QString& Tur, const QStri
 
 void declareTahminigelirgider()
 {
-    declareForm(DeclaredForm{Tftahminigelirgider::declaration(), [](const FormOptions& o) -> QWidget* {
-                                 return tahminigelirgiderAc(o.sorgu, o.yeni, o.filtre, QStringLiteral("A"));
+    // The menu's two kinds ("tur"), through the query-filter screen.
+    FormDeclaration d = Tftahminigelirgider::declaration();
+    const auto kind = [](const char* code, const char* module, const char* tur) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .ek = {{QStringLiteral("tur"), QLatin1String(tur)}}}};
+    };
+    d.menuOpenings = {kind("161903", "M_TAHMINI_GELIRGIDER", "A"), kind("161904", "M_TAHMINI_GELIRGIDER_B", "B")};
+    declareForm(DeclaredForm{d, [](const FormOptions& o) -> QWidget* {
+                                 return tahminigelirgiderAc(o.sorgu, o.yeni, o.filtre,
+                                                            o.ek.value(QStringLiteral("tur"), QStringLiteral("A")).toString());
                              }});
 }
 

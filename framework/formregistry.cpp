@@ -1,7 +1,5 @@
 #include "framework/formregistry.h"
 
-#include "framework/u4menu.h"
-
 #include <map>
 
 namespace vx {
@@ -27,13 +25,17 @@ void declareForm(DeclaredForm form)
 {
     const QString name = form.declaration.formClass;
     registry()[name] = std::move(form);
-    // By name the form opens as the menu would, without the query-filter screen.
-    registerFormClass(name, [name]() -> QWidget* {
-        const DeclaredForm* f = declaredForm(name);
-        if (!f || !f->open) return nullptr;
-        QWidget* w = f->open(FormOptions{});
-        return w;
-    });
+}
+
+void declareForm(FormDeclaration declaration, std::function<QWidget*()> create)
+{
+    declareForm(DeclaredForm{std::move(declaration),
+                             [create = std::move(create)](const FormOptions&) { return create(); }, {}});
+}
+
+void undeclareForm(const QString& formClass)
+{
+    registry().erase(formClass);
 }
 
 const DeclaredForm* declaredForm(const QString& formClass)
@@ -68,6 +70,17 @@ std::vector<const DeclaredForm*> declaredForms()
     return out;
 }
 
+MenuOpening opening(const QString& code, const QString& module, QVariantMap ek)
+{
+    return MenuOpening{code, module, FormOptions{.ek = std::move(ek)}};
+}
+
+void declareMenuForm(const QString& formClass, std::vector<MenuOpening> openings,
+                     std::function<QWidget*(const FormOptions&)> open)
+{
+    declareForm(DeclaredForm{{.formClass = formClass, .menuOpenings = std::move(openings)}, std::move(open), {}});
+}
+
 MenuOpening kindThroughQuery(const QString& code, const QString& module, const QString& tur, const QString& ekran)
 {
     return MenuOpening{code, module, FormOptions{.sorgu = true, .tur = tur, .ekran = ekran}};
@@ -93,8 +106,7 @@ ScopedFormOpener::~ScopedFormOpener()
     if (m_hadOne) {
         declareForm(m_saved);
     } else {
-        registry().erase(m_class);
-        unregisterFormClass(m_class);
+        undeclareForm(m_class);
     }
 }
 
@@ -102,6 +114,27 @@ QWidget* openDeclaredForm(const QString& formClass, const FormOptions& options)
 {
     const DeclaredForm* f = declaredForm(formClass);
     return f && f->open ? f->open(options) : nullptr;
+}
+
+namespace {
+
+std::map<QString, std::function<void()>>& routines()
+{
+    static std::map<QString, std::function<void()>> all;
+    return all;
+}
+
+} // namespace
+
+void declareRoutine(const QString& name, std::function<void()> run)
+{
+    routines()[name] = std::move(run);
+}
+
+std::function<void()> declaredRoutine(const QString& name)
+{
+    const auto it = routines().find(name);
+    return it == routines().end() ? std::function<void()>() : it->second;
 }
 
 QWidget* openNewRecordForm(const DeclaredForm& form, const QString& Condition, const QString& Code,

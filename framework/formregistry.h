@@ -54,6 +54,7 @@ struct FormDeclaration {
     QString newRecordRight{};    // the module whose "INS" sub-right that new record needs
     bool newRecordMode = true;   // the new record opens in new-record mode (else
                                  // the list with the code)
+    bool mdiChild = true;        // u4FormAc shows it as an MDI child (else a window of its own)
 
     QString rightOfMenu() const { return menuModule.isEmpty() ? module : menuModule; }
 };
@@ -73,12 +74,24 @@ struct DeclaredForm {
 // codes and as the new-record form of its tables. A second declaration of a
 // class replaces the first.
 void declareForm(DeclaredForm form);
+// A form that opens with no options: `create` makes it (and shows it, when it
+// shows itself).
+void declareForm(FormDeclaration declaration, std::function<QWidget*()> create);
+// Leaves the registry: the class opens no more.
+void undeclareForm(const QString& formClass);
 const DeclaredForm* declaredForm(const QString& formClass);
 const DeclaredForm* formOfMenuCode(const QString& code);
 // The options of a code among the form's menu openings; nullptr for a plain menu code.
 const MenuOpening* menuOpening(const DeclaredForm& form, const QString& code);
 const DeclaredForm* formOfNewRecord(const QString& table);
 std::vector<const DeclaredForm*> declaredForms();
+
+// A menu code under its own right, with the values only its form reads.
+MenuOpening opening(const QString& code, const QString& module, QVariantMap ek = {});
+// A form of no declaration of its own that menu codes open through its open routine; by
+// name it opens as with no options.
+void declareMenuForm(const QString& formClass, std::vector<MenuOpening> openings,
+                     std::function<QWidget*(const FormOptions&)> open);
 
 // A document of one kind from its menu code, through the query-filter screen.
 MenuOpening kindThroughQuery(const QString& code, const QString& module, const QString& tur,
@@ -101,6 +114,13 @@ private:
     bool m_hadOne = false;
     DeclaredForm m_saved;
 };
+
+// A routine a menu code runs rather than a form it opens (a report run, an action of the
+// main window), declared by name next to the code that owns it. A second declaration of a
+// name replaces the first.
+void declareRoutine(const QString& name, std::function<void()> run);
+// The routine of that name; empty when none is declared.
+std::function<void()> declaredRoutine(const QString& name);
 
 // The new record for a typed code through the form of its table; nothing
 // without one.

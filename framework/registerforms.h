@@ -8,12 +8,16 @@ namespace vx {
 //
 //     void registerAccountsForms()
 //     {
-//         registerFormClass(QStringLiteral("Tfcarikart2"), [] { return new Tfcarikart2; });
+//         declareForm<Tfcarikart2>();
 //         carikart2AcSeam() = carikart2Ac;
 //     }
 
 // The framework: the menu builder, the opener of form classes by name, the main window's
-// timers, shortcut and tree windows, quick-new menu and the document list.
+// timers, shortcut and tree windows, quick-new menu, the document list and the routines of
+// the main window's menu codes.
 void registerFrameworkForms();
+// The forms and routines the framework's menu codes open and run, each code under its own
+// right (the theme, the main window's bars, windows, help and exit).
+void declareFrameworkMenuForms();
 
 } // namespace vx

@@ -6,6 +6,7 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/icons.h"
 #include "framework/menu.h"
@@ -34,17 +35,6 @@ constexpr int kMaxLevel = 5;
 bool refused(const QString& right)
 {
     return right.trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
-}
-
-struct FormClassEntry {
-    FormFactory create;
-    bool mdiChild = true;
-};
-
-QHash<QString, FormClassEntry>& formClasses()
-{
-    static QHash<QString, FormClassEntry> classes;
-    return classes;
 }
 
 // Ends the local event loop of a modal plain widget when the widget is hidden (closed).
@@ -261,29 +251,16 @@ void u4menuyap(bool MainMenuToo)
     }
 }
 
-void registerFormClass(const QString& FormClass, FormFactory create, bool mdiChild)
-{
-    formClasses().insert(FormClass, FormClassEntry{std::move(create), mdiChild});
-}
-
-void unregisterFormClass(const QString& FormClass)
-{
-    formClasses().remove(FormClass);
-}
-
-bool formClassRegistered(const QString& FormClass)
-{
-    return formClasses().contains(FormClass);
-}
-
 void u4FormAc(const QString& FormClass, bool Modal)
 {
-    const auto found = formClasses().constFind(FormClass);
-    if (found == formClasses().constEnd() || !found->create) return;
-    const FormClassEntry entry = *found;
+    const DeclaredForm* declared = declaredForm(FormClass);
+    if (!declared || !declared->open) return;
+    const bool mdiChild = declared->declaration.mdiChild;
     // A form opened from the menu is opened once: the open window comes forward.
-    if (!Modal && entry.mdiChild && fmenu && fmenu->activateForm(formNameOf(FormClass))) return;
-    QWidget* form = entry.create();
+    if (!Modal && mdiChild && fmenu && fmenu->activateForm(formNameOf(FormClass))) return;
+    // By name the form opens as the menu would, without the query-filter screen.
+    const std::function<QWidget*(const FormOptions&)> open = declared->open;
+    QWidget* form = open(FormOptions{});
     if (!form) return;
     if (form->objectName().isEmpty()) form->setObjectName(formNameOf(FormClass));
     if (Modal) {
@@ -295,7 +272,7 @@ void u4FormAc(const QString& FormClass, bool Modal)
     }
     // A declared form's open routine has shown it already.
     if (form->isVisible()) return;
-    if (entry.mdiChild && fmenu) {
+    if (mdiChild && fmenu) {
         fmenu->addMdiChild(form);
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);

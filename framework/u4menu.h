@@ -63,15 +63,10 @@ void fillMainMenu(QMenuBar& menu, const std::vector<MenuEntry>& entries);
 // Builds the menu tree always and the main menu of fmenu when MainMenuToo.
 void u4menuyap(bool MainMenuToo);
 
-// Form classes that u4FormAc can create by name; each module registers its own.
-using FormFactory = std::function<QWidget*()>;
-void registerFormClass(const QString& FormClass, FormFactory create, bool mdiChild = true);
-void unregisterFormClass(const QString& FormClass);
-bool formClassRegistered(const QString& FormClass);
-
-// Creates the form: modal shows it through the dialog host and frees it afterwards;
-// otherwise it is shown as an MDI child (or a window of its own) that frees itself when
-// closed. A class no module registered opens nothing.
+// Creates a declared form (framework/formregistry.h) by its class: modal shows it through
+// the dialog host and frees it afterwards; otherwise it is shown as an MDI child (or a
+// window of its own, as its declaration says) that frees itself when closed. A class no
+// module declared opens nothing.
 void u4FormAc(const QString& FormClass, bool Modal);
 
 } // namespace vx

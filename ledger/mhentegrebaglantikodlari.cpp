@@ -1,5 +1,6 @@
 #include "ledger/mhentegrebaglantikodlari.h"
 
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -125,7 +126,7 @@ bool TfmhEntegreBaglantiKodlari::eventFilter(QObject* o, QEvent* e)
 
 void registerEntegreBaglantiKodlari()
 {
-    registerFormClass(QStringLiteral("TfmhEntegreBaglantiKodlari"), [] {
+    declareForm({.formClass = QStringLiteral("TfmhEntegreBaglantiKodlari")}, [] {
         auto* f = new TfmhEntegreBaglantiKodlari;
         showKeptOnTop(f);
         return f;

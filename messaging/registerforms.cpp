@@ -2,6 +2,7 @@
 
 #include "core/openroutines.h"
 #include "core/worddocument.h"
+#include "framework/menu.h"
 #include "framework/menutimers.h"
 #include "framework/openform.h"
 #include "framework/u4menu.h"
@@ -68,11 +69,26 @@ QWidget* smsAc(const FormOptions& o)
                      e.evet("Hemen"));
 }
 
+// The menu codes that open these forms, each under its own right.
+void declareMenuForms()
+{
+    declareMenuForm(QStringLiteral("TfMailCenter"), {opening(QStringLiteral("3001"), QStringLiteral("M_ILET_MAIL"))},
+                    [](const FormOptions&) -> QWidget* { return MailCenterAc(); });
+}
+
 } // namespace
 
 void registerMessagingForms()
 {
-    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfsendsms")}, smsAc});
+    // The menu's message to type, to no one chosen yet.
+    const QStringList blank{QString()};
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfsendsms"),
+                              .menuOpenings = {opening(QStringLiteral("3002"), QStringLiteral("M_ILET_SMS"),
+                                                       {{QStringLiteral("Kodlar"), blank},
+                                                        {QStringLiteral("Adlar"), blank},
+                                                        {QStringLiteral("Numaralar"), blank},
+                                                        {QStringLiteral("KartTip"), QStringLiteral("K")}})}},
+                             smsAc});
     // The menu's row and tool button still reach the composer through its seam.
     sendsmsAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
                          const QString& KartTip, const QString& Aktivite, const QString& Mesaj, double TeklifNo,
@@ -121,12 +137,12 @@ void registerMessagingForms()
     };
     declareForm<Tfsmshesap>();
     // The menu (3006) and the message timer open the message window by name.
-    registerFormClass(QStringLiteral("Tfmsgekr"), [] {
+    declareForm({.formClass = QStringLiteral("Tfmsgekr")}, [] {
         auto* f = new Tfmsgekr;
         f->FormShow();
         return f;
     });
-    registerFormClass(QStringLiteral("TfFaxCenter"), [] {
+    declareForm({.formClass = QStringLiteral("TfFaxCenter")}, [] {
         auto* f = new TfFaxCenter;
         f->mastershow();
         return f;
@@ -134,11 +150,12 @@ void registerMessagingForms()
     timerSeams().msg_refresh = [](QWidget* Form) {
         if (auto* f = qobject_cast<Tfmsgekr*>(Form)) f->msg_refresh();
     };
-    registerFormClass(QStringLiteral("Tfsmssor"), [] {
+    declareForm({.formClass = QStringLiteral("Tfsmssor")}, [] {
         auto* f = new Tfsmssor;
         f->FormShow();
         return f;
     });
+    declareMenuForms();
 }
 
 } // namespace vx

@@ -564,7 +564,10 @@ Tffiyattalep* fiyattalepAc(bool SorguModu, bool YeniKayitModu, const QString& Sa
 
 void declareFiyatTalep()
 {
-    declareForm(DeclaredForm{Tffiyattalep::declaration(),
+    // The menu's price requests through the query-filter screen.
+    FormDeclaration d = Tffiyattalep::declaration();
+    d.menuOpenings = {{QStringLiteral("1410"), QStringLiteral("M_FIYATTALEP"), {.sorgu = true}}};
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  return fiyattalepAc(o.sorgu, o.yeni, o.filtre, o.liste);
                              },

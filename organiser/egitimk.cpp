@@ -325,7 +325,22 @@ Tfegitimk* egitimkAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFil
 
 void declareEgitimk()
 {
-    declareForm<Tfegitimk>();
+    // The menu's trainings of staff and of participants ("egitimTipi"), through the query-filter screen.
+    FormDeclaration d = Tfegitimk::declaration();
+    const auto kind = [](const char* code, const char* module, const char* tip) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true,
+                            .filtre = QStringLiteral("COALESCE(EGITIMTIP,'P')='%1' ").arg(QLatin1String(tip)),
+                            .ek = {{QStringLiteral("egitimTipi"), QLatin1String(tip)}}}};
+    };
+    d.menuOpenings = {kind("2602", "M_EGITIMPERS", "P"), kind("2603", "M_EGITIMKATILIMCI", "K")};
+    declareForm(DeclaredForm{d,
+                             [](const FormOptions& o) -> QWidget* {
+                                 if (!o.ek.contains(QStringLiteral("egitimTipi"))) return openForm<Tfegitimk>(o);
+                                 return egitimkAc(o.sorgu, o.yeni, o.filtre, o.ek.value(QStringLiteral("egitimTipi")).toString(),
+                                                  QString());
+                             },
+                             {}});
 }
 
 } // namespace vx

@@ -237,7 +237,22 @@ Tfkysbelge* kysbelgeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltr
 
 void declareKysbelge()
 {
-    declareForm<Tfkysbelge>();
+    // The menu's documents and outside documents ("deger"), through the query-filter screen.
+    FormDeclaration d = Tfkysbelge::declaration();
+    const auto kind = [](const char* code, const char* module, const char* deger) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true,
+                            .filtre = QStringLiteral("DKD='%1'").arg(QLatin1String(deger)),
+                            .ek = {{QStringLiteral("deger"), QLatin1String(deger)}}}};
+    };
+    d.menuOpenings = {kind("251202", "M_KALITE_BELGE", "H"), kind("251203", "M_KALITE_DBELGE", "E")};
+    declareForm(DeclaredForm{d,
+                             [](const FormOptions& o) -> QWidget* {
+                                 if (!o.ek.contains(QStringLiteral("deger"))) return openForm<Tfkysbelge>(o);
+                                 return kysbelgeAc(o.sorgu, o.yeni, o.filtre, o.ek.value(QStringLiteral("deger")).toString(),
+                                                   o.owner, o.liste);
+                             },
+                             {}});
 }
 
 } // namespace vx

@@ -400,9 +400,16 @@ Tfpers* persAc(const QString& KartTipi, bool SorguModu, bool YeniKayit, const QS
 
 void declarePers()
 {
+    // The menu's staff and authorised-service cards (their card kind), through the query-filter screen.
+    FormDeclaration d = Tfpers::declaration();
+    const auto kind = [](const char* code, const char* module, const char* kartTipi) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .ek = {{QStringLiteral("KartTipi"), QLatin1String(kartTipi)}}}};
+    };
+    d.menuOpenings = {kind("0302", "M_YPER_KART", "S"), kind("2301", "M_PERS_KART", "K")};
     // By name `ek` "KartTipi" is the card kind ("S" authorised-service staff, else staff). A typed
     // personnel code that is not a card: a new staff card with that code.
-    declareForm(DeclaredForm{Tfpers::declaration(),
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  return persFormu(o.ek.value(QStringLiteral("KartTipi")).toString(), o);
                              },

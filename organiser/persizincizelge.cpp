@@ -1,5 +1,6 @@
 #include "organiser/persizincizelge.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/raporyazdir.h"
 #include "core/dmderi.h"
@@ -142,8 +143,8 @@ void Tfizin_tahakkuk::btnTamamClick()
 
 void declarePersIzinFormlari()
 {
-    registerFormClass(QStringLiteral("Tfpers_izin_cizelge"), [] { return new Tfpers_izin_cizelge; }, false);
-    registerFormClass(QStringLiteral("Tfizin_tahakkuk"), [] { return new Tfizin_tahakkuk; }, false);
+    declareForm({.formClass = QStringLiteral("Tfpers_izin_cizelge"), .mdiChild = false}, [] { return new Tfpers_izin_cizelge; });
+    declareForm({.formClass = QStringLiteral("Tfizin_tahakkuk"), .mdiChild = false}, [] { return new Tfizin_tahakkuk; });
 }
 
 } // namespace vx

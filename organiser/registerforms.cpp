@@ -1,5 +1,6 @@
 #include "organiser/registerforms.h"
 
+#include "framework/formregistry.h"
 #include "organiser/animsatici.h"
 #include "organiser/egitim.h"
 #include "organiser/egitimk.h"
@@ -22,6 +23,17 @@
 
 namespace vx {
 
+namespace {
+
+// The menu codes that open these forms, each under its own right.
+void declareMenuForms()
+{
+    declareMenuForm(QStringLiteral("Tfamyworkday"), {opening(QStringLiteral("3012"), QStringLiteral("M_MYWORKDAY"))},
+                    [](const FormOptions&) -> QWidget* { return amyworkdayAc(); });
+}
+
+} // namespace
+
 void registerOrganiserForms()
 {
     // The organiser's forms declare themselves here as they come (earlier subsystems open
@@ -36,12 +48,10 @@ void registerOrganiserForms()
     declareKaliteDof();
     declareKysbelge();
     declareKysbelgedagitim();
-    registerFormClass(QStringLiteral("Tfkalite_sistemklasorleri"), [] { return new Tfkalite_sistemklasorleri; });
-    registerFormClass(QStringLiteral("Tfkalite_dokumantakibi"), [] {
-        auto* f = new Tfkalite_dokumantakibi;
-        f->MasterShow();
-        return f;
-    });
+    declareForm({.formClass = QStringLiteral("Tfkalite_sistemklasorleri")}, [] { return new Tfkalite_sistemklasorleri; });
+    declareMenuForm(QStringLiteral("Tfkalite_dokumantakibi"),
+                    {opening(QStringLiteral("251201"), QStringLiteral("M_KALITE_DOKTAKIP"))},
+                    [](const FormOptions&) -> QWidget* { return kalite_dokumantakibiAc(); });
     declareToplantitakibi();
     declareSeyahat();
     declareEvrakt();
@@ -49,6 +59,7 @@ void registerOrganiserForms()
     declareEgitimk();
     declareTicketuyari();
     declareAmyworkday();
+    declareMenuForms();
 }
 
 } // namespace vx

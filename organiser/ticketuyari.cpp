@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/u4liste.h"
 #include "crm/sikayet.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
@@ -158,7 +159,7 @@ void Tfticketuyari::keyPressEvent(QKeyEvent* e)
 
 void declareTicketuyari()
 {
-    registerFormClass(QStringLiteral("Tfticketuyari"), [] { return new Tfticketuyari; });
+    declareForm({.formClass = QStringLiteral("Tfticketuyari")}, [] { return new Tfticketuyari; });
     timerSeams().ticket_refresh.install([](QWidget* form) {
         if (auto* t = qobject_cast<Tfticketuyari*>(form)) t->ticket_refresh();
     });

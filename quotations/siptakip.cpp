@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4menu.h"
 #include "framework/unboundedits.h"
@@ -591,7 +592,7 @@ Tfsiptakip* siptakipAc()
 
 void declareSiptakip()
 {
-    registerFormClass(QStringLiteral("Tfsiptakip"), [] { return static_cast<QWidget*>(siptakipAc()); });
+    declareForm({.formClass = QStringLiteral("Tfsiptakip")}, [] { return static_cast<QWidget*>(siptakipAc()); });
 }
 
 } // namespace vx

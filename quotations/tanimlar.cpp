@@ -209,7 +209,9 @@ void declareSatisTanimlari()
 {
     declareForm<Tfkartisk>();
     declareForm<Tfkartiskv>();
-    declareForm<TfTeklifNot>();
+    FormDeclaration not2 = TfTeklifNot::declaration();
+    not2.menuOpenings = {opening(QStringLiteral("311323"), QStringLiteral("M_TEKLIFNOT2"))};
+    declareForm(DeclaredForm{not2, [](const FormOptions& o) -> QWidget* { return openForm<TfTeklifNot>(o); }, {}});
     declareForm<Tfalttektanim>();
     declareForm<Tfsiptislem>();
 }

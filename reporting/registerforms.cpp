@@ -2,6 +2,7 @@
 
 #include "core/cubeseam.h"
 #include "core/u4liste.h"
+#include "framework/formregistry.h"
 #include "framework/formseams.h"
 #include "framework/u4menu.h"
 #include "reporting/cubeanaliz.h"
@@ -18,8 +19,8 @@ namespace vx {
 void registerReportingForms()
 {
     // Both are modal dialogs above the main window, never MDI children.
-    registerFormClass(QStringLiteral("Tfprintsor"), [] { return new Tfprintsor; }, false);
-    registerFormClass(QStringLiteral("Tfekryaz"), [] { return new Tfekryaz; }, false);
+    declareForm({.formClass = QStringLiteral("Tfprintsor"), .mdiChild = false}, [] { return new Tfprintsor; });
+    declareForm({.formClass = QStringLiteral("Tfekryaz"), .mdiChild = false}, [] { return new Tfekryaz; });
     formSeams().Tfrapharm_lst.install(rapharm_lstAc);
     // The design list of the print, design and report-layout entries.
     rapharmMaslisSeam().install(rapharm_maslisGoster);

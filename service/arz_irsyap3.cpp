@@ -12,6 +12,7 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -393,7 +394,7 @@ void Tfarz_irsyap3::TV8DblClick()
 
 void declareArzIrsyap3()
 {
-    registerFormClass(QStringLiteral("Tfarz_irsyap3"), [] { return new Tfarz_irsyap3; });
+    declareForm({.formClass = QStringLiteral("Tfarz_irsyap3")}, [] { return new Tfarz_irsyap3; });
 }
 
 } // namespace vx

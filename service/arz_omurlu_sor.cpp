@@ -1,5 +1,6 @@
 #include "service/arz_omurlu_sor.h"
 
+#include "framework/formregistry.h"
 #include "framework/ortala.h"
 #include "framework/plainform.h"
 #include "core/dataset/keysetrows.h"
@@ -654,12 +655,16 @@ Tfarz_omurlu_sor* arz_omurlu_sorAc(const QString& EkipNo, const QString& Tur)
 
 void declareArzOmurluSor()
 {
-    registerFormClass(QStringLiteral("Tfarz_omurlu_sor"), [] {
-        auto* f = new Tfarz_omurlu_sor;
-        f->Tur = QStringLiteral("K");
-        f->mastershow();
-        return f;
-    });
+    // The kind ("tur") of the lifetime list: "K" unless the menu code names another.
+    const auto kind = [](const char* code, const char* module, const char* tur) {
+        return opening(QLatin1String(code), QLatin1String(module), {{QStringLiteral("tur"), QLatin1String(tur)}});
+    };
+    declareMenuForm(QStringLiteral("Tfarz_omurlu_sor"),
+                    {kind("021612", "M_SRV_OMURLU_K", "K"), kind("021613", "M_SRV_OMURLU_L", "L"),
+                     kind("021614", "M_SRV_OMURLU_I", "I")},
+                    [](const FormOptions& o) -> QWidget* {
+                        return arz_omurlu_sorAc(QString(), o.ek.value(QStringLiteral("tur"), QStringLiteral("K")).toString());
+                    });
 }
 
 } // namespace vx

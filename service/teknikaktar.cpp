@@ -1,5 +1,6 @@
 #include "service/teknikaktar.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "framework/toolwindow.h"
 #include "core/db/dialect.h"
@@ -587,8 +588,8 @@ bool Tfteknikaktar2::btnAktarClick()
 
 void declareTeknikaktar()
 {
-    registerFormClass(QStringLiteral("Tfteknikaktar"), [] { return new Tfteknikaktar; });
-    registerFormClass(QStringLiteral("Tfteknikaktar2"), [] { return new Tfteknikaktar2; });
+    declareForm({.formClass = QStringLiteral("Tfteknikaktar")}, [] { return new Tfteknikaktar; });
+    declareForm({.formClass = QStringLiteral("Tfteknikaktar2")}, [] { return new Tfteknikaktar2; });
 }
 
 } // namespace vx

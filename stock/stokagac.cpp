@@ -1,5 +1,6 @@
 #include "stock/stokagac.h"
 
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dmderi.h"
 #include "core/session.h"
@@ -392,7 +393,7 @@ bool Tfstokagac::eventFilter(QObject* o, QEvent* e)
 
 void declareStokagac()
 {
-    registerFormClass(QStringLiteral("Tfstokagac"), [] { return new Tfstokagac; });
+    declareForm({.formClass = QStringLiteral("Tfstokagac")}, [] { return new Tfstokagac; });
 }
 
 } // namespace vx

@@ -6,8 +6,20 @@
 #include "stockdocs/irsanaliz.h"
 #include "stockdocs/stokmaliyet.h"
 #include "stockdocs/uretimhar.h"
+#include "framework/formregistry.h"
+#include "stockdocs/stokkonsinye.h"
 
 namespace vx {
+
+void declareStockDocsMenuForms()
+{
+    declareMenuForm(QStringLiteral("TfIrsAnaliz"),
+                    {opening(QStringLiteral("081104"), QStringLiteral("M_IRSALIYE_IRSANL"))},
+                    [](const FormOptions&) -> QWidget* { return IrsAnalizAc(QString()); });
+    declareMenuForm(QStringLiteral("TfStokKonsinye"),
+                    {opening(QStringLiteral("092218"), QStringLiteral("M_STOK_KONSINYE"))},
+                    [](const FormOptions&) -> QWidget* { return StokKonsinyeAc(QString(), QString()); });
+}
 
 void registerStockDocsForms()
 {
@@ -19,6 +31,7 @@ void registerStockDocsForms()
     // The document dialogs other subsystems open on their own header and lines.
     fatbarkodgirisiAcSeam().install(fatbarkodgirisiAc);
     stokmaliyetAcSeam().install(stokmaliyetAc);
+    declareStockDocsMenuForms();
 }
 
 } // namespace vx

@@ -6,6 +6,7 @@
 
 #include "core/db/query.h"
 #include "core/tests/businessfixture.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 
 #include <QTableWidget>
@@ -136,7 +137,7 @@ TEST(AdminForms, TheMenuOpensTheirClasses)
 {
     registerAdminForms();
     for (const char* cls : {"Tfyokodm", "Tfkodaktarm", "Tfdiger"})
-        EXPECT_TRUE(formClassRegistered(QString::fromLatin1(cls))) << cls;
+        EXPECT_NE(declaredForm(QString::fromLatin1(cls)), nullptr) << cls;
 }
 
 class ToolsTest : public vx::testing::BusinessTest {

@@ -1,4 +1,5 @@
 #include "app/menukodlari.h"
+#include "framework/formregistry.h"
 #include "stock/serinotakip.h"
 #include "framework/dblookupedit.h"
 #include <QToolButton>
@@ -161,13 +162,15 @@ protected:
         firm->createTables({QStringLiteral("YETKI"), QStringLiteral("PARL"), QStringLiteral("KULLAN"), QStringLiteral("YMSGSRV")});
         scope = std::make_unique<vx::testing::SessionScope>(firm->db(), QStringLiteral("17"));
         window = std::make_unique<Tfmenu>();
-        for (const char* cls : {"Tfmsgekr", "TfEkipYetki"}) registerFormClass(QString::fromLatin1(cls), [] { return new QWidget; });
-        for (const char* cls : {"Tfyetkihak", "Tfparl"}) registerFormClass(QString::fromLatin1(cls), [] { return new QDialog; });
+        for (const char* cls : {"Tfmsgekr", "TfEkipYetki"})
+            declareForm({.formClass = QString::fromLatin1(cls)}, [] { return new QWidget; });
+        for (const char* cls : {"Tfyetkihak", "Tfparl"})
+            declareForm({.formClass = QString::fromLatin1(cls)}, [] { return new QDialog; });
     }
     void TearDown() override
     {
         for (const char* cls : {"Tfmsgekr", "TfEkipYetki", "Tfyetkihak", "Tfparl"})
-            unregisterFormClass(QString::fromLatin1(cls));
+            undeclareForm(QString::fromLatin1(cls));
         window.reset();
         scope.reset();
         firm.reset();

@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -795,6 +796,63 @@ TEST_P(MenuSmokeSlice, EveryBuiltFormOpensFromItsCodeAndClosesCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuSmokeSlice, ::testing::Range(0, kSmokeSlices));
+
+// Every menu code a form declares is one entry of the dispatcher, built, under the right the
+// declaration names, and runs through the registry: the form's own opener gets the options of
+// its opening, the main window as their owner.
+TEST_F(MenuSmoke, EveryDeclaredMenuCodeOpensItsFormThroughTheRegistry)
+{
+    login();
+    ASSERT_EQ(session().KullaniciKodu, "99") << describe(*host).toStdString();
+    host->clear(); // the first login's upgrade message
+    QHash<QString, int> entries;
+    for (const MenuCode& c : menuCodes()) ++entries[c.code];
+    struct Declared {
+        QString formClass, code, right;
+        FormOptions options;
+        bool opening;
+    };
+    std::vector<Declared> declared;
+    for (const DeclaredForm* d : declaredForms()) {
+        const FormDeclaration& decl = d->declaration;
+        for (const QString& code : decl.menuCodes)
+            declared.push_back({decl.formClass, code, decl.rightOfMenu(), {.sorgu = decl.queryFirst}, false});
+        for (const MenuOpening& m : decl.menuOpenings)
+            declared.push_back({decl.formClass, m.code, m.module, m.options, true});
+    }
+    QSet<QString> seen;
+    for (const Declared& d : declared) {
+        SCOPED_TRACE(d.code.toStdString() + " " + d.formClass.toStdString());
+        EXPECT_FALSE(seen.contains(d.code)) << "declared twice";
+        seen.insert(d.code);
+        EXPECT_EQ(entries.value(d.code), 1);
+        const MenuCode* entry = findMenuCode(d.code);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->module, d.right);
+        EXPECT_TRUE(menuCodeBuilt(d.code));
+        QList<FormOptions> asked;
+        {
+            ScopedFormOpener standIn(d.formClass, [&asked](const FormOptions& o) -> QWidget* {
+                asked << o;
+                return nullptr;
+            });
+            u4fprg(d.code);
+        }
+        ASSERT_EQ(asked.size(), 1);
+        const FormOptions& o = asked.first();
+        EXPECT_EQ(o.sorgu, d.options.sorgu);
+        EXPECT_EQ(o.tur, d.options.tur);
+        EXPECT_EQ(o.ekran, d.options.ekran);
+        EXPECT_EQ(o.filtre, d.options.filtre);
+        EXPECT_EQ(o.ek, d.options.ek);
+        if (d.opening) {
+            EXPECT_EQ(o.owner, window.get());
+        }
+    }
+    EXPECT_TRUE(host->shown().isEmpty()) << describe(*host).toStdString();
+    // The dispatcher's own rows and the declarations name one code once between them.
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+}
 
 // Every form that takes a typed code's new record (a code typed on an activity, an invoice
 // ...) opens with a title a person reads, not an empty one.

@@ -7,6 +7,7 @@
 #include "fieldteams/arz_bakimli.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "framework/unboundedits.h"
 #include "fieldteams/registerforms.h"
@@ -535,8 +536,8 @@ TEST_F(UnvisitedMaintenance, TheScreenFromTheMenu)
     });
     u4FormAc("Tfarz_bakimli", true);
     EXPECT_EQ(count("ARZ"), 2);
-    unregisterFormClass("Tfarz_bakimli");
-    unregisterFormClass("Tfyseranalizsor");
+    undeclareForm("Tfarz_bakimli");
+    undeclareForm("Tfyseranalizsor");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "finance/tests/financefixture.h"
 
 #include "core/installsettings.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "testing/pageserver.h"
 
@@ -146,7 +147,7 @@ TEST_F(KurrTest, EscapeClosesTheWindowAndTheMenuOpensIt)
     QTest::keyClick(form, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
-    EXPECT_TRUE(formClassRegistered("TFKURR"));
+    EXPECT_NE(declaredForm("TFKURR"), nullptr);
 }
 
 } // namespace

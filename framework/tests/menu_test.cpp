@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "framework/closequery.h"
 #include "framework/folders.h"
+#include "framework/formregistry.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
 #include "framework/u4menu.h"
@@ -691,11 +692,11 @@ TEST_F(MenuTest, AltLettersInAFormsOwnDialogPressTheDialogsButton)
 TEST_F(MenuTest, AnOpenFormComesForwardInsteadOfOpeningTwice)
 {
     int made = 0;
-    registerFormClass(QStringLiteral("Tfbir"), [&made] {
+    declareForm({.formClass = QStringLiteral("Tfbir")}, [&made] {
         ++made;
         return new QWidget;
     });
-    registerFormClass(QStringLiteral("Tfiki"), [] { return new QWidget; });
+    declareForm({.formClass = QStringLiteral("Tfiki")}, [] { return new QWidget; });
     loginAsAdmin();
     Tfmenu w;
     w.resize(1000, 700);
@@ -709,8 +710,8 @@ TEST_F(MenuTest, AnOpenFormComesForwardInsteadOfOpeningTwice)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(w.MDIChildren().size(), 2);
     EXPECT_EQ(w.mdiArea->activeSubWindow(), w.MDIChildren().first());
-    unregisterFormClass(QStringLiteral("Tfbir"));
-    unregisterFormClass(QStringLiteral("Tfiki"));
+    undeclareForm(QStringLiteral("Tfbir"));
+    undeclareForm(QStringLiteral("Tfiki"));
 }
 
 struct FitCase {

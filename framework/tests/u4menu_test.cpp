@@ -337,13 +337,13 @@ TEST_F(U4MenuTest, FormClassesOpenByName)
         SCOPED_TRACE(c.cls);
         host->clear();
         QPointer<QWidget> created;
-        registerFormClass(QString::fromLatin1(c.cls), [&created, &c]() -> QWidget* {
+        declareForm({.formClass = QString::fromLatin1(c.cls), .mdiChild = c.mdi}, [&created, &c]() -> QWidget* {
             QWidget* w = c.modal ? new QDialog : new QWidget;
             created = w;
             return w;
-        }, c.mdi);
+        });
         u4FormAc(QString::fromLatin1(c.cls), c.modal);
-        unregisterFormClass(QString::fromLatin1(c.cls));
+        undeclareForm(QString::fromLatin1(c.cls));
         if (c.modal) {
             ASSERT_EQ(host->shown().size(), 1);
             EXPECT_EQ(host->shown()[0].kind, "modal");
@@ -360,9 +360,9 @@ TEST_F(U4MenuTest, FormClassesOpenByName)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(created.isNull()); // an opened form frees itself when closed
     }
-    // A class no module registered opens nothing.
+    // A class no module declared opens nothing.
     host->clear();
-    EXPECT_FALSE(formClassRegistered(QStringLiteral("Tfdeneme")));
+    EXPECT_EQ(declaredForm(QStringLiteral("Tfdeneme")), nullptr);
     u4FormAc(QStringLiteral("Tfdeneme"), false);
     u4FormAc(QStringLiteral("Tfdeneme"), true);
     EXPECT_TRUE(window->MDIChildren().isEmpty());
@@ -393,7 +393,22 @@ TEST_F(U4MenuTest, AStandInOpenerHoldsForItsScopeOnly)
     EXPECT_EQ(openDeclaredForm(QStringLiteral("Tfyeni"), {.kod = QStringLiteral("D")}), nullptr);
     EXPECT_EQ(opened, QStringList({"yerine:A", "yeni:B", "asıl:C"}));
     EXPECT_EQ(declaredForm(QStringLiteral("Tfyeni")), nullptr);
-    EXPECT_FALSE(formClassRegistered(QStringLiteral("Tfyeni")));
+}
+
+// A routine declared by name runs by that name; a second declaration replaces the first, and a
+// name nobody declared runs nothing.
+TEST_F(U4MenuTest, ARoutineRunsByTheNameItWasDeclaredUnder)
+{
+    QStringList ran;
+    EXPECT_FALSE(declaredRoutine(QStringLiteral("denemeRutini")));
+    declareRoutine(QStringLiteral("denemeRutini"), [&ran] { ran << QStringLiteral("ilk"); });
+    declareRoutine(QStringLiteral("digerRutin"), [&ran] { ran << QStringLiteral("diğer"); });
+    declaredRoutine(QStringLiteral("denemeRutini"))();
+    declareRoutine(QStringLiteral("denemeRutini"), [&ran] { ran << QStringLiteral("yeni"); });
+    declaredRoutine(QStringLiteral("denemeRutini"))();
+    declaredRoutine(QStringLiteral("digerRutin"))();
+    EXPECT_EQ(ran, QStringList({"ilk", "yeni", "diğer"}));
+    EXPECT_FALSE(declaredRoutine(QStringLiteral("Denemerutini")));
 }
 
 // Shows modal dialogs for real, as the program's host does.
@@ -413,7 +428,7 @@ TEST_F(U4MenuTest, AModalFormRunsUntilItClosesAndIsFreedOnce)
     for (bool dialog : {false, true}) {
         SCOPED_TRACE(dialog ? "dialog" : "plain form");
         QPointer<QWidget> created;
-        registerFormClass(QStringLiteral("Tfkapanan"), [&created, dialog]() -> QWidget* {
+        declareForm({.formClass = QStringLiteral("Tfkapanan")}, [&created, dialog]() -> QWidget* {
             QWidget* w = dialog ? new QDialog : new QWidget;
             w->setAttribute(Qt::WA_DeleteOnClose); // the form's own choice must not free it twice
             created = w;
@@ -423,7 +438,7 @@ TEST_F(U4MenuTest, AModalFormRunsUntilItClosesAndIsFreedOnce)
             if (created) created->close();
         });
         u4FormAc(QStringLiteral("Tfkapanan"), true);
-        unregisterFormClass(QStringLiteral("Tfkapanan"));
+        undeclareForm(QStringLiteral("Tfkapanan"));
         EXPECT_TRUE(created.isNull());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

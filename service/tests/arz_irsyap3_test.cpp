@@ -12,6 +12,7 @@
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/u4menu.h"
 #include "framework/unboundedits.h"
 #include "service/registerforms.h"
@@ -460,7 +461,7 @@ TEST_F(ServisIrsaliyeFormTest, TheWaybillPageListsSalesWaybillsWithTheirSlips)
 
 TEST_F(ServisIrsaliyeTest, TheDispatchBoardOpensTheFormByItsClassName)
 {
-    ASSERT_TRUE(formClassRegistered("Tfarz_irsyap3"));
+    ASSERT_NE(declaredForm("Tfarz_irsyap3"), nullptr);
     u4FormAc("Tfarz_irsyap3", false);
     auto* f = vx::testing::lastWindow<Tfarz_irsyap3>();
     ASSERT_TRUE(f);

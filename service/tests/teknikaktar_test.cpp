@@ -9,6 +9,7 @@
 #include "core/u4kilit.h"
 #include "core/ui/dialoghost.h"
 #include "framework/dblookupedit.h"
+#include "framework/formregistry.h"
 #include "framework/fu4list.h"
 #include "framework/u4menu.h"
 #include "service/registerforms.h"
@@ -404,7 +405,7 @@ TEST_F(TeknikAktarFormTest, TheMenuOpensTheFullDialog)
     });
     u4FormAc("Tfteknikaktar", true);
     EXPECT_TRUE(seen);
-    EXPECT_TRUE(formClassRegistered("Tfteknikaktar2"));
+    EXPECT_NE(declaredForm("Tfteknikaktar2"), nullptr);
 }
 
 } // namespace
