@@ -56,9 +56,6 @@ void registerAccountsForms()
     declareKur();
     declareMasrafmer();
     declareOdemepln2();
-    // The menu's row still reaches the statement through its seam.
-    sorcekstreAcSeam().install(
-        [](const QString& Kodu) { openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = Kodu}); });
     declareForm({.formClass = QStringLiteral("Tfsorchareket")}, [] { return new Tfsorchareket; });
     declareForm({.formClass = QStringLiteral("Tfsorcbakiye")}, [] { return new Tfsorcbakiye; });
     declareMenuForm(QStringLiteral("Tfsorcbakiyelst"),

@@ -1065,16 +1065,6 @@ void declareFirsat()
     FormDeclaration d = Tffirsat::declaration();
     d.menuOpenings = {{QStringLiteral("1411"), QStringLiteral("M_FIRSAT"), {.sorgu = true}}};
     declareForm(DeclaredForm{d, [](const FormOptions& o) -> QWidget* { return firsatFormu(o, 0, 0); }, {}});
-    firsatAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, int, int,
-                              const QString& ListeSecenek, const QString& CariKod, const QDateTime& Tarih, QWidget* Sahip) {
-        openDeclaredForm(QStringLiteral("Tffirsat"), {.sorgu = SorguModu,
-                                                     .yeni = YeniKayit,
-                                                     .filtre = SabitFiltre,
-                                                     .liste = ListeSecenek,
-                                                     .kod = CariKod,
-                                                     .owner = Sahip,
-                                                     .ek = {{QStringLiteral("Tarih"), Tarih}}});
-    });
 }
 
 } // namespace vx

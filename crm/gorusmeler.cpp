@@ -888,15 +888,6 @@ void declareGorusmeler()
     d.menuOpenings = {{QStringLiteral("1306"), QStringLiteral("M_PZR_AKTBILGI"), {.sorgu = true}},
                       {QStringLiteral("1608"), QStringLiteral("M_CARI_AKTIVITE"), {.sorgu = true}}};
     declareForm(DeclaredForm{d, aktiviteAc, {}});
-    gorusmelerAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
-                                  const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
-                                  double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
-                                  double TeklifNo, const QString& ListeSecenek, const QString& CariKod) {
-        openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                         aktiviteSecenekleri(SorguModu, YeniKayit, SabitFiltre, RootNo, AktTur, Aktivite, Aciklama,
-                                             Sahip, BtakipmNo, PrjNo, SkRefNo, SipNo, FirsatNo, TeklifNo, ListeSecenek,
-                                             CariKod));
-    });
 }
 
 } // namespace vx

@@ -170,16 +170,6 @@ void declareBanka()
                              [](const QString&, const QString& kod, const QString&, QWidget*) -> QWidget* {
                                  return bankaAc(QStringLiteral("B"), false, true, QString(), kod, QString());
                              }});
-    // The menu's rows still open it by this routine.
-    bankaAcSeam().install([](const QString& Tur, bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
-                             const QString& YeniKod, const QString& ListeGizle) {
-        openDeclaredForm(QStringLiteral("Tfbanka"), {.sorgu = SorguModu,
-                                                     .yeni = YeniKayitModu,
-                                                     .filtre = SabitFiltre,
-                                                     .liste = ListeGizle,
-                                                     .kod = YeniKod,
-                                                     .tur = Tur});
-    });
 }
 
 } // namespace vx

@@ -295,11 +295,6 @@ void declareBnkh01()
                                                  o.filtre, QString(), o.parametreler);
                              },
                              {}});
-    // The menu's rows still open it by this routine.
-    bnkh01AcSeam().install([](const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&) {
-        openDeclaredForm(QStringLiteral("Tfbnkh01"),
-                         {.filtre = SabitFiltre, .ek = {{QStringLiteral("KrediKartiModu"), KrediKartiModu}}});
-    });
 }
 
 } // namespace vx

@@ -879,10 +879,6 @@ void declareCek()
     declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, o.tur, o.filtre, o.parametreler); },
                              {}});
-    // The menu's rows still open it by this routine.
-    cekAcSeam().install([](bool yeni, const QString& tur, const QString& filtre, const QString&) {
-        openDeclaredForm(QStringLiteral("Tfcek"), {.yeni = yeni, .filtre = filtre, .tur = tur});
-    });
 }
 
 } // namespace vx

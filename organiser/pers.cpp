@@ -416,16 +416,6 @@ void declarePers()
                              [](const QString&, const QString& code, const QString&, QWidget*) -> QWidget* {
                                  return persAc(QStringLiteral("K"), false, true, QString(), code, QString());
                              }});
-    // The menu's rows still reach the card through its seam.
-    persAcSeam().install([](const QString& KartTipi, bool SorguModu, bool YeniKayit, const QString& SabitFiltre,
-                            const QString& PKodu, const QString& ListeSecenek) {
-        openDeclaredForm(QStringLiteral("Tfpers"), {.sorgu = SorguModu,
-                                                   .yeni = YeniKayit,
-                                                   .filtre = SabitFiltre,
-                                                   .liste = ListeSecenek,
-                                                   .kod = PKodu,
-                                                   .ek = {{QStringLiteral("KartTipi"), KartTipi}}});
-    });
 }
 
 } // namespace vx

@@ -435,11 +435,6 @@ void declareStokteklist()
     declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfstokteklist")}, [](const FormOptions& o) -> QWidget* {
                                  return stokteklistAc(o.ek.value(QStringLiteral("Kaynak")).toString(), o.tur, o.no);
                              }});
-    // The menu's rows still open it by this routine.
-    stokteklistAcSeam().install([](const QString& Kaynak, const QString& Tur, double BelgeNo) {
-        openDeclaredForm(QStringLiteral("Tfstokteklist"),
-                         {.tur = Tur, .no = BelgeNo, .ek = {{QStringLiteral("Kaynak"), Kaynak}}});
-    });
 }
 
 } // namespace vx

@@ -438,10 +438,6 @@ void declareStex1s()
     declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfstex1s")}, [](const FormOptions& o) -> QWidget* {
                                  return stex1sAc(o.kod, o.ek.value(QStringLiteral("Finansal")).toBool());
                              }});
-    // The menu's rows still open it by this routine.
-    stex1sAcSeam().install([](const QString& StokKod, bool Finansal) {
-        openDeclaredForm(QStringLiteral("Tfstex1s"), {.kod = StokKod, .ek = {{QStringLiteral("Finansal"), Finansal}}});
-    });
 }
 
 } // namespace vx
