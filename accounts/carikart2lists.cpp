@@ -429,12 +429,10 @@ void Tfcarikart2::keyPressEvent(QKeyEvent* e)
 
 void Tfcarikart2::gorusme_ac()
 {
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble()}},
-                      .liste = QStringLiteral("1"),
-                      .kod = gorusmeler->text("KODU"),
-                      .owner = this});
+    FormOptions o = oneRecord(QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble());
+    o.kod = gorusmeler->text("KODU");
+    o.owner = this;
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"), o);
 }
 
 void Tfcarikart2::sbAktiviteYeniClick()

@@ -287,12 +287,10 @@ void Tfrootbilgi::btnAktiviteClick()
 void Tfrootbilgi::GorusmeAc()
 {
     if (!gorusmeler->hasRow()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble()}},
-                      .liste = QStringLiteral("1"),
-                      .kod = gorusmeler->text("KODU"),
-                      .owner = this});
+    FormOptions o = oneRecord(QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble());
+    o.kod = gorusmeler->text("KODU");
+    o.owner = this;
+    openDeclaredForm(QStringLiteral("Tfgorusmeler"), o);
 }
 
 // --- Promoted products --------------------------------------------------------------------

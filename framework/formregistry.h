@@ -29,6 +29,13 @@ struct FormOptions {
     QVariantMap ek{};
 };
 
+// The options that show the one record whose `field` is `value`, bound, with the list hidden.
+inline FormOptions oneRecord(const QString& field, const QVariant& value)
+{
+    return FormOptions{.filtre = field + QStringLiteral("=:") + field, .parametreler = {{field, value}},
+                       .liste = QStringLiteral("1")};
+}
+
 // A menu code that opens its form with options of its own (a document of one kind),
 // under its own right.
 struct MenuOpening {
