@@ -37,22 +37,24 @@ cmake --build "$BUILD" -j"$JOBS"
 # when it ends: the fuzz targets' build (clang, in build-fuzz, only their libraries, not run,
 # so that they keep building; VX_SKIP_FUZZ_BUILD=1 leaves it out), the tests on SQLite and the
 # tests on PostgreSQL. The tests wait on their databases and windows much of the time, so the
-# two suites together take little longer than the longer one.
+# two suites together take little longer than the longer one. Each suite runs half the jobs, so
+# that the machine runs as many tests at once as one suite on all of them did.
+TEST_JOBS=$(( (JOBS + 1) / 2 ))
 LOGS=$(mktemp -d /tmp/vx5-test-logs.XXXXXX)
 pids=()
 names=()
 if [ "${VX_SKIP_FUZZ_BUILD:-0}" != 1 ] && [ "$SANITIZE" = OFF ]; then
-  VX_JOBS=$(( (JOBS + 1) / 2 )) bash "$ROOT/scripts/fuzz.sh" --build-only >"$LOGS/fuzz.log" 2>&1 &
+  VX_JOBS=$(( (JOBS + 3) / 4 )) bash "$ROOT/scripts/fuzz.sh" --build-only >"$LOGS/fuzz.log" 2>&1 &
   pids+=($!); names+=("Fuzz targets (build only)|fuzz")
 fi
 
-(cd "$BUILD" && VX_TEST_ENGINE=sqlite ctest -j"$JOBS" --output-on-failure --timeout 600) >"$LOGS/sqlite.log" 2>&1 &
+(cd "$BUILD" && VX_TEST_ENGINE=sqlite ctest -j"$TEST_JOBS" --output-on-failure --timeout 600) >"$LOGS/sqlite.log" 2>&1 &
 pids+=($!); names+=("Tests on SQLite|sqlite")
 
 # shellcheck source=pg-cluster.sh
 source "$ROOT/scripts/pg-cluster.sh" start
 trap 'vx_pg_stop; rm -rf "$LOGS"' EXIT
-(cd "$BUILD" && VX_TEST_ENGINE=pg ctest -j"$JOBS" --output-on-failure --timeout 600 -LE engine-neutral) >"$LOGS/pg.log" 2>&1 &
+(cd "$BUILD" && VX_TEST_ENGINE=pg ctest -j"$TEST_JOBS" --output-on-failure --timeout 600 -LE engine-neutral) >"$LOGS/pg.log" 2>&1 &
 pids+=($!); names+=("Tests on PostgreSQL|pg")
 
 failed=0

@@ -313,10 +313,10 @@ TEST_F(KodTablolariTest, TheNewCodesFormClosesAfterItsSaveAndTheAskingFormComesB
     QTest::mouseClick(f->btnpost, Qt::LeftButton);
     EXPECT_EQ(count("SEHIR", "SEHIR='IZMIR'"), 1);
     VX_EXPECT_EVENTUALLY_TIMEOUT(!sehirFormu(), 2000);
-    QTest::qWait(20);
+    // The focus comes back a moment after the form has gone.
+    VX_EXPECT_EVENTUALLY_EQ(QApplication::focusWidget(), e);
     EXPECT_EQ(d.FieldByName("SEHIR").asString(), "IZMIR");
     EXPECT_EQ(menu.mdiArea->activeSubWindow(), cagiranPencere) << "not the shortcut window";
-    EXPECT_EQ(QApplication::focusWidget(), e);
 
     // Refused: asked once; moving the focus about does not ask again; an edit does.
     e->selectAll();
@@ -349,9 +349,8 @@ TEST_F(KodTablolariTest, TheNewCodesFormClosesAfterItsSaveAndTheAskingFormComesB
     host->answer(mrNo); // unsaved changes: not kept
     QTest::mouseClick(f->btnCikis, Qt::LeftButton);
     VX_EXPECT_EVENTUALLY_TIMEOUT(!sehirFormu(), 2000);
-    QTest::qWait(20);
+    VX_EXPECT_EVENTUALLY_EQ(QApplication::focusWidget(), e);
     EXPECT_EQ(menu.mdiArea->activeSubWindow(), cagiranPencere);
-    EXPECT_EQ(QApplication::focusWidget(), e);
     for (QMdiSubWindow* s : menu.MDIChildren()) delete s;
 }
 
