@@ -486,11 +486,8 @@ void Tfcarikart2::sbTelefonSilClick()
 void Tfcarikart2::kisitAc()
 {
     openDeclaredForm(QStringLiteral("Tfgorusmekisit"),
-                     {.filtre = QStringLiteral("AKTIVITE=:AKTIVITE"),
-                      .parametreler = {{QStringLiteral("AKTIVITE"), kisit->text("AKTIVITE")}},
-                      .liste = QStringLiteral("1"),
-                      .kod = currentCode(),
-                      .owner = this});
+                     oneRecord(QStringLiteral("AKTIVITE"), kisit->text("AKTIVITE"), {.kod = currentCode(),
+                      .owner = this}));
 }
 
 void Tfcarikart2::sbKisitYeniClick()
@@ -527,10 +524,7 @@ void Tfcarikart2::firsatAc()
 {
     if (!firsat->hasRow() || firsat->value("FISNO").toDouble() <= 0) return;
     openDeclaredForm(QStringLiteral("Tffirsat"),
-                     {.filtre = QStringLiteral("FISNO=:FISNO"),
-                      .parametreler = {{QStringLiteral("FISNO"), firsat->value("FISNO").toDouble()}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("FISNO"), firsat->value("FISNO").toDouble(), {.owner = this}));
 }
 
 void Tfcarikart2::sbFirsatYeniClick()

@@ -95,10 +95,7 @@ void TfAktRpr::cxGrid1DblClick()
     if (sonuc.RecordCount() == 0) return;
     const double no = sonuc.FieldByName(QStringLiteral("GORUSNO")).asFloat();
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), no}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("GORUSNO"), no, {.owner = this}));
 }
 
 TfAktRpr* aktrprAc()

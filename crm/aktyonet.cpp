@@ -634,11 +634,8 @@ void Tfaktyonet::grdAktiviteDblClick()
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
     const double no = gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat();
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), no}},
-                      .liste = QStringLiteral("1"),
-                      .kod = gorusmeler.FieldByName(kKODU).asString(),
-                      .owner = this});
+                     oneRecord(QStringLiteral("GORUSNO"), no, {.kod = gorusmeler.FieldByName(kKODU).asString(),
+                      .owner = this}));
 }
 
 void Tfaktyonet::accountCardClosed(const QString&, const QString&)

@@ -68,10 +68,7 @@ void Tfbtakiprpr::cxGrid1DblClick()
 {
     if (sonuc.RecordCount() == 0 || cxGrid1->columnOf(QStringLiteral("BTAKIPMNO")) < 0) return;
     const double no = sonuc.FieldByName(QStringLiteral("BTAKIPMNO")).asFloat();
-    openDeclaredForm(QStringLiteral("Tfbtakip"), {.filtre = QStringLiteral("BTAKIPMNO=:BTAKIPMNO"),
-                                                 .parametreler = {{QStringLiteral("BTAKIPMNO"), no}},
-                                                 .liste = QStringLiteral("1"),
-                                                 .ek = {{QStringLiteral("Tur"), QStringLiteral("B")}}});
+    openDeclaredForm(QStringLiteral("Tfbtakip"), oneRecord(QStringLiteral("BTAKIPMNO"), no, {.ek = {{QStringLiteral("Tur"), QStringLiteral("B")}}}));
 }
 
 Tfbtakiprpr* btakiprprAc()

@@ -992,12 +992,9 @@ void Tffirsat::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()}},
-                      .liste = QStringLiteral("1"),
-                      .kod = bas("KODU"),
+                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), {.kod = bas("KODU"),
                       .owner = this,
-                      .ek = {{QStringLiteral("FirsatNo"), fisNo()}}});
+                      .ek = {{QStringLiteral("FirsatNo"), fisNo()}}}));
 }
 
 void Tffirsat::StokMetniEkle(const char* Sutun)

@@ -238,12 +238,9 @@ void TfFirsatTakip::grdAktiviteDblClick()
     if (qryGorusme.RecordCount() == 0 || qry.RecordCount() == 0) return;
     const double gorusNo = qryGorusme.FieldByName(QStringLiteral("GORUSNO")).asFloat();
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusNo}},
-                      .liste = QStringLiteral("1"),
-                      .kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
+                     oneRecord(QStringLiteral("GORUSNO"), gorusNo, {.kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
                       .owner = this,
-                      .ek = {{QStringLiteral("FirsatNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}});
+                      .ek = {{QStringLiteral("FirsatNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}}));
 }
 
 void TfFirsatTakip::keyPressEvent(QKeyEvent* e)

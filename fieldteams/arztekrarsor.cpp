@@ -426,10 +426,7 @@ void Tfarztekrarsor::cxGrid2DblClick()
 {
     if (qryDetay.RecordCount() == 0 || !qryDetay.FindField(QStringLiteral("AFIS"))) return;
     openDeclaredForm(QStringLiteral("Tfarz_b"),
-                     {.filtre = QStringLiteral("AFIS=:AFIS"),
-                      .parametreler = {{QStringLiteral("AFIS"), qryDetay.FieldByName(QStringLiteral("AFIS")).asFloat()}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("AFIS"), qryDetay.FieldByName(QStringLiteral("AFIS")).asFloat(), {.owner = this}));
 }
 
 void Tfarztekrarsor::YeniTicketClick()

@@ -461,10 +461,7 @@ void TfEkipTakipPlan::Ac1Click()
         arz_bAc(false, QStringLiteral("AFIS=") + no, false, QString(), QString(), this, 0, QString(), QStringLiteral("1"));
     else
         openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                         {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                          .parametreler = {{QStringLiteral("GORUSNO"), SecilenNo}},
-                          .liste = QStringLiteral("1"),
-                          .owner = this});
+                         oneRecord(QStringLiteral("GORUSNO"), SecilenNo, {.owner = this}));
 }
 
 void TfEkipTakipPlan::YeniKayit1Click()

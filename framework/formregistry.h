@@ -29,11 +29,14 @@ struct FormOptions {
     QVariantMap ek{};
 };
 
-// The options that show the one record whose `field` is `value`, bound, with the list hidden.
-inline FormOptions oneRecord(const QString& field, const QVariant& value)
+// The options that show the one record whose `field` is `value`, bound, with the list hidden;
+// `rest` gives the others.
+inline FormOptions oneRecord(const QString& field, const QVariant& value, FormOptions rest = {})
 {
-    return FormOptions{.filtre = field + QStringLiteral("=:") + field, .parametreler = {{field, value}},
-                       .liste = QStringLiteral("1")};
+    rest.filtre = field + QStringLiteral("=:") + field;
+    rest.parametreler = {{field, value}};
+    rest.liste = QStringLiteral("1");
+    return rest;
 }
 
 // A menu code that opens its form with options of its own (a document of one kind),

@@ -122,11 +122,8 @@ void TfMailCenter::AktiviteKaydet1Click()
         t.commit();
     }
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), no}},
-                      .liste = QStringLiteral("1"),
-                      .kod = d.kod,
-                      .owner = this});
+                     oneRecord(QStringLiteral("GORUSNO"), no, {.kod = d.kod,
+                      .owner = this}));
 }
 
 void TfMailCenter::ServiAveBelgeOlarakKaydet1Click()
@@ -153,10 +150,7 @@ void TfMailCenter::ServiAveBelgeOlarakKaydet1Click()
         t.commit();
     }
     openDeclaredForm(QStringLiteral("Tfarz_b"),
-                     {.filtre = QStringLiteral("AFIS=:AFIS"),
-                      .parametreler = {{QStringLiteral("AFIS"), no}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("AFIS"), no, {.owner = this}));
 }
 
 void TfMailCenter::siparisacClick()

@@ -385,12 +385,9 @@ void Tfsiparis::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()}},
-                      .liste = QStringLiteral("1"),
-                      .kod = bas("KODU"),
+                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), {.kod = bas("KODU"),
                       .owner = this,
-                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}});
+                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}}));
 }
 
 void Tfsiparis::btnAktiviteMailClick()

@@ -290,10 +290,7 @@ void Tfsiparis::ServisFisiGecis1Click()
     const double afis = siparisServisFisi(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat());
     if (afis <= 0) return;
     openDeclaredForm(QStringLiteral("Tfarz_b"),
-                     {.filtre = QStringLiteral("AFIS=:AFIS"),
-                      .parametreler = {{QStringLiteral("AFIS"), afis}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("AFIS"), afis, {.owner = this}));
 }
 
 void Tfsiparis::KopyasiniOlustur1Click()

@@ -258,12 +258,9 @@ void TfTeklifAktListe::cxGrid_AktDBTableView1DblClick()
     if (qryAkt.RecordCount() == 0 || qry.RecordCount() == 0) return;
     const double gorusNo = qryAkt.FieldByName(QStringLiteral("GORUSNO")).asFloat();
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusNo}},
-                      .liste = QStringLiteral("1"),
-                      .kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
+                     oneRecord(QStringLiteral("GORUSNO"), gorusNo, {.kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
                       .owner = this,
-                      .ek = {{QStringLiteral("TeklifNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}});
+                      .ek = {{QStringLiteral("TeklifNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}}));
 }
 
 void TfTeklifAktListe::keyPressEvent(QKeyEvent* e)

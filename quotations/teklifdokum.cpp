@@ -664,12 +664,9 @@ void Tfteklif::grdAktiviteDblClick()
 {
     if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat()}},
-                      .liste = QStringLiteral("1"),
-                      .kod = bas("KODU"),
+                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), {.kod = bas("KODU"),
                       .owner = this,
-                      .ek = {{QStringLiteral("TeklifNo"), fisNo()}}});
+                      .ek = {{QStringLiteral("TeklifNo"), fisNo()}}}));
 }
 
 void Tfteklif::btnAktiviteMailClick()

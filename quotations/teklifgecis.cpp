@@ -246,11 +246,8 @@ bool Tfteklif::belgeGecisi(bool Fatura)
                                                         .ekran = QStringLiteral("0050"),
                                                         .no = s.BelgeNo});
     else
-        openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
-                                                        .parametreler = {{QStringLiteral("FISNO"), s.BelgeNo}},
-                                                        .liste = QStringLiteral("1"),
-                                                        .owner = this,
-                                                        .tur = satis ? QStringLiteral("Satış") : QStringLiteral("Alış")});
+        openDeclaredForm(QStringLiteral("Tfirsaliye"), oneRecord(QStringLiteral("FISNO"), s.BelgeNo, {.owner = this,
+                                                        .tur = satis ? QStringLiteral("Satış") : QStringLiteral("Alış")}));
     PanelleriYenile();
     return true;
 }
@@ -277,10 +274,7 @@ void Tfteklif::ServisFisi(bool Yeni)
     const double afis = teklifServisFisi(fisNo(), Yeni);
     if (afis <= 0) return;
     openDeclaredForm(QStringLiteral("Tfarz_b"),
-                     {.filtre = QStringLiteral("AFIS=:AFIS"),
-                      .parametreler = {{QStringLiteral("AFIS"), afis}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("AFIS"), afis, {.owner = this}));
 }
 
 void Tfteklif::KopyasiniOlustur1Click()

@@ -688,18 +688,12 @@ void Tfmrs::GridDblClick()
     if (r == QLatin1String("R_ARIZALIS")) {
         if (has("AFIS"))
             openDeclaredForm(QStringLiteral("Tfarz_b"),
-                             {.filtre = QStringLiteral("AFIS=:AFIS"),
-                              .parametreler = {{QStringLiteral("AFIS"), deger("AFIS")}},
-                              .liste = QStringLiteral("1"),
-                              .owner = this});
+                             oneRecord(QStringLiteral("AFIS"), deger("AFIS"), {.owner = this}));
     } else if (r == QLatin1String("R_PERS_LISTESI")) {
         if (has("PKODU"))
             openDeclaredForm(QStringLiteral("Tfpers"),
-                             {.filtre = QStringLiteral("PKODU=:PKODU"),
-                              .parametreler = {{QStringLiteral("PKODU"), hucre(QStringLiteral("PKODU"))}},
-                              .liste = QStringLiteral("1"),
-                              .ek = {{QStringLiteral("KartTipi"),
-                                      has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K")}}});
+                             oneRecord(QStringLiteral("PKODU"), hucre(QStringLiteral("PKODU")), {.ek = {{QStringLiteral("KartTipi"),
+                                      has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K")}}}));
     } else if (is({"R_PZR_KARTLIS", "R_PZR_KARTLIS2", "R_CARI_KARTLIS", "R_YSER_SERL", "R_CARI_BAYILIS", "R_PZR_AKTRPR3"})) {
         if (has("KODU"))
             carikart2AcSeam()(has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K"), false, 0, false,
@@ -726,26 +720,18 @@ void Tfmrs::GridDblClick()
             sikayetAc("SKREFNO");
     } else if (is({"R_TEKPRJ_OZETLST", "R_TEKPRJ_LISTE"})) {
         if (has("PRJNO"))
-            openDeclaredForm(QStringLiteral("Tftekproje"), {.filtre = QStringLiteral("PRJNO=:PRJNO"),
-                                                           .parametreler = {{QStringLiteral("PRJNO"), deger("PRJNO")}},
-                                                           .liste = QStringLiteral("1"),
-                                                           .owner = this});
+            openDeclaredForm(QStringLiteral("Tftekproje"), oneRecord(QStringLiteral("PRJNO"), deger("PRJNO"), {.owner = this}));
     } else if (r == QLatin1String("R_STOK_LISTE")) {
         if (has("STOKKOD")) {
             const QString kod = hucre(QStringLiteral("STOKKOD"));
             const QString tip = db().scalar(QStringLiteral("select STOKTIPI from STOK where STOKKOD=:STOKKOD"),
                                             {{QStringLiteral("STOKKOD"), kod}})
                                     .toString();
-            openDeclaredForm(QStringLiteral("Tfstok"), {.filtre = QStringLiteral("STOKKOD=:STOKKOD"),
-                                                        .parametreler = {{QStringLiteral("STOKKOD"), kod}},
-                                                        .liste = QStringLiteral("1"),
-                                                        .ek = {{QStringLiteral("StokTipi"), tip}}});
+            openDeclaredForm(QStringLiteral("Tfstok"), oneRecord(QStringLiteral("STOKKOD"), kod, {.ek = {{QStringLiteral("StokTipi"), tip}}}));
         }
     } else if (r == QLatin1String("R_MALZEME_HAREKET_RAP")) {
         if (has("REFNO"))
-            openDeclaredForm(QStringLiteral("Tfstokhar"), {.filtre = QStringLiteral("REFNO=:REFNO"),
-                                                           .parametreler = {{QStringLiteral("REFNO"), num("REFNO").toLongLong()}},
-                                                           .liste = QStringLiteral("1")});
+            openDeclaredForm(QStringLiteral("Tfstokhar"), oneRecord(QStringLiteral("REFNO"), num("REFNO").toLongLong()));
     }
 }
 

@@ -190,11 +190,8 @@ void Tfarz_b::SiparisGecis1Click()
                                          {{QStringLiteral("SIPNO"), siparis}})
                             .toString();
     const double afis = number("AFIS");
-    siparisAc({.filtre = QStringLiteral("SIPNO=:SIPNO"),
-               .parametreler = {{QStringLiteral("SIPNO"), siparis}},
-               .liste = QStringLiteral("1"),
-               .owner = this,
-               .no = siparis},
+    siparisAc(oneRecord(QStringLiteral("SIPNO"), siparis, {.owner = this,
+               .no = siparis}),
               [&](Tfsiparis& f) {
                   f.SiparisTuru = tur;
                   f.VarsayilanAfis = afis;

@@ -329,11 +329,8 @@ void Tfarz_irsyap3::BitBtn2Click()
     fisleriListele();
     if (r.Adet == 0) return;
     u4Uyari(kDikkat);
-    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
-                                                    .parametreler = {{QStringLiteral("FISNO"), r.SonFisNo}},
-                                                    .liste = QStringLiteral("1"),
-                                                    .owner = this,
-                                                    .tur = QStringLiteral("Satış")});
+    openDeclaredForm(QStringLiteral("Tfirsaliye"), oneRecord(QStringLiteral("FISNO"), r.SonFisNo, {.owner = this,
+                                                    .tur = QStringLiteral("Satış")}));
 }
 
 void Tfarz_irsyap3::BitBtn4Click()
@@ -385,11 +382,8 @@ void Tfarz_irsyap3::TV9DblClick()
 void Tfarz_irsyap3::TV8DblClick()
 {
     if (!sutunuVar(*TV8, "FISNO")) return;
-    openDeclaredForm(QStringLiteral("Tfirsaliye"), {.filtre = QStringLiteral("FISNO=:FISNO"),
-                                                    .parametreler = {{QStringLiteral("FISNO"), TV8->value("FISNO").toDouble()}},
-                                                    .liste = QStringLiteral("1"),
-                                                    .owner = this,
-                                                    .tur = QStringLiteral("Satış")});
+    openDeclaredForm(QStringLiteral("Tfirsaliye"), oneRecord(QStringLiteral("FISNO"), TV8->value("FISNO").toDouble(), {.owner = this,
+                                                    .tur = QStringLiteral("Satış")}));
 }
 
 void declareArzIrsyap3()

@@ -806,10 +806,7 @@ void Tfbtakip::DBGrid4DblClick()
 {
     if (!gorusmeler->hasRow()) return;
     openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.filtre = QStringLiteral("GORUSNO=:GORUSNO"),
-                      .parametreler = {{QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble()}},
-                      .liste = QStringLiteral("1"),
-                      .owner = this});
+                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler->value("GORUSNO").toDouble(), {.owner = this}));
 }
 
 // --- Open routine ----------------------------------------------------------------------

@@ -455,10 +455,7 @@ void Tfstokbilgi::btnStokKartClick()
         return;
     }
     const QString tip = q.value(1).toString();
-    openDeclaredForm(QStringLiteral("Tfstok"), {.filtre = QStringLiteral("STOKKOD=:STOKKOD"),
-                                                .parametreler = {{QStringLiteral("STOKKOD"), q.value(0).toString()}},
-                                                .liste = QStringLiteral("1"),
-                                                .ek = {{QStringLiteral("StokTipi"), tip}}});
+    openDeclaredForm(QStringLiteral("Tfstok"), oneRecord(QStringLiteral("STOKKOD"), q.value(0).toString(), {.ek = {{QStringLiteral("StokTipi"), tip}}}));
 }
 
 void Tfstokbilgi::btnCikisClick()

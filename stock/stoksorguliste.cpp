@@ -109,10 +109,7 @@ void StokSorguListeFormu::satirinStokKartiniAc()
     const QString tip =
         db.scalar(QStringLiteral("SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"), {{QStringLiteral("STOKKOD"), kod}})
             .toString();
-    openDeclaredForm(QStringLiteral("Tfstok"), {.filtre = QStringLiteral("STOKKOD=:STOKKOD"),
-                                                .parametreler = {{QStringLiteral("STOKKOD"), kod}},
-                                                .liste = QStringLiteral("1"),
-                                                .ek = {{QStringLiteral("StokTipi"), tip}}});
+    openDeclaredForm(QStringLiteral("Tfstok"), oneRecord(QStringLiteral("STOKKOD"), kod, {.ek = {{QStringLiteral("StokTipi"), tip}}}));
 }
 
 QueryLookup stokOzelKodArama(const char* falan)
