@@ -11,6 +11,13 @@ else()
 endif()
 option(VX_PCH "Compile with precompiled headers (GCC)" ${VX_PCH_DEFAULT})
 
+# The tests' own units: they run for a moment each, and the libraries they test keep the
+# release flags, so they are compiled for speed of the build, not of the code.
+set(VX_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the tests' own units in the optimised builds")
+function(vx_test_units target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${VX_TEST_OPTIMIZE}>)
+endfunction()
+
 function(vx_pch_holder kind header)
   set(src ${PROJECT_BINARY_DIR}/pch/${kind}.cpp)
   file(CONFIGURE OUTPUT ${src} CONTENT "// Holds the precompiled ${header}.\n")
@@ -19,6 +26,9 @@ function(vx_pch_holder kind header)
   set_target_properties(vx_pch_${kind} PROPERTIES AUTOMOC OFF)
   target_precompile_headers(vx_pch_${kind} PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>")
+  if(kind MATCHES "tests$")
+    vx_test_units(vx_pch_${kind})
+  endif()
 endfunction()
 
 if(VX_PCH)
@@ -29,8 +39,13 @@ if(VX_PCH)
 endif()
 
 # vx_use_pch(<target> core|widgets|coretests|tests): the target's units start from that set.
+# The tests' sets (and so every unit of the tests and their helpers) compile at
+# VX_TEST_OPTIMIZE in the optimised builds.
 function(vx_use_pch target kind)
   if(VX_PCH)
     target_precompile_headers(${target} REUSE_FROM vx_pch_${kind})
+  endif()
+  if(kind MATCHES "tests$")
+    vx_test_units(${target})
   endif()
 endfunction()

@@ -20,10 +20,16 @@ fi
 BUILD=${VX_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${VX_FUZZ_SECONDS:-60}
 JOBS=${VX_JOBS:-$(nproc)}
-# CI's build-only pass holds the clang build to no warnings as well.
+# Fuzzing runs optimised with debug information; CI's build-only pass is a compile check, held
+# to no warnings as well, built unoptimised in a folder of its own (it compiles in half the time).
 WERROR=OFF
-if [ "$BUILD_ONLY" = 1 ]; then WERROR=ON; fi
-CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON \
+FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$BUILD_ONLY" = 1 ]; then
+  WERROR=ON
+  BUILD=${VX_FUZZ_BUILD_DIR:-$ROOT/build-fuzz-check}
+  FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0)
+fi
+CC=clang-16 CXX=clang++-16 cmake -G Ninja -S "$ROOT" -B "$BUILD" "${FLAGS[@]}" -DVX_FUZZ=ON \
   -DVX_WERROR=$WERROR >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target vx_fuzzers
 if [ "$BUILD_ONLY" = 1 ]; then echo "Fuzz targets built."; exit 0; fi

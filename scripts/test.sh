@@ -34,7 +34,7 @@ cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=$TYPE -DVX_SANITIZE=$SA
   -DVX_WERROR=$WERROR -DVX_BENCH=$EXTRA -DVX_SHOTS=$EXTRA >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 # After the build three things run side by side, each into a log of its own that is printed
-# when it ends: the fuzz targets' build (clang, in build-fuzz, only their libraries, not run,
+# when it ends: the fuzz targets' build (clang, unoptimised in build-fuzz-check, not run,
 # so that they keep building; VX_SKIP_FUZZ_BUILD=1 leaves it out), the tests on SQLite and the
 # tests on PostgreSQL. The tests wait on their databases and windows much of the time, so the
 # two suites together take little longer than the longer one. Each suite runs half the jobs, so

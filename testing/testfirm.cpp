@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/db/schema.h"
 #include "core/db/serverfunctions.h"
+#include "core/db/transaction.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace vx::testing {
 
@@ -64,6 +67,48 @@ ConnectionInfo adminConnection()
     ci.schema.clear();
     return ci;
 }
+
+// Rows written many to a statement: a test firm's dictionary is thousands of rows, and one
+// statement a row is a round trip each on a server.
+class RowInserter {
+public:
+    // `columns` as the statement names them (quoted where the caller needs it).
+    RowInserter(Database& db, const QString& table, const QStringList& columns)
+        : m_db(db), m_table(table), m_columns(columns)
+    {
+        // Well under both engines' limit of bound values in one statement.
+        m_perStatement = std::max<qsizetype>(1, 4000 / std::max<qsizetype>(1, columns.size()));
+    }
+    void add(const QVariantList& row)
+    {
+        m_rows.push_back(row);
+        if (qsizetype(m_rows.size()) >= m_perStatement) flush();
+    }
+    void flush()
+    {
+        if (m_rows.empty() || m_columns.isEmpty()) return;
+        QStringList values;
+        Params p;
+        for (size_t r = 0; r < m_rows.size(); ++r) {
+            QStringList names;
+            for (qsizetype c = 0; c < m_columns.size(); ++c) {
+                const QString n = QStringLiteral("R%1_%2").arg(r).arg(c);
+                names << u':' + n;
+                p.emplace_back(n, m_rows[r].value(c));
+            }
+            values << u'(' + names.join(u',') + u')';
+        }
+        m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, m_columns.join(u','), values.join(u',')), p);
+        m_rows.clear();
+    }
+
+private:
+    Database& m_db;
+    QString m_table;
+    QStringList m_columns;
+    qsizetype m_perStatement = 1;
+    std::vector<QVariantList> m_rows;
+};
 } // namespace
 
 TempDatabase::TempDatabase() : m_dir(std::make_unique<QTemporaryDir>())
@@ -157,12 +202,15 @@ Database& TempFirm::sys()
 
 void TempFirm::createTables(const QStringList& tables)
 {
+    // One transaction for the lot: a firm of forty tables is thousands of statements.
+    Transaction tx(*m_db);
     for (const QString& t : tables) {
         const TableSchema s = readTableSchema(sys(), t);
         if (s.columns.isEmpty()) throw DbError(QStringLiteral("tanımsız tablo: %1").arg(t));
         createTable(*m_db, s);
     }
     copyDictionary(tables);
+    tx.commit();
 }
 
 void TempFirm::createAllTables()
@@ -181,24 +229,22 @@ void TempFirm::copyDictionary(const QStringList& tables)
         const QString name = QString::fromLatin1(d);
         if (!m_db->tableExists(name)) continue;
         const QStringList cols = m_db->columnNames(name);
-        QStringList ph, quoted;
-        for (const QString& c : cols) {
-            ph << u':' + c;
-            quoted << m_db->dialect().quoteIdent(c);
-        }
-        Query ins(*m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, quoted.join(u','), ph.join(u',')));
+        QStringList quoted;
+        for (const QString& c : cols) quoted << m_db->dialect().quoteIdent(c);
+        RowInserter ins(*m_db, name, quoted);
         for (const QString& t : tables) {
             Query src(sys(), QStringLiteral("SELECT * FROM %1 WHERE DOSYA = :D").arg(name));
             src.bind(QStringLiteral("D"), t);
             src.exec();
+            std::vector<int> at;
+            for (const QString& c : cols) at.push_back(src.columnIndex(c));
             while (src.next()) {
-                for (const QString& c : cols) {
-                    const int i = src.columnIndex(c);
-                    ins.bind(c, i >= 0 ? src.value(i) : QVariant());
-                }
-                ins.exec();
+                QVariantList row;
+                for (const int i : at) row << (i >= 0 ? src.value(i) : QVariant());
+                ins.add(row);
             }
         }
+        ins.flush();
     }
     // The session reads the copied definitions anew.
     m_db->dropDictionaryCache();
@@ -213,16 +259,21 @@ void copyDeliveredRows(Database& to, const QString& table, const QString& where)
     for (int i = 0; i < target.columnCount(); ++i) own << target.columnName(i).toUpper();
     Query q(*from, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
     q.exec();
-    while (q.next()) {
-        QStringList cols, names;
-        Params p;
-        for (int i = 0; i < q.columnCount(); ++i) {
-            if (!own.contains(q.columnName(i).toUpper())) continue;
+    QStringList cols;
+    std::vector<int> at;
+    for (int i = 0; i < q.columnCount(); ++i)
+        if (own.contains(q.columnName(i).toUpper())) {
             cols << q.columnName(i);
-            names << QLatin1Char(':') + q.columnName(i);
-            p.emplace_back(q.columnName(i), q.value(i));
+            at.push_back(i);
         }
-        to.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), names.join(u',')), p);
+    {
+        RowInserter ins(to, table, cols);
+        while (q.next()) {
+            QVariantList row;
+            for (const int i : at) row << q.value(i);
+            ins.add(row);
+        }
+        ins.flush();
     }
     to.dropDictionaryCache();
 }
