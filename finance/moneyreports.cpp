@@ -6,7 +6,6 @@
 #include "core/db/dialect.h"
 #include "core/session.h"
 #include "framework/gradientbar.h"
-#include "framework/guarded.h"
 #include "framework/unboundedits.h"
 #include "stock/hareketgruplari.h"
 
@@ -17,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QValueAxis>
 
-#include <QKeyEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -89,21 +86,19 @@ void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, co
 
 CashReportWindow::CashReportWindow(const char* name, const QString& caption, const QString& listeCaption,
                                    const QString& cikisCaption, QWidget* parent)
-    : QWidget(parent)
+    : ReportForm(name, caption, Shape::Flush, parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = ToolBar1->addBarButton("ToolButton3", listeCaption, QStyle::SP_FileDialogDetailedView);
-    ToolBar1->addSeparator();
-    ToolButton4 = ToolBar1->addBarButton("ToolButton4", cikisCaption, QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::liste("ToolButton3", listeCaption)
+                    .withIcon(QStyle::SP_FileDialogDetailedView)
+                    .runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::cikis("ToolButton4", cikisCaption)
+                    .withIcon(QStyle::SP_DialogCloseButton)
+                    .afterSeparator()
+                    .into(&ToolButton4)});
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    stackBarOverPanel(*this, ToolBar1, Panel1);
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
+    body()->addWidget(Panel1, 1);
 }
 
 QGridLayout* CashReportWindow::panelGrid()
@@ -122,21 +117,6 @@ QHBoxLayout* CashReportWindow::dateRange(TaDateEdit*& Tarih1, TaDateEdit*& Tarih
     l->addWidget(Tarih2);
     l->addStretch(1);
     return l;
-}
-
-void CashReportWindow::ToolButton4Click()
-{
-    closeForm(*this);
-}
-
-void CashReportWindow::FormKeyDown(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { ToolButton3Click(); }, [this] { ToolButton4Click(); })) QWidget::keyPressEvent(e);
-}
-
-void CashReportWindow::keyPressEvent(QKeyEvent* e)
-{
-    FormKeyDown(e);
 }
 
 } // namespace vx

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/reportform.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -46,26 +48,20 @@ QString bankaGruplari(const Dialect& d);
 // series, without a legend.
 void monthAxes(QChart* chart, std::initializer_list<QAbstractSeries*> series, const QStringList& labels, double top);
 
-// The plain report window of the cash reports: a gradient tool bar with "Liste" and
-// "Çıkış" over a date panel; Enter lists, Escape closes; the window frees itself.
-class CashReportWindow : public QWidget {
+// The plain report window of the cash reports: the report bar with "Liste" and the exit
+// over a date panel; Enter lists, Escape closes; the window frees itself.
+class CashReportWindow : public ReportForm {
     Q_OBJECT
 public:
     CashReportWindow(const char* name, const QString& caption, const QString& listeCaption,
                      const QString& cikisCaption, QWidget* parent);
-    BilgiGirisBar* ToolBar1;
-    QToolButton *ToolButton3, *ToolButton4;
+    QToolButton *ToolButton3 = nullptr, *ToolButton4 = nullptr;
     QWidget* Panel1;
 
     virtual void ToolButton3Click() = 0;
     // The panel's grid; a row of two date edits.
     QGridLayout* panelGrid();
     QHBoxLayout* dateRange(TaDateEdit*& Tarih1, TaDateEdit*& Tarih2);
-    void ToolButton4Click();
-
-protected:
-    void FormKeyDown(QKeyEvent* e);
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace vx

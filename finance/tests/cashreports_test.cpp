@@ -7,7 +7,11 @@
 #include "reporting/registerforms.h"
 #include "reporting/tests/pdftext.h"
 
+#include "testing/eventually.h"
+
 #include <QCheckBox>
+#include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -290,6 +294,25 @@ TEST_F(GeneralCashTest, TheOverallFormPrintsThePositionOnOnePage)
                           "Kesilen Çekler -250,00", "B1 (Kredi hesabı) -60,00", "Toplam 1.250,00 180,00 -60,00",
                           "Kurlar 30,00 40,00", "TL Mizan 6.650,00", "Ödeme Planı (Satış) 100,00 20,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+// The keys of the window: Enter lists as "Liste" does, Esc closes it, and the window frees itself.
+TEST_F(CashReportTest, EnterListsAndEscClosesTheDailyForm)
+{
+    dailyRows();
+    QTemporaryDir dir;
+    int prints = 0;
+    auto print = vx::testing::printIntoPdf(dir.filePath("k.pdf"), [&](const RaporYazdirIstegi&) { ++prints; });
+    QPointer<Tfsorgunkasa> f = new Tfsorgunkasa;
+    f->show();
+    f->FormShow();
+    f->KasaKod->setText("K1");
+    QTest::keyClick(f.data(), Qt::Key_Return);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+    EXPECT_EQ(f->ToolButton4->text(), "Çı&kış");
+    QTest::keyClick(f.data(), Qt::Key_Escape);
+    VX_EXPECT_EVENTUALLY(f.isNull());
 }
 
 TEST_F(GeneralCashTest, CodesSpeltInSmallLettersCountWithTheirAccountsAndCurrencies)
