@@ -18,6 +18,7 @@
 #include <QMenu>
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -129,7 +130,9 @@ public:
     QueryDataSet kartlar{nullptr}, kapali{nullptr};
     int kayitDegisti = 0;
     using TfBelgeFormu::alanDegisimleri;
+    using TfBelgeFormu::isaretiYanina;
     using TfBelgeFormu::listeRenkleri;
+    using TfBelgeFormu::satirSekli;
     void MasterShow() override
     {
         verileriBagla();
@@ -536,4 +539,28 @@ TEST_F(BelgeFormuTest, TheListIsColouredByTheFirstRuleARowHolds)
         EXPECT_EQ(b ? std::optional<QColor>(b->background) : std::nullopt, d.birinci);
         EXPECT_EQ(i ? std::optional<QColor>(i->background) : std::nullopt, d.ikinci);
     }
+}
+
+TEST_F(BelgeFormuTest, TheLinesTakeTheirListLayoutAndAMarkStandsBesideItsEdit)
+{
+    listColumn(20, "L_PLANSATIR", "M", "Satırlar", "", "", 0);
+    listColumn(21, "L_PLANSATIR", "C", "Tutar", "F", "TUTAR", 80);
+    auto* f = openMdiForm<Tftanimliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    const int oncekiSutunlar = f->DBGrid2->model()->columnCount();
+    // No such layout: the grid keeps its columns.
+    f->satirSekli(*f->DBGrid2, "L_PLANSATIRYOK");
+    EXPECT_EQ(f->DBGrid2->model()->columnCount(), oncekiSutunlar);
+    f->satirSekli(*f->DBGrid2, "L_PLANSATIR");
+    EXPECT_EQ(f->DBGrid2->model()->columnCount(), 1);
+    EXPECT_EQ(f->DBGrid2->columnOf("TUTAR"), 0);
+
+    QLineEdit* not_ = edit("ACIKLAMA");
+    ASSERT_TRUE(not_);
+    auto* isaret = new QLabel(QStringLiteral("KAPALI"), f);
+    f->isaretiYanina(isaret, "ACIKLAMA", 5);
+    EXPECT_EQ(isaret->parentWidget(), not_->parentWidget());
+    EXPECT_EQ(isaret->pos(), QPoint(not_->x() + not_->width() + 5, not_->y()));
 }
