@@ -149,6 +149,8 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(ODEMEPLNM);
+    belge.baslikBoyu = 220;
+    belge.satirBoyu = 260;
     declareDetail(odemeplnh);
     odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
     odemeplnh.OnNewRecord = [this](DataSet&) { odemeplnhNewRecord(); };
@@ -201,21 +203,29 @@ void Tfodemepln2::MasterShow()
 
     Tfmastdet2::MasterShow();
     if (Field* f = odemeplnh.FindField(QStringLiteral("DOVKOD"))) f->OnValidate = [this](Field& k) { dovizKontrol(k); };
-    DBGrid2->setColumnButton(QStringLiteral("DOVKOD"), guarded([this] {
-        if (!odemeplnh.Active()) return;
-        const QString before = odemeplnh.FieldByName(QStringLiteral("DOVKOD")).asString();
-        QString kod = before;
-        u4listAc(QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"), QStringLiteral("DOVKOD"),
-                 QStringLiteral("DOVKOD"), QString(), &odemeplnh, before, QString(), QString(), kod);
-        if (kod.isEmpty() || kod == before) return;
-        if (odemeplnh.State() == DataSetState::Browse) odemeplnh.Edit();
-        odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(kod);
-    }));
+    DBGrid2->setColumnButton(QStringLiteral("DOVKOD"), guarded([this] { satirDovizSec(); }));
     for (const char* name : {"btnFat", "btnSip"})
         if (auto* w = findChild<QWidget*>(QLatin1String(name))) w->hide();
-    pnlArzGirisZemin->setMinimumHeight(220);
-    Splitter1->setSizes({220, 260});
+    komutlariKur();
+    lookupsRefresh();
+}
 
+// A line's currency picked from the list of currencies.
+void Tfodemepln2::satirDovizSec()
+{
+    if (!odemeplnh.Active()) return;
+    const QString before = odemeplnh.FieldByName(QStringLiteral("DOVKOD")).asString();
+    QString kod = before;
+    u4listAc(QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"), QStringLiteral("DOVKOD"),
+             QStringLiteral("DOVKOD"), QString(), &odemeplnh, before, QString(), QString(), kod);
+    if (kod.isEmpty() || kod == before) return;
+    if (odemeplnh.State() == DataSetState::Browse) odemeplnh.Edit();
+    odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(kod);
+}
+
+// The commands of the pop-up menu; their shortcuts work anywhere on the form.
+void Tfodemepln2::komutlariKur()
+{
     FormBas1 = ppMenu->addAction(QStringLiteral("Form Bas"));
     FormBas1->setObjectName(QStringLiteral("FormBas1"));
     FormBas1->setShortcut(QKeySequence(Qt::Key_F4));
@@ -232,7 +242,6 @@ void Tfodemepln2::MasterShow()
     connect(FormBas1, &QAction::triggered, this, guarded([this] { FormBas1Click(); }));
     connect(FormDizayn1, &QAction::triggered, this, guarded([this] { FormDizayn1Click(); }));
     connect(OdemePlaniOlustur1, &QAction::triggered, this, guarded([this] { OdemePlaniOlustur1Click(); }));
-    lookupsRefresh();
 }
 
 void Tfodemepln2::lookupsRefresh()

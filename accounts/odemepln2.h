@@ -77,6 +77,8 @@ protected:
     void adjustPolicy(RecordCyclePolicy& p) override;
 
 private:
+    void satirDovizSec();
+    void komutlariKur();
     void dovizKontrol(Field& f);
     void lookupsRefresh();
     // The plan's account, for the printed plan.

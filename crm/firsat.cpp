@@ -104,6 +104,22 @@ Tffirsat::Tffirsat(QWidget* parent)
     setWindowTitle(QStringLiteral("Satış Fırsatları"));
     useLiveMaster(firsat);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
+    belge = {.tablolar = {{&firsat, "FIRSAT"}},
+             .sorgular = {{&stok, QStringLiteral("select STOKKOD,CINSI from STOK where 1=2")},
+                          {&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
+                          {&kart, QStringLiteral("select * from KART where KODU=:KODU"), false},
+                          {&gorusmeler, {}, false}},
+             .tamSayiEditleri = {"FISNO"},
+             .baslikBoyu = 200,
+             // The header's rules, once the lines' grid is made.
+             .baslikDegisimleri = {{{"EVRAKNO"}, [this](Field&) { evrakNoDegisti(); }, AramaOkuma::Yok, true},
+                                   {{"USDDOVKUR"}, [this](Field&) { kurDegisti(QStringLiteral("USDDOVKUR")); },
+                                    AramaOkuma::Yok, true},
+                                   {{"EURODOVKUR"}, [this](Field&) { kurDegisti(QStringLiteral("EURODOVKUR")); },
+                                    AramaOkuma::Yok, true},
+                                   {{"DOVKOD"}, [this](Field&) { if (hesap) hesap->DovKodDegisti(); }, AramaOkuma::Yok,
+                                    true},
+                                   {{"FISNO"}, [this](Field&) { notIsaretiYenile(); }}}};
     // Not a declared detail: before the header row every line takes the header's values and
     // net amounts (the header's totals come from them), then the lines are rewritten as a
     // whole under new numbers and kept in memory so, without a read after the commit.
@@ -215,49 +231,28 @@ bool Tffirsat::duzenlemede() const
 
 void Tffirsat::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    firsat.Connection = &db;
-    for (QueryDataSet* q : {&stok, &doviz, &kart, &gorusmeler}) q->Connection = &db;
+    Database& db = verileriBagla();
     u4FormDiziEkle(&Tffirsat::staticMetaObject);
-    if (firsat.fieldCount() == 0) u4AlanlariYapBag(kBaslik, firsat, db);
     if (firsath.fieldCount() == 0) {
         u4AlanlariYapBag(kSatir, firsath, db);
         for (int i = 0; i < firsath.fieldCount(); ++i) firsath.field(i).Required = false;
-        stok.SQL = QStringLiteral("select STOKKOD,CINSI from STOK where 1=2");
-        doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
         belgeAramaAlani(firsath, "STOKADI", "Cinsi", 50, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
         belgeAramaAlani(firsath, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").ReadOnly = true;
         for (const char* a : {"REFNO", "FISNO"}) firsath.FieldByName(QLatin1String(a)).DisplayFormat = QStringLiteral("0");
         firsath.Open();
     }
-    stok.Open();
-    doviz.Open();
-    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
+    sorgulariAc();
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     hesap = std::make_unique<FirsatHesap>(firsat, firsath, VarsayilanKdv);
-    // The activities' grid.
-    GridDef akt;
-    QString aktBaslik, aktSahalar;
-    u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), aktBaslik, aktSahalar, db);
-    grdAktivite->setGridDef(akt);
-    gorusmeler.SQL =
-        QStringLiteral("select * from GORUSMELER where  FIRSATNO=:FIRSATNO order by TARIH desc,GORUSNO desc");
-    grdAktivite->setDataSet(&gorusmeler);
+    aktiviteListesi(*grdAktivite, gorusmeler, QStringLiteral("FIRSATNO=:FIRSATNO"), false);
 
     Tfmastdet2i::MasterShow();
     const int diger = PageGiris->indexOf(tsDiger);
     if (diger >= 0) PageGiris->setTabVisible(diger, false);
     if (Field* f = firsat.FindField(QStringLiteral("FISNO"))) f->DisplayFormat = QStringLiteral("0");
-    tamSayiKutulari(*this, {"FISNO"});
-    pnlArzGirisZemin->setMinimumHeight(200);
-    Splitter1->setSizes({200, 300});
 
     // The lines' grid.
-    GridDef sekil;
-    QString baslik, sahalar;
-    u4ListeSahaYapBag(&sekil, QStringLiteral("L_FIRSATH"), baslik, sahalar, db);
-    if (!sekil.columns.isEmpty()) cxGrid1->setGridDef(sekil);
+    satirSekli(*cxGrid1, QStringLiteral("L_FIRSATH"));
     for (const SatirArama& a : kAramalar) {
         const QString alan = QLatin1String(a.alan);
         if (cxGrid1->columnOf(alan) >= 0) cxGrid1->setColumnButton(alan, guarded([this, alan] { SatirAramaAc(alan); }));
@@ -268,31 +263,9 @@ void Tffirsat::MasterShow()
     cxGrid1->model()->OnCellEdited = [this](Field& f) { edtcolumn_exit(f.FieldName.toUpper(), f.value()); };
 
     // Leaving the header's discounts or rate recomputes the totals.
-    for (const char* alan : {"FISKONTO", "SISKONTO", "FKDV"})
-        if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(alan))))
-            connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(this); }));
+    iskontoAlanlariniBagla(nullptr, [this] { faturaHesapla(this); }, {"FISKONTO", "SISKONTO", "FKDV"});
     satirKurallariniKur();
-
-    // The header's rules.
     if (Field* f = firsat.FindField(QStringLiteral("OLASILIK"))) f->OnValidate = [this](Field& x) { firsatOLASILIKValidate(x); };
-    if (Field* f = firsat.FindField(QStringLiteral("EVRAKNO")))
-        f->OnChange = [this](Field&) {
-            if (SatirIsleniyor || m_evrakYaziliyor || cycle().loading()) return;
-            QScopedValueRollback ic(m_evrakYaziliyor, true);
-            firsatEVRAKNOChange();
-        };
-    for (const char* a : {"USDDOVKUR", "EURODOVKUR"})
-        if (Field* f = firsat.FindField(QLatin1String(a)))
-            f->OnChange = [this, alan = QString::fromLatin1(a)](Field&) {
-                if (SatirIsleniyor || cycle().loading() || !firsath.Active() || !hesap) return;
-                QScopedValueRollback ic(SatirIsleniyor, true);
-                hesap->KurDegisti(alan);
-            };
-    if (Field* f = firsat.FindField(QStringLiteral("DOVKOD")))
-        f->OnChange = [this](Field&) {
-            if (!SatirIsleniyor && !cycle().loading() && hesap) hesap->DovKodDegisti();
-        };
-    if (Field* f = firsat.FindField(QStringLiteral("FISNO"))) f->OnChange = [this](Field&) { notIsaretiYenile(); };
 
     imgNot = notIsaretiKur(*GirisPaneli);
     if (btnDropDown->isHidden()) placeOperationsButton();
@@ -307,6 +280,22 @@ void Tffirsat::MasterShow()
         if (VarsayilanTarih.isValid()) firsat.FieldByName(QStringLiteral("TARIH")).setValue(VarsayilanTarih);
     }
     u4FormDiziYerlestir();
+}
+
+// The document number typed: its handler, not again for what it writes itself.
+void Tffirsat::evrakNoDegisti()
+{
+    if (m_evrakYaziliyor) return;
+    QScopedValueRollback ic(m_evrakYaziliyor, true);
+    firsatEVRAKNOChange();
+}
+
+// A rate of the header typed: the lines' amounts in it, while the lines are open.
+void Tffirsat::kurDegisti(const QString& alan)
+{
+    if (!firsath.Active() || !hesap) return;
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    hesap->KurDegisti(alan);
 }
 
 void Tffirsat::TabSheet1Show()

@@ -35,7 +35,6 @@ public:
     int Sayi1 = 0, Sayi2 = 0;
 
     // Set while lines are loaded or one grid edit is processed: the line handlers do nothing.
-    bool SatirIsleniyor = false;
     int VarsayilanKdv = 0;
 
     TableDataSet firsat;
@@ -121,6 +120,8 @@ protected:
 private:
     void firsathNewRecord();
     void satirKurallariniKur();
+    void evrakNoDegisti();
+    void kurDegisti(const QString& alan);
     void birimFiyati();
     void kartAc();
     QString bas(const char* alan) const;

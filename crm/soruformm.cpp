@@ -72,6 +72,8 @@ TfSoruformM::TfSoruformM(QWidget* parent)
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Denetleme Formu"));
     useLiveMaster(soruformm);
+    // Sheet, slip and project numbers are whole numbers; the screen gives number edits decimals.
+    belge.tamSayiEditleri = QList<const char*>(std::begin(kTamSayilar), std::end(kTamSayilar));
     declareDetail(soruformh);
     soruformh.OrderBy = QStringLiteral("SIRANO");
     soruformh.BeforeInsert = [this](DataSet&) { SoruFormhNewRecord(); };
@@ -96,45 +98,13 @@ void TfSoruformM::MasterShow()
     }
     if (soruformh.fieldCount() == 0) {
         u4AlanlariYapBag(soruformh.TableName, soruformh, db);
-        // Read from the sheet's question, never written back.
-        const Dialect& d = db.dialect();
-        const QString lines = d.quoteIdent(QStringLiteral("SORUFORMH"));
-        const struct {
-            const char* name;
-            const char* column;
-            const char* caption;
-        } computed[] = {{"XSORU", "SORU", "Soru"}, {"XPUAN", "PUAN", "Puan"}, {"XACIK", "ACIKLAMA", "Açıklama"}};
-        for (const auto& c : computed) {
-            Field& f = soruformh.addField(QLatin1String(c.name), u'V', 255);
-            f.DisplayLabel = QString::fromUtf8(c.caption);
-            f.ReadOnly = true;
-            soruformh.ColumnExpressions[QLatin1String(c.name)] =
-                QStringLiteral("(SELECT Q.%1 FROM SORUFORH Q JOIN SORUFORMM S ON S.FORMNO=Q.FORMNO "
-                               "WHERE S.ANKETNO=%2.ANKETNO AND Q.SIRANO=%2.SIRANO) AS %3")
-                    .arg(QLatin1String(c.column), lines, QLatin1String(c.name));
-        }
-        soruformh.FieldByName(QStringLiteral("SIRANO")).ReadOnly = true;
+        soruAlanlariniKur(db);
     }
-    Field& formNo = soruformm.FieldByName(QStringLiteral("FORMNO"));
-    formNo.OnValidate = [this](Field& f) {
-        // A saved sheet keeps its form: its lines belong to that form's questions.
-        if (soruformm.State() != DataSetState::Edit) return;
-        if (f.asString() == f.oldValue().toString()) return;
-        if (anketSatirSayisi(*soruformm.Connection, soruformm.FieldByName(QStringLiteral("ANKETNO")).asFloat()) > 0) {
-            u4Uyari(QStringLiteral("Cevapları kaydedilmiş bir anketin form kodu değiştirilemez."));
-            Abort();
-        }
-    };
-    formNo.OnChange = [this](Field&) { SoruFormMFORMNOChange(); };
+    formNoKurali();
     soruformm.FieldByName(QStringLiteral("AFIS")).OnChange = [this](Field&) { soruformmAFISChange(); };
     EkranKodu = AnketMi ? QStringLiteral("0955") : QStringLiteral("0954");
     Tfmastdet2::MasterShow();
-    if (AnketMi) {
-        GridDef shape;
-        QString title, columns;
-        u4ListeSahaYapBag(&shape, QStringLiteral("L_SORUFORMH_ANKET"), title, columns, db);
-        if (!shape.columns.isEmpty()) DBGrid2->setGridDef(shape);
-    }
+    if (AnketMi) satirSekli(*DBGrid2, QStringLiteral("L_SORUFORMH_ANKET"));
     const auto item = [this](QAction*& a, const char* name, const QString& text, Qt::Key key, std::function<void()> f) {
         a = ppMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
@@ -143,9 +113,6 @@ void TfSoruformM::MasterShow()
         addAction(a);
         connect(a, &QAction::triggered, this, guarded(std::move(f)));
     };
-    // Sheet, slip and project numbers are whole numbers; the screen gives number edits decimals.
-    for (const char* f : kTamSayilar)
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
     // The answer columns pick from the current line's options (inspection sheets both).
     for (const QString& f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
         DBGrid2->setColumnChoices(f, AnketMi && f == QLatin1String("ACIKS") ? ChoiceList() : ChoiceList([this](int, const QString&) {
@@ -171,6 +138,44 @@ void TfSoruformM::MasterShow()
     connect(AnketDkm1, &QAction::triggered, this, guarded([this] { AnketDkm1Click(); }));
     item(CariKart1, "CariKart1", QStringLiteral("Cari Kart"), Qt::Key_F8, [this] { CariKart1Click(); });
     if (!OnFormNo.isEmpty() && editing()) SoruFormMFORMNOChange();
+}
+
+// The lines' texts read from the sheet's question, never written back.
+void TfSoruformM::soruAlanlariniKur(Database& db)
+{
+    const Dialect& d = db.dialect();
+    const QString lines = d.quoteIdent(QStringLiteral("SORUFORMH"));
+    const struct {
+        const char* name;
+        const char* column;
+        const char* caption;
+    } computed[] = {{"XSORU", "SORU", "Soru"}, {"XPUAN", "PUAN", "Puan"}, {"XACIK", "ACIKLAMA", "Açıklama"}};
+    for (const auto& c : computed) {
+        Field& f = soruformh.addField(QLatin1String(c.name), u'V', 255);
+        f.DisplayLabel = QString::fromUtf8(c.caption);
+        f.ReadOnly = true;
+        soruformh.ColumnExpressions[QLatin1String(c.name)] =
+            QStringLiteral("(SELECT Q.%1 FROM SORUFORH Q JOIN SORUFORMM S ON S.FORMNO=Q.FORMNO "
+                           "WHERE S.ANKETNO=%2.ANKETNO AND Q.SIRANO=%2.SIRANO) AS %3")
+                .arg(QLatin1String(c.column), lines, QLatin1String(c.name));
+    }
+    soruformh.FieldByName(QStringLiteral("SIRANO")).ReadOnly = true;
+}
+
+// The form of the sheet: a saved sheet keeps it; a change fills the lines of its questions.
+void TfSoruformM::formNoKurali()
+{
+    Field& formNo = soruformm.FieldByName(QStringLiteral("FORMNO"));
+    formNo.OnValidate = [this](Field& f) {
+        // A saved sheet keeps its form: its lines belong to that form's questions.
+        if (soruformm.State() != DataSetState::Edit) return;
+        if (f.asString() == f.oldValue().toString()) return;
+        if (anketSatirSayisi(*soruformm.Connection, soruformm.FieldByName(QStringLiteral("ANKETNO")).asFloat()) > 0) {
+            u4Uyari(QStringLiteral("Cevapları kaydedilmiş bir anketin form kodu değiştirilemez."));
+            Abort();
+        }
+    };
+    formNo.OnChange = [this](Field&) { SoruFormMFORMNOChange(); };
 }
 
 void TfSoruformM::dSetNewRecord()

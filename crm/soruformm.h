@@ -75,6 +75,8 @@ protected:
     bool FormClose() override;
 
 private:
+    void soruAlanlariniKur(Database& db);
+    void formNoKurali();
     void puanla(const char* cevapAlani, const char* puanAlani);
     bool projeTamamlandi();
 };

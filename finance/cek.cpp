@@ -125,6 +125,13 @@ Tfcek::Tfcek(QWidget* parent)
     setObjectName(QStringLiteral("fcek"));
     setWindowTitle(QStringLiteral("Çek/Senet Bordroları"));
     useLiveMaster(cekb);
+    belge = {.tablolar = {{&cekb, "CEKB"}},
+             .sorgular = {{&kart, QStringLiteral("select * from KART where KODU=:KODU")},
+                          {&banka, QStringLiteral("select * from BANKA where BKODU=:BKODU")},
+                          {&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")}},
+             // Slip and project numbers are whole numbers; the screen gives number edits the amount decimals.
+             .tamSayiEditleri = {"BOREFNO", "PRJNO", "ADET", "VADEGUN"},
+             .baslikDegisimleri = {{{"KODU", "BKODU"}, [this](Field&) { taraflariAc(); }}}};
     // Not a declared detail: a line is a portfolio card (CEKM) and its movement (CEKH) in one
     // row, and the save moves the cards and posts the slip (cekBordroYaz, before the header
     // row, which takes the totals); the slip reads and writes its lines itself.
@@ -168,10 +175,7 @@ void Tfcek::setHeader(const char* f, const QVariant& v)
 
 void Tfcek::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    cekb.Connection = &db;
-    for (QueryDataSet* q : {&kart, &banka, &proje}) q->Connection = &db;
+    Database& db = verileriBagla();
     u4ResimYukle(70, SpCekLst);
     if (SpCekLst->icon().isNull()) SpCekLst->setText(QStringLiteral("F7"));
     KilitAlanlari = {QStringLiteral("BOREFNO")};
@@ -180,7 +184,6 @@ void Tfcek::MasterShow()
     EkranKodu = QStringLiteral("0550");
     DosyaAdi = QStringLiteral("CEKB");
     // The movement's definitions win for the names the card shares with it.
-    if (cekb.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("CEKB"), cekb, db);
     if (cekh.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("CEKH"), cekh, db);
         u4AlanlariYapBag(QStringLiteral("CEKM"), cekh, db);
@@ -188,9 +191,6 @@ void Tfcek::MasterShow()
     wholeNumbers(cekb);
     wholeNumbers(cekh);
     // Lookup tables.
-    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
-    banka.SQL = QStringLiteral("select * from BANKA where BKODU=:BKODU");
-    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
     kart.Parameters = {{QStringLiteral("KODU"), QString()}};
     banka.Parameters = {{QStringLiteral("BKODU"), QString()}};
     const auto lookup = [this](const char* name, const char* caption, int width, const char* key, DataSet* from,
@@ -203,15 +203,12 @@ void Tfcek::MasterShow()
     lookup("FIRMA", "C.H.Adı", 150, "KODU", &kart, "FIRMA");
     lookup("BANKAADI", "Firma", 150, "BKODU", &banka, "BADI");
     lookup("PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJKOD");
-    for (QueryDataSet* q : {&kart, &banka, &proje}) q->Open();
+    sorgulariAc();
     satirIzgarasiniKur();
 
     Tfmastdet2::MasterShow();
     if (auto* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("PRJNO")))
         if (auto* l = qobject_cast<QLineEdit*>(e)) l->setAlignment(Qt::AlignLeft);
-    // Slip and project numbers are whole numbers; the screen gives number edits the amount decimals.
-    for (const char* a : {"BOREFNO", "PRJNO", "ADET", "VADEGUN"})
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 
     // The lines' field handlers.
     if (!cekh.Active()) cekh.Open();
@@ -223,21 +220,14 @@ void Tfcek::MasterShow()
         requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), f.asString());
     };
     cekh.FieldByName(QStringLiteral("BKODU")).OnChange = [this](Field& f) { cekhBKODUChange(f); };
-    for (const char* a : {"KODU", "BKODU"})
-        cekb.FieldByName(QLatin1String(a)).OnChange = [this](Field&) { taraflariAc(); };
-    dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (!f) taraflariAc();
-    };
+    kayitDegisince([this] { taraflariAc(); });
 
-    BordroYazdir1 = addOperation(ppMenu, "Bordro Yazdır", QKeySequence(Qt::Key_F4), [this] { BordroYazdir1Click(); });
-    BordroYazdir1->setObjectName(QStringLiteral("BordroYazdir1"));
-    SiracekOlustur = addOperation(ppMenu, "Sıralı Çek Oluştur", QKeySequence(), [this] { SiracekOlusturClick(); });
-    SiracekOlustur->setObjectName(QStringLiteral("SiracekOlustur"));
-    ppMenu->addSeparator();
-    BordroDizayn1 = addOperation(ppMenu, "Bordro Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { BordroDizayn1Click(); });
-    BordroDizayn1->setObjectName(QStringLiteral("BordroDizayn1"));
-    ppMenu->addSeparator();
-    if (btnDropDown->isHidden()) placeOperationsButton();
+    islemleriEkle({{&BordroYazdir1, "BordroYazdir1", "Bordro Yazdır", QKeySequence(Qt::Key_F4), [this] { BordroYazdir1Click(); }},
+                   {&SiracekOlustur, "SiracekOlustur", "Sıralı Çek Oluştur", {}, [this] { SiracekOlusturClick(); }},
+                   {},
+                   {&BordroDizayn1, "BordroDizayn1", "Bordro Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    [this] { BordroDizayn1Click(); }},
+                   {}});
 
     m_hazir = true;
     BordroHazirla();

@@ -1,6 +1,7 @@
 #include "framework/belgeformu.h"
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/datasource.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
@@ -10,6 +11,8 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "core/u4alan.h"
+#include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
@@ -18,6 +21,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace vx {
@@ -46,6 +50,18 @@ QStringList parametreAdlari(const QString& sql)
 } // namespace
 
 TfBelgeFormu::TfBelgeFormu(QWidget* parent) : TfBaseFormDBMD(parent) {}
+
+void TfBelgeFormu::MasterShow()
+{
+    TfBaseFormDBMD::MasterShow();
+    tamSayiAlanlari(belge.tamSayiEditleri);
+    if (belge.baslikBoyu > 0) {
+        pnlArzGirisZemin->setMinimumHeight(belge.baslikBoyu);
+        Splitter1->setSizes({belge.baslikBoyu, belge.satirBoyu});
+    }
+    if (!belge.baslikDegisimleri.isEmpty()) alanDegisimleri(master(), belge.baslikDegisimleri);
+    if (!belge.satirDegisimleri.isEmpty() && detail()) alanDegisimleri(*detail(), belge.satirDegisimleri);
+}
 
 double TfBelgeFormu::belgeNo() const
 {
@@ -120,11 +136,85 @@ void TfBelgeFormu::baslikAramalariniTekrarOku()
     }
 }
 
+// --- The declared tables, lookups, handlers and colours -----------------------------------------
+
+Database& TfBelgeFormu::verileriBagla()
+{
+    Database& db = dbDeri().connection();
+    Baglanti = &db;
+    for (const BelgeSorgusu& s : belge.sorgular) {
+        s.veri->Connection = &db;
+        if (!s.sql.isEmpty()) s.veri->SQL = s.sql;
+    }
+    for (const BelgeTablosu& t : belge.tablolar) {
+        if (t.baglanir) t.veri->Connection = &db;
+        if (t.sozluk && t.veri->fieldCount() == 0) u4AlanlariYapBag(QLatin1String(t.sozluk), *t.veri, db);
+        for (const char* a : t.tamSayilar)
+            if (Field* f = t.veri->FindField(QLatin1String(a))) f->DisplayFormat = QStringLiteral("0");
+    }
+    return db;
+}
+
+void TfBelgeFormu::sorgulariAc()
+{
+    for (const BelgeSorgusu& s : belge.sorgular)
+        if (s.acilir) s.veri->Open();
+}
+
+void TfBelgeFormu::alanDegisimleri(DataSet& tablo, const QList<AlanDegisimi>& degisimler)
+{
+    for (const AlanDegisimi& d : degisimler)
+        for (const char* a : d.alanlar)
+            if (Field* f = tablo.FindField(QLatin1String(a)))
+                f->OnChange = [this, d](Field& x) {
+                    if (d.arama == AramaOkuma::Once) baslikAramalariniYenile();
+                    if (d.isle && !(d.korunur && (SatirIsleniyor || cycle().loading()))) d.isle(x);
+                    if (d.arama == AramaOkuma::Sonra) baslikAramalariniYenile();
+                };
+}
+
+void TfBelgeFormu::kayitDegisince(std::function<void()> yap)
+{
+    dSource.OnDataChange = [yap = std::move(yap)](DataSource&, const Field* f) {
+        if (!f) yap();
+    };
+}
+
+void TfBelgeFormu::listeRenkleri(QList<ListeRengi> kurallar)
+{
+    DBGrid1->setRowColorHook([kurallar = std::move(kurallar)](const RowValues& r) -> std::optional<RowColors> {
+        for (const ListeRengi& k : kurallar)
+            if (const QVariant v = r.value(QLatin1String(k.alan));
+                k.deger ? v.toString() == QString::fromUtf8(k.deger) : v.toDouble() > 0) {
+                if (!k.zemin.isValid()) return std::nullopt;
+                return RowColors{k.zemin, k.yazi};
+            }
+        return std::nullopt;
+    });
+}
+
+void TfBelgeFormu::aktiviteListesi(DataGrid& liste, QueryDataSet& veri, const QString& kosul, bool yetkili)
+{
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&sekil, QStringLiteral("L_GORUSMELER"), baslik, sahalar, Baglanti ? *Baglanti : dbDeri().connection());
+    liste.setGridDef(sekil);
+    QString sql = QStringLiteral("select * from GORUSMELER where ") + kosul;
+    const QString yetki = yetkili ? u4YetkiFiltre(QString()) : QString();
+    if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
+    veri.SQL = sql + QStringLiteral(" order by TARIH desc, GORUSNO desc");
+    liste.setDataSet(&veri);
+}
+
 // --- The operations menu -------------------------------------------------------------------------
 
 void TfBelgeFormu::islemleriEkle(const QList<Islem>& islemler)
 {
     for (const Islem& i : islemler) {
+        if (!i.baslik) {
+            ppMenu->addSeparator();
+            continue;
+        }
         QAction* a = addOperation(ppMenu, i.baslik, i.tus, i.calistir);
         a->setObjectName(QLatin1String(i.ad));
         if (!i.altYetki.isEmpty()) a->setVisible(u4AltYetkiKontrol(ModulKodu, i.altYetki, false));
@@ -141,24 +231,44 @@ void TfBelgeFormu::sayfaEkranlari(std::initializer_list<std::pair<QWidget*, cons
     for (const auto& [sayfa, ekran] : sayfalar) u4EkranYap(this, QLatin1String(ekran), &dSource, sayfa, ekle, zorunlu, false);
 }
 
-void TfBelgeFormu::tamSayiAlanlari(std::initializer_list<const char*> alanlar)
+void TfBelgeFormu::tamSayiAlanlari(const QList<const char*>& alanlar)
 {
     for (const char* a : alanlar)
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);
 }
 
-void TfBelgeFormu::iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla)
+void TfBelgeFormu::iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla,
+                                          const QList<const char*>& alanlar)
 {
-    for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+    for (const char* alan : alanlar)
         for (QWidget* kap : {GirisPaneli, sayfa})
-            if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))))
+            if (auto* e = kap ? qobject_cast<QLineEdit*>(u4EkranKontrolBul(kap, QLatin1String(alan))) : nullptr)
                 connect(e, &QLineEdit::editingFinished, this, guarded(hesapla));
 }
 
-void TfBelgeFormu::yetkiKoduListesi()
+void TfBelgeFormu::satirSekli(DataGrid& liste, const QString& kod)
+{
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4ListeSahaYapBag(&sekil, kod, baslik, sahalar, Baglanti ? *Baglanti : dbDeri().connection());
+    if (!sekil.columns.isEmpty()) liste.setGridDef(sekil);
+}
+
+void TfBelgeFormu::yetkiKoduListesi(bool kasaDa)
 {
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);
+    if (!kasaDa) return;
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("KASAKOD"))))
+        u4KasaLookupAyarla(*e);
+}
+
+void TfBelgeFormu::isaretiYanina(QWidget* isaret, const char* alan, int aralik)
+{
+    if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QLatin1String(alan))) {
+        isaret->setParent(e->parentWidget());
+        isaret->move(e->x() + e->width() + aralik, e->y());
+    }
 }
 
 // --- One document alone ------------------------------------------------------------------------

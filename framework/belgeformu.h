@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/baseformdbmd.h"
 
+#include <QColor>
 #include <QKeySequence>
 
 #include <functional>
@@ -12,6 +13,7 @@ class QAction;
 namespace vx {
 
 class Database;
+class DataGrid;
 class QueryDataSet;
 
 // A display lookup of the header: `veri` read by `sql`, whose parameters are the header's
@@ -38,7 +40,8 @@ struct GosterilenAd {
 
 // An entry of the operations menu: where the form keeps it (may be null), its object name,
 // caption and shortcut, what it runs (none: another unit wires it) and the sub-right of the
-// form's module without which it is hidden (empty: always shown).
+// form's module without which it is hidden (empty: always shown). One without a caption is
+// a separator.
 struct Islem {
     QAction** hedef;
     const char* ad;
@@ -46,6 +49,45 @@ struct Islem {
     QKeySequence tus{};
     std::function<void()> calistir{};
     QString altYetki{};
+};
+
+// A table of the document: connected by verileriBagla (`baglanir` false: lines kept in
+// memory, written by the document), given the dictionary's fields of `sozluk` when it has
+// none; its fields `tamSayilar` show whole numbers.
+struct BelgeTablosu {
+    DataSet* veri;
+    const char* sozluk = nullptr;
+    QList<const char*> tamSayilar{};
+    bool baglanir = true;
+};
+
+// A lookup of the document: connected and given `sql` by verileriBagla, opened by
+// sorgulariAc when `acilir`.
+struct BelgeSorgusu {
+    QueryDataSet* veri;
+    QString sql{};
+    bool acilir = true;
+};
+
+// When a change of a header field reads the header's display lookups again.
+enum class AramaOkuma { Yok, Once, Sonra };
+
+// What a change of one of `alanlar` runs: `isle` (none: the lookups alone), the lookups read
+// before or after it; `korunur`: not while the lines are processed or a record loads.
+struct AlanDegisimi {
+    QList<const char*> alanlar;
+    std::function<void(Field&)> isle{};
+    AramaOkuma arama = AramaOkuma::Yok;
+    bool korunur = false;
+};
+
+// A list row whose `alan` holds `deger` (none: a number above 0) shows `zemin` behind `yazi`.
+// The first rule that matches wins; one without a colour leaves the row as the grid shows it.
+struct ListeRengi {
+    const char* alan;
+    QColor zemin;
+    QColor yazi = Qt::white;
+    const char* deger = "E";
 };
 
 // What the document base does for a document, declared in its constructor. A form that
@@ -65,6 +107,18 @@ struct BelgeTanimi {
     QList<BaslikAramasi> aramalar{};
     QList<GosterilenAd> adlar{};
     bool tumBaslikYenilenir = false;
+    // The document's tables and lookups, in order (see verileriBagla).
+    QList<BelgeTablosu> tablolar{};
+    QList<BelgeSorgusu> sorgular{};
+    // Once the base has shown the form: the entry panel's number edits of these fields show
+    // whole numbers, and the header is `baslikBoyu` high over `satirBoyu` of lines (0: as
+    // the screen makes it).
+    QList<const char*> tamSayiEditleri{};
+    int baslikBoyu = 0;
+    int satirBoyu = 300;
+    // Then the change handlers of the header's and the lines' fields (see alanDegisimleri).
+    QList<AlanDegisimi> baslikDegisimleri{};
+    QList<AlanDegisimi> satirDegisimleri{};
 };
 
 // The header-and-lines document: the shell every document shares, its own steps as hooks.
@@ -79,6 +133,10 @@ public:
     explicit TfBelgeFormu(QWidget* parent = nullptr);
 
     BelgeTanimi belge;
+    // Set while the lines are being worked on: a guarded field change waits (AlanDegisimi).
+    bool SatirIsleniyor = false;
+
+    void MasterShow() override;
 
     // The document `no` of the header table alone, within the form's fixed filter (not on
     // a new record, nor for no number). When it is there, or `bulunmasaDa`, the filter holds
@@ -122,17 +180,40 @@ protected:
     // False: the lookups are not read now (the document is not ready for them).
     virtual bool baslikAramalariOkunur() const { return true; }
 
+    // The form's connection on the declared tables and lookups, the lookups' statements and
+    // the tables' fields from the dictionary; the connection is returned.
+    Database& verileriBagla();
+    // The declared lookups that open, in order.
+    void sorgulariAc();
+    // The change handlers of `tablo`'s fields, in place of those they had.
+    void alanDegisimleri(DataSet& tablo, const QList<AlanDegisimi>& degisimler);
+    // Runs `yap` each time the header shows another record (not on a field's change).
+    void kayitDegisince(std::function<void()> yap);
+    // The list's rows coloured by `kurallar`.
+    void listeRenkleri(QList<ListeRengi> kurallar);
+    // The document's activities on `liste`: `veri` reads GORUSMELER's rows of `kosul`
+    // (`yetkili`: within the user's authority), newest first, in the activities' layout.
+    void aktiviteListesi(DataGrid& liste, QueryDataSet& veri, const QString& kosul, bool yetkili = true);
+
     // The operations menu's entries, in order, after those already there.
     void islemleriEkle(const QList<Islem>& islemler);
 
     // The entry pages' own screens.
     void sayfaEkranlari(std::initializer_list<std::pair<QWidget*, const char*>> sayfalar);
     // The entry panel's number edits of `alanlar` show whole numbers.
-    void tamSayiAlanlari(std::initializer_list<const char*> alanlar);
-    // The header's discount and VAT rate edits on the entry panel and `sayfa`: leaving one runs `hesapla`.
-    void iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla);
-    // The entry panel's authority code lists the user's codes.
-    void yetkiKoduListesi();
+    void tamSayiAlanlari(const QList<const char*>& alanlar);
+    // The header's discount and VAT rate edits (`alanlar`) on the entry panel and `sayfa` (may be
+    // null): leaving one runs `hesapla`.
+    void iskontoAlanlariniBagla(QWidget* sayfa, const std::function<void()>& hesapla,
+                                const QList<const char*>& alanlar = {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4",
+                                                                     "FISKONTO5", "SISKONTO", "FKDV"});
+    // The lines' grid `liste` in the list layout `kod`, when there is one.
+    void satirSekli(DataGrid& liste, const QString& kod);
+    // The entry panel's authority code lists the user's codes (`kasaDa`: its cash box code the
+    // user's cash boxes too).
+    void yetkiKoduListesi(bool kasaDa = false);
+    // The mark `isaret` beside the entry panel's edit of `alan`, `aralik` right of it.
+    void isaretiYanina(QWidget* isaret, const char* alan, int aralik);
 
     void saveQuestions() override;
     void deleteQuestions() override;

@@ -71,6 +71,15 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     takeDeclaration(declaration());
     useLiveMaster(fiyattalep);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
+    belge = {.tablolar = {{&fiyattaleph}},
+             .sorgular = {{&stok, QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2")},
+                          {&yetkili, {}, false},
+                          {&pers, {}, false},
+                          {&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
+                          {&kart, {}, false}},
+             .tamSayiEditleri = {"FISNO"},
+             .baslikDegisimleri = {{{"EVRAKNO"}, [this](Field&) { fiyattalepEVRAKNOChange(); }},
+                                   {{"KODU", "GORUSULEN", "HAZIRLAYAN"}, [this](Field&) { baslikAramalari(); }}}};
     // Deleted by the request after its revision copy "D", which copies the lines too where
     // the dictionary keeps their history.
     declareDetail(fiyattaleph, DetailDeclaration{.table = kSatir, .link = dictionaryLink(kSatir), .deletedWithHeader = false});
@@ -127,13 +136,8 @@ QString Tffiyattalep::bas(const char* alan) const
 
 void Tffiyattalep::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    for (QueryDataSet* q : {&stok, &yetkili, &pers, &doviz, &kart}) q->Connection = &db;
-    stok.SQL = QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2");
-    stok.Open();
-    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
-    doviz.Open();
-    fiyattaleph.Connection = &db;
+    Database& db = verileriBagla();
+    sorgulariAc();
     if (fiyattaleph.fieldCount() == 0) {
         u4AlanlariYapBag(kSatir, fiyattaleph, db);
         for (int i = 0; i < fiyattaleph.fieldCount(); ++i) fiyattaleph.field(i).Required = false;
@@ -151,7 +155,20 @@ void Tffiyattalep::MasterShow()
         };
     }
     Tfmastdet2i::MasterShow();
-    // The header's display fields: the contact's, the preparer's and the account's.
+    baslikAlanlariniKur();
+    satirSekli(*cxGrid1, QStringLiteral("L_FIYATTALEPH"));
+    satirIzgarasiniKur();
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("GORUSULEN"))))
+        e->OnExit = [this, e] { u4YetkiliKodKontrol(*e, bas("KODU"), EkranKodu, this); };
+    if (ListeGizle == QLatin1String("1") && !YeniKayitModu) {
+        SatirlariYukle();
+        baslikAramalari();
+    }
+}
+
+// The header's display fields: the contact's, the preparer's and the account's.
+void Tffiyattalep::baslikAlanlariniKur()
+{
     if (!fiyattalep.FindField(QStringLiteral("GGOREVI"))) {
         belgeAramaAlani(fiyattalep, "GGOREVI", "Görüşülen Görevi", 150, "GORUSULEN", &yetkili, "KODU", "GOREVI");
         belgeAramaAlani(fiyattalep, "GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &yetkili, "KODU", "EMAIL");
@@ -161,13 +178,11 @@ void Tffiyattalep::MasterShow()
         belgeAramaAlani(fiyattalep, "EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL");
         belgeAramaAlani(fiyattalep, "EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2");
     }
-    fiyattalep.FieldByName(QStringLiteral("EVRAKNO")).OnChange = [this](Field&) { fiyattalepEVRAKNOChange(); };
-    for (const char* a : {"KODU", "GORUSULEN", "HAZIRLAYAN"})
-        fiyattalep.FieldByName(QLatin1String(a)).OnChange = [this](Field&) { baslikAramalari(); };
-    GridDef sekil;
-    QString baslik, sahalar;
-    u4ListeSahaYapBag(&sekil, QStringLiteral("L_FIYATTALEPH"), baslik, sahalar, db);
-    if (!sekil.columns.isEmpty()) cxGrid1->setGridDef(sekil);
+}
+
+// The lines' grid: a code column's button picks from its table, a typed cell runs its rules.
+void Tffiyattalep::satirIzgarasiniKur()
+{
     const struct {
         const char *alan, *tablo;
     } aramalar[] = {{"STOKKOD", "STOK"}, {"BIRIM", "STOKBIRIM"}, {"DOVKOD", "DOVIZ"}};
@@ -202,13 +217,6 @@ void Tffiyattalep::MasterShow()
         }
         edtcolumn_exit(a, f.value());
     };
-    tamSayiKutulari(*this, {"FISNO"});
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("GORUSULEN"))))
-        e->OnExit = [this, e] { u4YetkiliKodKontrol(*e, bas("KODU"), EkranKodu, this); };
-    if (ListeGizle == QLatin1String("1") && !YeniKayitModu) {
-        SatirlariYukle();
-        baslikAramalari();
-    }
 }
 
 void Tffiyattalep::adjustPolicy(RecordCyclePolicy& p)

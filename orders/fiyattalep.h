@@ -71,6 +71,8 @@ protected:
 private:
     void fiyattalephNewRecord();
     void baslikAramalari();
+    void baslikAlanlariniKur();
+    void satirIzgarasiniKur();
     QString bas(const char* alan) const;
     void birimFiyati(const QString& Birim);
     bool m_ic = false;

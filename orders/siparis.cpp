@@ -167,7 +167,22 @@ Tfsiparis::Tfsiparis(QWidget* parent)
                        {"SEVKSEMT", "Sevk Semt", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT"},
                        {"SEVKSEHIR", "Sevk Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR"},
                        {"MARKA", "Marka", 50, "SISNO", &teknikt, "SISNO", "MARKA"},
-                       {"MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD"}}};
+                       {"MODEL", "Model", 50, "SISNO", &teknikt, "SISNO", "MOD"}},
+             .tablolar = {{&siph, "SIPH"}, {&sipm, "SIPM"}},
+             .sorgular = {{&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
+                          {&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")},
+                          {&stok, QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2")},
+                          {&gorusmeler, {}, false}},
+             // The order number is a whole number; the screen gives number edits the amount decimals.
+             .tamSayiEditleri = {"SIPNO"},
+             .baslikBoyu = 205,
+             // Once the screens are built (a refused code keeps the old value).
+             .baslikDegisimleri = {{{"KODU"}, [this](Field& x) { sipmKODUChange(x); }},
+                                   {{"DOVKOD"}, [this](Field& x) { sipmDOVKODChange(x); }},
+                                   {{"EVRAKNO"}, [this](Field& x) { sipmEVRAKNOChange(x); }},
+                                   {{"NAKLFIRMA", "KULLANICI", "SIPALAN", "SIPVEREN", "ADRESKOD"}, {}, AramaOkuma::Once}},
+             .satirDegisimleri = {{QList<const char*>(std::begin(kSatirKodAlanlari), std::end(kSatirKodAlanlari)),
+                                   [this](Field& x) { siphAlanDegisti(x); }}}};
     useLiveMaster(sipm);
     siph.CachedUpdates = true;
     siph.OrderBy = QStringLiteral("SIRANO");
@@ -256,27 +271,67 @@ void Tfsiparis::reddet(const QString& metin, const char* sutun)
 
 void Tfsiparis::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    sipm.Connection = &db;
-    siph.Connection = &db;
-    for (QueryDataSet* q : {&stok, &doviz, &proje, &gorusmeler}) q->Connection = &db;
-
+    Database& db = verileriBagla();
     // Module and screen of the order kind.
     EkranKodu = QStringLiteral("0100");
-    if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) {
-        ModulKodu = t->modul;
-        EkranKodu = t->ekran;
-        VarsayilanOnay = u4ParamOku(t->onayParametresi);
+    if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) turuUygula(*t);
+
+    satirAlanlariniKur();
+    sorgulariAc();
+    baslikAramalariniKur();
+
+    // The pages' screens.
+    sayfaEkranlari({{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}});
+    tekAcikDugmeleri();
+
+    satirIzgarasiniKur();
+    gorusmeler.Parameters = {{QStringLiteral("SIPNO"), 0}};
+    aktiviteListesi(*grdAktivite, gorusmeler, QStringLiteral("SIPNO=:SIPNO and SIPNO>0"));
+
+    // One order shown alone, within the form's own filter; it names the kind when none was given.
+    if (tekBelgeSec(GosterilecekSipNo) && tekBelge()) {
+        const QString tur = db.scalar(QStringLiteral("select FISTURU from SIPM where ") + SabitFiltre, SabitParametreler).toString();
+        if (SiparisTuru.isEmpty() && siparisTuru(tur)) {
+            SiparisTuru = tur;
+            turuUygula(*siparisTuru(tur));
+        }
     }
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
 
-    if (siph.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPH"), siph, db);
-    if (sipm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SIPM"), sipm, db);
+    Tfmastdet2::MasterShow();
+    if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
+    iskontoAlanlariniBagla(tsIndirimler, [this] { sipHesapla(this); });
+    yetkiKoduListesi();
+    if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPVEREN"))))
+        connect(e, &QLineEdit::editingFinished, this, guarded([this, e] { siparisVereniKontrol(*e); }));
+    kayitDegisince([this] { baslikAramalariniYenile(); });
+    // List rows by their closed state.
+    listeRenkleri({{"KAPALI", QColor(128, 0, 0)}, {"KAPALI", QColor(0, 128, 0), Qt::white, "K"}});
 
-    // Lookup queries of the header and lines.
-    stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
-    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
-    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
+    komutlariKur();
+    m_hazir = true;
+
+    // One order asked for: no new one, and it must be there.
+    if (tekBelge()) {
+        btnyeni->setVisible(false);
+        if (!tekBelgeYoksaUyar()) detay_refresh();
+    }
+    // A new order takes the defaults it was opened with.
+    if (YeniKayitModu) detay_refresh(); // the empty lines of the new order
+    if (YeniKayitModu && sipm.State() == DataSetState::Insert) {
+        if (!VarsayilanKodu.isEmpty()) sipm.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
+        if (VarsayilanTarih.isValid())
+            for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) sipm.FieldByName(QLatin1String(a)).setValue(VarsayilanTarih);
+        sipm.FieldByName(QStringLiteral("AFIS")).setValue(VarsayilanAfis);
+    }
+    if (!listTabVisible() && !YeniKayitModu) detay_refresh();
+    btnOnayTalebi->setVisible(onEntryPage() && VarsayilanOnay != kSevkedilebilir);
+    if (AcilistaHesapla) sipHesapla(this);
+}
+
+// The lines' lookups and computed numbers, before their grid takes its columns.
+void Tfsiparis::satirAlanlariniKur()
+{
     lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
     lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
@@ -300,84 +355,38 @@ void Tfsiparis::MasterShow()
         f.DisplayFormat = QStringLiteral(",0.") + ondalik;
         f.EditFormat = QStringLiteral("#.") + ondalik;
     }
-    doviz.Open();
-    proje.Open();
-    stok.Open();
-    baslikAramalariniKur();
+}
 
-    // The pages' screens.
-    sayfaEkranlari({{tsIndirimler, "0102"}, {tsDiger, "0104"}, {tsSevkiyat, "0101"}});
-    // The texts of TEKACIK1..8 from their code families.
+// The texts of TEKACIK1..8 from their code families.
+void Tfsiparis::tekAcikDugmeleri()
+{
     for (int i = 1; i <= 8; ++i)
         if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(tsDiger, QStringLiteral("TEKACIK%1").arg(i)))) {
             e->OnClickButton = [this, i] { TekAcikClick(i); };
             e->OnExit = nullptr;
         }
+}
 
-    satirIzgarasiniKur();
-    // The activities of the order.
-    {
-        GridDef akt;
-        QString baslik, sahalar;
-        u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), baslik, sahalar, db);
-        grdAktivite->setGridDef(akt);
-        QString sql = QStringLiteral("select * from GORUSMELER where SIPNO=:SIPNO and SIPNO>0");
-        const QString yetki = u4YetkiFiltre(QString());
-        if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
-        gorusmeler.SQL = sql + QStringLiteral(" order by TARIH desc, GORUSNO desc");
-        gorusmeler.Parameters = {{QStringLiteral("SIPNO"), 0}};
-        grdAktivite->setDataSet(&gorusmeler);
-    }
+// The module, screen and default approval of the order kind.
+void Tfsiparis::turuUygula(const SiparisTuruBilgi& t)
+{
+    ModulKodu = t.modul;
+    EkranKodu = t.ekran;
+    VarsayilanOnay = u4ParamOku(t.onayParametresi);
+}
 
-    // One order shown alone, within the form's own filter; it names the kind when none was given.
-    if (tekBelgeSec(GosterilecekSipNo) && tekBelge()) {
-        const QString tur = db.scalar(QStringLiteral("select FISTURU from SIPM where ") + SabitFiltre, SabitParametreler).toString();
-        if (SiparisTuru.isEmpty() && siparisTuru(tur)) {
-            SiparisTuru = tur;
-            ModulKodu = siparisTuru(tur)->modul;
-            EkranKodu = siparisTuru(tur)->ekran;
-            VarsayilanOnay = u4ParamOku(siparisTuru(tur)->onayParametresi);
-        }
-    }
-    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+// The contact who placed the order: one of the account's contacts, or a new contact card.
+void Tfsiparis::siparisVereniKontrol(QLineEdit& e)
+{
+    if (e.text().trimmed().isEmpty()) return;
+    u4YetkiliKodKontrol(YetkiliKodEdit{QStringLiteral("KART"), QStringLiteral("USTKODU=:KODU"), e.text(), bas("KODU"),
+                                       [p = &e] { p->setFocus(); }},
+                        EkranKodu, this);
+}
 
-    Tfmastdet2::MasterShow();
-    if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) setWindowTitle(t->baslik);
-    // The order number is a whole number; the screen gives number edits the amount decimals.
-    tamSayiAlanlari({"SIPNO"});
-    pnlArzGirisZemin->setMinimumHeight(205);
-    Splitter1->setSizes({205, 300});
-    iskontoAlanlariniBagla(tsIndirimler, [this] { sipHesapla(this); });
-    yetkiKoduListesi();
-    // The contact who placed the order: one of the account's contacts, or a new contact card.
-    if (auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPVEREN"))))
-        connect(e, &QLineEdit::editingFinished, this, guarded([this, e] {
-                    if (e->text().trimmed().isEmpty()) return;
-                    u4YetkiliKodKontrol(YetkiliKodEdit{QStringLiteral("KART"), QStringLiteral("USTKODU=:KODU"), e->text(),
-                                                       bas("KODU"), [e] { e->setFocus(); }},
-                                        EkranKodu, this);
-                }));
-
-    // Change handlers once the screens are built (a refused code keeps the old value).
-    for (const char* a : kSatirKodAlanlari)
-        if (Field* f = siph.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { siphAlanDegisti(x); };
-    if (Field* f = sipm.FindField(QStringLiteral("KODU"))) f->OnChange = [this](Field& x) { sipmKODUChange(x); };
-    if (Field* f = sipm.FindField(QStringLiteral("DOVKOD"))) f->OnChange = [this](Field& x) { sipmDOVKODChange(x); };
-    if (Field* f = sipm.FindField(QStringLiteral("EVRAKNO"))) f->OnChange = [this](Field& x) { sipmEVRAKNOChange(x); };
-    for (const char* a : {"NAKLFIRMA", "KULLANICI", "SIPALAN", "SIPVEREN", "ADRESKOD"})
-        if (Field* f = sipm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
-    dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (!f) baslikAramalariniYenile();
-    };
-    // List rows by their closed state.
-    DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
-        const QString k = r.value(QStringLiteral("KAPALI")).toString();
-        if (k == QLatin1String("E")) return RowColors{QColor(128, 0, 0), Qt::white};
-        if (k == QLatin1String("K")) return RowColors{QColor(0, 128, 0), Qt::white};
-        return std::nullopt;
-    });
-
-    // The commands of the pop-up menu.
+// The commands of the pop-up menu and the prints.
+void Tfsiparis::komutlariKur()
+{
     islemleriEkle({{&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
                     [this] { HepsiniTeslimEt1Click(); }},
                    {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {},
@@ -405,24 +414,6 @@ void Tfsiparis::MasterShow()
                     }}});
     VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
     ciktiKomutlariniKur();
-    m_hazir = true;
-
-    // One order asked for: no new one, and it must be there.
-    if (tekBelge()) {
-        btnyeni->setVisible(false);
-        if (!tekBelgeYoksaUyar()) detay_refresh();
-    }
-    // A new order takes the defaults it was opened with.
-    if (YeniKayitModu) detay_refresh(); // the empty lines of the new order
-    if (YeniKayitModu && sipm.State() == DataSetState::Insert) {
-        if (!VarsayilanKodu.isEmpty()) sipm.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
-        if (VarsayilanTarih.isValid())
-            for (const char* a : {"TARIH", "FVADE", "SEVKTAR"}) sipm.FieldByName(QLatin1String(a)).setValue(VarsayilanTarih);
-        sipm.FieldByName(QStringLiteral("AFIS")).setValue(VarsayilanAfis);
-    }
-    if (!listTabVisible() && !YeniKayitModu) detay_refresh();
-    btnOnayTalebi->setVisible(onEntryPage() && VarsayilanOnay != kSevkedilebilir);
-    if (AcilistaHesapla) sipHesapla(this);
 }
 
 void Tfsiparis::satirIzgarasiniKur()

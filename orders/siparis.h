@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class QToolButton;
@@ -69,7 +70,6 @@ public:
     double SonSipNo = 0;
     int VarsayilanKdv = 0;
     QString VarsayilanOnay;
-    bool SatirIsleniyor = false;
     bool YeniKayitGirildi = false;
     QString EskiKdvDah;
 
@@ -226,6 +226,11 @@ private:
     // Before the order is ready the lookups are read once.
     bool baslikAramalariOkunur() const override { return m_hazir || !kart.Active(); }
     void satirIzgarasiniKur();
+    void satirAlanlariniKur();
+    void tekAcikDugmeleri();
+    void turuUygula(const SiparisTuruBilgi& t);
+    void siparisVereniKontrol(QLineEdit& e);
+    void komutlariKur();
     void satirKurallari(bool bildir);
     void kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
                     const QString& kod);

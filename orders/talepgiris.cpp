@@ -138,12 +138,8 @@ void Tftalepgiris::MasterShow()
     kart.Parameters = {{QStringLiteral("KODU"), QString()}};
     Tfmastdet2i::MasterShow();
     for (int i = 0; i < dSet.fieldCount(); ++i) dSet.field(i).Required = false;
-    GridDef sekil;
-    QString baslik, sahalar;
-    u4ListeSahaYapBag(&sekil, QStringLiteral("L_TALEPGIRIS"), baslik, sahalar, db);
-    if (!sekil.columns.isEmpty()) cxGrid1->setGridDef(sekil);
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
+    satirSekli(*cxGrid1, QStringLiteral("L_TALEPGIRIS"));
+    yetkiKoduListesi();
     const struct {
         const char *alan, *tablo, *anahtar;
     } aramalar[] = {{"STOKKOD", "STOK", "STOKKOD"}, {"BIRIM", "STOKBIRIM", "BIRIM"}, {"SISNO", "TEKNIKT", "SISNO"}};

@@ -68,6 +68,11 @@ const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,SGRUP1,USTOKKOD,URE
 const char* const kRenkParametreleri[] = {"VAZGENCRENK", "RAKIPSATRENK",    "KABULRENK", "TESLIMRENK",
                                           "OZELISKONTORENK", "ISKONTOALRENK", "REVIZERENK"};
 enum { rVazgec, rRakip, rKabul, rTeslim, rOzelIsk, rIskAlindi, rRevize };
+// The list's marks and their colours, the first that a row holds winning.
+const std::pair<const char*, int> kListeRenkleri[] = {{"TESLIMEDILDI", rTeslim},  {"RAKIPSAT", rRakip},
+                                                       {"VAZGECILDI", rVazgec},    {"TEKKABUL", rKabul},
+                                                       {"REVIZYON", rRevize},      {"ISKONTOALINDI", rIskAlindi},
+                                                       {"OZELISKONTO", rOzelIsk}};
 
 struct Bayrak {
     bool& b;
@@ -200,7 +205,33 @@ Tfteklif::Tfteklif(QWidget* parent)
                        {"VISKONTOGUN", "Vade Gün", 10, "VISKONTO", &kartiskv, "VISKONTO", "VADEGUN"},
                        {"MDOVADI", "Master Dov.Adı", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}},
              // The header's controls all show the record again.
-             .tumBaslikYenilenir = true};
+             .tumBaslikYenilenir = true,
+             .tablolar = {{&tekhar, "TEKHAR", {"REFNO", "REFNOK", "FISNO", "PRJNO"}, false},
+                          {&teklif, "TEKLIF", {"FISNO"}}},
+             .sorgular = {{&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
+                          {&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")},
+                          {&stok, QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2")},
+                          {&gorusmeler, {}, false}},
+             .tamSayiEditleri = {"FISNO"},
+             .baslikBoyu = 240,
+             .baslikDegisimleri =
+                 {{{"KODU"}, [this](Field&) { teklifKODUChange(); }, AramaOkuma::Once, true},
+                  {{"VISKONTO"}, [this](Field&) { teklifVISKONTOChange(); }, AramaOkuma::Once, true},
+                  {{"USDDOVKUR", "EURODOVKUR", "STERLINDOVKUR", "YENDOVKUR"}, [this](Field&) { teklifDOVKURChange(); },
+                   AramaOkuma::Once, true},
+                  {{"DOVKOD"}, [this](Field&) { teklifDOVKODChange(); }, AramaOkuma::Once, true},
+                  {{"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER", "SEVKSEKLI",
+                    "SISNO"},
+                   {},
+                   AramaOkuma::Once},
+                  {{"EVRAKNO"}, [this](Field&) { evrakNoDegisti(); }, AramaOkuma::Yok, true},
+                  {{"COKLUADRES"}, [this](Field&) { DBChkBoxCokluAdresClick(); }}},
+             // A typed quantity, price or currency: the line's amount; a discount or rate too: the totals.
+             .satirDegisimleri = {{{"MIKTAR", "FIYAT", "DOVKOD"}, [this](Field&) { satirTutariDegisti(true); }},
+                                  {{"ISKONTO", "ISKONTO2", "ISKONTO3", "KDV"}, [this](Field&) { satirTutariDegisti(false); }},
+                                  {{"STOKKOD"}, [this](Field&) {
+                                       if (!SatirIsleniyor) stokqryupd();
+                                   }}}};
     useLiveMaster(teklif);
     dSourceh.setDataSet(&tekhar);
     VarsayilanPrjNo = 0;
@@ -324,31 +355,16 @@ void Tfteklif::aramaAlanlariniKur()
 
 void Tfteklif::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    teklif.Connection = &db;
-    for (QueryDataSet* q : {&stok, &doviz, &proje, &gorusmeler}) q->Connection = &db;
-
+    Database& db = verileriBagla();
     // A kind-less form takes the record's kind when a record shows.
     const TeklifTuruBilgi* tur = teklifTuru(TeklifTuru);
     ModulKodu = tur ? tur->modul : QString();
     DosyaAdi = QStringLiteral("TEKLIF");
     OnayYetkisi = u4AltYetkiKontrol(ModulKodu, QStringLiteral("TEKLIF_ONY1"), false);
     u4FormDiziEkle(&Tfteklif::staticMetaObject);
-
-    if (tekhar.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKHAR"), tekhar, db);
-    if (teklif.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("TEKLIF"), teklif, db);
-    for (const char* a : {"REFNO", "REFNOK", "FISNO", "PRJNO"})
-        if (Field* f = tekhar.FindField(QLatin1String(a))) f->DisplayFormat = QStringLiteral("0");
-    if (Field* f = teklif.FindField(QStringLiteral("FISNO"))) f->DisplayFormat = QStringLiteral("0");
-    stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2");
-    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
-    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
     aramaAlanlariniKur();
     tekhar.Open();
-    doviz.Open();
-    proje.Open();
-    stok.Open();
+    sorgulariAc();
     baslikAramalariniKur();
 
     // Colours, defaults and the totals engine.
@@ -364,13 +380,41 @@ void Tfteklif::MasterShow()
     Tfmastdet2i::MasterShow();
     setWindowTitle(TeklifTuru == kVerilen ? QStringLiteral("Satış Teklif Yönetimi")
                                           : QStringLiteral("Satınalma Teklif Yönetimi"));
-    tamSayiAlanlari({"FISNO"});
-    pnlArzGirisZemin->setMinimumHeight(240);
-    Splitter1->setSizes({240, 300});
-
     satirIzgarasiniKur();
+    sayfaKontrolleriniKur();
 
-    // Edits looked up on every page of the form.
+    kayitDegisince([this] {
+        baslikAramalariniYenile();
+        OnayDugmeleriAyarla();
+        TakipDurumAyarla();
+        DBChkBoxBayiYonlClick();
+        DBChkBoxCokluAdresClick();
+    });
+    baslikKurallariniKur();
+
+    // List colours: the state marks, then the discount marks.
+    QList<ListeRengi> renkler;
+    for (const auto& [alan, i] : kListeRenkleri)
+        renkler << ListeRengi{alan, Renkler[i] < 0 ? QColor() : renk(Renkler[i]),
+                              Renkler[i] == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
+    listeRenkleri(renkler);
+
+    komutlariKur();
+    m_hazir = true;
+
+    // A new quotation takes the defaults it was opened with.
+    if (YeniKayitModu && teklif.State() == DataSetState::Insert) {
+        if (!VarsayilanKodu.isEmpty()) teklif.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
+        if (VarsayilanTarih.isValid()) teklif.FieldByName(QStringLiteral("TARIH")).setValue(VarsayilanTarih);
+    }
+    u4FormDiziYerlestir();
+}
+
+// The edits of the entry pages that are the quotation's own: the bold sub-total, the header's
+// discount edits, the rate labels' captions from their parameters, the account's discount band
+// and the authority code list; an edit is looked up on every page.
+void Tfteklif::sayfaKontrolleriniKur()
+{
     QList<QWidget*> kaplar{GirisPaneli, tsIndirimler, tsSevkiyat, tsHatirlatma, tsSistem, tsDiger};
     const auto kontrol = [&kaplar](const QString& alan) -> QWidget* {
         for (QWidget* k : kaplar)
@@ -387,22 +431,20 @@ void Tfteklif::MasterShow()
         if (auto* e = qobject_cast<QLineEdit*>(kontrol(QLatin1String(alan))))
             connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(this); }));
     // The labels of the header rates on "İndirimler" read their parameters.
-    {
-        const QList<QLabel*> etiketler = tsIndirimler->findChildren<QLabel*>();
-        for (int i = 1; i <= 5; ++i) {
-            const QString alan = i == 1 ? QStringLiteral("FISKONTO") : QStringLiteral("FISKONTO%1").arg(i);
-            const QString cap = u4ParamOku(QStringLiteral("TEKISKCAP%1").arg(i));
-            QWidget* e = u4EkranKontrolBul(tsIndirimler, alan);
-            if (!e || cap.isEmpty()) continue;
-            // The label on the control's row, left of it.
-            QLabel* yakin = nullptr;
-            for (QLabel* l : etiketler)
-                if (std::abs(l->geometry().center().y() - e->geometry().center().y()) < 12
-                    && l->geometry().right() <= e->geometry().left()
-                    && (!yakin || l->geometry().right() > yakin->geometry().right()))
-                    yakin = l;
-            if (yakin) yakin->setText(cap + QStringLiteral(" %"));
-        }
+    const QList<QLabel*> etiketler = tsIndirimler->findChildren<QLabel*>();
+    for (int i = 1; i <= 5; ++i) {
+        const QString alan = i == 1 ? QStringLiteral("FISKONTO") : QStringLiteral("FISKONTO%1").arg(i);
+        const QString cap = u4ParamOku(QStringLiteral("TEKISKCAP%1").arg(i));
+        QWidget* e = u4EkranKontrolBul(tsIndirimler, alan);
+        if (!e || cap.isEmpty()) continue;
+        // The label on the control's row, left of it.
+        QLabel* yakin = nullptr;
+        for (QLabel* l : etiketler)
+            if (std::abs(l->geometry().center().y() - e->geometry().center().y()) < 12
+                && l->geometry().right() <= e->geometry().left()
+                && (!yakin || l->geometry().right() > yakin->geometry().right()))
+                yakin = l;
+        if (yakin) yakin->setText(cap + QStringLiteral(" %"));
     }
     const QString kartIskFld = u4ParamOku(QStringLiteral("KARTISKFLD")).trimmed().toUpper();
     if (!kartIskFld.isEmpty())
@@ -413,79 +455,11 @@ void Tfteklif::MasterShow()
             lblMusteriBandi->show();
         }
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(kontrol(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
+}
 
-    // The header's field handlers.
-    for (const auto& [alan, fn] : std::initializer_list<std::pair<const char*, void (Tfteklif::*)()>>{
-             {"KODU", &Tfteklif::teklifKODUChange},
-             {"VISKONTO", &Tfteklif::teklifVISKONTOChange},
-             {"USDDOVKUR", &Tfteklif::teklifDOVKURChange},
-             {"EURODOVKUR", &Tfteklif::teklifDOVKURChange},
-             {"STERLINDOVKUR", &Tfteklif::teklifDOVKURChange},
-             {"YENDOVKUR", &Tfteklif::teklifDOVKURChange},
-             {"DOVKOD", &Tfteklif::teklifDOVKODChange}})
-        if (Field* f = teklif.FindField(QLatin1String(alan))) {
-            auto g = fn;
-            f->OnChange = [this, g](Field&) {
-                baslikAramalariniYenile();
-                if (!SatirIsleniyor && !cycle().loading()) (this->*g)();
-            };
-        }
-    for (const char* a : {"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER",
-                          "SEVKSEKLI", "SISNO"})
-        if (Field* f = teklif.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
-    if (Field* f = teklif.FindField(QStringLiteral("EVRAKNO")))
-        f->OnChange = [this](Field&) {
-            if (SatirIsleniyor || m_evrakYaziliyor || cycle().loading()) return;
-            Bayrak ic(m_evrakYaziliyor);
-            teklifEVRAKNOChange();
-        };
-    if (Field* f = teklif.FindField(QStringLiteral("COKLUADRES")))
-        f->OnChange = [this](Field&) { DBChkBoxCokluAdresClick(); };
-    dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (f) return;
-        baslikAramalariniYenile();
-        OnayDugmeleriAyarla();
-        TakipDurumAyarla();
-        DBChkBoxBayiYonlClick();
-        DBChkBoxCokluAdresClick();
-    };
-    baslikKurallariniKur();
-    // A typed quantity, price, currency, discount or rate: the line's amount and the totals.
-    for (const char* a : {"MIKTAR", "FIYAT", "DOVKOD", "ISKONTO", "ISKONTO2", "ISKONTO3", "KDV"})
-        if (Field* f = tekhar.FindField(QLatin1String(a)))
-            f->OnChange = [this](Field& x) {
-                if (SatirIsleniyor || !hesap) return;
-                if (x.FieldName == QLatin1String("MIKTAR") || x.FieldName == QLatin1String("FIYAT")
-                    || x.FieldName == QLatin1String("DOVKOD"))
-                    hesap->SatirTutarHesapla();
-                TeklifToplamHesapla();
-            };
-    if (Field* f = tekhar.FindField(QStringLiteral("STOKKOD")))
-        f->OnChange = [this](Field&) {
-            if (!SatirIsleniyor) stokqryupd();
-        };
-
-    // List colours.
-    DBGrid1->setRowColorHook([this](const RowValues& r) -> std::optional<RowColors> {
-        const auto e = [&r](const char* a) { return r.value(QLatin1String(a)).toString() == QLatin1String("E"); };
-        long long c = -1;
-        bool uygulandi = false;
-        const std::pair<const char*, int> kurallar[] = {
-            {"REVIZYON", rRevize}, {"TEKKABUL", rKabul}, {"VAZGECILDI", rVazgec}, {"RAKIPSAT", rRakip}, {"TESLIMEDILDI", rTeslim}};
-        for (const auto& [alan, i] : kurallar)
-            if (e(alan)) {
-                c = Renkler[i];
-                uygulandi = true;
-            }
-        if (!uygulandi) {
-            if (e("OZELISKONTO")) c = Renkler[rOzelIsk];
-            if (e("ISKONTOALINDI")) c = Renkler[rIskAlindi];
-        }
-        if (c < 0) return std::nullopt;
-        return RowColors{renk(c), c == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
-    });
-
-    // The commands of the pop-up menu.
+// The commands of the pop-up menu, the conversions, the prints and the user's rights on them.
+void Tfteklif::komutlariKur()
+{
     islemleriEkle({{&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11),
                     [this] { KDVTevkifati1Click(); }},
                    {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
@@ -503,14 +477,22 @@ void Tfteklif::MasterShow()
     gecisKomutlariniKur();
     ciktiKomutlariniKur();
     yetkileriUygula();
-    m_hazir = true;
+}
 
-    // A new quotation takes the defaults it was opened with.
-    if (YeniKayitModu && teklif.State() == DataSetState::Insert) {
-        if (!VarsayilanKodu.isEmpty()) teklif.FieldByName(QStringLiteral("KODU")).setValue(VarsayilanKodu);
-        if (VarsayilanTarih.isValid()) teklif.FieldByName(QStringLiteral("TARIH")).setValue(VarsayilanTarih);
-    }
-    u4FormDiziYerlestir();
+// The document number typed: its handler, not again for what it writes itself.
+void Tfteklif::evrakNoDegisti()
+{
+    if (m_evrakYaziliyor) return;
+    Bayrak ic(m_evrakYaziliyor);
+    teklifEVRAKNOChange();
+}
+
+// A line's amount (`tutar`: its quantity, price or currency changed) and the totals.
+void Tfteklif::satirTutariDegisti(bool tutar)
+{
+    if (SatirIsleniyor || !hesap) return;
+    if (tutar) hesap->SatirTutarHesapla();
+    TeklifToplamHesapla();
 }
 
 void Tfteklif::yetkileriUygula()

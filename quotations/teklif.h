@@ -62,7 +62,6 @@ public:
 
     // State
     double SonFisNo = 0;
-    bool SatirIsleniyor = false;
     bool YeniKayitGirildi = false;
     bool OnayYetkisi = false;
     QString VarsayilanOnay;
@@ -277,6 +276,10 @@ private:
     void tekharBeforePost();
     void aramaAlanlariniKur();
     void satirIzgarasiniKur();
+    void sayfaKontrolleriniKur();
+    void komutlariKur();
+    void evrakNoDegisti();
+    void satirTutariDegisti(bool tutar);
     // Only while the quotation is open.
     bool baslikAramalariOkunur() const override { return teklif.Active(); }
     void yetkileriUygula();

@@ -226,6 +226,41 @@ void Tfarz_b::MasterShow()
     for (QueryDataSet* q : {&m_kart, &m_sistemler, &m_pers, &m_arzkod, &m_proje, &m_doviz}) q->Connection = &db;
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
     satirTablolariniKur(db);
+    aramaAlanlariniKur(db);
+    numaraBicimi(dSet);
+    TfBaseFormDBM::MasterShow();
+    numaraBicimi(dSet); // the screen's controls set their own formats
+    setWindowTitle(QStringLiteral("Servis Fişi"));
+    QString ekleme, zorunlu;
+    u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
+    alanKurallariniKur();
+    // Whether the system screen has an upper-system edit.
+    const int ust = db.scalar(QStringLiteral("select count(*) from YITML I where I.XITMGET='USTSISNO' and exists "
+                                             "(select 1 from YITML H where H.XOBJ=I.XOBJ and H.XITM='0000' "
+                                             "and H.XTABLE='TEKNIKT')"))
+                        .toInt();
+    Sistemler1->setVisible(ust > 0);
+    // Transfers by the user's rights.
+    const std::pair<QAction*, const char*> haklar[] = {{FaturaGecis1, "M_FATURA_ESKI"}, {IrsaliyeGecis1, "M_IRSALIYE"},
+                                                       {TeklifGecis1, "M_TEKLIF"},      {SiparisGecis1, "M_SIP_ESKI"},
+                                                       {TalepOlustur1, "M_TALEPYONETIM"}, {TalepIzle1, "M_TALEPYONETIM"}};
+    for (const auto& [a, modul] : haklar)
+        a->setVisible(u4AltYetkiKontrol(QLatin1String(modul), QStringLiteral("INS"), false));
+    VarsayilanKdv = param("KDV").trimmed().toInt();
+    if (auto* uyari = u4EkranKontrolBul(GirisPaneli, QStringLiteral("UYARI")))
+        uyari->setStyleSheet(QStringLiteral("color: red;"));
+    m_ready = true;
+    placeIcons();
+    if (!listTabVisible()) {
+        detay_refresh();
+        dSourceDataChange(nullptr);
+    }
+    talepAlanlariniAl(db);
+}
+
+// The header's names beside its codes (a code table missing in the firm: none), their lists opened.
+void Tfarz_b::aramaAlanlariniKur(Database& db)
+{
     if (!dSet.FindField(QStringLiteral("FIRMA"))) {
         auto lookup = [this](const char* name, const char* label, int size, const char* key, DataSet* from,
                              const char* fromKey, const char* result) {
@@ -260,13 +295,12 @@ void Tfarz_b::MasterShow()
             } catch (...) { // a table missing in this firm leaves its names empty
             }
         }
-    numaraBicimi(dSet);
-    TfBaseFormDBM::MasterShow();
-    numaraBicimi(dSet); // the screen's controls set their own formats
-    setWindowTitle(QStringLiteral("Servis Fişi"));
-    QString ekleme, zorunlu;
-    u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
-    // The account code's handler.
+}
+
+// The header's field handlers: the account, the system, the dates, the times, the authority
+// code's list and the record's change.
+void Tfarz_b::alanKurallariniKur()
+{
     if (Field* f = dSet.FindField(QStringLiteral("KODU"))) f->OnChange = [this](Field& k) {
         if (m_ready && !DetayYukleniyor && editing() && !cycle().loading()) dsetKODUChange();
         dSourceDataChange(&k);
@@ -283,19 +317,6 @@ void Tfarz_b::MasterShow()
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (!f) lookupsRefresh();
     };
-    // Whether the system screen has an upper-system edit.
-    const int ust = db.scalar(QStringLiteral("select count(*) from YITML I where I.XITMGET='USTSISNO' and exists "
-                                             "(select 1 from YITML H where H.XOBJ=I.XOBJ and H.XITM='0000' "
-                                             "and H.XTABLE='TEKNIKT')"))
-                        .toInt();
-    Sistemler1->setVisible(ust > 0);
-    // Transfers by the user's rights.
-    const std::pair<QAction*, const char*> haklar[] = {{FaturaGecis1, "M_FATURA_ESKI"}, {IrsaliyeGecis1, "M_IRSALIYE"},
-                                                       {TeklifGecis1, "M_TEKLIF"},      {SiparisGecis1, "M_SIP_ESKI"},
-                                                       {TalepOlustur1, "M_TALEPYONETIM"}, {TalepIzle1, "M_TALEPYONETIM"}};
-    for (const auto& [a, modul] : haklar)
-        a->setVisible(u4AltYetkiKontrol(QLatin1String(modul), QStringLiteral("INS"), false));
-    VarsayilanKdv = param("KDV").trimmed().toInt();
     // The time edits show hours and minutes.
     for (const char* name : {"VSAAT", "ASAAT", "RTARIH"}) {
         if (!u4EkranKontrolBul(GirisPaneli, QLatin1String(name))) continue;
@@ -309,15 +330,11 @@ void Tfarz_b::MasterShow()
             else dsetRTARIHChange();
         };
     }
-    if (auto* uyari = u4EkranKontrolBul(GirisPaneli, QStringLiteral("UYARI")))
-        uyari->setStyleSheet(QStringLiteral("color: red;"));
-    m_ready = true;
-    placeIcons();
-    if (!listTabVisible()) {
-        detay_refresh();
-        dSourceDataChange(nullptr);
-    }
-    // A slip opened from a request takes the request's fields.
+}
+
+// A slip opened from a request takes the request's fields.
+void Tfarz_b::talepAlanlariniAl(Database& db)
+{
     if (TalepNo > 0 && db.tableExists(QStringLiteral("ARZ_T"))) {
         Query q(db, QStringLiteral("select * from ARZ_T where ATALEPNO=:ATALEPNO"));
         q.bind(QStringLiteral("ATALEPNO"), TalepNo);

@@ -193,6 +193,9 @@ private:
     // The lines (arzsatir.cpp)
     void satirSayfalariniKur();
     void satirTablolariniKur(Database& db);
+    void aramaAlanlariniKur(Database& db);
+    void alanKurallariniKur();
+    void talepAlanlariniAl(Database& db);
     void satirYeni(DataSet& lines);
     void stokKodDegisti(DataSet& lines);
     void satirKodKontrol(const QString& table, const QString& field, const QString& condition,

@@ -113,6 +113,10 @@ Tfbtakip::Tfbtakip(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(btakipm);
+    // The contract's number is whole; the screen gives every number edit the amount decimals.
+    belge.tamSayiEditleri = {"BTAKIPMNO"};
+    belge.baslikBoyu = 250;
+    belge.satirBoyu = 260;
     declareDetail(btakiph);
     btakiph.OrderBy = QStringLiteral("BAKTAR,BTAKIPHNO");
     btakiph.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, btakiph); };
@@ -246,6 +250,37 @@ void Tfbtakip::MasterShow()
         u4AlanlariYapBag(btakiph.TableName, btakiph, db);
         for (const char* f : {"BTAKIPHNO", "BTAKIPMNO", "AFIS"}) btakiph.FieldByName(QLatin1String(f)).DisplayFormat = "0";
     }
+    sistemTablosunuKur(db);
+    try {
+        m_doviz.Open();
+    } catch (...) { // a firm without currencies shows no names
+    }
+    const bool kiralik = Tur == QLatin1String("K");
+    m_detayOkundu = false;
+    Tfmastdet2::MasterShow();
+    QString ekle, zorunlu;
+    if (kiralik) {
+        u4EkranYap(this, QStringLiteral("0901"), &dSource, TabKopya, ekle, zorunlu, false);
+        u4EkranYap(this, QStringLiteral("0902"), &dSource, TabAksesuar, ekle, zorunlu, false);
+    }
+    PageGiris->setTabVisible(PageGiris->indexOf(TabKopya), kiralik);
+    PageGiris->setTabVisible(PageGiris->indexOf(TabAksesuar), kiralik);
+
+    sistemIzgarasiniKur(db);
+    gorusmeler->setLayout(QStringLiteral("L_GORUSMELER"), db);
+    if (DBGrid2->view()->model() && DBGrid2->view()->model()->columnCount() > 0)
+        DBGrid2->view()->setItemDelegateForColumn(0, new ZorunluSutun(DBGrid2));
+    yetkiKoduListesi();
+    setWindowTitle(kiralik ? QStringLiteral("Kiralık Sözleşmeleri") : QStringLiteral("Bakım Sözleşmeleri"));
+    lookupsRefresh();
+    // One contract shown alone: its details, unless showing the entry page has read them.
+    if (!listTabVisible() && !m_detayOkundu) Detay_Refresh();
+}
+
+// The covered systems of the contract, held in memory: a system of the account, its card's
+// columns shown beside it.
+void Tfbtakip::sistemTablosunuKur(Database& db)
+{
     if (tmpSistem.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("BTAKIPMGH"), tmpSistem, db);
         for (const char* c : kKartSutunlari) tmpSistem.addField(QLatin1String(c), u'V', 50);
@@ -272,21 +307,11 @@ void Tfbtakip::MasterShow()
         };
         tmpSistem.Open();
     }
-    try {
-        m_doviz.Open();
-    } catch (...) { // a firm without currencies shows no names
-    }
-    const bool kiralik = Tur == QLatin1String("K");
-    m_detayOkundu = false;
-    Tfmastdet2::MasterShow();
-    QString ekle, zorunlu;
-    if (kiralik) {
-        u4EkranYap(this, QStringLiteral("0901"), &dSource, TabKopya, ekle, zorunlu, false);
-        u4EkranYap(this, QStringLiteral("0902"), &dSource, TabAksesuar, ekle, zorunlu, false);
-    }
-    PageGiris->setTabVisible(PageGiris->indexOf(TabKopya), kiralik);
-    PageGiris->setTabVisible(PageGiris->indexOf(TabAksesuar), kiralik);
+}
 
+// The covered systems' grid, typed into like a document's lines.
+void Tfbtakip::sistemIzgarasiniKur(Database& db)
+{
     GridDef kapsam;
     QString baslik, alanlar;
     u4ListeSahaYapBag(&kapsam, QStringLiteral("L_BTAKIPMGH"), baslik, alanlar, db);
@@ -304,19 +329,6 @@ void Tfbtakip::MasterShow()
     for (const char* c : kKartSutunlari)
         if (const int i = DBGrid3->columnOf(QLatin1String(c)); i >= 0)
             DBGrid3->view()->setItemDelegateForColumn(i, new SaltOkunurSutun(DBGrid3));
-    gorusmeler->setLayout(QStringLiteral("L_GORUSMELER"), db);
-    if (DBGrid2->view()->model() && DBGrid2->view()->model()->columnCount() > 0)
-        DBGrid2->view()->setItemDelegateForColumn(0, new ZorunluSutun(DBGrid2));
-    // The contract's number is whole; the screen gives every number edit the amount decimals.
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kBTAKIPMNO))) e->setDecimals(0);
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
-        u4YetkiLookupAyarla(*e);
-    pnlArzGirisZemin->setMinimumHeight(250);
-    Splitter1->setSizes({250, 260});
-    setWindowTitle(kiralik ? QStringLiteral("Kiralık Sözleşmeleri") : QStringLiteral("Bakım Sözleşmeleri"));
-    lookupsRefresh();
-    // One contract shown alone: its details, unless showing the entry page has read them.
-    if (!listTabVisible() && !m_detayOkundu) Detay_Refresh();
 }
 
 void Tfbtakip::qryAfterOpen()

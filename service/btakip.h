@@ -85,6 +85,8 @@ private:
     void buildPages();
     void buildMenu();
     void lookupsRefresh();
+    void sistemTablosunuKur(Database& db);
+    void sistemIzgarasiniKur(Database& db);
     std::unique_ptr<QueryDataSet> kartSorgusu() const;
     // The contract as stored, for its outputs; none after the message while it has unsaved changes.
     std::unique_ptr<QueryDataSet> kayitliSozlesme(const QString& mesaj);

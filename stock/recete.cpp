@@ -91,6 +91,9 @@ Tfrecete::Tfrecete(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(recm);
+    belge = {.tablolar = {{&recm, "RECM"}, {&rech, "RECH"}},
+             .sorgular = {{&stokm, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where STOKKOD=:STOKKOD"), false},
+                          {&stokh, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where 1=2"), false}}};
     declareDetail(rech);
     rech.OrderBy = QStringLiteral("RREFNO");
     rech.OnNewRecord = [this](DataSet&) { rechNewRecord(); };
@@ -118,19 +121,9 @@ Tfrecete::~Tfrecete()
 
 void Tfrecete::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
     recm.Close();
     rech.Close();
-    recm.Connection = &db;
-    rech.Connection = &db;
-    stokm.Connection = &db;
-    stokh.Connection = &db;
-    if (recm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("RECM"), recm, db);
-    if (rech.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("RECH"), rech, db);
-
-    stokm.SQL = QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where STOKKOD=:STOKKOD");
-    stokh.SQL = QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where 1=2");
+    verileriBagla();
     const struct {
         DataSet* veri;
         const char* ad;

@@ -73,7 +73,21 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
                           {&pers, QStringLiteral("select * from PERS WHERE PKODU=:TEPKODU")},
                           {&kartadres, QStringLiteral("select * from KARTADRES where KODU=:KODU AND ADRESKOD=:ADRESKOD")}},
              .adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA"},
-                       {"TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD"}}};
+                       {"TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD"}},
+             .tablolar = {{&stokhar, "STOKHAR"}, {&irsm, "IRSM"}},
+             .sorgular = {{&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")},
+                          {&stok, QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK WHERE 1=2")}},
+             .tamSayiEditleri = {"FISNO", "FATFISNO", "AFIS", "GORUSNO"},
+             // The field handlers of header and lines.
+             .baslikDegisimleri = {{{"FISTURU", "KODU", "EVRAKNO"},
+                                    [this](Field& x) {
+                                        if (!IcGuncelleme) kurallar.baslikAlanDegisti(x);
+                                    },
+                                    AramaOkuma::Sonra},
+                                   {{"TEPKODU", "ADRESKOD"}, {}, AramaOkuma::Once},
+                                   {{"FATFISNO"}, [this](Field&) { faturaIsareti(); }}},
+             .satirDegisimleri = {{QList<const char*>(std::begin(kSatirKodAlanlari), std::end(kSatirKodAlanlari)),
+                                   [this](Field& x) { kurallar.satirAlanDegisti(x); }}}};
     useLiveMaster(irsm);
     stokhar.CachedUpdates = true;
     stokhar.OrderBy = QStringLiteral("REFNO");
@@ -144,26 +158,9 @@ void Tfirsaliye::bset(const char* alan, const QVariant& v)
     irsm.FieldByName(QLatin1String(alan)).setValue(v);
 }
 
-void Tfirsaliye::MasterShow()
+// The lines' lookups, before their grid takes its columns.
+void Tfirsaliye::satirAlanlariniKur()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    irsm.Connection = &db;
-    stokhar.Connection = &db;
-    for (QueryDataSet* q : {&stok, &proje}) q->Connection = &db;
-
-    ModulKodu = QStringLiteral("M_IRSALIYE");
-    FaturaKilidi = true;
-    KilitAlanlari = {QStringLiteral("FISNO")};
-    DosyaAdi = QStringLiteral("IRSM");
-    if (stokhar.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STOKHAR"), stokhar, db);
-    if (irsm.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("IRSM"), irsm, db);
-    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
-    u4ResimYukle(25, btnSeriNo);
-    btnBarkodGirisi->show();
-    // The lines' lookups, before their grid takes its columns.
-    stok.SQL = QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK WHERE 1=2");
-    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
     belgeAramaAlani(stokhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
     belgeAramaAlani(stokhar, "OK1", "OK1", 50, "STOKKOD", &stok, "STOKKOD", "OK1");
     belgeAramaAlani(stokhar, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
@@ -171,10 +168,21 @@ void Tfirsaliye::MasterShow()
     belgeAramaAlani(stokhar, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
     belgeAramaAlani(stokhar, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
     belgeAramaAlani(stokhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    baslikAramalariniKur();
-    proje.Open();
-    stok.Open();
+}
 
+void Tfirsaliye::MasterShow()
+{
+    verileriBagla();
+    ModulKodu = QStringLiteral("M_IRSALIYE");
+    FaturaKilidi = true;
+    KilitAlanlari = {QStringLiteral("FISNO")};
+    DosyaAdi = QStringLiteral("IRSM");
+    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
+    u4ResimYukle(25, btnSeriNo);
+    btnBarkodGirisi->show();
+    satirAlanlariniKur();
+    baslikAramalariniKur();
+    sorgulariAc();
     satirIzgarasiniKur();
     pnlStokAcik->hide();
 
@@ -193,39 +201,13 @@ void Tfirsaliye::MasterShow()
     }
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi + QStringLiteral(" İrsaliyesi"));
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), QStringLiteral("Bilgi"));
-    tamSayiAlanlari({"FISNO", "FATFISNO", "AFIS", "GORUSNO"});
-
     // The authority code lists the user's codes; the discount edits.
     yetkiKoduListesi();
     iskontoAlanlariniBagla(tsIndirimler, [this] { faturaHesapla(); });
 
-    // The invoiced mark beside the slip number.
-    if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
-        imgFatura->setParent(e->parentWidget());
-        imgFatura->move(e->x() + e->width() + 1, e->y());
-    }
-    DBGrid1->setRowColorHook([](const RowValues& r) -> std::optional<RowColors> {
-        if (r.value(QStringLiteral("FATFISNO")).toDouble() > 0)
-            return RowColors{QColor(128, 0, 0), Qt::white};
-        return std::nullopt;
-    });
-
-    // The field handlers of lines and header.
-    for (const char* a : kSatirKodAlanlari)
-        if (Field* f = stokhar.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { kurallar.satirAlanDegisti(x); };
-    for (const char* a : {"FISTURU", "KODU", "EVRAKNO"})
-        if (Field* f = irsm.FindField(QLatin1String(a)))
-            f->OnChange = [this](Field& x) {
-                if (!IcGuncelleme) kurallar.baslikAlanDegisti(x);
-                baslikAramalariniYenile();
-            };
-    for (const char* a : {"TEPKODU", "ADRESKOD"})
-        if (Field* f = irsm.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
-    if (Field* f = irsm.FindField(QStringLiteral("FATFISNO"))) f->OnChange = [this](Field&) { faturaIsareti(); };
-    dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (!f) faturaIsareti();
-    };
-
+    isaretiYanina(imgFatura, "FISNO", 1); // the invoiced mark
+    listeRenkleri({{"FATFISNO", QColor(128, 0, 0), Qt::white, nullptr}}); // the invoiced notes
+    kayitDegisince([this] { faturaIsareti(); });
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     kurallar.VarsayilanKdv = VarsayilanKdv;
     m_hazir = true;

@@ -193,6 +193,7 @@ private:
     void sistemKartlari(int Yontem);
     void baslikYaz(const char* alan, const QVariant& v, bool metin);
     void komutlariKur();
+    void satirAlanlariniKur();
     bool m_hazir = false;
     bool m_baslikYaziliyor = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction

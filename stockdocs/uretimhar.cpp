@@ -113,7 +113,14 @@ Turetimhar::Turetimhar(QWidget* parent)
              .adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA"},
                        {"DEPOADI", "Depo Adı", 150, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI"},
                        {"KDEPOADI", "Karşı Depo Adı", 150, "DEPOKODK", &depo, "DEPOKOD", "DEPOADI"},
-                       {"TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD"}}};
+                       {"TEADSOYAD", "Teslim Eden", 30, "TEPKODU", &pers, "PKODU", "ADSOYAD"}},
+             .tablolar = {{&stokharu, "STOKHAR"}, {&stkfis, "STKFIS"}},
+             .sorgular = {{&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
+                          {&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")},
+                          {&stok, QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,"
+                                                 "KAPASITE from STOK where 1=2")}},
+             // Document numbers are whole numbers; the screen gives number edits the amount decimals.
+             .tamSayiEditleri = {"FISNO", "UREFNO"}};
     useLiveMaster(stkfis);
     stokharu.CachedUpdates = true;
     stokharu.OrderBy = QStringLiteral("SIRANO");
@@ -182,38 +189,16 @@ QString Turetimhar::baslikMetni(const char* alan) const
 
 void Turetimhar::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    for (DataSet* d : std::initializer_list<DataSet*>{&stkfis, &stokharu})
-        static_cast<TableDataSet*>(d)->Connection = &db;
-    for (QueryDataSet* q : {&doviz, &stok, &proje}) q->Connection = &db;
-
+    verileriBagla();
     KilitAlanlari = {QStringLiteral("FISNO")};
     btnAlternatifStok->hide();
     btnBarkodGirisi->show();
-    if (stokharu.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STOKHAR"), stokharu, db);
-    if (stkfis.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("STKFIS"), stkfis, db);
     if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
     u4ResimYukle(25, btnSeriNo);
     u4ResimYukle(47, btnAlternatifStok);
-
-    // Lookup queries of the lines.
-    doviz.SQL = QStringLiteral("select DOVKOD,DOVADI from DOVIZ");
-    stok.SQL = QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE from STOK where 1=2");
-    proje.SQL = QStringLiteral("select PRJNO,PRJKOD from TEKPROJE");
-    // The lines' lookups, before their grid takes its columns.
-    belgeAramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
-    belgeAramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    belgeAramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    belgeAramaAlani(stokharu, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
-    belgeAramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
-    belgeAramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    belgeAramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
+    satirAlanlariniKur();
     baslikAramalariniKur();
-    doviz.Open();
-    proje.Open();
-    stok.Open();
-
+    sorgulariAc();
     satirIzgarasiniKur();
 
     // The screens of the header and its pages.
@@ -223,35 +208,14 @@ void Turetimhar::MasterShow()
     } else {
         for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), false);
     }
-
     // One document shown alone, within the form's own filter (the user's
     // authority and cash boxes included); the list then holds that row only.
     const bool bulundu = tekBelgeSec(GosterFisNo);
-
     // The screen's own caption is not the form's: the kind names it.
     const QString baslik = windowTitle();
     Tfmastdet2::MasterShow();
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi);
-    for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
-    PageGiris->tabBar()->setVisible(fatura);
-
-    // Document numbers are whole numbers; the screen gives number edits the amount decimals.
-    tamSayiAlanlari({"FISNO", "UREFNO"});
-
-    // The discount edits of an invoice.
-    if (fatura) {
-        iskontoAlanlariniBagla(tsIndirimler, [this] { stkfisuISKONTOExit(); });
-    } else {
-        for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
-    }
-
-    if (EkranKodu == QLatin1String("0048") || EkranKodu == QLatin1String("0051")) btnAlternatifStok->show();
-    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
-    if (EkranKodu == QLatin1String("0059")) btnyeni->setVisible(false);
-    kurallar.EkranKodu = EkranKodu;
-    kurallar.FisTuruKodu = FisTuruKodu;
-    kurallar.VarsayilanKdv = VarsayilanKdv;
-    kurallar.ServisSistemNo = ServisSistemNo;
+    ekranaGoreKur(fatura);
 
     // A new slip takes the defaults it was opened with.
     if (YeniKayitModu) {
@@ -264,53 +228,85 @@ void Turetimhar::MasterShow()
             stkfis.FieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("AF:") + QString::number(ServisFisNo, 'f', 0));
         }
     }
-
-    // The field handlers of lines and header.
-    for (const char* a : kSatirKodAlanlari)
-        if (Field* f = stokharu.FindField(QLatin1String(a))) f->OnChange = [this](Field& x) { kurallar.satirAlanDegisti(x); };
-    for (const char* a : {"FISTURU", "KODU", "EVRAKNO"})
-        if (Field* f = stkfis.FindField(QLatin1String(a)))
-            f->OnChange = [this](Field& x) {
-                kurallar.baslikAlanDegisti(x);
-                if (x.FieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0) baslikAramalariniYenile();
-            };
-    for (const char* a : {"DEPOKOD", "DEPOKODK", "TEPKODU"})
-        if (Field* f = stkfis.FindField(QLatin1String(a))) f->OnChange = [this](Field&) { baslikAramalariniYenile(); };
-    dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (!f) dSourceDataChange();
-    };
+    // The field handlers of lines and header, once the new slip has its defaults.
+    alanDegisimleri(stokharu, {{QList<const char*>(std::begin(kSatirKodAlanlari), std::end(kSatirKodAlanlari)),
+                                [this](Field& x) { kurallar.satirAlanDegisti(x); }}});
+    const auto baslikKurali = [this](Field& x) { kurallar.baslikAlanDegisti(x); };
+    alanDegisimleri(stkfis, {{{"FISTURU", "EVRAKNO"}, baslikKurali},
+                             {{"KODU"}, baslikKurali, AramaOkuma::Sonra},
+                             {{"DEPOKOD", "DEPOKODK", "TEPKODU"}, {}, AramaOkuma::Once}});
+    kayitDegisince([this] { dSourceDataChange(); });
     m_satirlarHazir = true;
-
     tekBelgeYoksaUyar();
     if (tekBelgeBulundu()) btnyeni->setVisible(false);
+    if (bulundu) turuneGoreGoster();
+    isaretiYanina(imgKapali, "FISNO", 5); // the closed mark
+    islemleriKur();
+    komutlariKur();
+    satirIzgarasiDavranisi();
 
-    // The header's height by the slip kind.
-    if (bulundu) {
-        const int yukseklik = (FisTuruKodu == QLatin1String("14") || FisTuruKodu == QLatin1String("15")
-                               || FisTuruKodu == QLatin1String("05"))
-                                  ? 180
-                              : (FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")) ? 250
-                                                                                                             : 0;
-        if (yukseklik > 0) {
-            pnlArzGirisZemin->setMinimumHeight(yukseklik);
-            Splitter1->setSizes({yukseklik, 260});
-        }
-        if ((FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")) && YeniKayitModu && GosterFisNo > 0)
-            fisalanaktif(false);
-        const bool kdvsiz = FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")
-                            || FisTuruKodu == QLatin1String("05");
-        for (const char* a : {"KDV", "ISKONTO", "ISKONTO2", "ISKONTO3"}) {
-            const int c = DBGrid2->columnOf(QLatin1String(a));
-            if (c >= 0 && kdvsiz) DBGrid2->view()->setColumnHidden(c, true);
-        }
-        if (const int c = DBGrid2->columnOf(QStringLiteral("KONTEYNO")); c >= 0) DBGrid2->view()->setColumnHidden(c, true);
-    }
+    yetkiKoduListesi(true); // the authority and cash codes list the user's codes
+    dSourceDataChange();
+}
 
-    // The closed mark beside the slip number.
-    if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO"))) {
-        imgKapali->setParent(e->parentWidget());
-        imgKapali->move(e->x() + e->width() + 5, e->y());
+// The lines' lookups, before their grid takes its columns.
+void Turetimhar::satirAlanlariniKur()
+{
+    belgeAramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    belgeAramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    belgeAramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    belgeAramaAlani(stokharu, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
+    belgeAramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    belgeAramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    belgeAramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
+}
+
+// Once the form shows: the pages and discount edits of an invoice (hidden on other slips), the
+// buttons of the screen and what the line rules read of it.
+void Turetimhar::ekranaGoreKur(bool fatura)
+{
+    for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
+    PageGiris->tabBar()->setVisible(fatura);
+    if (fatura) {
+        iskontoAlanlariniBagla(tsIndirimler, [this] { stkfisuISKONTOExit(); });
+    } else {
+        for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
     }
+    if (EkranKodu == QLatin1String("0048") || EkranKodu == QLatin1String("0051")) btnAlternatifStok->show();
+    VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
+    if (EkranKodu == QLatin1String("0059")) btnyeni->setVisible(false);
+    kurallar.EkranKodu = EkranKodu;
+    kurallar.FisTuruKodu = FisTuruKodu;
+    kurallar.VarsayilanKdv = VarsayilanKdv;
+    kurallar.ServisSistemNo = ServisSistemNo;
+}
+
+// The header's height and the lines' columns by the slip kind.
+void Turetimhar::turuneGoreGoster()
+{
+    const int yukseklik = (FisTuruKodu == QLatin1String("14") || FisTuruKodu == QLatin1String("15")
+                           || FisTuruKodu == QLatin1String("05"))
+                              ? 180
+                          : (FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")) ? 250
+                                                                                                         : 0;
+    if (yukseklik > 0) {
+        pnlArzGirisZemin->setMinimumHeight(yukseklik);
+        Splitter1->setSizes({yukseklik, 260});
+    }
+    if ((FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")) && YeniKayitModu && GosterFisNo > 0)
+        fisalanaktif(false);
+    const bool kdvsiz = FisTuruKodu == QLatin1String("01") || FisTuruKodu == QLatin1String("02")
+                        || FisTuruKodu == QLatin1String("05");
+    for (const char* a : {"KDV", "ISKONTO", "ISKONTO2", "ISKONTO3"}) {
+        const int c = DBGrid2->columnOf(QLatin1String(a));
+        if (c >= 0 && kdvsiz) DBGrid2->view()->setColumnHidden(c, true);
+    }
+    if (const int c = DBGrid2->columnOf(QStringLiteral("KONTEYNO")); c >= 0) DBGrid2->view()->setColumnHidden(c, true);
+}
+
+// The entries of the pop-up menu, captioned by the print of the screen.
+void Turetimhar::islemleriKur()
+{
     YaziciKodu = baskiKodu(EkranKodu);
     const bool fat = YaziciKodu == QLatin1String("F_FAT1");
     islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
@@ -320,14 +316,6 @@ void Turetimhar::MasterShow()
                     [this] { FatDizayn1Click(); }},
                    {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
                     [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")}});
-    komutlariKur();
-    satirIzgarasiDavranisi();
-
-    // The authority and cash codes list the user's codes.
-    yetkiKoduListesi();
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("KASAKOD"))))
-        u4KasaLookupAyarla(*e);
-    dSourceDataChange();
 }
 
 void Turetimhar::satirIzgarasiniKur()

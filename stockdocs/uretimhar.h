@@ -213,6 +213,10 @@ private:
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     void komutlariKur();
     void satirIzgarasiDavranisi();
+    void turuneGoreGoster();
+    void satirAlanlariniKur();
+    void ekranaGoreKur(bool fatura);
+    void islemleriKur();
     void irsaliyeAktarimKontrolu();
     bool aktarilanSatir(int r) const;
     QList<double> m_aktarilanIrsaliyeler; // waybills whose lines the next save moves here

@@ -5,6 +5,7 @@
 #include "framework/guarded.h"
 #include "framework/mastdet2.h"
 #include "framework/tests/documentforms.h"
+#include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/u4ekranyap.h"
 
@@ -17,6 +18,7 @@
 #include <QMenu>
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -106,6 +108,40 @@ public:
 
 protected:
     bool baslikAramalariOkunur() const override { return hazir; }
+};
+
+// The plan with the base's declarations: its table and a list of cards connected by the base,
+// whole numbers, its height, change handlers on header and lines, the record's change.
+class Tftanimliplan : public Tfaramaliplan {
+public:
+    explicit Tftanimliplan(QWidget* parent = nullptr) : Tfaramaliplan(parent)
+    {
+        belge.tablolar = {{&ODEMEPLNM, "ODEMEPLNM", {"ODMFISNO"}}};
+        belge.sorgular = {{&kartlar, QStringLiteral("select KODU,FIRMA from KART order by KODU")},
+                          {&kapali, QStringLiteral("select KODU from KART where 1=2"), false}};
+        belge.tamSayiEditleri = {"ODMFISNO"};
+        belge.baslikBoyu = 180;
+        belge.satirBoyu = 240;
+        belge.baslikDegisimleri = {
+            {{"ACIKLAMA"}, [this](Field& f) { adimlar << "açıklama " + f.asString(); }, AramaOkuma::Sonra, true},
+            {{"KODU"}, {}, AramaOkuma::Once}};
+        belge.satirDegisimleri = {{{"TUTAR"}, [this](Field&) { adimlar << "tutar"; }}};
+    }
+    QueryDataSet kartlar{nullptr}, kapali{nullptr};
+    int kayitDegisti = 0;
+    using TfBelgeFormu::alanDegisimleri;
+    using TfBelgeFormu::isaretiYanina;
+    using TfBelgeFormu::listeRenkleri;
+    using TfBelgeFormu::satirSekli;
+    void MasterShow() override
+    {
+        verileriBagla();
+        sorgulariAc();
+        baslikAramalariniKur();
+        Tfplanbelge::MasterShow();
+        kayitDegisince([this] { ++kayitDegisti; });
+        islemleriEkle({{}, {nullptr, "Kapat1", "Planı Kapat"}});
+    }
 };
 
 class BelgeFormuTest : public vxtest::DocumentFormTest {
@@ -401,4 +437,130 @@ TEST_F(BelgeFormuTest, TheDeclaredOperationsMenuHasItsEntriesInOrderWithTheirKey
     EXPECT_FALSE(f->btnDropDown->isHidden());
     f->Kapat1->trigger();
     EXPECT_EQ(f->kapatildi, 1);
+}
+
+TEST_F(BelgeFormuTest, TheDeclaredTablesAndListsAreConnectedAndShownAsDeclared)
+{
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Firma')");
+    auto* f = openMdiForm<Tftanimliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    EXPECT_EQ(f->Baglanti, &db());
+    for (const DataSet* d : std::initializer_list<const DataSet*>{&f->ODEMEPLNM, &f->kartlar, &f->kapali})
+        EXPECT_EQ(d->Connection, &db());
+    EXPECT_EQ(f->ODEMEPLNM.FieldByName("ODMFISNO").DisplayFormat, "0");
+    // Opened when declared so, in order.
+    ASSERT_TRUE(f->kartlar.Active());
+    EXPECT_EQ(f->kartlar.FieldByName("FIRMA").asString(), "Birinci Firma");
+    EXPECT_FALSE(f->kapali.Active());
+    EXPECT_EQ(f->kapali.SQL, "select KODU from KART where 1=2");
+    EXPECT_EQ(f->pnlArzGirisZemin->minimumHeight(), 180);
+    // The menu's separator before the entry.
+    const QList<QAction*> girdiler = f->ppMenu->actions();
+    ASSERT_GE(girdiler.size(), 2);
+    EXPECT_TRUE(girdiler[girdiler.size() - 2]->isSeparator());
+    EXPECT_EQ(girdiler.last()->text(), "Planı Kapat");
+}
+
+TEST_F(BelgeFormuTest, TheDeclaredChangeHandlersReadTheLookupsInTheirOrderAndWaitWhileLinesAreWorkedOn)
+{
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Firma')");
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C2', 'İkinci Firma')");
+    exec("UPDATE ODEMEPLNM SET KODU = 'C1'");
+    auto* f = openMdiForm<Tftanimliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    const int once = f->kayitDegisti;
+    openRow(2);
+    EXPECT_GT(f->kayitDegisti, once); // another record shown
+    const int gosterildi = f->kayitDegisti;
+    const QString okuma = QStringLiteral("select KODU,FIRMA from KART where");
+    vx::testing::StatementCounter sayac;
+    f->ODEMEPLNM.Edit();
+    f->ODEMEPLNM.FieldByName("KODU").setValue("C2");
+    EXPECT_EQ(sayac.count(okuma), 1);
+    EXPECT_EQ(f->ODEMEPLNM.FieldByName("FIRMA").asString(), "İkinci Firma");
+    // The handler, then the lookups (not read again: none of their codes changed).
+    f->ODEMEPLNM.FieldByName("ACIKLAMA").setValue("Yeni");
+    EXPECT_EQ(f->adimlar, QStringList{"açıklama Yeni"});
+    EXPECT_EQ(sayac.count(okuma), 1);
+    EXPECT_EQ(f->kayitDegisti, gosterildi); // a field's change is not another record
+    // While the lines are worked on the guarded handler waits.
+    f->SatirIsleniyor = true;
+    f->ODEMEPLNM.FieldByName("ACIKLAMA").setValue("Bekler");
+    f->SatirIsleniyor = false;
+    EXPECT_EQ(f->adimlar, QStringList{"açıklama Yeni"});
+    // The lines' handler; one wired later replaces the declared one.
+    f->ODEMEPLNH.First();
+    f->ODEMEPLNH.Edit();
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(7);
+    EXPECT_EQ(f->adimlar, (QStringList{"açıklama Yeni", "tutar"}));
+    f->alanDegisimleri(f->ODEMEPLNH, {{{"TUTAR"}, [f](Field&) { f->adimlar << "sonra"; }}});
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(8);
+    EXPECT_EQ(f->adimlar.last(), "sonra");
+}
+
+TEST_F(BelgeFormuTest, TheListIsColouredByTheFirstRuleARowHolds)
+{
+    auto* f = openMdiForm<Tftanimliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    // The colours of the list's row of a plan, by its note.
+    const auto renkler = [f](const QString& aciklama) -> std::optional<RowColors> {
+        const int c = f->DBGrid1->columnOf("ACIKLAMA");
+        for (int r = 0; r < f->DBGrid1->model()->rowCount(); ++r)
+            if (f->DBGrid1->model()->index(r, c).data().toString() == aciklama) return f->DBGrid1->rowColors(r);
+        ADD_FAILURE() << "no row " << aciklama.toStdString();
+        return std::nullopt;
+    };
+    struct Durum {
+        const char* ad;
+        QList<ListeRengi> kurallar;
+        std::optional<QColor> birinci, ikinci; // the rows' backgrounds
+    };
+    const QList<Durum> durumlar{
+        {"by value, then by a number above 0",
+         {{"ACIKLAMA", Qt::red, Qt::white, "İkinci"}, {"ODMFISNO", Qt::blue, Qt::white, nullptr}},
+         QColor(Qt::blue),
+         QColor(Qt::red)},
+        {"a rule without a colour leaves its rows",
+         {{"ACIKLAMA", QColor(), Qt::white, "Birinci"}, {"ODMFISNO", Qt::blue, Qt::white, nullptr}},
+         std::nullopt,
+         QColor(Qt::blue)},
+        {"no rule holds", {{"ACIKLAMA", Qt::red}}, std::nullopt, std::nullopt},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        f->listeRenkleri(d.kurallar);
+        const std::optional<RowColors> b = renkler("Birinci"), i = renkler("İkinci");
+        EXPECT_EQ(b ? std::optional<QColor>(b->background) : std::nullopt, d.birinci);
+        EXPECT_EQ(i ? std::optional<QColor>(i->background) : std::nullopt, d.ikinci);
+    }
+}
+
+TEST_F(BelgeFormuTest, TheLinesTakeTheirListLayoutAndAMarkStandsBesideItsEdit)
+{
+    listColumn(20, "L_PLANSATIR", "M", "Satırlar", "", "", 0);
+    listColumn(21, "L_PLANSATIR", "C", "Tutar", "F", "TUTAR", 80);
+    auto* f = openMdiForm<Tftanimliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    const int oncekiSutunlar = f->DBGrid2->model()->columnCount();
+    // No such layout: the grid keeps its columns.
+    f->satirSekli(*f->DBGrid2, "L_PLANSATIRYOK");
+    EXPECT_EQ(f->DBGrid2->model()->columnCount(), oncekiSutunlar);
+    f->satirSekli(*f->DBGrid2, "L_PLANSATIR");
+    EXPECT_EQ(f->DBGrid2->model()->columnCount(), 1);
+    EXPECT_EQ(f->DBGrid2->columnOf("TUTAR"), 0);
+
+    QLineEdit* not_ = edit("ACIKLAMA");
+    ASSERT_TRUE(not_);
+    auto* isaret = new QLabel(QStringLiteral("KAPALI"), f);
+    f->isaretiYanina(isaret, "ACIKLAMA", 5);
+    EXPECT_EQ(isaret->parentWidget(), not_->parentWidget());
+    EXPECT_EQ(isaret->pos(), QPoint(not_->x() + not_->width() + 5, not_->y()));
 }
