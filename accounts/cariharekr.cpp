@@ -146,8 +146,6 @@ void Tfcariharekr::dSetNewRecord()
     const Session& s = session();
     set("CREFNO", u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")));
     set("DOVKOD", s.DovizKodlari[0]);
-    set("TUTAR", 0);
-    set("TUTARTL", 0);
     set("ICINSI", Icinsi.isEmpty() ? QStringLiteral("N") : Icinsi);
     set("BA", BA.isEmpty() ? QStringLiteral("B") : BA);
     if (!OzelKod.isEmpty()) set("OZELKOD", OzelKod);

@@ -80,7 +80,6 @@ void Tfaktyonetsorgu::dSetNewRecord()
     dSet.FieldByName(QStringLiteral("PAZPRJMNO"))
         .setValue(u4NumaraAl(QStringLiteral("PAZPRJMPAZPRJMNO"), kPAZPRJM, QStringLiteral("PAZPRJMNO")));
     dSet.FieldByName(QStringLiteral("KNO")).setValue(session().KullaniciKodu);
-    dSet.FieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("E"));
 }
 
 void Tfaktyonetsorgu::dSetBeforePost()

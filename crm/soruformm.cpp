@@ -184,10 +184,7 @@ void TfSoruformM::dSetNewRecord()
     auto set = [this](const char* f, const QVariant& v) { soruformm.FieldByName(QLatin1String(f)).setValue(v); };
     set("ANKETNO", u4NumaraAlBag(QStringLiteral("SORUANKETNO"), QStringLiteral("SORUFORMM"), QStringLiteral("ANKETNO"),
                                  *soruformm.Connection));
-    set("TARIH", session().OturumTarihi);
     set("SAAT", QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    set("PUANTOPM", 0);
-    set("PUANTOPS", 0);
     set("ANKPRJMNO", OnProjeNo);
     set("AFIS", OnAfis);
     if (!OnYetSer.isEmpty()) set("YETSER", OnYetSer);

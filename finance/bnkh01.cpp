@@ -116,9 +116,6 @@ void Tfbnkh01::dSetNewRecord()
     const Session& s = session();
     set("BREFNO", u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO")));
     set("DOVKOD", s.DovizKodlari[0]);
-    set("TUTAR", 0);
-    set("TUTARTL", 0);
-    set("KHTUTAR", 0);
     set("KHDOVKOD", s.DovizKodlari[0]);
     const QString yetki = firstAuthorityCode();
     if (!yetki.isEmpty()) set("YETKIKODU", yetki);

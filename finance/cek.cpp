@@ -548,6 +548,7 @@ void Tfcek::saveQuestions()
     // The party the slip kind needs.
     const CekBordroTuru* t = cekBordroTuru(tur);
     const CekTaraf taraf = t ? t->party : CekTaraf::Yok;
+    // The party's code is looked up only for the kinds that have one, after their own questions.
     if (taraf == CekTaraf::Cari) {
         if (text("KODU").trimmed().isEmpty()) refuse(QStringLiteral("Müşteri kodu girilmemiş"));
         requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), text("KODU"));

@@ -122,8 +122,6 @@ void Tfkasah01::dSetNewRecord()
     const Session& s = session();
     set("KREFNO", u4NumaraAl(QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO")));
     set("DOVKOD", s.DovizKodlari[0]);
-    set("TUTAR", 0);
-    set("TUTARTL", 0);
     const QString yetki = firstAuthorityCode();
     if (!yetki.isEmpty()) set("YETKIKODU", yetki);
     set("KASAKOD", firstCashBox());
@@ -155,6 +153,7 @@ void Tfkasah01::saveQuestions()
     const QString maskod = text("MASKOD");
     if (kural.expenseRefused && !maskod.trimmed().isEmpty()) refuse(QStringLiteral("Masraf kodu girmeyiniz"));
     if (kural.expenseRequired && maskod.trimmed().isEmpty()) refuse(QStringLiteral("Masraf kodunu giriniz"));
+    // The code is looked up after the kind's own expense-code rules.
     requireExistingCode(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), maskod);
     if (!u4MasrafKodKontrol(maskod)) Abort();
     if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();

@@ -47,6 +47,7 @@ void TfKasam::saveQuestions()
     TfKodTablosu::saveQuestions();
     if (!u4YetkiKontrol(dSet.FieldByName(QStringLiteral("YETKIKODU")).asString(), true)) Abort();
     checkLedgerAccount(dSet.FieldByName(QStringLiteral("MUHKODU")).asString());
+    // The cost centre is looked up after the authority and the ledger account.
     requireExistingCode(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), dSet.FieldByName(QStringLiteral("MASMERKOD")).asString());
 }
 

@@ -150,7 +150,6 @@ void TfMasrafGiris::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
     m_yeni = true;
-    masraf.FieldByName(QStringLiteral("FTARIH")).setValue(session().OturumTarihi);
     QString pkodu;
     u4PersKodu(pkodu);
     masraf.FieldByName(QStringLiteral("PKODU")).setValue(pkodu);

@@ -73,8 +73,6 @@ void Tftahminigelirgider::dSetNewRecord()
         .setValue(u4NumaraAl(QStringLiteral("CARIHARGGREFNO"), QStringLiteral("CARIHARGG"), QStringLiteral("REFNO")));
     dSet.FieldByName(QStringLiteral("BA")).setValue(Tur);
     dSet.FieldByName(QStringLiteral("DOVKOD")).setValue(s.DovizKodlari[0]);
-    dSet.FieldByName(QStringLiteral("TUTAR")).setValue(0);
-    dSet.FieldByName(QStringLiteral("TUTARTL")).setValue(0);
 }
 
 void Tftahminigelirgider::TUTARChange()

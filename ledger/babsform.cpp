@@ -265,7 +265,6 @@ void Tfbabsform::dSetNewRecord()
     set("YIL", QDate::currentDate().year());
     tarihyaz();
     set("DONEMTIPI", QStringLiteral("aylik"));
-    set("SIFATTURU", QStringLiteral("kendisi"));
     if (ebeyannameh.State() != DataSetState::Browse) ebeyannameh.Cancel();
     ebeyannameh.clearRows();
     m_satirlarDegisti = false;

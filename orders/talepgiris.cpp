@@ -190,13 +190,10 @@ QString Tftalepgiris::basDeger(const char* alan) const
 void Tftalepgiris::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
-    // Date, fulfilment kind and the requesting staff member.
-    talepm.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
-    talepm.FieldByName(QStringLiteral("KARSILAMATURU")).setValue(QStringLiteral("T"));
+    // The requesting staff member.
     QString pkodu;
     u4PersKodu(pkodu);
     talepm.FieldByName(QStringLiteral("TALEPEDEN")).setValue(pkodu);
-    talepm.FieldByName(QStringLiteral("TALEPONAY")).setValue(u4ParamOku(QStringLiteral("TALEPONAY")));
     // The user's authority code when the parameter asks for it.
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
         talepm.FieldByName(QStringLiteral("YETKIKODU"))

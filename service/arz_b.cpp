@@ -577,9 +577,6 @@ void Tfarz_b::dSetNewRecord()
     set("AKTAR", QString());
     set("AKTAR2", QString());
     set("DOVKOD", s.DovizKodlari[0]);
-    if (dSet.FindField(QStringLiteral("HSR1")))
-        for (const char* f : {"HSR1", "HSR2", "HSR3", "HSR4", "HSR5", "HSR6", "DGM1", "DGM2", "DGM3", "DGM4", "DGM5", "DGM6"})
-            set(f, QStringLiteral("H"));
     set("FKDV", VarsayilanKdv);
     if (!VarsayilanKodu.trimmed().isEmpty()) set("KODU", VarsayilanKodu);
     if (!VarsayilanBariz.trimmed().isEmpty()) set("BARIZ", VarsayilanBariz);

@@ -224,8 +224,6 @@ void Tffiyatguncelleme::dSetNewRecord()
     const double refno = u4NumaraAlBag(QStringLiteral("FGUNCELLEMREFNO"), QStringLiteral("FGUNCELLEM"),
                                        QStringLiteral("REFNO"), *Baglanti);
     dSet.FieldByName(QStringLiteral("REFNO")).setValue(refno);
-    dSet.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
-    dSet.FieldByName(QStringLiteral("UYGULANDI")).setValue(QStringLiteral("H"));
     loadPriceListCards(*Baglanti, refno, Filtre, lines, !satisFiyatiExcelden());
     m_linesChanged = true;
     if (lblSonraki) lblSonraki->setText(QStringLiteral("---"));

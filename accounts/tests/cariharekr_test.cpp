@@ -106,6 +106,10 @@ TEST_F(CariharekrTest, ANewMovementTakesItsDefaultsAndItsCaption)
     for (const auto& [field, v] : expected) EXPECT_EQ(f->carihar.FieldByName(field).asString(), v) << field;
     EXPECT_EQ(f->carihar.FieldByName("HTARIH").asDateTime(), day(2024, 3, 15));
     EXPECT_EQ(f->carihar.FieldByName("CVADE").asDateTime(), day(2024, 3, 15));
+    for (const char* amount : {"TUTAR", "TUTARTL"}) {
+        EXPECT_FALSE(f->carihar.FieldByName(amount).isNull()) << amount;
+        EXPECT_EQ(f->carihar.FieldByName(amount).asFloat(), 0) << amount;
+    }
     bool caption = false;
     for (QLabel* l : f->GirisPaneli->findChildren<QLabel*>()) caption |= l->text() == "Tutar (TL)";
     EXPECT_TRUE(caption);

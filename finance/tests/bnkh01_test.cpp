@@ -267,6 +267,10 @@ TEST_F(Bnkh01Test, ANewRowItsAmountsAndItsDisplayColumns)
     EXPECT_EQ(d.FieldByName("YETKIKODU").asString(), "ANK");
     EXPECT_EQ(d.FieldByName("TARIH").asDateTime(), day(2024, 3, 5));
     EXPECT_GT(d.FieldByName("BREFNO").asFloat(), 0);
+    for (const char* amount : {"TUTAR", "TUTARTL", "KHTUTAR"}) {
+        EXPECT_FALSE(d.FieldByName(amount).isNull()) << amount;
+        EXPECT_EQ(d.FieldByName(amount).asFloat(), 0) << amount;
+    }
     d.FieldByName("TUTAR").setValue(40);
     EXPECT_EQ(d.FieldByName("TUTARTL").asFloat(), 40);
     // A new row in dollars takes the day's selling rate.

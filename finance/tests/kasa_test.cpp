@@ -165,6 +165,12 @@ TEST_F(KasaTest, TheLocalAmountFollowsTheAmountOnlyInTheLocalCurrency)
     openMovements();
     movements->btnyeni->click();
     DataSet& d = movements->dSet;
+    // A new movement starts at zero in the local currency.
+    EXPECT_EQ(d.FieldByName("DOVKOD").asString(), "TL");
+    for (const char* amount : {"TUTAR", "TUTARTL"}) {
+        EXPECT_FALSE(d.FieldByName(amount).isNull()) << amount;
+        EXPECT_EQ(d.FieldByName(amount).asFloat(), 0) << amount;
+    }
     d.FieldByName("TUTAR").setValue(40);
     EXPECT_EQ(d.FieldByName("TUTARTL").asFloat(), 40);
     d.FieldByName("DOVKOD").setValue("D");

@@ -149,6 +149,10 @@ TEST_F(TahminiTest, EachKindListsAndStartsItsOwnRows)
         EXPECT_EQ(form->dSet.FieldByName("DOVKOD").asString(), "TL");
         EXPECT_EQ(form->dSet.FieldByName("TARIH").asDateTime(), day(2024, 3, 15));
         EXPECT_GT(form->dSet.FieldByName("REFNO").asFloat(), 0);
+        for (const char* amount : {"TUTAR", "TUTARTL"}) {
+            EXPECT_FALSE(form->dSet.FieldByName(amount).isNull()) << amount;
+            EXPECT_EQ(form->dSet.FieldByName(amount).asFloat(), 0) << amount;
+        }
         // Unsaved: the automatic creation asks for the save first.
         dialogs.clear();
         form->otomatikolustur->trigger();
