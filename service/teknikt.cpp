@@ -128,6 +128,10 @@ const FormDeclaration& Tfteknikt::declaration()
                                    .caption = QStringLiteral("Sistem Kartı"),
                                    .returnField = QStringLiteral("SISNO"),
                                    .queryFirst = true,
+                                   // The menu's list: top-level systems only.
+                                   .menuOpenings = {MenuOpening{QStringLiteral("0206"), QStringLiteral("M_SRV_SISTEM"),
+                                                                {.sorgu = true,
+                                                                 .filtre = QStringLiteral("COALESCE(USTSISNO,'')=''")}}},
                                    .newRecordTables = {QStringLiteral("TEKNIKT")}};
     return d;
 }
@@ -750,18 +754,6 @@ void declareTeknikt()
                              [](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
                                  return tekniktAc(false, true, false, QString(), code, QString(), owner);
                              }});
-    // The menu's row still reaches the card through its seam.
-    tekniktAcSeam().install([](bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre,
-                               const QString& OnDeger, const QString& ListeSecenek, const QString&, const QString&,
-                               QWidget* Sahip) {
-        openDeclaredForm(QStringLiteral("Tfteknikt"),
-                         {.sorgu = SorguModu,
-                          .yeni = YeniKayit,
-                          .filtre = SabitFiltre,
-                          .liste = ListeSecenek,
-                          .owner = Sahip,
-                          .ek = {{QStringLiteral("OnDeger"), OnDeger}, {QStringLiteral("Kaydir"), Offset}}});
-    });
 }
 
 } // namespace vx
