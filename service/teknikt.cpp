@@ -691,7 +691,7 @@ void Tfteknikt::Kopyasnolutur1Click()
     const KopyaSonucu s = tekniktKopyala(*Baglanti, kodu, sisno, hedefKodu, hedefSisno);
     u4Mesaj(kopyaMesaji(s), QString(), 2);
     if (s != KopyaSonucu::Tamam) return;
-    tekniktAc(false, false, false, tekniktKosulu(hedefKodu, hedefSisno), QString(), QStringLiteral("1"), this);
+    tekniktKaydiAc(hedefKodu, hedefSisno, this);
 }
 
 void Tfteknikt::onerilenmalzemeClick()
@@ -745,6 +745,14 @@ Tfteknikt* tekniktAc(bool SorguModu, bool YeniKayit, bool Offset, const QString&
                           .liste = ListeSecenek,
                           .owner = Sahip,
                           .ek = {{QStringLiteral("OnDeger"), OnDeger}, {QStringLiteral("Kaydir"), Offset}}});
+}
+
+Tfteknikt* tekniktKaydiAc(const QString& Kodu, const QString& SisNo, QWidget* Sahip)
+{
+    return sistemKartiAc({.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                          .parametreler = {{QStringLiteral("KODU"), Kodu}, {QStringLiteral("SISNO"), SisNo}},
+                          .liste = QStringLiteral("1"),
+                          .owner = Sahip});
 }
 
 void declareTeknikt()

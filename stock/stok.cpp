@@ -836,10 +836,8 @@ void Tfstok::ArzKodEkle(const QString& Falan)
 {
     const QString kod = stokKod();
     if (kod.isEmpty()) return;
-    stokarzkodAc(false, false,
-                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(kod) + QStringLiteral(" and FALAN=")
-                     + Baglanti->dialect().quoteLiteral(Falan),
-                 kod, Falan);
+    stokarzkodAc(false, false, QStringLiteral("STOKKOD=:STOKKOD and FALAN=:FALAN"), kod, Falan,
+                 {{QStringLiteral("STOKKOD"), kod}, {QStringLiteral("FALAN"), Falan}});
 }
 
 void Tfstok::ArzKodCokluEkle(const QString& Falan)
