@@ -287,20 +287,21 @@ void Tfkullan::sbYetkiYeniClick()
     kullanhAc(true, false, QString(), this, currentKno(), QStringLiteral("1"));
 }
 
-QString Tfkullan::sideRowFilter(DataSet& rows, const QString& field) const
+QString Tfkullan::sideRowFilter(DataSet& rows, const QString& field, Params& values) const
 {
     if (!rows.Active() || rows.IsEmpty()) return QString();
     const QString code = rows.FieldByName(field).asString();
     if (code.isEmpty()) return QString();
-    const Dialect& d = dbDeri().connection().dialect();
-    return QStringLiteral("KNO=") + d.quoteLiteral(currentKno()) + QStringLiteral(" AND ") + field + u'=' + d.quoteLiteral(code);
+    values = {{QStringLiteral("KNO"), currentKno()}, {field, code}};
+    return QStringLiteral("KNO=:KNO AND ") + field + QStringLiteral("=:") + field;
 }
 
 void Tfkullan::sbYetkiAcClick()
 {
     if (!sideRowsEditable()) return;
-    const QString filter = sideRowFilter(kullanh, QStringLiteral("YETKIKODU"));
-    if (!filter.isEmpty()) kullanhAc(false, false, filter, this, currentKno(), QStringLiteral("1"));
+    Params values;
+    const QString filter = sideRowFilter(kullanh, QStringLiteral("YETKIKODU"), values);
+    if (!filter.isEmpty()) kullanhAc(false, false, filter, this, currentKno(), QStringLiteral("1"), values);
 }
 
 void Tfkullan::sbKasaYeniClick()
@@ -312,8 +313,9 @@ void Tfkullan::sbKasaYeniClick()
 void Tfkullan::DBGrid4DblClick()
 {
     if (!sideRowsEditable()) return;
-    const QString filter = sideRowFilter(kullanhk, QStringLiteral("KASAKOD"));
-    if (!filter.isEmpty()) kullanhkAc(false, false, filter, this, currentKno(), QStringLiteral("1"));
+    Params values;
+    const QString filter = sideRowFilter(kullanhk, QStringLiteral("KASAKOD"), values);
+    if (!filter.isEmpty()) kullanhkAc(false, false, filter, this, currentKno(), QStringLiteral("1"), values);
 }
 
 void Tfkullan::sbYeniClick()

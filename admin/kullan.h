@@ -61,8 +61,9 @@ private:
     // The administrator works on the side rows of a saved user.
     bool sideRowsEditable() const;
     QString currentKno() const;
-    // "KNO=... AND <field>=..." for the current row of a side grid; empty without one.
-    QString sideRowFilter(DataSet& rows, const QString& field) const;
+    // "KNO=:KNO AND <field>=:<field>" for the current row of a side grid, its values in
+    // `values`; empty without one.
+    QString sideRowFilter(DataSet& rows, const QString& field, Params& values) const;
     bool m_yeni = false;
     bool m_sized = false;
     SideGrids m_side{kullan};

@@ -72,9 +72,10 @@ Tfkullanh::Tfkullanh(QWidget* parent) : TfKullaniciYan(parent, declaration(), QS
 }
 
 Tfkullanh* kullanhAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                     const QString& KullaniciKodu, const QString& ListeGizle)
+                     const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler)
 {
-    return kullanYoneticiYanAc<Tfkullanh>(YeniKayitModu, SorguModu, SabitFiltre, Sahip, KullaniciKodu, ListeGizle);
+    return kullanYoneticiYanAc<Tfkullanh>(YeniKayitModu, SorguModu, SabitFiltre, Sahip, KullaniciKodu, ListeGizle,
+                                          Parametreler);
 }
 
 } // namespace vx

@@ -33,19 +33,24 @@ public:
     static const FormDeclaration& declaration();
 };
 
-// Only "99" maintains authority codes; for anyone else nothing opens.
+// Only "99" maintains authority codes; for anyone else nothing opens. `Parametreler` the
+// values the fixed condition names, bound.
 Tfkullanh* kullanhAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                     const QString& KullaniciKodu, const QString& ListeGizle);
+                     const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler = {});
 
 bool kullanYanYonetici();
 
 // The opener of a side form whose rows only "99" maintains: for anyone else nothing opens.
 template <class F>
 F* kullanYoneticiYanAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                       const QString& KullaniciKodu, const QString& ListeGizle)
+                       const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler)
 {
     if (!kullanYanYonetici()) return nullptr;
-    return openForm<F>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle,
+    return openForm<F>({.sorgu = SorguModu,
+                        .yeni = YeniKayitModu,
+                        .filtre = SabitFiltre,
+                        .parametreler = Parametreler,
+                        .liste = ListeGizle,
                         .owner = Sahip},
                        [&](F& f) {
                            f.Sahip = Sahip;

@@ -16,9 +16,10 @@ Tfkullanhk::Tfkullanhk(QWidget* parent)
 }
 
 Tfkullanhk* kullanhkAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                       const QString& KullaniciKodu, const QString& ListeGizle)
+                       const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler)
 {
-    return kullanYoneticiYanAc<Tfkullanhk>(YeniKayitModu, SorguModu, SabitFiltre, Sahip, KullaniciKodu, ListeGizle);
+    return kullanYoneticiYanAc<Tfkullanhk>(YeniKayitModu, SorguModu, SabitFiltre, Sahip, KullaniciKodu, ListeGizle,
+                                           Parametreler);
 }
 
 } // namespace vx

@@ -11,8 +11,9 @@ public:
     static const FormDeclaration& declaration();
 };
 
-// Only "99" maintains cash boxes; for anyone else nothing opens.
+// Only "99" maintains cash boxes; for anyone else nothing opens. `Parametreler` the values
+// the fixed condition names, bound.
 Tfkullanhk* kullanhkAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                       const QString& KullaniciKodu, const QString& ListeGizle);
+                       const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler = {});
 
 } // namespace vx

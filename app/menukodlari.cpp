@@ -4,7 +4,6 @@
 
 #include "accounts/registerforms.h"
 #include "admin/registerforms.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
@@ -28,12 +27,16 @@
 #include "quotations/teklif.h"
 #include "quotations/tekstep2.h"
 #include "reporting/mrs.h"
+#include "service/arz_b.h"
 #include "service/registerforms.h"
+#include "service/teknikt.h"
 #include "stock/emir.h"
 #include "stock/fiyatguncelleme.h"
 #include "stock/recete.h"
 #include "stock/registerforms.h"
 #include "stock/sayim.h"
+#include "stock/stok.h"
+#include "stock/stokhar.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/registerforms.h"
 #include "stockdocs/uretimhar.h"
@@ -64,14 +67,6 @@ MenuCode form(const char* code, const char* module, const char* formClass, bool 
     const QString cls = QString::fromUtf8(formClass);
     MenuCode c = run(code, module, [cls, modal] { seams().u4FormAc(cls, modal); });
     c.formClass = cls;
-    return c;
-}
-
-// An action of its own that opens the form class through u4FormAc.
-MenuCode runForm(const char* code, const char* module, const char* formClass, std::function<void()> action)
-{
-    MenuCode c = run(code, module, std::move(action));
-    c.formClass = QString::fromUtf8(formClass);
     return c;
 }
 
@@ -172,7 +167,11 @@ std::vector<MenuCode> buildMenuCodes()
     declareSayim();
     declareRecete();
     declareEmir();
+    declareStok();
+    declareStokhar();
     declareServiceForms();
+    declareTeknikt();
+    declareArzB();
     declareSatisTanimlari();
     declareTekstep2();
     declarePrimtakibi();
@@ -189,15 +188,9 @@ std::vector<MenuCode> buildMenuCodes()
         // Servis
         declared("0201"),
         declared("0202"),
-        runForm("0203", "M_SRV_SFISI", "Tfarz_b", [] {
-            arz_bAcSeam()(false, QString(), true, QString(), QString(), 0, fmenu, QString(), QString(), QString(), 0, 0);
-        }),
+        declared("0203"),
         declared("0205"),
-        // Top-level systems only.
-        runForm("0206", "M_SRV_SISTEM", "Tfteknikt", [] {
-            tekniktAcSeam()(true, false, false, QStringLiteral("COALESCE(USTSISNO,'')=''"), QString(), QString(),
-                            QString(), QString(), fmenu);
-        }),
+        declared("0206"),
         declared("0208"),
         declared("0209"),
         declared("021001"),
@@ -279,10 +272,10 @@ std::vector<MenuCode> buildMenuCodes()
         report("081103", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
         declared("081104"),
         // Stok
-        runForm("0901", "M_STOK_HAREKET", "Tfstokhar", [] { stokharAcSeam()(true, QString(), QString()); }),
-        runForm("090301", "M_STOK_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("M")); }),
-        runForm("090302", "M_STOK_HIZMET", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("H")); }),
-        runForm("090303", "M_PAKET_KARTLARI", "Tfstok", [] { stokAcSeam()(true, 0, QString(), QString(), QString(), QStringLiteral("P")); }),
+        declared("0901"),
+        declared("090301"),
+        declared("090302"),
+        declared("090303"),
         declared("0904"),
         form("0905", "M_STOK_AGAC", "Tfstokagac", kNonModal),
         declared("0906"),

@@ -574,11 +574,9 @@ void Tfcallcenter::gorusmeDblClick()
 void Tfcallcenter::anketDblClick()
 {
     if (!anket->hasRow()) return;
-    const QString no = QString::number(qint64(anket->value("ANKETNO").toDouble()));
-    SoruformMAc(false, false,
-                QStringLiteral("ANKETNO=") + dbDeri().connection().dialect().quoteLiteral(no)
-                    + QStringLiteral(" and COALESCE(ANKETMI,'H')='E' "),
-                this, true, QStringLiteral("1"), 0, 0, QString(), QString(), QString());
+    const qint64 no = qint64(anket->value("ANKETNO").toDouble());
+    SoruformMAc(false, false, QStringLiteral("ANKETNO=:ANKETNO and COALESCE(ANKETMI,'H')='E' "), this, true,
+                QStringLiteral("1"), 0, 0, QString(), QString(), QString(), {{QStringLiteral("ANKETNO"), no}});
 }
 
 void Tfcallcenter::EkranDizayni1Click()

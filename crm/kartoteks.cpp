@@ -297,9 +297,10 @@ bool Tfkartogir::FormClose()
     return true;
 }
 
-Tfkartogir* kartogirAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, Tfkartoteks* Liste)
+Tfkartogir* kartogirAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, Tfkartoteks* Liste,
+                       const Params& Parametreler)
 {
-    return openForm<Tfkartogir>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle},
+    return openForm<Tfkartogir>({.yeni = YeniKayit, .filtre = SabitFiltre, .parametreler = Parametreler, .liste = ListeGizle},
                                 [&](Tfkartogir& f) {
                                     f.Liste = Liste;
                                     f.KodKapali = !YeniKayit;
@@ -382,9 +383,8 @@ void Tfkartoteks::btnDuzeltClick()
 {
     const QString kul = currentKul();
     if (kul.isEmpty()) return btnYeniClick();
-    Database& db = dbDeri().connection();
-    if (kartoteksSifreli(db, kul) && !kartosifreAc(kul)) return;
-    cocukAcildi(kartogirAc(false, QStringLiteral("KUL=") + db.dialect().quoteLiteral(kul), QStringLiteral("1"), this));
+    if (kartoteksSifreli(dbDeri().connection(), kul) && !kartosifreAc(kul)) return;
+    cocukAcildi(kartogirAc(false, QStringLiteral("KUL=:KUL"), QStringLiteral("1"), this, {{QStringLiteral("KUL"), kul}}));
 }
 
 void Tfkartoteks::cocukAcildi(QWidget* cocuk)

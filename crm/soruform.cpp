@@ -163,12 +163,13 @@ void TfSoruform::Kopyasnolutur1Click()
     }
     u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
     if (listTabVisible()) requeryList(false);
-    SoruformAc(false, false, QStringLiteral("FORMNO=") + soruform.Connection->dialect().quoteLiteral(kod));
+    SoruformAc(false, false, QStringLiteral("FORMNO=:FORMNO"), {{QStringLiteral("FORMNO"), kod}});
 }
 
-TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre)
+TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const Params& Parametreler)
 {
-    return openForm<TfSoruform>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre});
+    return openForm<TfSoruform>(
+        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .parametreler = Parametreler});
 }
 
 } // namespace vx

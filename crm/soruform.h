@@ -34,6 +34,7 @@ private:
     int doldurulmus() const; // sheets with the current question answered
 };
 
-TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre);
+// `Parametreler` the values the fixed condition names, bound.
+TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const Params& Parametreler = {});
 
 } // namespace vx

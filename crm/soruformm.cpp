@@ -453,12 +453,18 @@ bool TfSoruformM::FormClose()
 
 TfSoruformM* SoruformMAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, QWidget* Sahip, bool AnketMi,
                          const QString& ListeGizle, double Afis, double ProjeNo, const QString& FormNo,
-                         const QString& Kodu, const QString& YetSer)
+                         const QString& Kodu, const QString& YetSer, const Params& Parametreler)
 {
     FormDeclaration d = TfSoruformM::declaration();
     d.caption = AnketMi ? QStringLiteral("Anket Formu") : QStringLiteral("Servis Denetleme Bilgileri");
     d.screen = AnketMi ? QStringLiteral("0955") : QStringLiteral("0954");
-    return openForm<TfSoruformM>(d, {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .owner = Sahip},
+    return openForm<TfSoruformM>(d,
+                                 {.sorgu = SorguModu,
+                                  .yeni = YeniKayitModu,
+                                  .filtre = SabitFiltre,
+                                  .parametreler = Parametreler,
+                                  .liste = ListeGizle,
+                                  .owner = Sahip},
                                  [&](TfSoruformM& f) {
                                      f.AnketMi = AnketMi;
                                      f.Sahip = Sahip;

@@ -82,10 +82,11 @@ private:
 };
 
 // Query screen, new-record mode, fixed condition, owner, survey flag, "1" hides the list,
-// and the presets: slip, survey project, form code, customer, authorised service.
+// the presets: slip, survey project, form code, customer, authorised service, and the values
+// the fixed condition names, bound.
 TfSoruformM* SoruformMAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, QWidget* Sahip, bool AnketMi,
                          const QString& ListeGizle, double Afis, double ProjeNo, const QString& FormNo,
-                         const QString& Kodu, const QString& YetSer);
+                         const QString& Kodu, const QString& YetSer, const Params& Parametreler = {});
 
 // The fixed conditions of the menu's two variants.
 QString anketFiltresi(bool AnketMi);

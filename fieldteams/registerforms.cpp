@@ -1,6 +1,5 @@
 #include "fieldteams/registerforms.h"
 
-#include "core/openroutines.h"
 
 #include "core/sistembakim.h"
 #include "framework/menutimers.h"
@@ -93,9 +92,6 @@ void registerFieldteamsForms()
     declareMenuForm(QStringLiteral("Tfarztekrarsor"),
                     {opening(QStringLiteral("021607"), QStringLiteral("M_SRV_TEKRAR"))},
                     [](const FormOptions&) -> QWidget* { return arztekrarsorAc(); });
-    EkipTakipPlanAcSeam() = [](QWidget* Sahip, const QString& Tur) {
-        openDeclaredForm(QStringLiteral("TfEkipTakipPlan"), {.owner = Sahip, .ek = {{QStringLiteral("Tur"), Tur}}});
-    };
     // Device and contract checks, measurement units and product-group fault codes.
     declareForm<Tfarz_karaliste>();
     declareForm<Tfarz_oh3>();

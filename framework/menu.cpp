@@ -1,7 +1,6 @@
 #include "framework/menu.h"
 #include "framework/formfit.h"
 #include "framework/closequery.h"
-#include "core/openroutines.h"
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/turkish.h"
@@ -15,6 +14,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/folders.h"
+#include "framework/formregistry.h"
 #include "framework/editdialogs.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -717,7 +717,13 @@ void Tfmenu::tBHesapClick()
 
 void Tfmenu::tbSMSClick()
 {
-    sendsmsAcSeam()({QString()}, {QString()}, {QString()}, QStringLiteral("K"), QString(), QString(), 0, 0, 0, this, false);
+    // A message to type, to no one chosen yet.
+    const QStringList blank{QString()};
+    openDeclaredForm(QStringLiteral("Tfsendsms"), {.owner = this,
+                                                  .ek = {{QStringLiteral("Kodlar"), blank},
+                                                         {QStringLiteral("Adlar"), blank},
+                                                         {QStringLiteral("Numaralar"), blank},
+                                                         {QStringLiteral("KartTip"), QStringLiteral("K")}}});
 }
 
 void Tfmenu::ToolButton20Click()

@@ -1,6 +1,5 @@
 #include "messaging/registerforms.h"
 
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/menu.h"
 #include "framework/menutimers.h"
@@ -89,22 +88,6 @@ void registerMessagingForms()
                                                         {QStringLiteral("Numaralar"), blank},
                                                         {QStringLiteral("KartTip"), QStringLiteral("K")}})}},
                              smsAc});
-    // The menu's row and tool button still reach the composer through its seam.
-    sendsmsAcSeam() = [](const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,
-                         const QString& KartTip, const QString& Aktivite, const QString& Mesaj, double TeklifNo,
-                         double PazPrjNo, double SipNo, QWidget* Owner, bool Hemen) {
-        openDeclaredForm(QStringLiteral("Tfsendsms"), {.owner = Owner,
-                                                      .ek = {{QStringLiteral("Kodlar"), Kodlar},
-                                                             {QStringLiteral("Adlar"), Adlar},
-                                                             {QStringLiteral("Numaralar"), Numaralar},
-                                                             {QStringLiteral("KartTip"), KartTip},
-                                                             {QStringLiteral("Aktivite"), Aktivite},
-                                                             {QStringLiteral("Mesaj"), Mesaj},
-                                                             {QStringLiteral("TeklifNo"), TeklifNo},
-                                                             {QStringLiteral("PazPrjNo"), PazPrjNo},
-                                                             {QStringLiteral("SipNo"), SipNo},
-                                                             {QStringLiteral("Hemen"), Hemen}}});
-    };
     // MAILYONTEM "Vorta BYS": the composer; "Outlook": the local store's message window.
     declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfmailsend")}, mailAc});
     // The mail task reaches the centre through these hooks; a call from another thread is

@@ -452,7 +452,7 @@ void Tfaltsistemler::SistemKartiAc()
     DataSet& d = m_altFocused ? static_cast<DataSet&>(qAltListe) : static_cast<DataSet&>(qry);
     if (!d.Active() || d.IsEmpty()) return;
     const QString sisno = d.FieldByName(QStringLiteral("SISNO")).asString();
-    tekniktAc(false, false, false, tekniktKosulu(Kodu, sisno), QString(), QStringLiteral("1"), this);
+    tekniktKaydiAc(Kodu, sisno, this);
 }
 
 void Tfaltsistemler::btnCikisClick()

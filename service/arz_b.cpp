@@ -2,7 +2,6 @@
 
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -89,6 +88,8 @@ const FormDeclaration& Tfarz_b::declaration()
                                    .caption = QStringLiteral("Servis Fişi"),
                                    .returnField = QString(),
                                    .queryFirst = true,
+                                   .menuOpenings = {MenuOpening{QStringLiteral("0203"), QStringLiteral("M_SRV_SFISI"),
+                                                                {.sorgu = true}}},
                                    .newRecordTables = {}};
     return d;
 }
@@ -942,20 +943,6 @@ Tfarz_b* arz_bAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, con
 void declareArzB()
 {
     declareForm(DeclaredForm{Tfarz_b::declaration(), servisFisiAc});
-    // The menu's row still reaches the slip through its seam.
-    arz_bAcSeam().install([](bool YeniKayit, const QString& SabitFiltre, bool SorguModu, const QString& ListeSecenek,
-                             const QString& ModulKodu, double TalepNo, QWidget* Sahip, const QString& Sikayet,
-                             const QString& CariKod, const QString&, int, int) {
-        openDeclaredForm(QStringLiteral("Tfarz_b"), {.sorgu = SorguModu,
-                                                    .yeni = YeniKayit,
-                                                    .filtre = SabitFiltre,
-                                                    .liste = ListeSecenek,
-                                                    .kod = CariKod,
-                                                    .owner = Sahip,
-                                                    .ek = {{QStringLiteral("Sikayet"), Sikayet},
-                                                           {QStringLiteral("TalepNo"), TalepNo},
-                                                           {QStringLiteral("ModulKodu"), ModulKodu}}});
-    });
 }
 
 } // namespace vx

@@ -9,7 +9,6 @@
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 #include "service/altsistemler.h"
-#include "service/btakip.h"
 #include "service/arz_oh.h"
 #include "framework/formregistry.h"
 
@@ -84,8 +83,10 @@ void Tfarz_b::Ekstre1Click()
 
 void Tfarz_b::BakimTakibi1Click()
 {
-    btakipAc(false, QStringLiteral("KODU=") + sqlQuoted(dSet.FieldByName(QStringLiteral("KODU")).asString()),
-             QStringLiteral("B"));
+    openDeclaredForm(QStringLiteral("Tfbtakip"),
+                     {.filtre = QStringLiteral("KODU=:KODU"),
+                      .parametreler = {{QStringLiteral("KODU"), dSet.FieldByName(QStringLiteral("KODU")).asString()}},
+                      .ek = {{QStringLiteral("Tur"), QStringLiteral("B")}}});
 }
 
 void Tfarz_b::TeknisyeneSms1Click()

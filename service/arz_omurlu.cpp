@@ -17,12 +17,6 @@ namespace {
 
 const QString kOMURMIKHESAP = QStringLiteral("OMURMIKHESAP");
 
-QString kosul(const QString& kodu, const QString& sisno)
-{
-    const Dialect& d = dbDeri().connection().dialect();
-    return QStringLiteral("KODU=") + d.quoteLiteral(kodu) + QStringLiteral(" and SISNO=") + d.quoteLiteral(sisno);
-}
-
 } // namespace
 
 const FormDeclaration& Tfarz_omurlu::declaration()
@@ -108,7 +102,9 @@ void arz_omurluOlustur(const QString& Kodu, const QString& SisNo, const QString&
 Tfarz_omurlu* arz_omurluAc(const QString& Kodu, const QString& SisNo, const QString& Model)
 {
     if (Kodu.trimmed().isEmpty() || SisNo.trimmed().isEmpty()) return nullptr;
-    return openForm<Tfarz_omurlu>({.filtre = kosul(Kodu, SisNo)}, [&](Tfarz_omurlu& f) {
+    const FormOptions bir{.filtre = QStringLiteral("KODU=:KODU and SISNO=:SISNO"),
+                          .parametreler = {{QStringLiteral("KODU"), Kodu}, {QStringLiteral("SISNO"), SisNo}}};
+    return openForm<Tfarz_omurlu>(bir, [&](Tfarz_omurlu& f) {
         f.Kodu = Kodu;
         f.SisNo = SisNo;
         f.Model = Model;

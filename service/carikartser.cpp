@@ -332,8 +332,7 @@ void Tfcarikartser::sisfilter()
 void Tfcarikartser::tekniktDblClick()
 {
     if (!teknikt->hasRow()) return;
-    vx::tekniktAc(false, false, false, tekniktKosulu(tekniktText("KODU"), tekniktText("SISNO")), QString(),
-                  QStringLiteral("1"), this);
+    tekniktKaydiAc(tekniktText("KODU"), tekniktText("SISNO"), this);
 }
 
 void Tfcarikartser::arzDblClick()

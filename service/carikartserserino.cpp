@@ -116,10 +116,8 @@ void TfcarikartserSeriNo::kartDblClick()
 void TfcarikartserSeriNo::btnSistemKartiClick()
 {
     if (!teknikt.Active() || teknikt.IsEmpty()) return;
-    tekniktAc(false, false, false,
-              tekniktKosulu(teknikt.FieldByName(QStringLiteral("KODU")).asString(),
-                            teknikt.FieldByName(QStringLiteral("SISNO")).asString()),
-              QString(), QStringLiteral("1"), this);
+    tekniktKaydiAc(teknikt.FieldByName(QStringLiteral("KODU")).asString(),
+                   teknikt.FieldByName(QStringLiteral("SISNO")).asString(), this);
 }
 
 void TfcarikartserSeriNo::arzDblClick()

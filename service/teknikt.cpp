@@ -128,6 +128,10 @@ const FormDeclaration& Tfteknikt::declaration()
                                    .caption = QStringLiteral("Sistem Kartı"),
                                    .returnField = QStringLiteral("SISNO"),
                                    .queryFirst = true,
+                                   // The menu's list: top-level systems only.
+                                   .menuOpenings = {MenuOpening{QStringLiteral("0206"), QStringLiteral("M_SRV_SISTEM"),
+                                                                {.sorgu = true,
+                                                                 .filtre = QStringLiteral("COALESCE(USTSISNO,'')=''")}}},
                                    .newRecordTables = {QStringLiteral("TEKNIKT")}};
     return d;
 }
@@ -687,7 +691,7 @@ void Tfteknikt::Kopyasnolutur1Click()
     const KopyaSonucu s = tekniktKopyala(*Baglanti, kodu, sisno, hedefKodu, hedefSisno);
     u4Mesaj(kopyaMesaji(s), QString(), 2);
     if (s != KopyaSonucu::Tamam) return;
-    tekniktAc(false, false, false, tekniktKosulu(hedefKodu, hedefSisno), QString(), QStringLiteral("1"), this);
+    tekniktKaydiAc(hedefKodu, hedefSisno, this);
 }
 
 void Tfteknikt::onerilenmalzemeClick()
@@ -743,6 +747,14 @@ Tfteknikt* tekniktAc(bool SorguModu, bool YeniKayit, bool Offset, const QString&
                           .ek = {{QStringLiteral("OnDeger"), OnDeger}, {QStringLiteral("Kaydir"), Offset}}});
 }
 
+Tfteknikt* tekniktKaydiAc(const QString& Kodu, const QString& SisNo, QWidget* Sahip)
+{
+    return sistemKartiAc({.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                          .parametreler = {{QStringLiteral("KODU"), Kodu}, {QStringLiteral("SISNO"), SisNo}},
+                          .liste = QStringLiteral("1"),
+                          .owner = Sahip});
+}
+
 void declareTeknikt()
 {
     // A typed system: the prefill text is the code.
@@ -750,18 +762,6 @@ void declareTeknikt()
                              [](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
                                  return tekniktAc(false, true, false, QString(), code, QString(), owner);
                              }});
-    // The menu's row still reaches the card through its seam.
-    tekniktAcSeam().install([](bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre,
-                               const QString& OnDeger, const QString& ListeSecenek, const QString&, const QString&,
-                               QWidget* Sahip) {
-        openDeclaredForm(QStringLiteral("Tfteknikt"),
-                         {.sorgu = SorguModu,
-                          .yeni = YeniKayit,
-                          .filtre = SabitFiltre,
-                          .liste = ListeSecenek,
-                          .owner = Sahip,
-                          .ek = {{QStringLiteral("OnDeger"), OnDeger}, {QStringLiteral("Kaydir"), Offset}}});
-    });
 }
 
 } // namespace vx

@@ -101,10 +101,13 @@ private:
 Tfteknikt* tekniktAc(bool SorguModu, bool YeniKayit, bool Offset, const QString& SabitFiltre, const QString& OnDeger,
                      const QString& ListeSecenek, QWidget* Sahip);
 
-// The condition that shows one card.
+// The one card of an account's system, the list hidden; `Sahip` the calling form.
+Tfteknikt* tekniktKaydiAc(const QString& Kodu, const QString& SisNo, QWidget* Sahip);
+
+// The condition of one card, as its delete's log row names it.
 QString tekniktKosulu(const QString& kodu, const QString& sisno);
 
-// The card in the form registry and the open-routine seam.
+// The card in the form registry.
 void declareTeknikt();
 
 } // namespace vx

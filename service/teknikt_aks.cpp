@@ -51,7 +51,9 @@ void Tfteknikt_aks::dSetNewRecord()
 
 Tfteknikt_aks* teknikt_aksAc(const QString& Kodu, const QString& SisNo)
 {
-    return openForm<Tfteknikt_aks>({.filtre = tekniktKosulu(Kodu, SisNo)}, [&](Tfteknikt_aks& f) {
+    const FormOptions bir{.filtre = QStringLiteral("KODU=:KODU AND SISNO=:SISNO"),
+                          .parametreler = {{QStringLiteral("KODU"), Kodu}, {QStringLiteral("SISNO"), SisNo}}};
+    return openForm<Tfteknikt_aks>(bir, [&](Tfteknikt_aks& f) {
         f.Kodu = Kodu;
         f.SisNo = SisNo;
     });

@@ -3,7 +3,6 @@
 #include "accounts/sublist.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
@@ -837,10 +836,8 @@ void Tfstok::ArzKodEkle(const QString& Falan)
 {
     const QString kod = stokKod();
     if (kod.isEmpty()) return;
-    stokarzkodAc(false, false,
-                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(kod) + QStringLiteral(" and FALAN=")
-                     + Baglanti->dialect().quoteLiteral(Falan),
-                 kod, Falan);
+    stokarzkodAc(false, false, QStringLiteral("STOKKOD=:STOKKOD and FALAN=:FALAN"), kod, Falan,
+                 {{QStringLiteral("STOKKOD"), kod}, {QStringLiteral("FALAN"), Falan}});
 }
 
 void Tfstok::ArzKodCokluEkle(const QString& Falan)
@@ -926,9 +923,17 @@ Tfstok* stokKartiAc(const QString& StokKod)
 
 void declareStok()
 {
+    // The menu's cards of a type ("StokTipi"), through the query-filter screen.
+    FormDeclaration d = Tfstok::declaration();
+    const auto tipi = [](const char* code, const char* module, const char* stokTipi) {
+        return MenuOpening{QLatin1String(code), QLatin1String(module),
+                           {.sorgu = true, .ek = {{QStringLiteral("StokTipi"), QLatin1String(stokTipi)}}}};
+    };
+    d.menuOpenings = {tipi("090301", "M_STOK_KARTLARI", "M"), tipi("090302", "M_STOK_HIZMET", "H"),
+                      tipi("090303", "M_PAKET_KARTLARI", "P")};
     // A typed code that is not a card: a new card with that code.
     // By name: kod the code of a new card, "StokTipi" the card type ("M", "H", "P").
-    declareForm(DeclaredForm{Tfstok::declaration(),
+    declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  return openStok(o.sorgu, o.yeni, o.filtre, o.parametreler, o.liste, o.kod,
                                                  o.ek.value(QStringLiteral("StokTipi")).toString());
@@ -936,16 +941,6 @@ void declareStok()
                              [](const QString&, const QString& code, const QString&, QWidget*) -> QWidget* {
                                  return stokAc(false, true, QString(), QString(), code, QString());
                              }});
-    // The menu's rows still open it by this routine.
-    stokAcSeam().install([](bool SorguModu, int AcilisModu, const QString& SabitFiltre, const QString& ListeSecenek,
-                            const QString& YeniKod, const QString& StokTipi) {
-        openDeclaredForm(QStringLiteral("Tfstok"), {.sorgu = SorguModu,
-                                                    .yeni = AcilisModu == 1,
-                                                    .filtre = SabitFiltre,
-                                                    .liste = ListeSecenek,
-                                                    .kod = YeniKod,
-                                                    .ek = {{QStringLiteral("StokTipi"), StokTipi}}});
-    });
 }
 
 } // namespace vx

@@ -122,12 +122,13 @@ void Tfstokarzkod::dSetBeforeDelete()
 }
 
 Tfstokarzkod* stokarzkodAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& StokKod,
-                           const QString& Falan)
+                           const QString& Falan, const Params& Parametreler)
 {
     FormOptions o;
     o.sorgu = SorguModu;
     o.yeni = YeniKayitModu;
     o.filtre = SabitFiltre;
+    o.parametreler = Parametreler;
     return openForm<Tfstokarzkod>(o, [&](Tfstokarzkod& f) {
                                       f.StokKod = StokKod;
                                       f.Falan = Falan;

@@ -37,7 +37,8 @@ private:
     void arzKodOku();
 };
 
+// `Parametreler` the values the fixed condition names, bound.
 Tfstokarzkod* stokarzkodAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& StokKod,
-                           const QString& Falan);
+                           const QString& Falan, const Params& Parametreler = {});
 
 } // namespace vx

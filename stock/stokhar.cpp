@@ -74,7 +74,8 @@ const FormDeclaration& Tfstokhar::declaration()
                                    .screen = QStringLiteral("0420"),
                                    .caption = QStringLiteral("Stok Hareket"),
                                    .returnField = QStringLiteral("REFNO"),
-                                   .queryFirst = true};
+                                   .queryFirst = true,
+                                   .menuCodes = {QStringLiteral("0901")}};
     return d;
 }
 
@@ -359,10 +360,6 @@ void declareStokhar()
                                  return stokharAc(o.sorgu, o.filtre, o.liste, o.parametreler);
                              },
                              {}});
-    // The menu's rows still open it by this routine.
-    stokharAcSeam().install([](bool SorguModu, const QString& SabitFiltre, const QString& ListeGizle) {
-        openDeclaredForm(QStringLiteral("Tfstokhar"), {.sorgu = SorguModu, .filtre = SabitFiltre, .liste = ListeGizle});
-    });
 }
 
 } // namespace vx

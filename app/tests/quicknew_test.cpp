@@ -1,6 +1,5 @@
 #include "app/menukodlari.h"
 #include "app/quicknew.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
 #include "core/seam.h"
@@ -8,6 +7,8 @@
 #include "framework/ppyeni.h"
 
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,16 @@ protected:
     }
     void TearDown() override { resetSeams(); }
     QStringList opened;
-    Seam<StokAcFn>::Scoped stokStub()
+    // How the stock card was asked to open: query dialog, new record, filter, list, code, type.
+    std::function<QWidget*(const FormOptions&)> stokStub()
     {
-        return stokAcSeam().scoped([this](bool sorgu, int mod, const QString& filtre, const QString& liste,
-                                          const QString& kod, const QString& tip) {
+        return [this](const FormOptions& o) -> QWidget* {
             opened << QStringLiteral("stok %1 %2 [%3] [%4] [%5] %6")
-                          .arg(int(sorgu))
-                          .arg(mod)
-                          .arg(filtre, liste, kod, tip);
-        });
+                          .arg(int(o.sorgu))
+                          .arg(int(o.yeni))
+                          .arg(o.filtre, o.liste, o.kod, o.ek.value("StokTipi").toString());
+            return nullptr;
+        };
     }
 };
 
@@ -85,13 +87,7 @@ TEST_F(QuickNew, EachKindOpensItsFormOnANewRecordOnceItsModuleIsThere)
     yeniKayitAcSeam()("70", &owner);
     EXPECT_TRUE(opened.isEmpty());
 
-    ScopedFormOpener stok("Tfstok", [this](const FormOptions& o) -> QWidget* {
-        opened << QStringLiteral("stok %1 %2 [%3] [%4] [%5] %6")
-                      .arg(int(o.sorgu))
-                      .arg(int(o.yeni))
-                      .arg(o.filtre, o.liste, o.kod, o.ek.value("StokTipi").toString());
-        return nullptr;
-    });
+    ScopedFormOpener stok("Tfstok", stokStub());
     ScopedFormOpener arz(QStringLiteral("Tfarz_b"), [&](const FormOptions& o) -> QWidget* {
         const bool yeni = o.yeni;
         const QString filtre = vx::testing::boundFilter(o);
@@ -132,11 +128,12 @@ TEST_F(QuickNew, QuotationKindOpensANewSalesQuotation)
 
 TEST_F(QuickNew, StockMenuCodesOpenTheCardsOfTheirTypeThroughTheQueryDialog)
 {
-    auto stok = stokStub();
+    menuCodes(); // the menu declares the card with its codes
+    ScopedFormOpener stok("Tfstok", stokStub());
     for (const char* code : {"090301", "090302", "090303"}) {
         const MenuCode* c = findMenuCode(code);
         ASSERT_TRUE(c && c->action) << code;
-        EXPECT_EQ(c->formClass, "Tfstok");
+        EXPECT_EQ(formOfMenuCode(code), declaredForm("Tfstok"));
         c->action();
     }
     EXPECT_EQ(findMenuCode("090301")->module, "M_STOK_KARTLARI");

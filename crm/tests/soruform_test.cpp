@@ -1,5 +1,6 @@
 // The question form and the answer sheet through their handlers, on the engine of the run.
 #include "core/tests/businessfixture.h"
+#include "testing/formopening.h"
 #include "crm/registerforms.h"
 #include "crm/soruform.h"
 #include "testing/linekeys.h"
@@ -177,7 +178,8 @@ TEST_F(SurveyForms, CopyOntoANewAndOntoAnExistingCode)
         if (auto* f = qobject_cast<TfSoruform*>(w); f && f != form) others << f;
     ASSERT_EQ(others.size(), 1); // the refused copy opens nothing
     for (auto& f : others) {
-        EXPECT_EQ(f->SabitFiltre, "FORMNO='F2'");
+        EXPECT_EQ(vx::testing::boundFilter({.filtre = f->SabitFiltre, .parametreler = f->SabitParametreler}),
+                  "FORMNO=:FORMNO [F2]");
         delete f.data();
     }
 }

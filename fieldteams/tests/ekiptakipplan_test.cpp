@@ -1,6 +1,5 @@
 // The technician planner and its list through their handlers, on the engine of the run.
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
@@ -10,6 +9,7 @@
 #include "fieldteams/ekiptakipplanlst.h"
 #include "fieldteams/tests/ekiptakipfixture.h"
 #include "fieldteams/registerforms.h"
+#include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
@@ -556,7 +556,7 @@ TEST_F(EkipTakipPlanTest, RowsOfAnotherAuthorityCodeStayOffThePlannerAndItsList)
 
 TEST_F(EkipTakipPlanTest, TheQuotationBoardAndTheMenuOpenTheActivityPlanner)
 {
-    EkipTakipPlanAcSeam()(nullptr, "A");
+    openDeclaredForm("TfEkipTakipPlan", {.ek = {{"Tur", "A"}}});
     TfEkipTakipPlan* f = vx::testing::lastWindow<TfEkipTakipPlan>();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Tur, QStringLiteral("A"));

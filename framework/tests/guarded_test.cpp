@@ -1,9 +1,9 @@
 #include "fixture.h"
-#include "core/openroutines.h"
 
 #include "core/db/dberror.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
 #include "framework/seams.h"
@@ -116,11 +116,11 @@ TEST_F(GuardedTest, ToolButtonsAndTimersOfTheMainWindowEndAtTheBoundary)
         SCOPED_TRACE(f.name);
         host->clear();
         int smsCalls = 0, ticks = 0;
-        sendsmsAcSeam() = [&](const QStringList&, const QStringList&, const QStringList&, const QString&, const QString&,
-                              const QString&, double, double, double, QWidget*, bool) {
+        ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions&) -> QWidget* {
             ++smsCalls;
             f.raise();
-        };
+            return nullptr;
+        });
         seams().TimerSaatTimer = [&] {
             ++ticks;
             f.raise();

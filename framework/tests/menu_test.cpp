@@ -1,5 +1,4 @@
 #include "fixture.h"
-#include "core/openroutines.h"
 
 #include "core/installsettings.h"
 #include "core/session.h"
@@ -360,17 +359,17 @@ struct ButtonCase {
 TEST_F(MenuTest, ToolButtonsOpenTheirFunctions)
 {
     seams().u4FormAc = [this](const QString& c, bool modal) { calls << QStringLiteral("u4FormAc %1 %2").arg(c).arg(modal); };
-    sendsmsAcSeam() = [this](const QStringList& codes, const QStringList& names, const QStringList& numbers,
-                             const QString& kind, const QString&, const QString&, double, double, double, QWidget* owner,
-                             bool now) {
+    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [this](const FormOptions& o) -> QWidget* {
+        const auto count = [&o](const char* name) { return o.ek.value(QLatin1String(name)).toStringList().size(); };
         calls << QStringLiteral("sendsmsAc %1 %2 %3%4%5 %6")
-                     .arg(owner == fmenu)
-                     .arg(kind)
-                     .arg(codes.size())
-                     .arg(names.size())
-                     .arg(numbers.size())
-                     .arg(now);
-    };
+                     .arg(o.owner == fmenu)
+                     .arg(o.ek.value(QStringLiteral("KartTip")).toString())
+                     .arg(count("Kodlar"))
+                     .arg(count("Adlar"))
+                     .arg(count("Numaralar"))
+                     .arg(o.ek.value(QStringLiteral("Hemen")).toBool());
+        return nullptr;
+    });
     seams().tbTicketClick = [this] { calls << "tbTicketClick"; };
     const QList<ButtonCase> cases = {
         {"tbTicket", {"tbTicketClick"}},

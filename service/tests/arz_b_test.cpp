@@ -5,7 +5,7 @@
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/u4genel.h"
@@ -269,11 +269,10 @@ TEST_F(ArzTest, CancelledQueryDialogOpensNothing)
     EXPECT_EQ(vx::testing::lastWindow<Tfarz_b>(), nullptr);
 }
 
-TEST_F(ArzTest, SeamOpensTheSlipWithItsArguments)
+TEST_F(ArzTest, ByNameOpensTheSlipWithItsOptions)
 {
     slip(8);
-    arz_bAcSeam()(false, arzKosulu(8), false, QStringLiteral("1"), QString(), 0, nullptr, QString(), QString(),
-                  QString(), 0, 0);
+    openDeclaredForm(QStringLiteral("Tfarz_b"), {.filtre = arzKosulu(8), .liste = QStringLiteral("1")});
     Tfarz_b* f = vx::testing::lastWindow<Tfarz_b>();
     ASSERT_TRUE(f);
     opened << f;

@@ -38,6 +38,12 @@ QDateTime day(int y, int m, int d)
     return vx::testing::day(y, m, d);
 }
 
+// A card's fixed filter and the values it binds: "KODU=:KODU AND SISNO=:SISNO [C1,02]".
+QString sabitFiltre(const TfBaseFormDBM& f)
+{
+    return vx::testing::boundFilter({.filtre = f.SabitFiltre, .parametreler = f.SabitParametreler});
+}
+
 // The values of one field over every row of a set.
 QStringList column(const DataSet* d, const char* field)
 {
@@ -461,14 +467,16 @@ TEST_F(CarikartserTest, EachOpenerGetsItsArguments)
     emit f->teknikt->grid->activated();
     auto* card = vx::testing::lastWindow<Tfteknikt>();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->SabitFiltre, "KODU='C1' AND SISNO='02'");
+    EXPECT_EQ(sabitFiltre(*card), "KODU=:KODU AND SISNO=:SISNO [C1,02]");
+    EXPECT_EQ(card->dSet.FieldByName("SISNO").asString(), "02");
     EXPECT_EQ(card->ListeGizle, "1");
     EXPECT_EQ(card->CagiranForm.data(), f);
     delete card;
     emit f->otakip->grid->activated();
     card = vx::testing::lastWindow<Tfteknikt>();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->SabitFiltre, "KODU='C1' AND SISNO='02'");
+    EXPECT_EQ(sabitFiltre(*card), "KODU=:KODU AND SISNO=:SISNO [C1,02]");
+    EXPECT_EQ(card->dSet.FieldByName("SISNO").asString(), "02");
     delete card;
     moveTo(*f->arz, "AFIS", 101);
     emit f->arz->grid->activated();
@@ -565,7 +573,8 @@ TEST_F(CarikartserTest, SeriNoListsEveryCustomerAndSlipOfTheSerial)
     s->btnSistemKarti->click();
     auto* card = vx::testing::lastWindow<Tfteknikt>();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->SabitFiltre, "KODU='C1' AND SISNO='01'");
+    EXPECT_EQ(sabitFiltre(*card), "KODU=:KODU AND SISNO=:SISNO [C1,01]");
+    EXPECT_EQ(card->dSet.FieldByName("SISNO").asString(), "01");
     delete card;
     moveTo(*s->arz, "AFIS", 108);
     emit s->arz->grid->activated();
