@@ -6,12 +6,6 @@
 
 namespace vx {
 
-Seam<Carikart2AcFn>& carikart2AcSeam()
-{
-    static Seam<Carikart2AcFn> seam("carikart2Ac");
-    return seam;
-}
-
 Seam<SendsmsAcFn>& sendsmsAcSeam()
 {
     static Seam<SendsmsAcFn> seam("sendsmsAc");

@@ -16,13 +16,6 @@ namespace vx {
 // (core opening the account card). The owning subsystem installs its routine in its
 // register…Forms(); while none is installed a call does nothing.
 
-// The account card: card kind, query dialog first, open mode (1 = on a new record),
-// kind filter, fixed filter, list hidden, preset code, parent code, owner form.
-using Carikart2AcFn = void(const QString& KartTipi, bool SorguModu, int YeniKayitModu, bool CKPFiltre,
-                           const QString& SabitFiltre, bool ListeGizle, const QString& Kod, const QString& UstKod,
-                           QWidget* Sahip);
-Seam<Carikart2AcFn>& carikart2AcSeam();
-
 // The SMS composer: recipient codes, names and numbers (parallel), card type, activity code,
 // text, TEKLIFNO, PAZPRJMNO, SIPNO, calling form, send at once.
 using SendsmsAcFn = void(const QStringList& Kodlar, const QStringList& Adlar, const QStringList& Numaralar,

@@ -642,9 +642,9 @@ void Tfteknikt::CariKart1Click()
     const QString kodu = text("KODU");
     auto* owner = dynamic_cast<SystemCardOwner*>(CagiranForm.data());
     if (owner && owner->customerServiceCard()) {
-        carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                          QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, QString(), QString(),
-                          this);
+        openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                         oneRecord(QStringLiteral("KODU"), kodu,
+                                   {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
         return;
     }
     openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = kodu, .ek = {{QStringLiteral("SisNo"), text("SISNO")}}});

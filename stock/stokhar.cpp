@@ -327,9 +327,9 @@ void Tfstokhar::TabSheet2Show()
 
 void Tfstokhar::CariKart1Click()
 {
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + codeDb().dialect().quoteLiteral(text("KODU")), true, QString(), QString(),
-                      this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), text("KODU"),
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfstokhar::StokBilgi1Click()
