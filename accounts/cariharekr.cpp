@@ -3,7 +3,7 @@
 #include "accounts/carikart2.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -397,8 +397,9 @@ void Tfcariharekr::FatYazdr1Click()
 
 void Tfcariharekr::CariKart1Click()
 {
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + quoted(text("KODU")), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), text("KODU"),
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfcariharekr::FatDizayn1Click()

@@ -5,7 +5,6 @@
 #include "accounts/fixedcolumns.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4genel.h"
@@ -658,35 +657,45 @@ bool Tfcarikart2::FormClose()
 
 // --- Open routine -------------------------------------------------------------------
 
-Tfcarikart2* carikart2Ac(const QString& KartTipi, bool SorguModu, int YeniKayitModu, bool CKPFiltre,
-                         const QString& SabitFiltre, bool ListeGizle, const QString& Kod, const QString& UstKod,
-                         QWidget* Sahip)
+Tfcarikart2* carikart2Ac(const FormOptions& options)
 {
-    const Dialect& d = dbDeri().connection().dialect();
-    QString filtre = SabitFiltre.trimmed();
+    const QString KartTipi = options.ek.value(QStringLiteral("kartTipi")).toString();
+    QString filtre = options.filtre.trimmed();
+    Params parametreler = options.parametreler;
     auto join = [&filtre](const QString& term) {
         if (term.trimmed().isEmpty()) return;
         filtre = filtre.isEmpty() ? term : u'(' + filtre + QStringLiteral(") AND (") + term + u')';
     };
-    if (CKPFiltre) join(QStringLiteral("CKP=") + d.quoteLiteral(KartTipi));
+    // "ckpFiltre": the list holds the cards of the kind only.
+    if (options.ek.value(QStringLiteral("ckpFiltre")).toBool()) {
+        join(QStringLiteral("CKP=:CKP"));
+        parametreler.emplace_back(QStringLiteral("CKP"), KartTipi);
+    }
     join(u4YetkiFiltre(QString()));
     QString where, top;
-    if (SorguModu && !u4SorguEkrani(QStringLiteral("KART"), kartTipiBasligi(KartTipi), where, top)) return nullptr;
-    if (ListeGizle
-        && u4DegerOku(QStringLiteral("KART"), QStringLiteral("KODU"), filtre.isEmpty() ? QStringLiteral("1=1") : filtre)
-               .isEmpty()) {
-        u4Uyari(QStringLiteral("Kod bulunamadı"));
+    if (options.sorgu && !u4SorguEkrani(QStringLiteral("KART"), kartTipiBasligi(KartTipi), where, top))
         return nullptr;
+    const bool listeGizle = options.liste == QLatin1String("1");
+    if (listeGizle) {
+        Query q(dbDeri().connection(), QStringLiteral("SELECT KODU AS FLD FROM KART\n where ")
+                                           + (filtre.isEmpty() ? QStringLiteral("1=1") : filtre)
+                                           + QStringLiteral("\nLIMIT 1"));
+        q.bind(parametreler).exec();
+        if (!q.next() || q.value(0).toString().isEmpty()) {
+            u4Uyari(QStringLiteral("Kod bulunamadı"));
+            return nullptr;
+        }
     }
-    return openForm<Tfcarikart2>({.yeni = YeniKayitModu == 1,
+    return openForm<Tfcarikart2>({.yeni = options.yeni,
                                   .filtre = filtre,
-                                  .liste = ListeGizle ? QStringLiteral("1") : QString()},
+                                  .parametreler = parametreler,
+                                  .liste = listeGizle ? QStringLiteral("1") : QString()},
                                  [&](Tfcarikart2& f) {
                                      f.KartTipi = KartTipi.isEmpty() ? QStringLiteral("K") : KartTipi;
-                                     f.Kod = Kod;
-                                     f.UstKod = UstKod;
-                                     f.SahipForm = Sahip;
-                                     if (SorguModu) {
+                                     f.Kod = options.kod;
+                                     f.UstKod = options.ek.value(QStringLiteral("ustKod")).toString();
+                                     f.SahipForm = options.owner;
+                                     if (options.sorgu) {
                                          f.SorguModu = true;
                                          f.SorguFiltre = where;
                                          f.SorguTop = top;
@@ -700,7 +709,9 @@ void declareCarikart2()
     FormDeclaration d = Tfcarikart2::declaration();
     const auto kind = [](const char* code, const char* module, const char* kartTipi) {
         return MenuOpening{QLatin1String(code), QLatin1String(module),
-                           {.sorgu = true, .ek = {{QStringLiteral("kartTipi"), QLatin1String(kartTipi)}}}};
+                           {.sorgu = true,
+                            .ek = {{QStringLiteral("kartTipi"), QLatin1String(kartTipi)},
+                                   {QStringLiteral("ckpFiltre"), true}}}};
     };
     d.menuOpenings = {kind("0301", "M_YSER_KART", "S"),  kind("1307", "M_PZR_KART", "P"),
                       kind("1308", "M_PZR_YETKILIKISI", "Y"), kind("1605", "M_CARI_KART", "K"),
@@ -709,22 +720,16 @@ void declareCarikart2()
         d,
         [](const FormOptions& o) -> QWidget* {
             if (!o.ek.contains(QStringLiteral("kartTipi"))) return openForm<Tfcarikart2>(o);
-            return carikart2Ac(o.ek.value(QStringLiteral("kartTipi")).toString(), o.sorgu, 0, true, o.filtre, false,
-                               o.kod, QString(), o.owner);
+            return carikart2Ac(o);
         },
         // A typed account code: a prospect from the phone notes, meetings and quotations, else an account.
         [](const QString&, const QString& code, const QString&, QWidget* owner) -> QWidget* {
             const QString name = owner ? owner->objectName() : QString();
             const bool prospect = name == QLatin1String("TfIstakipTel") || name == QLatin1String("Tfgorusmeler")
                                   || name == QLatin1String("Tfteklif");
-            return carikart2Ac(prospect ? QStringLiteral("P") : QStringLiteral("K"), false, 1, false, QString(), false,
-                               code, QString(), owner);
+            const QString kind = prospect ? QStringLiteral("P") : QStringLiteral("K");
+            return carikart2Ac({.yeni = true, .kod = code, .owner = owner, .ek = {{QStringLiteral("kartTipi"), kind}}});
         }});
-    carikart2AcSeam().install([](const QString& KartTipi, bool SorguModu, int YeniKayitModu, bool CKPFiltre,
-                                 const QString& SabitFiltre, bool ListeGizle, const QString& Kod, const QString& UstKod,
-                                 QWidget* Sahip) {
-        carikart2Ac(KartTipi, SorguModu, YeniKayitModu, CKPFiltre, SabitFiltre, ListeGizle, Kod, UstKod, Sahip);
-    });
 }
 
 } // namespace vx

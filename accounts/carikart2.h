@@ -1,5 +1,6 @@
 #pragma once
 #include "accounts/sublist.h"
+#include "core/formoptions.h"
 #include "framework/kodtablosu.h"
 #include "core/dataset/dbdataset.h"
 #include "framework/accountcardowner.h"
@@ -188,13 +189,13 @@ private:
     bool m_deleteDocuments = false;
 };
 
-// Opens the account card: kind, the query dialog first, 1 = only a new card, the kind
-// condition, a fixed condition, the list hidden (the one card the condition selects),
-// the code of a new card, the account of a new contact person, the calling form.
-// None when the query dialog was cancelled or a hidden list selects no card.
-Tfcarikart2* carikart2Ac(const QString& KartTipi, bool SorguModu, int YeniKayitModu, bool CKPFiltre,
-                         const QString& SabitFiltre, bool ListeGizle, const QString& Kod, const QString& UstKod,
-                         QWidget* Sahip);
+// Opens the account card of the kind "kartTipi" (ek; none: "K"): the query dialog first
+// (sorgu), only a new card (yeni), the cards of the kind only ("ckpFiltre"), a fixed
+// condition with its bound values (filtre, parametreler), the list hidden (liste "1": the
+// one card the condition selects), the code of a new card (kod), the account of a new
+// contact person ("ustKod"), the calling form (owner). None when the query dialog was
+// cancelled or a hidden list selects no card.
+Tfcarikart2* carikart2Ac(const FormOptions& options);
 
 // The caption of a kind's query dialog ("Cari Kart" ...); empty for an unknown kind.
 QString kartTipiBasligi(const QString& KartTipi);
@@ -213,7 +214,7 @@ AccountRecipients accountRecipients(Database& db, const QString& Kodu, const QSt
 inline constexpr auto kKartAktiviteRapor = "R_KARTAKTIVITE";
 inline constexpr auto kKartAktiviteRaporAdi = "kart_aktivite1";
 
-// The card in the form registry, and the open-routine seam.
+// The card in the form registry.
 void declareCarikart2();
 
 // A phone mask of the parameter (0 a digit, 9 a digit or blank, ";1;_" parts) as a

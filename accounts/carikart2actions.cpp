@@ -5,7 +5,6 @@
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"

@@ -7,7 +7,6 @@
 #include "admin/karttelefon.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -443,14 +442,16 @@ void Tfcarikart2::sbAktiviteYeniClick()
 
 void Tfcarikart2::kisiAc()
 {
-    carikart2Ac(QStringLiteral("Y"), false, 0, false, QStringLiteral("KODU=") + quotedLiteral(kisiler->text("KODU")), true,
-                QString(), QString(), this);
+    carikart2Ac(oneRecord(QStringLiteral("KODU"), kisiler->text("KODU"),
+                          {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("Y")}}}));
 }
 
 void Tfcarikart2::sbKisiYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    carikart2Ac(QStringLiteral("Y"), false, 1, false, QString(), false, QString(), currentCode(), this);
+    carikart2Ac({.yeni = true,
+                 .owner = this,
+                 .ek = {{QStringLiteral("kartTipi"), QStringLiteral("Y")}, {QStringLiteral("ustKod"), currentCode()}}});
 }
 
 void Tfcarikart2::adresAc()

@@ -3,7 +3,6 @@
 #include "framework/plainform.h"
 #include "core/db/dialect.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
 #include "core/u4alan.h"

@@ -13,7 +13,6 @@
 #include "accounts/sorcbakiyelst.h"
 #include "framework/formregistry.h"
 #include "framework/u4menu.h"
-#include "core/openroutines.h"
 
 namespace vx {
 

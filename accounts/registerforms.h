@@ -2,8 +2,8 @@
 
 namespace vx {
 
-// The forms of the current-accounts subsystem: the account card (its open routine behind
-// carikart2AcSeam), the daily rates and the cost-centre cards.
+// The forms of the current-accounts subsystem: the account card (opened by its class name),
+// the daily rates and the cost-centre cards.
 void registerAccountsForms();
 
 } // namespace vx

@@ -9,7 +9,6 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alandx.h"
 #include "core/u4kilit.h"
@@ -446,9 +445,9 @@ void Tfsorcbakiyelst::cariKart()
 {
     const QString kodu = currentKodu();
     if (kodu.trimmed().isEmpty()) return;
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfsorcbakiyelst::cariHareketler()

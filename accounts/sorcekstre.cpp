@@ -6,7 +6,6 @@
 #include "core/dataset/masterlink.h"
 #include "core/dmderi.h"
 #include "core/fixedcolumns.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/ui/u4fmsg.h"

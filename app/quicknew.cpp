@@ -1,6 +1,5 @@
 #include "app/quicknew.h"
 
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "framework/ppyeni.h"
 #include "service/numaratorgir.h"

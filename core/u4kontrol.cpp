@@ -2,7 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "core/formoptions.h"
 #include "core/params.h"
 #include "core/u4kur.h"
 #include "core/ui/dialoghost.h"
@@ -323,7 +323,12 @@ void u4YetkiliKodKontrol(const YetkiliKodEdit& Edit, const QString&, QWidget* Sa
         if (Edit.setFocus) Edit.setFocus();
         return;
     }
-    carikart2AcSeam()(QStringLiteral("Y"), false, 1, false, QString(), false, Edit.Text, Edit.SahipKodu, Sahip);
+    formOpenerSeam()(QStringLiteral("Tfcarikart2"),
+                     {.yeni = true,
+                      .kod = Edit.Text,
+                      .owner = Sahip,
+                      .ek = {{QStringLiteral("kartTipi"), QStringLiteral("Y")},
+                             {QStringLiteral("ustKod"), Edit.SahipKodu}}});
 }
 
 bool u4BankaDovizKontrol(const QString& BKodu, const QString& DovKod)

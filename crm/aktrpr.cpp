@@ -1,6 +1,5 @@
 #include "crm/aktrpr.h"
 
-#include "core/openroutines.h"
 #include "core/raporyazdir.h"
 #include "fieldteams/boundrange.h"
 #include "framework/datagrid.h"

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4liste.h"
@@ -57,11 +56,6 @@ QToolButton* dugme(QWidget* parent, const char* name, const QString& caption)
 Database& db()
 {
     return dbDeri().connection();
-}
-
-QString quoted(const QString& s)
-{
-    return db().dialect().quoteLiteral(s);
 }
 
 } // namespace
@@ -570,7 +564,9 @@ void Tfaktyonet::MailKontrolClick()
                 hatali.push_back({q.value(0).toString(), q.value(3).toString()});
     }
     for (const Kart& k : hatali)
-        carikart2AcSeam()(k.ckp, false, 0, false, QStringLiteral("KODU=") + quoted(k.kodu), true, QString(), QString(), this);
+        openDeclaredForm(
+            QStringLiteral("Tfcarikart2"),
+            oneRecord(QStringLiteral("KODU"), k.kodu, {.owner = this, .ek = {{QStringLiteral("kartTipi"), k.ckp}}}));
     u4Uyari(QStringLiteral("Mail adreslerinin kontrolü tamamlanmıştır"));
 }
 
@@ -617,16 +613,19 @@ void Tfaktyonet::HedeflereGonder(QChar Tur)
 void Tfaktyonet::cxGridDblClick()
 {
     if (!hedefler.Active() || hedefler.IsEmpty()) return;
-    carikart2AcSeam()(hedefler.FieldByName(QStringLiteral("CKP")).asString(), false, 0, false,
-                      QStringLiteral("KODU=") + quoted(hedefKodu()), true, QString(), QString(), this);
+    openDeclaredForm(
+        QStringLiteral("Tfcarikart2"),
+        oneRecord(QStringLiteral("KODU"), hedefKodu(),
+                  {.owner = this,
+                   .ek = {{QStringLiteral("kartTipi"), hedefler.FieldByName(QStringLiteral("CKP")).asString()}}}));
 }
 
 void Tfaktyonet::grdKisilerDblClick()
 {
     if (!kisiler.Active() || kisiler.IsEmpty()) return;
-    carikart2AcSeam()(QStringLiteral("Y"), false, 0, false,
-                      QStringLiteral("KODU=") + quoted(kisiler.FieldByName(kKODU).asString()), true, QString(), QString(),
-                      this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kisiler.FieldByName(kKODU).asString(),
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("Y")}}}));
 }
 
 void Tfaktyonet::grdAktiviteDblClick()

@@ -5,7 +5,6 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4liste.h"
@@ -702,9 +701,13 @@ void Tfanketyonet::cxGridDBTableView1DblClick()
 {
     const QString kodu = seciliKodu();
     if (kodu.isEmpty()) return;
-    carikart2AcSeam()(qSorgu.FieldByName(QStringLiteral("CKP")).asString(), false, 0, true,
-                      QStringLiteral("KODU='") + QString(kodu).replace(u'\'', QStringLiteral("''")) + u'\'', true, kodu,
-                      QString(), this);
+    openDeclaredForm(
+        QStringLiteral("Tfcarikart2"),
+        oneRecord(QStringLiteral("KODU"), kodu,
+                  {.kod = kodu,
+                   .owner = this,
+                   .ek = {{QStringLiteral("kartTipi"), qSorgu.FieldByName(QStringLiteral("CKP")).asString()},
+                          {QStringLiteral("ckpFiltre"), true}}}));
 }
 
 void Tfanketyonet::DBGridAnketDblClick()

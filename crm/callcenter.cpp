@@ -7,7 +7,6 @@
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
 #include "core/fixedcolumns.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"

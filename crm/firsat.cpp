@@ -4,7 +4,6 @@
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/richtexteditor.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
@@ -918,8 +917,9 @@ void Tffirsat::CariKart1Click()
 {
     const QString kodu = bas("KODU");
     if (kodu.trimmed().isEmpty()) return;
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu),
-                      true, QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tffirsat::StokBilgi1Click()

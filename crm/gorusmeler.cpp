@@ -5,7 +5,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/rtfreader.h"
@@ -708,8 +707,9 @@ void Tfgorusmeler::CariKart1Click()
     const QString ckp = Baglanti->scalar(QStringLiteral("select CKP from KART where KODU=:KODU"),
                                          {{QStringLiteral("KODU"), kodu}})
                             .toString();
-    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, kodu,
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.kod = kodu, .owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
 }
 
 void Tfgorusmeler::FormBas1Click()

@@ -127,14 +127,14 @@ private:
     bool m_urunDegisti = false; // a product row changed since the rows were read
 };
 
-// Opens the activity form (the arguments of GorusmelerAcFn, core/openroutines.h); none when
-// the query screen was cancelled or the one activity asked for was not found.
+// Opens the activity form; none when the query screen was cancelled or the one activity asked
+// for was not found.
 Tfgorusmeler* gorusmelerAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double RootNo,
                            const QString& AktTur, const QString& Aktivite, const QString& Aciklama, QWidget* Sahip,
                            double BtakipmNo, double PrjNo, double SkRefNo, double SipNo, double FirsatNo,
                            double TeklifNo, const QString& ListeSecenek, const QString& CariKod);
 
-// Installs gorusmelerAc behind its seam and the form in the registry.
+// Declares the form in the registry.
 void declareGorusmeler();
 
 } // namespace vx

@@ -1,7 +1,6 @@
 #include "crm/kartyetkili_ogun_list.h"
 
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"

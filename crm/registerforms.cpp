@@ -1,6 +1,5 @@
 #include "crm/registerforms.h"
 
-#include "core/openroutines.h"
 #include "core/richtexteditor.h"
 #include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"

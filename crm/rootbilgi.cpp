@@ -7,7 +7,6 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "core/openroutines.h"
 #include "crm/rootbolge.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"

@@ -3,7 +3,6 @@
 #include "accounts/sublist.h"
 #include "core/dmderi.h"
 #include "core/fixedcolumns.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"

@@ -1,7 +1,6 @@
 #include "crm/sikayetesk.h"
 
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"

@@ -2,7 +2,6 @@
 
 #include "core/raporyazdir.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"

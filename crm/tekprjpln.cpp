@@ -4,7 +4,6 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
@@ -476,9 +475,10 @@ void TfTekprjpln::CariKart1Click()
 {
     if (!m_veri || m_veri->IsEmpty()) return;
     const QString kodu = m_veri->FieldByName(QStringLiteral("KODU")).asString();
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu), true, kodu, QString(),
-                      this);
+    openDeclaredForm(
+        QStringLiteral("Tfcarikart2"),
+        oneRecord(QStringLiteral("KODU"), kodu,
+                  {.kod = kodu, .owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void TfTekprjpln::ProjeBilgileri1Click()

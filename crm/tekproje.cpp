@@ -5,7 +5,6 @@
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/rtfreader.h"
 #include "core/session.h"
@@ -843,8 +842,10 @@ void Tftekproje::CariKart1Click()
 {
     const QString kodu = text("KODU");
     if (kodu.trimmed().isEmpty()) return;
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu),
-                      true, kodu, QString(), this);
+    openDeclaredForm(
+        QStringLiteral("Tfcarikart2"),
+        oneRecord(QStringLiteral("KODU"), kodu,
+                  {.kod = kodu, .owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tftekproje::projeRaporu(const QString& Rapor, const QString& Modul, const QString& Tablo, const QString& Ek)

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/raporyazdir.h"
 #include "core/session.h"
 #include "core/u4liste.h"

@@ -3,7 +3,6 @@
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4yetki.h"

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
@@ -176,19 +175,22 @@ TfKartAra::TfKartAra(QWidget* parent) : QDialog(parent)
     resize(420, 130);
 }
 
-QString TfKartAra::kodFiltresi(const QString& metin)
+QString TfKartAra::kodDeseni(const QString& metin)
 {
     QString s = metin.trimmed();
     // Only the letters a to z are raised.
     for (QChar& c : s)
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
-    return QStringLiteral("KODU LIKE ") + db().dialect().quoteLiteral(u'%' + s + u'%');
+    return u'%' + s + u'%';
 }
 
 void TfKartAra::CariListeClick()
 {
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, kodFiltresi(edKodIcinde->text()), false, QString(), QString(),
-                      this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     {.filtre = QStringLiteral("KODU LIKE :KODU"),
+                      .parametreler = {{QStringLiteral("KODU"), kodDeseni(edKodIcinde->text())}},
+                      .owner = this,
+                      .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}});
     accept();
 }
 

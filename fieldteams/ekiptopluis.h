@@ -47,8 +47,8 @@ public:
     QLineEdit* edKodIcinde;
     TaComboEdit *edCariKod, *edSistemNo;
     QPushButton *btnCariListe, *btnServisKarti;
-    // The account list's fixed filter for a text ("KODU LIKE '%..%'").
-    static QString kodFiltresi(const QString& metin);
+    // The pattern the account list's codes are matched to for a text ("%..%").
+    static QString kodDeseni(const QString& metin);
     void CariListeClick();   // F8
     void ServisKartiClick(); // F5
     void CariKodChange();

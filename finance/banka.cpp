@@ -1,7 +1,6 @@
 #include "finance/banka.h"
 
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4log.h"

@@ -2,7 +2,6 @@
 
 #include "core/dmderi.h"
 #include "core/db/database.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4genel.h"
 #include "core/u4kontrol.h"
@@ -84,9 +83,9 @@ void openBankCard(const QString& BKodu)
 void openAccountCard(const QString& Kodu, QWidget* Sahip)
 {
     if (Kodu.trimmed().isEmpty()) return;
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(Kodu), true, QString(),
-                      QString(), Sahip);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), Kodu,
+                               {.owner = Sahip, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 } // namespace vx

@@ -2,7 +2,6 @@
 
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4kontrol.h"

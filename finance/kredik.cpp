@@ -3,7 +3,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
@@ -399,8 +398,9 @@ void Tfkredik::CariKart1Click()
     Database& db = dbDeri().connection();
     const QString ckp =
         db.scalar(QStringLiteral("SELECT CKP FROM KART WHERE KODU=:KODU"), {{QStringLiteral("KODU"), kodu}}).toString();
-    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + db.dialect().quoteLiteral(kodu), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
 }
 
 Tfkredikpln::Tfkredikpln(Tfkredik& Slip, QWidget* parent) : QDialog(parent), m_slip(Slip)

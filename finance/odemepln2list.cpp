@@ -3,7 +3,6 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "finance/financeshared.h"
 #include "core/u4liste.h"
@@ -224,9 +223,9 @@ void Tfodemepln2List::CariKart1Click()
 {
     if (!listeSayfasinda() || sonuc.IsEmpty()) return;
     const QString kod = sonuc.FieldByName(QStringLiteral("KODU")).asString();
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kod), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kod,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfodemepln2List::TahGrubu1Click(QAction* item)

@@ -24,7 +24,6 @@
 #include "finance/sorgunkasa.h"
 #include "finance/kredi_odmpln.h"
 #include "framework/formregistry.h"
-#include "core/openroutines.h"
 #include "finance/kreditakibi.h"
 #include "finance/masrafyonetim.h"
 #include "finance/yonetici_konsolu.h"

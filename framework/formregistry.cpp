@@ -23,6 +23,8 @@ template <class Pred> const DeclaredForm* findForm(Pred pred)
 
 void declareForm(DeclaredForm form)
 {
+    // Code below the registry opens declared forms by name through it (a test's stand-in stays).
+    if (!formOpenerSeam().installed()) formOpenerSeam() = openDeclaredForm;
     const QString name = form.declaration.formClass;
     registry()[name] = std::move(form);
 }

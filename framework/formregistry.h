@@ -1,5 +1,6 @@
 #pragma once
 #include "core/db/database.h"
+#include "core/formoptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,34 +11,6 @@
 #include <vector>
 
 namespace vx {
-
-// What an open routine is asked for.
-struct FormOptions {
-    bool sorgu = false;       // the query-filter screen first; cancelled: no form
-    bool yeni = false;        // YeniKayitModu
-    QString filtre{};         // SabitFiltre
-    Params parametreler{};    // the values filtre names (":NAME"), bound
-    QString liste{};          // ListeGizle
-    QString kod{};            // a typed code for the return field of a new record; an order's or quotation's account
-    QWidget* owner = nullptr; // the main window when none
-    // A document's opener: its kind, its entry screen when the kind has several, and one
-    // document by number shown alone.
-    QString tur{};
-    QString ekran{};
-    double no = 0;
-    // What only one form reads, by name (a card's kind, a list option of its own).
-    QVariantMap ek{};
-};
-
-// The options that show the one record whose `field` is `value`, bound, with the list hidden;
-// `rest` gives the others.
-inline FormOptions oneRecord(const QString& field, const QVariant& value, FormOptions rest = {})
-{
-    rest.filtre = field + QStringLiteral("=:") + field;
-    rest.parametreler = {{field, value}};
-    rest.liste = QStringLiteral("1");
-    return rest;
-}
 
 // A menu code that opens its form with options of its own (a document of one kind),
 // under its own right.

@@ -1,6 +1,6 @@
 #include "framework/ppyeni.h"
 
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4yetki.h"
 #include "framework/guarded.h"
 #include "framework/menu.h"
@@ -57,7 +57,7 @@ bool opensAccountCard(const QString& Kind)
 
 bool quickNewBuilt(const QString& Kind)
 {
-    if (opensAccountCard(Kind)) return carikart2AcSeam().installed();
+    if (opensAccountCard(Kind)) return declaredForm(QStringLiteral("Tfcarikart2")) != nullptr;
     if (quickNewKindBuiltSeam().installed()) return yeniKayitAcSeam().installed() && quickNewKindBuiltSeam()(Kind);
     return yeniKayitAcSeam().installed();
 }
@@ -95,7 +95,8 @@ void ppYeniClick(const QString& Kind)
     else if (Kind == QLatin1String("1")) kartTipi = QStringLiteral("P");
     else if (Kind == QLatin1String("3")) kartTipi = QStringLiteral("Y");
     if (!kartTipi.isEmpty()) {
-        carikart2AcSeam()(kartTipi, false, 1, false, QString(), false, QString(), QString(), fmenu);
+        openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                         {.yeni = true, .owner = fmenu, .ek = {{QStringLiteral("kartTipi"), kartTipi}}});
         return;
     }
     yeniKayitAcSeam()(Kind, fmenu);

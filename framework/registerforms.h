@@ -9,7 +9,6 @@ namespace vx {
 //     void registerAccountsForms()
 //     {
 //         declareForm<Tfcarikart2>();
-//         carikart2AcSeam() = carikart2Ac;
 //     }
 
 // The framework: the menu builder, the opener of form classes by name, the main window's

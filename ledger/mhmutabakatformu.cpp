@@ -3,7 +3,6 @@
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/field.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"

@@ -6,7 +6,6 @@
 #include "core/db/sqltext.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4dosya.h"

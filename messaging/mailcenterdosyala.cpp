@@ -2,7 +2,6 @@
 // with it a new activity, service slip or received order.
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"

@@ -5,7 +5,6 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/u4numara.h"
 #include "core/ui/u4fmsg.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 
 #include <QVariant>

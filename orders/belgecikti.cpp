@@ -3,7 +3,6 @@
 #include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "core/u4dosya.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"

@@ -3,7 +3,6 @@
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
@@ -519,7 +518,9 @@ void Tffiyattalep::CariKart1Click()
     if (kodu.trimmed().isEmpty()) return;
     const Dialect& d = Baglanti->dialect();
     const QString ckp = u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=") + d.quoteLiteral(kodu));
-    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + d.quoteLiteral(kodu), true, QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
 }
 
 void Tffiyattalep::StokBilgi1Click()

@@ -4,7 +4,6 @@
 #include "orders/siparis.h"
 #include "orders/talepgiris.h"
 #include "orders/talepyonetim.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "framework/menu.h"
 #include "orders/sevkiyattakip.h"

@@ -2,7 +2,6 @@
 
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
@@ -144,9 +143,9 @@ void SiphListeFormu::CariKart2Click()
         return;
     }
     const QString kodu = satirDegeri("KODU");
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void SiphListeFormu::StokKart1Click()

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
@@ -401,7 +400,9 @@ void Tftalepgiris::CariKart1Click()
     if (kodu.trimmed().isEmpty()) return;
     const Dialect& d = Baglanti->dialect();
     const QString ckp = u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=") + d.quoteLiteral(kodu));
-    carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + d.quoteLiteral(kodu), true, QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
 }
 
 void Tftalepgiris::StokBilgi1Click()

@@ -7,7 +7,6 @@
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/db/database.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "orders/siphliste.h"
 #include "stockdocs/belgesahibi.h"

@@ -3,7 +3,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"

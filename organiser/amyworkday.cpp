@@ -4,7 +4,6 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -1004,7 +1003,6 @@ void Tfamyworkday::closeEvent(QCloseEvent* e)
 
 void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
 {
-    const Dialect& d = db().dialect();
     const QString g = h.GRUP;
     auto detay = [&] {
         openDeclaredForm(QStringLiteral("Tfanimsatici_m"), {.owner = Sahip, .no = h.REFNO});
@@ -1012,7 +1010,11 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     auto kartAc = [&] {
         if (h.KODU.trimmed().isEmpty()) return detay();
         const QString ckp = tekDeger(QStringLiteral("SELECT CKP FROM KART WHERE KODU=:K"), {{QStringLiteral("K"), h.KODU}});
-        carikart2AcSeam()(ckp, false, 0, false, QStringLiteral("KODU=") + d.quoteLiteral(h.KODU), false, QString(), QString(), Sahip);
+        openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                         {.filtre = QStringLiteral("KODU=:KODU"),
+                          .parametreler = {{QStringLiteral("KODU"), h.KODU}},
+                          .owner = Sahip,
+                          .ek = {{QStringLiteral("kartTipi"), ckp}}});
     };
     auto is = [&](std::initializer_list<const char*> adlar) {
         for (const char* a : adlar)

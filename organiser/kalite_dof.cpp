@@ -4,7 +4,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4numara.h"

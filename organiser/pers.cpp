@@ -3,7 +3,6 @@
 #include "accounts/carikart2.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"

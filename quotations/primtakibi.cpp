@@ -4,7 +4,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -269,8 +268,9 @@ std::optional<RowColors> Tfprimtakibi::DBGrid1DrawColumnCell(const RowValues& ro
 void Tfprimtakibi::CariKart1Click()
 {
     const QString kodu = dSet.Active() ? dSet.FieldByName(QStringLiteral("KODU")).asString() : QString();
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu),
-                      true, QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfprimtakibi::Fatura1Click()

@@ -6,7 +6,6 @@
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4liste.h"

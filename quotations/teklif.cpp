@@ -10,7 +10,6 @@
 #include "core/dict/tabledef.h"
 #include "core/satiryaz.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"

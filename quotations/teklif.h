@@ -1,6 +1,5 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/u4teklifpaket.h"
 #include "core/u4teklifrevizyon.h"

@@ -5,7 +5,6 @@
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"

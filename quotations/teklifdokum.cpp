@@ -6,7 +6,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
@@ -623,8 +622,10 @@ void Tfteklif::CariKart1Click()
     if (!kayitVarmi() || bas("KODU").trimmed().isEmpty()) return;
     const QString kodu = bas("KODU");
     SonFisNo = fisNo();
-    carikart2AcSeam()(hesapIletisimOku(*Baglanti, kodu).ckp, false, 0, false,
-                      QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kodu,
+                               {.owner = this,
+                                .ek = {{QStringLiteral("kartTipi"), hesapIletisimOku(*Baglanti, kodu).ckp}}}));
 }
 
 void Tfteklif::StokKarti1Click()

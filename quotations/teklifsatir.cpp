@@ -9,7 +9,6 @@
 #include "core/db/transaction.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/richtexteditor.h"
 #include "core/params.h"
 #include "core/session.h"

@@ -3,7 +3,6 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/rtfreader.h"
 #include "core/u4genel.h"

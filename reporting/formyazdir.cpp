@@ -4,7 +4,6 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/installsettings.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"

@@ -6,7 +6,6 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/u4dosya.h"
@@ -696,8 +695,11 @@ void Tfmrs::GridDblClick()
                                       has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K")}}}));
     } else if (is({"R_PZR_KARTLIS", "R_PZR_KARTLIS2", "R_CARI_KARTLIS", "R_YSER_SERL", "R_CARI_BAYILIS", "R_PZR_AKTRPR3"})) {
         if (has("KODU"))
-            carikart2AcSeam()(has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K"), false, 0, false,
-                              QStringLiteral("KODU=") + sqlQuoted(hucre(QStringLiteral("KODU"))), true, QString(), QString(), this);
+            openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                             oneRecord(QStringLiteral("KODU"), hucre(QStringLiteral("KODU")),
+                                       {.owner = this,
+                                        .ek = {{QStringLiteral("kartTipi"),
+                                                has("CKP") ? hucre(QStringLiteral("CKP")) : QStringLiteral("K")}}}));
     } else if (r == QLatin1String("R_SIPARIS_RAP")) {
         if (has("SIPHNO")) {
             const double sipno = u4DegerOkuBag(QStringLiteral("SIPH"), QStringLiteral("SIPNO"),

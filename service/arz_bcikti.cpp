@@ -5,7 +5,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/u4alan.h"

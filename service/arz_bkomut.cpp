@@ -3,7 +3,6 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "core/u4belgeaktar.h"
 #include "core/u4genel.h"
 #include "core/u4yetki.h"

@@ -3,7 +3,6 @@
 
 #include "core/db/query.h"
 #include "core/db/transaction.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"

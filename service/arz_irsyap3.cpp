@@ -2,7 +2,6 @@
 
 #include "accounts/sublist.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"

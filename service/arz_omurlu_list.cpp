@@ -3,7 +3,6 @@
 #include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dataset/dataset.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"

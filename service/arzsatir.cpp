@@ -6,7 +6,6 @@
 #include "core/db/database.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/satiryaz.h"

@@ -4,7 +4,6 @@
 #include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -683,8 +682,9 @@ void Tfbtakip::CariKart1Click()
 {
     const QString kod = kodu();
     if (kod.isEmpty()) return;
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + sqlQuoted(kod), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kod,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfbtakip::Ekstre1Click()

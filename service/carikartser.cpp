@@ -3,7 +3,6 @@
 #include "accounts/sublist.h"
 #include "core/sistembakim.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -453,8 +452,9 @@ void Tfcarikartser::btnSeriNoClick()
 
 void Tfcarikartser::btnCariKartClick()
 {
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false, QStringLiteral("KODU=") + db().dialect().quoteLiteral(Kodu),
-                      true, QString(), QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), Kodu,
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfcarikartser::btnCariNotlarClick()

@@ -2,7 +2,6 @@
 
 #include "accounts/sublist.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/u4alan.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
@@ -108,9 +107,9 @@ void TfcarikartserSeriNo::arzAc()
 void TfcarikartserSeriNo::kartDblClick()
 {
     if (!teknikt.Active() || teknikt.IsEmpty() || !kart->hasRow()) return;
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + db().dialect().quoteLiteral(kart->text("KODU")), true, QString(),
-                      QString(), this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), kart->text("KODU"),
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void TfcarikartserSeriNo::btnSistemKartiClick()

@@ -18,7 +18,6 @@
 #include "service/arz_oh.h"
 #include "service/arz_t.h"
 #include "service/teknikaktar.h"
-#include "core/openroutines.h"
 #include "service/kodaktar.h"
 #include "core/kodaktarma.h"
 #include "service/arz_onerilen.h"

@@ -5,7 +5,6 @@
 #include "core/sistembakim.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -646,9 +645,9 @@ void Tfteknikt::CariKart1Click()
     const QString kodu = text("KODU");
     auto* owner = dynamic_cast<SystemCardOwner*>(CagiranForm.data());
     if (owner && owner->customerServiceCard()) {
-        carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                          QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(kodu), true, QString(), QString(),
-                          this);
+        openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                         oneRecord(QStringLiteral("KODU"), kodu,
+                                   {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
         return;
     }
     openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = kodu, .ek = {{QStringLiteral("SisNo"), text("SISNO")}}});

@@ -5,7 +5,6 @@
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"

@@ -4,7 +4,6 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/queryfilter.h"
 #include "core/session.h"

@@ -4,7 +4,6 @@
 #include "core/db/dialect.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"

@@ -5,7 +5,6 @@
 #include "core/db/sqltext.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/queryfilter.h"
 #include "core/session.h"
 #include "core/u4alan.h"

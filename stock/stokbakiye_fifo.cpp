@@ -2,7 +2,6 @@
 
 #include "framework/ortala.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"

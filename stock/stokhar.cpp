@@ -4,7 +4,6 @@
 #include "core/db/query.h"
 #include "core/db/turkish.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -328,9 +327,9 @@ void Tfstokhar::TabSheet2Show()
 
 void Tfstokhar::CariKart1Click()
 {
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + codeDb().dialect().quoteLiteral(text("KODU")), true, QString(), QString(),
-                      this);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), text("KODU"),
+                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void Tfstokhar::StokBilgi1Click()

@@ -4,7 +4,6 @@
 #include "framework/plainform.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"

@@ -2,7 +2,6 @@
 
 #include "core/belgediyalogseams.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"
@@ -91,9 +90,9 @@ void BelgeKomutlari::cariKart()
 
 void BelgeKomutlari::cariKart(const char* alan)
 {
-    carikart2AcSeam()(QStringLiteral("K"), false, 0, false,
-                      QStringLiteral("KODU=") + m_form.Baglanti->dialect().quoteLiteral(baslikMetni(alan)), true,
-                      QString(), QString(), &m_form);
+    openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                     oneRecord(QStringLiteral("KODU"), baslikMetni(alan),
+                               {.owner = &m_form, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
 }
 
 void BelgeKomutlari::stokKart()

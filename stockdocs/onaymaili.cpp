@@ -2,7 +2,6 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/rtfreader.h"
 #include "core/session.h"

@@ -3,7 +3,6 @@
 #include "core/sistembakim.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"

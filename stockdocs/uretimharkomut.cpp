@@ -5,7 +5,6 @@
 #include "core/belgediyalogseams.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4liste.h"
 #include "core/u4yetki.h"

@@ -5,7 +5,6 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/db/dberror.h"
-#include "core/openroutines.h"
 #include "admin/registerforms.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
@@ -464,7 +463,7 @@ TEST_F(CardStatementTest, EkstreOnTheAccountCardOpensTheStatementOfTheCard)
         EXPECT_EQ(r.DizaynKodu, "R_CARIEKSTRE");
         EXPECT_EQ(r.Cikti, RaporCikti::Onizleme);
     });
-    Tfcarikart2* card = carikart2Ac("K", false, 0, false, "KODU='C1'", true, QString(), QString(), nullptr);
+    Tfcarikart2* card = carikart2Ac(oneRecord("KODU", "C1", {.ek = {{"kartTipi", "K"}}}));
     ASSERT_TRUE(card);
     ASSERT_EQ(card->dSet.FieldByName("KODU").asString(), "C1");
     ASSERT_TRUE(card->Ekstre1->isVisible());

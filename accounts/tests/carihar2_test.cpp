@@ -5,7 +5,6 @@
 #include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"

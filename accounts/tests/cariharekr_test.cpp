@@ -4,7 +4,7 @@
 #include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
@@ -319,14 +319,17 @@ TEST_F(CariharekrTest, TheMenuCodeAndTheAccountCardEntry)
     EXPECT_EQ(asked, QStringList{"CARIHAR|Cari Hareket Sorgu Ekranı"});
 
     QStringList cards;
-    auto card = carikart2AcSeam().scoped([&](const QString& kind, bool, int, bool, const QString& filtre, bool liste,
-                                             const QString&, const QString&, QWidget* sahip) {
-        cards << QStringLiteral("%1 %2 %3").arg(kind, filtre).arg(liste) + (sahip ? " owner" : "");
+    ScopedFormOpener card(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        cards << QStringLiteral("%1 %2 %3")
+                         .arg(o.ek.value("kartTipi").toString(), vx::testing::boundFilter(o))
+                         .arg(o.liste == "1")
+                     + (o.owner ? " owner" : "");
+        return nullptr;
     });
     Tfcariharekr* f = open();
     ASSERT_EQ(saveNew(*f, {{"KODU", "C1"}, {"TUTAR", 10}}), QStringList{});
     f->CariKart1->trigger();
-    EXPECT_EQ(cards, QStringList{"K KODU='C1' 1 owner"});
+    EXPECT_EQ(cards, QStringList{"K KODU=:KODU [C1] 1 owner"});
 }
 
 // A save that fails after the cash movement and the mirror were written leaves neither.

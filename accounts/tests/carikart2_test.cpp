@@ -4,7 +4,6 @@
 #include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
@@ -61,15 +60,16 @@ protected:
     }
     ~Carikart2Test() override
     {
-        carikart2AcSeam().reset();
         for (const QPointer<Tfcarikart2>& f : opened)
             if (f) delete f.data();
     }
 
-    Tfcarikart2* open(const QString& kind, int yeni = 0, const QString& filtre = {}, bool liste = false,
-                      const QString& kod = {}, const QString& ust = {}, QWidget* sahip = nullptr, bool kindFilter = true)
+    // The card of a kind, listing that kind only unless told otherwise.
+    Tfcarikart2* open(const QString& kind, FormOptions o = {}, bool kindFilter = true)
     {
-        Tfcarikart2* f = carikart2Ac(kind, false, yeni, kindFilter, filtre, liste, kod, ust, sahip);
+        o.ek.insert(QStringLiteral("kartTipi"), kind);
+        if (kindFilter) o.ek.insert(QStringLiteral("ckpFiltre"), true);
+        Tfcarikart2* f = carikart2Ac(o);
         if (f) opened << f;
         return f;
     }
@@ -398,7 +398,7 @@ TEST_F(Carikart2Test, KindConversionsKeepTheDateOfTheFirstConversion)
 {
     card("G1", "K");
     // Without the kind condition: the converted card stays in the list.
-    Tfcarikart2* f = open("K", 0, {}, false, {}, {}, nullptr, false);
+    Tfcarikart2* f = open("K", {}, false);
     // Unsaved changes: first save.
     show(*f, "G1");
     set(*f, "FIRMA", "Kaydedilmedi");
@@ -465,14 +465,14 @@ TEST_F(Carikart2Test, OneCardAloneAndAnExcludedCode)
     card("H1", "K", {{"YETKIKODU", "ANK"}});
     card("H2", "K", {{"YETKIKODU", "IST"}});
     scope.user("7");
-    Tfcarikart2* f = open("K", 0, "KODU='H1'", true);
+    Tfcarikart2* f = open("K", oneRecord(QStringLiteral("KODU"), QStringLiteral("H1")));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
     EXPECT_EQ(f->dSet.FieldByName("KODU").asString(), "H1");
     dialogs.clear();
-    EXPECT_FALSE(open("K", 0, "KODU='H2'", true));
+    EXPECT_FALSE(open("K", oneRecord(QStringLiteral("KODU"), QStringLiteral("H2"))));
     EXPECT_EQ(dialogs.texts(), QStringList{"Kod bulunamadı"});
-    EXPECT_FALSE(open("K", 0, "KODU='YOK'", true));
+    EXPECT_FALSE(open("K", oneRecord(QStringLiteral("KODU"), QStringLiteral("YOK"))));
 }
 
 TEST_F(Carikart2Test, TheQueryDialogListsTheKindUnderTheFixedCondition)
@@ -486,14 +486,13 @@ TEST_F(Carikart2Test, TheQueryDialogListsTheKindUnderTheFixedCondition)
         where = "SEHIR='ANKARA'";
         return true;
     });
-    Tfcarikart2* f = carikart2Ac("B", true, 0, true, {}, false, {}, {}, nullptr);
+    Tfcarikart2* f = open("B", {.sorgu = true});
     ASSERT_TRUE(f);
-    opened << f;
     EXPECT_EQ(caption, "Bayi Kart Sorgu Ekranı");
     EXPECT_EQ(f->qry->RecordCount(), 1);
     EXPECT_EQ(f->qry->FieldByName("KODU").asString(), "B1");
     auto cancel = queryScreenSeam().scoped([](const QString&, const QString&, QString&, QString&) { return false; });
-    EXPECT_FALSE(carikart2Ac("K", true, 0, true, {}, false, {}, {}, nullptr));
+    EXPECT_FALSE(open("K", {.sorgu = true}));
 }
 
 TEST_F(Carikart2Test, AnUnknownContactOpensANewContactUnderTheCard)
@@ -542,11 +541,12 @@ TEST_F(Carikart2Test, TheMenuCodesAndTheNewRecordForATypedCode)
         asked << c;
         return false;
     });
-    // The menu rows run the seam with the kind; each asks its query dialog.
+    // The card of each kind by name, through its query dialog, asks that kind's dialog.
     for (const auto& [kind, caption] : {std::pair{"K", "Cari Kart"}, std::pair{"B", "Bayi Kart"},
                                         std::pair{"Y", "Kişi Bilgileri"}, std::pair{"S", "Servis Kartı"},
                                         std::pair{"P", "Aday Müşteri"}})
-        carikart2AcSeam()(kind, true, 0, true, QString(), false, QString(), QString(), nullptr);
+        openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                         {.sorgu = true, .ek = {{"kartTipi", QString::fromLatin1(kind)}, {"ckpFiltre", true}}});
     EXPECT_EQ(asked, (QStringList{"Cari Kart Sorgu Ekranı", "Bayi Kart Sorgu Ekranı", "Kişi Bilgileri Sorgu Ekranı",
                                   "Servis Kartı Sorgu Ekranı", "Aday Müşteri Sorgu Ekranı"}));
 

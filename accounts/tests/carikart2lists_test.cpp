@@ -6,7 +6,6 @@
 #include "admin/registerforms.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/session.h"
@@ -63,7 +62,7 @@ protected:
     // The card of the code alone, its entry page shown.
     Tfcarikart2* card(const QString& kodu = "C1")
     {
-        Tfcarikart2* f = carikart2Ac("K", false, 0, false, "KODU='" + kodu + "'", true, {}, {}, nullptr);
+        Tfcarikart2* f = carikart2Ac(oneRecord("KODU", kodu, {.ek = {{"kartTipi", "K"}}}));
         if (f) opened << f;
         return f;
     }
@@ -147,7 +146,7 @@ TEST_F(Carikart2ListsTest, EachSubListShowsTheAccountsRowsWithItsExclusions)
 TEST_F(Carikart2ListsTest, ACardWithoutACodeListsNoContactPerson)
 {
     insert("KART", {{"KODU", "Y1"}, {"CKP", "Y"}, {"USTKODU", ""}, {"FIRMA", "Boşta"}});
-    Tfcarikart2* f = carikart2Ac("K", false, 1, false, QString(), false, {}, {}, nullptr);
+    Tfcarikart2* f = carikart2Ac({.yeni = true, .ek = {{"kartTipi", "K"}}});
     opened << f;
     ASSERT_TRUE(f->kisiler->data);
     EXPECT_EQ(f->kisiler->data->RecordCount(), 0);
@@ -606,7 +605,7 @@ TEST_F(Carikart2ListsTest, TheActivityButtonsAreHiddenForContactsAndCompetitors)
 {
     insert("KART", {{"KODU", "R1"}, {"CKP", "R"}, {"FIRMA", "Rakip"}});
     Tfcarikart2* k = card();
-    Tfcarikart2* r = carikart2Ac("R", false, 0, false, "KODU='R1'", true, {}, {}, nullptr);
+    Tfcarikart2* r = carikart2Ac(oneRecord("KODU", "R1", {.ek = {{"kartTipi", "R"}}}));
     ASSERT_TRUE(k && r);
     opened << r;
     for (QToolButton* b : {k->sbAktiviteYeni, k->sbAktiviteRaporu, k->sbSMS, k->sbFaks, k->sbEMail})

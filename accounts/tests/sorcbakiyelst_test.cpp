@@ -5,7 +5,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4kilit.h"
@@ -205,9 +205,12 @@ TEST_F(BalanceListTest, RowActionsSearchAndOutputs)
         calls << "ekstre " + o.kod;
         return nullptr;
     });
-    auto k = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                          const QString&, const QString&, QWidget* sahip) {
-        calls << QStringLiteral("kart %1 %2 %3 %4").arg(tip, filtre).arg(gizle).arg(sahip != nullptr);
+    ScopedFormOpener k(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("kart %1 %2 %3 %4")
+                     .arg(o.ek.value("kartTipi").toString(), vx::testing::boundFilter(o))
+                     .arg(o.liste == "1")
+                     .arg(o.owner != nullptr);
+        return nullptr;
     });
     auto h = balanceListActions().carihar2.scoped([&](const QString& k) { calls << "hareket " + k; });
     auto t = balanceListActions().cariTahSor.scoped([&](const QString& tip, const QString& k) { calls << tip + " " + k; });
@@ -227,7 +230,7 @@ TEST_F(BalanceListTest, RowActionsSearchAndOutputs)
     f->cariHareketler();
     f->ayrintiliListe("T");
     f->ayrintiliListe("O");
-    EXPECT_EQ(calls, (QStringList{"ekstre D4", "kart K KODU='D4' 1 1", "hareket D4", "T D4", "O D4"}));
+    EXPECT_EQ(calls, (QStringList{"ekstre D4", "kart K KODU=:KODU [D4] 1 1", "hareket D4", "T D4", "O D4"}));
 
     f->btnExcel->click();
     EXPECT_EQ(exported, 1);

@@ -155,7 +155,7 @@ TEST_F(MailFromRecords, TheQuotationTheOrderAndTheAccountCardListTheMailWrittenF
     press(siparis, siparis->btnAktiviteMail);
     const QString sipMail = compose();
 
-    QPointer<Tfcarikart2> kart = carikart2Ac("K", false, 0, false, "KODU='C001'", true, {}, {}, nullptr);
+    QPointer<Tfcarikart2> kart = carikart2Ac(oneRecord("KODU", "C001", {.ek = {{"kartTipi", "K"}}}));
     ASSERT_TRUE(kart) << describe(*host).toStdString();
     press(kart, kart->sbEMail);
     const QString kartMail = compose();

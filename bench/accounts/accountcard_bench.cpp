@@ -71,7 +71,8 @@ void cardSave(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     vx::testing::ScriptedDialogHost host;
     vx::registerAccountsForms();
-    vx::Tfcarikart2* card = vx::carikart2Ac("K", false, 0, true, "KODU='BENCH'", true, {}, {}, nullptr);
+    vx::Tfcarikart2* card =
+        vx::carikart2Ac(vx::oneRecord("KODU", "BENCH", {.ek = {{"kartTipi", "K"}, {"ckpFiltre", true}}}));
 
     // The anchor: the bare cycle over the same table, with its revision copy.
     vx::DataSet record;

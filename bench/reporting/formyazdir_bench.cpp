@@ -7,7 +7,6 @@
 #include "core/dataset/dataset.h"
 #include "core/dict/tabledef.h"
 #include "core/installsettings.h"
-#include "core/openroutines.h"
 #include "reporting/formyazdir.h"
 #include "testing/scripteddialoghost.h"
 #include "testing/sessionscope.h"

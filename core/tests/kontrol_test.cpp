@@ -1,4 +1,4 @@
-#include "core/openroutines.h"
+#include "core/formoptions.h"
 #include "core/u4kontrol.h"
 #include "core/tests/businessfixture.h"
 
@@ -328,15 +328,21 @@ protected:
         insert("KART", {{"KODU", "K1"}});
         insert("KART", {{"KODU", "Y1"}, {"USTKODU", "K1"}});
     }
-    void TearDown() override { carikart2AcSeam().reset(); }
+    void TearDown() override { formOpenerSeam().reset(); }
     void registerCard()
     {
-        carikart2AcSeam().install([this](const QString& kind, bool query, int mode, bool kindFilter,
-                                                                const QString& fixedFilter, bool listHidden,
-                                                                const QString& code, const QString& parent, QWidget* owner) {
-            opened << QStringList{kind, query ? "query" : "-", QString::number(mode), kindFilter ? "kind" : "-",
-                                  fixedFilter, listHidden ? "hidden" : "-", code, parent};
-            openedOwner = owner;
+        formOpenerSeam().install([this](const QString& formClass, const FormOptions& o) -> QWidget* {
+            opened << QStringList{formClass,
+                                  o.ek.value("kartTipi").toString(),
+                                  o.sorgu ? "query" : "-",
+                                  o.yeni ? "new" : "-",
+                                  o.ek.value("ckpFiltre").toBool() ? "kind" : "-",
+                                  o.filtre,
+                                  o.liste == "1" ? "hidden" : "-",
+                                  o.kod,
+                                  o.ek.value("ustKod").toString()};
+            openedOwner = o.owner;
+            return nullptr;
         });
     }
     YetkiliKodEdit edit(const QString& text, const QString& owner)
@@ -366,7 +372,7 @@ TEST_F(ContactCodeTest, UnknownCodeOffersANewContactCardOfTheOwningAccount)
         {"a contact of the owning account", edit("Y1", "K1"), 0, {}, {}, 0},
         {"new code, answered Hayır", edit("Y9", "K1"), mrNo, {question}, {}, 0},
         {"new code, answered Evet", edit("Y9", "K1"), mrYes, {question},
-         {{"Y", "-", "1", "-", "", "-", "Y9", "K1"}}, 0},
+         {{"Tfcarikart2", "Y", "-", "new", "-", "", "-", "Y9", "K1"}}, 0},
         {"new code of an unsaved account", edit("Y9", " "), mrYes, {question, "Kişi kodu girilmemiş"}, {}, 1},
     };
     for (const Case& c : cases) {

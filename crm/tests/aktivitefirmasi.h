@@ -3,7 +3,6 @@
 // the activity, quotation and order screens and layouts, the activity parameters, a second
 // account C2, an item S2 without a VAT rate, and the stored activity 50 of C1 with two
 // products.
-#include "core/openroutines.h"
 #include "crm/gorusmeler.h"
 #include "crm/registerforms.h"
 #include "orders/registerforms.h"

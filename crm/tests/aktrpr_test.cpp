@@ -3,7 +3,6 @@
 #include "crm/tests/crmraporfirmasi.h"
 
 #include "core/cubeseam.h"
-#include "core/openroutines.h"
 #include "crm/aktanalizsor.h"
 #include "crm/aktrpr.h"
 #include "framework/datagrid.h"

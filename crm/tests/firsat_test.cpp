@@ -1,5 +1,4 @@
 // The opportunity form through its opener and handlers, on the engine of the run.
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/u4genel.h"
 #include "core/u4numara.h"

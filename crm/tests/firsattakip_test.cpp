@@ -1,6 +1,5 @@
 // The opportunity follow-up list: its query, its lists, its report and its jumps.
 #include "core/raporyazdir.h"
-#include "core/openroutines.h"
 #include "core/u4genel.h"
 #include "crm/firsattakip.h"
 #include "crm/tests/firsatdeneme.h"

@@ -6,7 +6,6 @@
 #include "core/db/schema.h"
 #include "core/dmderi.h"
 #include "core/u4genel.h"
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "testing/formcleanup.h"
 #include "core/ui/dialoghost.h"
@@ -228,7 +227,7 @@ public:
 
 TEST_F(CardRestrictions, TheCardsListShowsTheSavedRestrictionWhenTheFormCloses)
 {
-    Tfcarikart2* card = carikart2Ac("K", false, 0, false, "KODU='C1'", true, {}, {}, nullptr);
+    Tfcarikart2* card = carikart2Ac(oneRecord("KODU", "C1", {.ek = {{"kartTipi", "K"}}}));
     ASSERT_TRUE(card);
     ASSERT_TRUE(card->kisit && card->kisit->data);
     EXPECT_EQ(card->kisit->data->RecordCount(), 0);

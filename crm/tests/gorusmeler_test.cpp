@@ -17,6 +17,7 @@
 #include "quotations/teklif.h"
 #include "reporting/ekryaz.h"
 #include "reporting/printsor.h"
+#include "testing/formopening.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -897,15 +898,17 @@ TEST_F(Aktivite, ClosingHandsTheActivityBackToTheAccountCardAndIgnoresItsFailure
     f = elli();
     f->CagiranForm = &kart;
     QStringList acilan;
-    auto g = carikart2AcSeam().scoped([&](const QString&, bool, int, bool, const QString& filtre, bool, const QString&,
-                                          const QString&, QWidget*) { acilan << filtre; });
+    ScopedFormOpener g(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << vx::testing::boundFilter(o);
+        return nullptr;
+    });
     f->CariKart1->trigger();
     EXPECT_TRUE(acilan.isEmpty());
     EXPECT_TRUE(f->close()); // the card's failure does not keep it open
     EXPECT_EQ(kart.yenilenen, 2);
     f = elli();
     f->CariKart1->trigger();
-    EXPECT_EQ(acilan, QStringList{"KODU='C1'"});
+    EXPECT_EQ(acilan, QStringList{"KODU=:KODU [C1]"});
 }
 
 TEST_F(Aktivite, ClosingTellsARecordingCallerTheModeTheConditionAndTheNumbers)

@@ -2,7 +2,6 @@
 // sent, on the engine of the run.
 #include "core/dataset/dbdataset.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/ui/dialoghost.h"
@@ -607,14 +606,15 @@ TEST_F(CampaignForms, TheMailCheckOpensTheCardsWithBadAddresses)
     setAllTargets(db(), kKampanya, "E");
     Tfaktyonet* t = aktyonetAc("Bahar", "MAIL", QString(), nullptr, 0);
     QStringList cards;
-    auto card = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& where, bool gizle,
-                                             const QString&, const QString&, QWidget* sahip) {
-        cards << tip + u'|' + where + u'|' + (gizle ? "gizli" : "liste") + (sahip == t ? "|buradan" : "");
+    ScopedFormOpener card(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        cards << o.ek.value("kartTipi").toString() + u'|' + vx::testing::boundFilter(o) + u'|'
+                     + (o.liste == "1" ? "gizli" : "liste") + (o.owner == t ? "|buradan" : "");
+        return nullptr;
     });
     dialogs.answer(mrYes);
     dialogs.answer(mrOk);
     t->btnMailKontrol->click();
-    EXPECT_EQ(cards, QStringList{"Y|KODU='Y2'|gizli|buradan"});
+    EXPECT_EQ(cards, QStringList{"Y|KODU=:KODU [Y2]|gizli|buradan"});
     EXPECT_EQ(dialogs.texts(), (QStringList{"Listede seçilenlerin mail adreslerinin kontrolü yapılsın mı?",
                                             "Mail adreslerinin kontrolü tamamlanmıştır"}));
     // Enter on a target opens its card, on a contact the contact's card, on an activity that
@@ -624,7 +624,7 @@ TEST_F(CampaignForms, TheMailCheckOpensTheCardsWithBadAddresses)
     QTest::keyClick(t->cxGrid->view(), Qt::Key_Return);
     t->grdKisiler->view()->setCurrentIndex(t->grdKisiler->view()->model()->index(0, 0));
     QTest::keyClick(t->grdKisiler->view(), Qt::Key_Return);
-    EXPECT_EQ(cards, (QStringList{"K|KODU='A3'|gizli|buradan", "Y|KODU='Y3'|gizli|buradan"}));
+    EXPECT_EQ(cards, (QStringList{"K|KODU=:KODU [A3]|gizli|buradan", "Y|KODU=:KODU [Y3]|gizli|buradan"}));
     QStringList activities;
     ScopedFormOpener activity(QStringLiteral("Tfgorusmeler"), [&](const FormOptions& o) -> QWidget* {
         const QString where = vx::testing::boundFilter(o);

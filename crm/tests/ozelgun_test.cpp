@@ -2,7 +2,6 @@
 // end and across the year end, the six kinds, and the SMS and mail hand-overs.
 #include "crm/tests/crmraporfirmasi.h"
 
-#include "core/openroutines.h"
 #include "crm/kartyetkili_ogun_list.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"

@@ -2,7 +2,6 @@
 #include "accounts/carikart2.h"
 #include "admin/registerforms.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4genel.h"

@@ -2,7 +2,6 @@
 // The firm of the complaint, escalation and call-centre tests: accounts C1 and C2, the user
 // "7" with personnel code P1 (and P2, P3 to escalate to), the ticket states, the complaint
 // screens and lists, and the view of the latest escalations.
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "crm/registerforms.h"

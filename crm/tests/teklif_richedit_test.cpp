@@ -1,6 +1,5 @@
 // The rich-text description editor on a caller's dataset, headless.
 #include "core/db/dberror.h"
-#include "core/openroutines.h"
 #include "core/richtexteditor.h"
 #include "core/rtfreader.h"
 #include "core/seam.h"

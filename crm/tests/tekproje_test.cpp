@@ -4,7 +4,6 @@
 #include "crm/tests/projefirmasi.h"
 
 #include "core/sistemtablolari.h"
-#include "core/openroutines.h"
 #include "core/u4teklifpaket.h"
 #include "crm/tekproje.h"
 #include "crm/teklif_richedit.h"

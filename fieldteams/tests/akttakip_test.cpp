@@ -1,6 +1,5 @@
 // The activity board through its handlers, on the engine of the run.
 #include "core/raporyazdir.h"
-#include "core/openroutines.h"
 #include "fieldteams/aktsteplist.h"
 #include "fieldteams/calendartext.h"
 #include "fieldteams/ekipgonder.h"

@@ -1,6 +1,5 @@
 // The survey statistics: periods, thresholds, trends, technician and question scores, the
 // report card's refusals, its print, mail file and the technicians' grid, on the engine of the run.
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "fieldteams/anketanaliz.h"

@@ -3,7 +3,6 @@
 // declaration, on the engine of the run.
 #include "core/sistembakim.h"
 #include "core/dataset/dbdataset.h"
-#include "core/openroutines.h"
 #include "core/db/transaction.h"
 #include "core/seam.h"
 #include "core/serviceregistry.h"

@@ -10,7 +10,7 @@
 #include "service/arz_omurlu_sor.h"
 #include "framework/unboundedits.h"
 #include "framework/seams.h"
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "reporting/rapordizayn.h"
 #include "reporting/tests/pdftext.h"
 #include "framework/formregistry.h"
@@ -358,9 +358,9 @@ TEST_F(EkipKomut, TheOrderSwapStopsAtBothEnds)
     EXPECT_EQ(dialogs.lastText(), "Sıralama iş sıra no'ya göre olmalı");
 }
 
-TEST_F(EkipKomut, TheCardSearchQuotesTheTextAndTheCustomersCode)
+TEST_F(EkipKomut, TheCardSearchRaisesTheTextAndQuotesTheCustomersCode)
 {
-    EXPECT_EQ(TfKartAra::kodFiltresi(" ab'çd "), "KODU LIKE '%AB''çD%'");
+    EXPECT_EQ(TfKartAra::kodDeseni(" ab'çd "), "%AB'çD%");
     TfKartAra d;
     d.edCariKod->setText("O'NEIL");
     EXPECT_EQ(d.edSistemNo->XlFilter, "KODU='O''NEIL'");
@@ -824,11 +824,13 @@ TEST_F(EkipKomut, TheCardSearchsKeysOpenTheAccountListOrTheServiceCard)
     const struct {
         Qt::Key tus;
         const char* acilan;
-    } cases[] = {{Qt::Key_F8, "K|KODU LIKE '%AB%'"}, {Qt::Key_F5, "C1|S1|M_SRV_SFISI"}};
+    } cases[] = {{Qt::Key_F8, "K|KODU LIKE :KODU [%AB%]"}, {Qt::Key_F5, "C1|S1|M_SRV_SFISI"}};
     for (const auto& c : cases) {
         QStringList acilan;
-        auto liste = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool,
-                                                  const QString&, const QString&, QWidget*) { acilan << tip + "|" + filtre; });
+        ScopedFormOpener liste(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+            acilan << o.ek.value("kartTipi").toString() + "|" + vx::testing::boundFilter(o);
+            return nullptr;
+        });
         ScopedFormOpener kart(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
             acilan << o.kod + "|" + o.ek.value("SisNo").toString() + "|" + o.ek.value("ModulKodu").toString();
             return nullptr;

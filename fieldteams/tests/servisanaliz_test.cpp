@@ -2,7 +2,6 @@
 // statements on the engine of the run, the forms driven by their buttons and keys, the reports
 // read back from their PDF and the pivot's fields.
 #include "core/cubeseam.h"
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "fieldteams/arztekrarsor.h"
 #include "fieldteams/rarzanalizsor.h"

@@ -2,7 +2,6 @@
 #include "finance/bankaozet.h"
 #include "finance/tests/financefixture.h"
 
-#include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
 #include "framework/guarded.h"

@@ -1,7 +1,6 @@
 #include "finance/bnkh01.h"
 #include "finance/tests/moneydocsfixture.h"
 
-#include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
 #include "testing/formopening.h"
@@ -332,9 +331,10 @@ TEST_F(Bnkh01Test, TheTwoModesListTheirKindsAndOpenFromTheirMenuCodes)
 TEST_F(Bnkh01Test, TheCardsOfTheRowOpenFromThePopUp)
 {
     QStringList calls;
-    auto cari = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                            const QString&, const QString&, QWidget*) {
-        calls << "cari " + tip + " " + filtre + (gizle ? " gizli" : "");
+    ScopedFormOpener cari(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        calls << "cari " + o.ek.value("kartTipi").toString() + " " + vx::testing::boundFilter(o)
+                     + (o.liste == "1" ? " gizli" : "");
+        return nullptr;
     });
     ScopedFormOpener banka("Tfbanka", [&](const FormOptions& o) -> QWidget* {
         calls << "banka " + o.tur + " " + o.filtre + " " + vx::testing::boundValues(o) + " " + o.liste
@@ -348,7 +348,7 @@ TEST_F(Bnkh01Test, TheCardsOfTheRowOpenFromThePopUp)
     EXPECT_EQ(saveNew(*f, {{"BKODU", "B1"}, {"ISLEMTUR", "35"}, {"KODU", "C1"}, {"TUTAR", 5}}), QStringList{});
     f->CariKart1->trigger();
     f->BankaKart1->trigger();
-    EXPECT_EQ(calls, (QStringList{"banka K BKODU=:BKODU BKODU=KK 1 sorgu", "cari K KODU='C1' gizli",
+    EXPECT_EQ(calls, (QStringList{"banka K BKODU=:BKODU BKODU=KK 1 sorgu", "cari K KODU=:KODU [C1] gizli",
                                   "banka B BKODU=:BKODU BKODU=B1 1 sorgu"}));
     EXPECT_EQ(f->CariKart1->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(f->BankaKart1->shortcut(), QKeySequence(Qt::Key_F9));

@@ -5,7 +5,6 @@
 
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/recordcycle.h"
 #include "core/session.h"

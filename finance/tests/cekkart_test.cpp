@@ -10,7 +10,6 @@
 
 #include "core/raporyazdir.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"

@@ -1,7 +1,6 @@
 #include "finance/kredik.h"
 #include "finance/tests/moneydocsfixture.h"
 
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"

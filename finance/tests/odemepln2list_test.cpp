@@ -1,7 +1,7 @@
 #include "finance/odemepln2list.h"
 #include "finance/tests/nakitakisfixture.h"
 
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
@@ -166,9 +166,15 @@ TEST_F(TakipTest, TheRowOpensItsAccountCardAndItsPaymentPlan)
     listed([](Tfodemepln2List& f) { f.edTah2->setDate(QDate()); });
     ASSERT_TRUE(list->sonuc.Locate("ODMREFNO", 104));
     QStringList cards, plans;
-    auto card = carikart2AcSeam().scoped([&](const QString& tip, bool sorgu, int yeni, bool, const QString& filtre, bool gizle,
-                                             const QString&, const QString&, QWidget* sahip) {
-        cards << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(tip).arg(int(sorgu)).arg(yeni).arg(filtre).arg(int(gizle)).arg(int(sahip == list));
+    ScopedFormOpener card(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        cards << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(o.ek.value("kartTipi").toString())
+                     .arg(int(o.sorgu))
+                     .arg(int(o.yeni))
+                     .arg(vx::testing::boundFilter(o))
+                     .arg(int(o.liste == "1"))
+                     .arg(int(o.owner == list));
+        return nullptr;
     });
     ScopedFormOpener plan(QStringLiteral("Tfodemepln2"), [&](const FormOptions& o) -> QWidget* {
         plans << QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -181,7 +187,7 @@ TEST_F(TakipTest, TheRowOpensItsAccountCardAndItsPaymentPlan)
     });
     list->CariKart1->trigger();
     list->ahsilatdemePlan1->trigger();
-    EXPECT_EQ(cards, QStringList{"K|0|0|KODU='C2'|1|1"});
+    EXPECT_EQ(cards, QStringList{"K|0|0|KODU=:KODU [C2]|1|1"});
     EXPECT_EQ(plans, QStringList{"0|0|ODMFISNO|2|C2|25.03.2024"});
 }
 

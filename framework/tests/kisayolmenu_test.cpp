@@ -3,7 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "framework/kisayolmenu.h"
 #include "framework/menu.h"
@@ -240,9 +240,9 @@ TEST_F(ShortcutTest, QuickNewItemsFollowTheInsertRights)
 
     // The next user's items, and a right taken away after the menu was filled.
     QStringList opened;
-    auto card = carikart2AcSeam().scoped([&](const QString& kind, bool, int mode, bool, const QString&, bool,
-                                            const QString&, const QString&, QWidget* owner) {
-        opened << kind + QString::number(mode) + (owner == &w ? " fmenu" : "");
+    ScopedFormOpener card(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        opened << o.ek.value("kartTipi").toString() + QString::number(int(o.yeni)) + (o.owner == &w ? " fmenu" : "");
+        return nullptr;
     });
     auto others = yeniKayitAcSeam().scoped([&](const QString& kind, QWidget*) { opened << kind; });
     session().KullaniciKodu = "6";

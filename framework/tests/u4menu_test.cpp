@@ -395,6 +395,34 @@ TEST_F(U4MenuTest, AStandInOpenerHoldsForItsScopeOnly)
     EXPECT_EQ(declaredForm(QStringLiteral("Tfyeni")), nullptr);
 }
 
+// Code below the registry opens a declared form by its class name with the options as given; a
+// class not declared opens nothing, and a stand-in for that opener outlives a later declaration.
+TEST_F(U4MenuTest, CodeBelowTheRegistryOpensDeclaredFormsByName)
+{
+    QStringList opened;
+    QWidget made;
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfcekirdek")}, [&](const FormOptions& o) -> QWidget* {
+                                 opened << o.kod + u'|' + o.ek.value("tur").toString() + u'|' + QString::number(o.yeni)
+                                               + (o.owner == &made ? "|owner" : "");
+                                 return &made;
+                             }});
+    EXPECT_EQ(formOpenerSeam()(QStringLiteral("Tfcekirdek"),
+                               {.yeni = true, .kod = QStringLiteral("A"), .owner = &made, .ek = {{"tur", "Y"}}}),
+              &made);
+    EXPECT_EQ(formOpenerSeam()(QStringLiteral("Tfyok"), {.kod = QStringLiteral("B")}), nullptr);
+    {
+        auto stub = formOpenerSeam().scoped([&](const QString& formClass, const FormOptions& o) -> QWidget* {
+            opened << "stub " + formClass + u'|' + o.kod;
+            return nullptr;
+        });
+        ScopedFormOpener other(QStringLiteral("Tfbaska"), [](const FormOptions&) -> QWidget* { return nullptr; });
+        EXPECT_EQ(formOpenerSeam()(QStringLiteral("Tfcekirdek"), {.kod = QStringLiteral("C")}), nullptr);
+    }
+    formOpenerSeam()(QStringLiteral("Tfcekirdek"), {.kod = QStringLiteral("D")});
+    EXPECT_EQ(opened, QStringList({"A|Y|1|owner", "stub Tfcekirdek|C", "D||0"}));
+    undeclareForm(QStringLiteral("Tfcekirdek"));
+}
+
 // A routine declared by name runs by that name; a second declaration replaces the first, and a
 // name nobody declared runs nothing.
 TEST_F(U4MenuTest, ARoutineRunsByTheNameItWasDeclaredUnder)

@@ -1,7 +1,6 @@
 #include "ledger/mhmutabakatformu.h"
 #include "ledger/tests/babsfixture.h"
 
-#include "core/openroutines.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"

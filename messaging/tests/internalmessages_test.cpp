@@ -1,5 +1,4 @@
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"

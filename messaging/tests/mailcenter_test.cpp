@@ -1,5 +1,4 @@
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"

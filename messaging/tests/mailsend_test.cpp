@@ -1,6 +1,5 @@
 #include "core/mailsifre.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "framework/dblookupedit.h"
 #include "framework/formregistry.h"
 #include "framework/fu4list.h"

@@ -1,6 +1,5 @@
 #include "core/mailsifre.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "messaging/mailsendyerel.h"
 #include "messaging/registerforms.h"
 #include "messaging/tests/mailfixture.h"

@@ -1,7 +1,6 @@
 #include "messaging/worddokum.h"
 
 #include "core/dataset/dataset.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/tests/businessfixture.h"
 #include "framework/u4coklusecenek.h"

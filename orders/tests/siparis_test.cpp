@@ -1,7 +1,6 @@
 // The order form through its opener and handlers, on the engine of the run.
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4genel.h"

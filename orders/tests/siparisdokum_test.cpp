@@ -3,7 +3,6 @@
 #include "core/belgediyalogseams.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/richtexteditor.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
@@ -446,9 +445,10 @@ TEST_F(SiparisDokum, TheSubTotalChangeRaisesTheDiscountByTheDifference)
 TEST_F(SiparisDokum, TheCardsListsAndDialogsOpenOnTheOrdersAccountLineAndNumber)
 {
     QStringList acilan;
-    auto kart = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                             const QString&, const QString&, QWidget*) {
-        acilan << "KART|" + tip + u'|' + filtre + u'|' + QString::number(gizle);
+    ScopedFormOpener kart(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << "KART|" + o.ek.value("kartTipi").toString() + u'|' + vx::testing::boundFilter(o) + u'|'
+                      + QString::number(o.liste == "1");
+        return nullptr;
     });
     ScopedFormOpener stok("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
         const QString kod = o.kod;
@@ -487,9 +487,10 @@ TEST_F(SiparisDokum, TheCardsListsAndDialogsOpenOnTheOrdersAccountLineAndNumber)
     for (QAction* a : {form->CariKart1, form->NaklFirmaKarti1, form->KullaniciKarti1, form->StokKart1, form->OdemePlani1,
                        form->SipDizayn1, form->ExcelFormDizayni1, form->StokKarsilastirma1, form->BarkodGirisi1})
         a->trigger();
-    EXPECT_EQ(acilan, QStringList({"KART|K|KODU='C1'|1", "KART|K|KODU='N1'|1", "KART|K|KODU='U1'|1", "STOK|S2",
-                                   "PLAN|1|SIPNO|500|1234.5|C1|Satış|F-77|2024-03-01", "DIZAYN|F_SIP1|F|0|||1",
-                                   "DIZAYN|F_SIPXLS|F|1|SE-1|500|1", "KARSI|S|Alınan|500", "BARKOD|1|1|1|99"}));
+    EXPECT_EQ(acilan,
+              QStringList({"KART|K|KODU=:KODU [C1]|1", "KART|K|KODU=:KODU [N1]|1", "KART|K|KODU=:KODU [U1]|1",
+                           "STOK|S2", "PLAN|1|SIPNO|500|1234.5|C1|Satış|F-77|2024-03-01", "DIZAYN|F_SIP1|F|0|||1",
+                           "DIZAYN|F_SIPXLS|F|1|SE-1|500|1", "KARSI|S|Alınan|500", "BARKOD|1|1|1|99"}));
     // The payment plan does nothing on a new order.
     acilan.clear();
     form->btnyeni->click();

@@ -5,7 +5,6 @@
 #include "core/raporyazdir.h"
 #include "core/dataset/dataset.h"
 #include "core/db/transaction.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4fiyat.h"
 #include "core/u4kilit.h"
@@ -487,9 +486,10 @@ TEST_F(SiphTakip, TheOrderAccountAndStockOpenersNeedTheirColumns)
         acilan << QStringLiteral("sipariş %1 %2 %3").arg(o.yeni).arg(o.no).arg(o.tur);
         return nullptr;
     });
-    auto kartlar = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                                const QString&, const QString&, QWidget*) {
-        acilan << "kart " + tip + " " + filtre + (gizle ? " gizli" : "");
+    ScopedFormOpener kartlar(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << "kart " + o.ek.value("kartTipi").toString() + " " + vx::testing::boundFilter(o)
+                      + (o.liste == "1" ? " gizli" : "");
+        return nullptr;
     });
     ScopedFormOpener stoklar("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
         const QString kod = o.kod;
@@ -501,7 +501,7 @@ TEST_F(SiphTakip, TheOrderAccountAndStockOpenersNeedTheirColumns)
     liste->SipariBilgileri1->trigger();
     liste->CariKart2->trigger();
     liste->StokKart1->trigger();
-    EXPECT_EQ(acilan, (QStringList{"sipariş 0 600 Alınan", "kart K KODU='C1' gizli", "stok S2"}));
+    EXPECT_EQ(acilan, (QStringList{"sipariş 0 600 Alınan", "kart K KODU=:KODU [C1] gizli", "stok S2"}));
     // A layout without the columns.
     db().exec("DELETE FROM YRAPHARM WHERE RKODU='L_SIPDET3' AND SAHA IN ('SIPNO','KODU')");
     listeAc();
@@ -615,9 +615,10 @@ TEST_F(SiphTakip, TheCounterOrderListOpensFromALineAndOpensItsOrderAccountAndIte
         acilan << QString::number(o.no) + o.tur;
         return nullptr;
     });
-    auto kartlar = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                                const QString&, const QString&, QWidget*) {
-        acilan << "kart " + tip + " " + filtre + (gizle ? " gizli" : "");
+    ScopedFormOpener kartlar(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << "kart " + o.ek.value("kartTipi").toString() + " " + vx::testing::boundFilter(o)
+                      + (o.liste == "1" ? " gizli" : "");
+        return nullptr;
     });
     ScopedFormOpener stoklar("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
         const QString kod = o.kod;
@@ -627,7 +628,7 @@ TEST_F(SiphTakip, TheCounterOrderListOpensFromALineAndOpensItsOrderAccountAndIte
     k->SipariBilgileri1->trigger();
     k->CariKart2->trigger();
     k->StokKart1->trigger();
-    EXPECT_EQ(acilan, (QStringList{"800Verilen", "kart K KODU='T1' gizli", "stok S2"}));
+    EXPECT_EQ(acilan, (QStringList{"800Verilen", "kart K KODU=:KODU [T1] gizli", "stok S2"}));
     // A line without counter orders opens an empty list.
     ASSERT_TRUE(satiraGit(6001));
     delete k.data();

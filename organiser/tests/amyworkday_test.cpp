@@ -4,7 +4,6 @@
 #include "organiser/registerforms.h"
 #include "organiser/tests/workdaytables.h"
 
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4teklifpaket.h"
@@ -357,8 +356,7 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
     k.form("Tfarz_b", "arz_b");
     k.form("Tfbtakip", "btakip", [](const FormOptions& o) { return o.ek.value("Tur").toString(); });
     k.form("Tfcekmkart", [&](const FormOptions& o) { c << QStringLiteral("cekmkart %1").arg(o.no); });
-    k.tak(carikart2AcSeam(), [&](const QString& t, bool, int, bool, const QString& f, bool, const QString&, const QString&,
-                                 QWidget*) { c << "carikart2 " + t + " " + f; });
+    k.form("Tfcarikart2", "carikart2", [](const FormOptions& o) { return o.ek.value("kartTipi").toString(); });
     k.form("Tfpers", "pers", [](const FormOptions& o) { return o.ek.value("KartTipi").toString(); });
     k.form("Turetimhar", [&](const FormOptions& o) {
         c << QStringLiteral("furetimhar %1 %2 %3").arg(o.tur, o.ekran).arg(o.no);
@@ -388,7 +386,7 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
         {"BakımSöz", {{"REFFTUR", "BTAKIPHNO"}, {"REFFNO", 40}}, "detay %1"},
         {"Çek", {{"EREFNO", 12}}, "cekmkart 12"},
         {"Çek", {}, "detay %1"},
-        {"Doğum Günü", {{"KODU", "C'1"}}, "carikart2 K KODU='C''1'"},
+        {"Doğum Günü", {{"KODU", "C'1"}}, "carikart2 KODU=:KODU [C'1] K"},
         {"Doğum Günü", {}, "detay %1"},
         {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"PKODU", "P9"}}, "pers PKODU=:PKODU [P9] S"},
         {"Doğum Günü", {{"REFFTUR", "PKODUDTARIH"}, {"KODU", "C'1"}}, "detay %1"},
@@ -402,7 +400,7 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
         {"Kalite", {{"REFFNO", 32}}, "detay %1"},
         {"Kalite-Döf", {{"REFFTUR", "DOFREFNO"}, {"REFFNO", 8}}, "dof REFNO=:REFNO [8]"},
         {"Kalite-Döf", {}, "detay %1"},
-        {"Pazarlama", {{"KODU", "C'1"}}, "carikart2 K KODU='C''1'"},
+        {"Pazarlama", {{"KODU", "C'1"}}, "carikart2 KODU=:KODU [C'1] K"},
         {"Pazarlama", {}, "detay %1"},
         {"Takvim", {{"REFFTUR", "GORUSNO"}, {"REFFNO", 9}, {"KODU", "C1"}}, "gorusmeler GORUSNO=:GORUSNO [9] C1"},
         {"Takvim", {}, ""},

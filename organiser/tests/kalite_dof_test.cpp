@@ -3,7 +3,6 @@
 #include "organiser/tests/linkedtasksfixture.h"
 
 #include "core/raporyazdir.h"
-#include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
 #include "reporting/mrs.h"

@@ -5,7 +5,6 @@
 #include "core/raporyazdir.h"
 #include "admin/registerforms.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"

@@ -1,6 +1,5 @@
 // The stock comparison: document lines beside the stock balance and the reservations, the
 // query range, the sort column, the printed report and the Excel file, on the engine of the run.
-#include "core/openroutines.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dblookupedit.h"

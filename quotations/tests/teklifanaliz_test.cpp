@@ -2,7 +2,6 @@
 // type, the activity list's panes, jumps and report in the grid's order, and the three
 // product rankings with their date and group conditions, read back from the printed PDF.
 #include "core/cubeseam.h"
-#include "core/openroutines.h"
 #include "core/u4genel.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"

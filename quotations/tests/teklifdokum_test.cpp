@@ -5,7 +5,6 @@
 
 #include "core/raporyazdir.h"
 #include "core/belgediyalogseams.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
@@ -523,9 +522,12 @@ TEST_F(TeklifDokum, TheShippedDesignFilesReadIntoDesigns)
 TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
 {
     QStringList acilan;
-    auto kart = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                             const QString&, const QString&, QWidget* s) {
-        acilan << QStringLiteral("KART|%1|%2|%3|%4").arg(tip, filtre).arg(gizle).arg(s == form.data());
+    ScopedFormOpener kart(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("KART|%1|%2|%3|%4")
+                      .arg(o.ek.value("kartTipi").toString(), vx::testing::boundFilter(o))
+                      .arg(o.liste == "1")
+                      .arg(o.owner == form.data());
+        return nullptr;
     });
     ScopedFormOpener stok("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
         const QString kod = o.kod;
@@ -581,10 +583,10 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
     insert("GORUSMELER", {{"GORUSNO", 41}, {"TEKLIFNO", 700}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 2)}});
     form->gorusmeler_refresh();
     emit form->grdAktivite->activated();
-    EXPECT_EQ(acilan, QStringList({"KART|M|KODU='C1'|1|1", "STOK|S2", "AKT|1||700||C1",
-                                   "MAIL|C1|Deneme Ltd|c1@ornek.com|Kazan dairesi|K|700",
-                                   "SMS|C1|Deneme Ltd|5321112233|K|700", "FAX|C1|Deneme Ltd|2124445566|K|700",
-                                   "AKT|0|GORUSNO=:GORUSNO [41]|700|1|C1"}));
+    EXPECT_EQ(acilan,
+              QStringList({"KART|M|KODU=:KODU [C1]|1|1", "STOK|S2", "AKT|1||700||C1",
+                           "MAIL|C1|Deneme Ltd|c1@ornek.com|Kazan dairesi|K|700", "SMS|C1|Deneme Ltd|5321112233|K|700",
+                           "FAX|C1|Deneme Ltd|2124445566|K|700", "AKT|0|GORUSNO=:GORUSNO [41]|700|1|C1"}));
 
     QStringList notlar;
     vx::testing::notuYazipKaydet(dialogs, QStringLiteral("Teklif notu"), notlar);

@@ -1,7 +1,6 @@
 // The quotation's conversions into an order, a waybill, an invoice and a service slip, the
 // copy, the split by location, the payment plan and lines added by other forms, on the
 // engine of the run.
-#include "core/openroutines.h"
 #include "core/ui/dialoghost.h"
 #include "quotations/teklifgecis.h"
 #include "quotations/tests/teklifdeneme.h"

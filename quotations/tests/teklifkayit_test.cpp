@@ -1,6 +1,5 @@
 // The quotation's save rules, document number, delete, revisions and approval steps, on the
 // engine of the run.
-#include "core/openroutines.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
 #include "core/u4numara.h"

@@ -1,6 +1,6 @@
 // Typing a quotation's lines: the grid's rules, the lookups, the stock texts, removing all
 // lines, and the merge screen; on the engine of the run.
-#include "core/openroutines.h"
+#include "framework/formregistry.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
@@ -330,9 +330,12 @@ TEST_F(TeklifSatir, ClickedHeaderBoxesApplyTheirRulesAndAnUnknownContactOffersAN
     insert("KART", {{"KODU", "Y1"}, {"FIRMA", "Ali Veli"}, {"USTKODU", "C1"}, {"CKP", "Y"}});
     insert("KART", {{"KODU", "Y9"}, {"FIRMA", "Başka"}, {"USTKODU", "C9"}, {"CKP", "Y"}});
     QStringList acilan;
-    auto kart = carikart2AcSeam().scoped([&](const QString& tip, bool, int yeni, bool, const QString&, bool,
-                                             const QString& kod, const QString& ust, QWidget* sahip) {
-        acilan << QStringLiteral("%1 %2 %3 %4 %5").arg(tip).arg(yeni).arg(kod, ust, sahip == form.data() ? "form" : "other");
+    ScopedFormOpener kart(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(o.ek.value("kartTipi").toString())
+                      .arg(int(o.yeni))
+                      .arg(o.kod, o.ek.value("ustKod").toString(), o.owner == form.data() ? "form" : "other");
+        return nullptr;
     });
     ac();
     duzenle();

@@ -3,7 +3,6 @@
 #include "core/raporyazdir.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4kilit.h"

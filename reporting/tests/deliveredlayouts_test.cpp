@@ -3,7 +3,6 @@
 #include "core/dataset/dataset.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "reporting/layout.h"
 #include "framework/formregistry.h"

@@ -1,7 +1,6 @@
 #include "reporting/exceldokum.h"
 
 #include "core/dataset/dbdataset.h"
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "framework/tests/xlsxread.h"
 #include "framework/u4coklusecenek.h"

@@ -2,7 +2,6 @@
 
 #include "core/dataset/dbdataset.h"
 #include "core/installsettings.h"
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "reporting/ekryaz.h"
 #include "reporting/fbasadrsor.h"

@@ -4,7 +4,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4teklifpaket.h"

@@ -3,7 +3,6 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "testing/formopening.h"
 #include "core/session.h"
@@ -305,9 +304,10 @@ TEST_F(ReportFormTest, GroupFootersShowHoursAndTheRatioPerGroup)
 TEST_F(ReportFormTest, DrillDownOpensTheRecordedForm)
 {
     QStringList opened;
-    auto card = carikart2AcSeam().scoped([&](const QString& kind, bool, int, bool, const QString& filter, bool hidden,
-                                              const QString&, const QString&, QWidget*) {
-        opened << QStringLiteral("carikart2 ") + kind + u' ' + filter + (hidden ? " hidden" : "");
+    ScopedFormOpener card(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("carikart2 ") + o.ek.value("kartTipi").toString() + u' ' + vx::testing::boundFilter(o)
+                      + (o.liste == "1" ? " hidden" : "");
+        return nullptr;
     });
     ScopedFormOpener service(QStringLiteral("Tfcarikartser"), [&](const FormOptions& o) -> QWidget* {
         opened << QStringLiteral("carikartser ") + o.kod + u'/' + o.ek.value("SisNo").toString();
@@ -318,7 +318,7 @@ TEST_F(ReportFormTest, DrillDownOpensTheRecordedForm)
     f->tbListeClick();
     f->qSorgu->setRecNo(2);
     f->GridDblClick();
-    EXPECT_EQ(opened, QStringList{"carikart2 K KODU='K2' hidden"});
+    EXPECT_EQ(opened, QStringList{"carikart2 K KODU=:KODU [K2] hidden"});
 
     opened.clear();
     layout("R_SISLIS_G2", {{"M", "Garanti", ""}, {"", "Kod", "KODU"}});

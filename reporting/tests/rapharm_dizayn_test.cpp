@@ -2,7 +2,6 @@
 #include "reporting/rapharm_maslis.h"
 #include "reporting/rapharm_rap.h"
 
-#include "core/openroutines.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4liste.h"
 #include "framework/baseformdbmd.h"

@@ -47,7 +47,7 @@ TEST_F(AccountCardSystems, SystemsListOpensTheSystemCard)
     insert("KART", {{"KODU", "C1"}, {"CKP", "K"}, {"FIRMA", "Birinci Ltd."}});
     insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S1"}, {"SERINO", "SN-1"}});
     insert("TEKNIKT", {{"KODU", "C1"}, {"SISNO", "S2"}, {"SERINO", "SN-2"}});
-    Tfcarikart2* card = carikart2Ac("K", false, 0, true, "KODU='C1'", true, {}, {}, nullptr);
+    Tfcarikart2* card = carikart2Ac(oneRecord("KODU", "C1", {.ek = {{"kartTipi", "K"}, {"ckpFiltre", true}}}));
     ASSERT_TRUE(card);
     ASSERT_TRUE(card->teknikt->data);
     ASSERT_TRUE(card->teknikt->data->Locate("SISNO", "S2"));

@@ -5,7 +5,6 @@
 #include "accounts/sublist.h"
 #include "core/db/dialect.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "testing/formopening.h"
 #include "core/session.h"

@@ -1,6 +1,5 @@
 #include "service/arz_omurlu_sor.h"
 
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4liste.h"

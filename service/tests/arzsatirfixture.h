@@ -7,7 +7,6 @@
 #include "admin/registerforms.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"

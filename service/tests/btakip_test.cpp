@@ -6,7 +6,6 @@
 #include "core/raporyazdir.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
@@ -713,9 +712,12 @@ TEST_F(BtakipTest, MenuEntriesWithTheirKeysAndCallers)
         EXPECT_EQ(e.a->shortcut(), e.key) << e.caption;
     }
     QStringList calls;
-    auto kart = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                             const QString&, const QString&, QWidget* sahip) {
-        calls << QStringLiteral("kart %1 %2 %3 %4").arg(tip, filtre).arg(gizle).arg(sahip == f);
+    ScopedFormOpener kart(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("kart %1 %2 %3 %4")
+                     .arg(o.ek.value("kartTipi").toString(), vx::testing::boundFilter(o))
+                     .arg(o.liste == "1")
+                     .arg(o.owner == f);
+        return nullptr;
     });
     ScopedFormOpener ekstre(QStringLiteral("Tfsorcekstre"), [&](const FormOptions& o) -> QWidget* {
         calls << "ekstre " + o.kod;
@@ -758,8 +760,9 @@ TEST_F(BtakipTest, MenuEntriesWithTheirKeysAndCallers)
     EXPECT_EQ(f->gorusmeler->text("GORUSNO").toDouble(), 13); // newest first
     f->DBGrid4DblClick();
     const QString n = QString::number(no);
-    EXPECT_EQ(calls, (QStringList{"kart K KODU='C1' 1 1", "ekstre C1", "word 1 1 1 KODU C1 C1 bir@ornek.com", n + " 1",
-                                  "aktivite 1 [] C1 [] " + n + " 1", "aktivite 0 [GORUSNO=:GORUSNO [13]]  [1] 0 1"}));
+    EXPECT_EQ(calls,
+              (QStringList{"kart K KODU=:KODU [C1] 1 1", "ekstre C1", "word 1 1 1 KODU C1 C1 bir@ornek.com", n + " 1",
+                           "aktivite 1 [] C1 [] " + n + " 1", "aktivite 0 [GORUSNO=:GORUSNO [13]]  [1] 0 1"}));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 

@@ -4,7 +4,6 @@
 #include "core/sistembakim.h"
 #include "admin/registerforms.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "core/session.h"
 #include "framework/datagrid.h"
@@ -434,9 +433,15 @@ TEST_F(CarikartserTest, EachOpenerGetsItsArguments)
                      .arg(o.owner != nullptr);
         return nullptr;
     });
-    auto cari = carikart2AcSeam().scoped([&](const QString& tip, bool sorgu, int yeni, bool, const QString& filtre,
-                                             bool liste, const QString&, const QString&, QWidget* sahip) {
-        calls << QStringLiteral("carikart2 %1 %2 %3 %4 %5 %6").arg(tip).arg(sorgu).arg(yeni).arg(filtre).arg(liste).arg(sahip != nullptr);
+    ScopedFormOpener cari(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("carikart2 %1 %2 %3 %4 %5 %6")
+                     .arg(o.ek.value("kartTipi").toString())
+                     .arg(o.sorgu)
+                     .arg(int(o.yeni))
+                     .arg(vx::testing::boundFilter(o))
+                     .arg(o.liste == "1")
+                     .arg(o.owner != nullptr);
+        return nullptr;
     });
     auto word = WordDokumAlSeam().scoped([&](DataSet* master, DataSet* detay, DataSet* cari, const QString& key,
                                              const QString& kod, const QString& belge, const QVariant& no, double,
@@ -460,8 +465,9 @@ TEST_F(CarikartserTest, EachOpenerGetsItsArguments)
     f->btnCariKart->click();
     f->btnCariNotlar->click();
     f->btnWord->click();
-    EXPECT_EQ(calls, (QStringList{"sikayet 1  0 C1 1", "sikayet 0 REFNO=:REFNO [11] 0  1", "carikart2 K 0 0 KODU='C1' 1 1",
-                                  "not Cari Kart|C1|C1|", "word C1 01,02,A1 Birinci Ltd. KODU C1 C1  c1@ornek.com 1"}));
+    EXPECT_EQ(calls, (QStringList{"sikayet 1  0 C1 1", "sikayet 0 REFNO=:REFNO [11] 0  1",
+                                  "carikart2 K 0 0 KODU=:KODU [C1] 1 1", "not Cari Kart|C1|C1|",
+                                  "word C1 01,02,A1 Birinci Ltd. KODU C1 C1  c1@ornek.com 1"}));
 
     // The system list and the due parts open the current system's card, the slips their slip.
     emit f->teknikt->grid->activated();
@@ -563,13 +569,14 @@ TEST_F(CarikartserTest, SeriNoListsEveryCustomerAndSlipOfTheSerial)
     EXPECT_EQ(column(s->arz->data.get(), "AFIS"), (QStringList{"101", "103", "104", "108"}));
 
     QStringList calls;
-    auto cari = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool liste,
-                                             const QString&, const QString&, QWidget*) {
-        calls << tip + ' ' + filtre + ' ' + QString::number(liste);
+    ScopedFormOpener cari(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        calls << o.ek.value("kartTipi").toString() + ' ' + vx::testing::boundFilter(o) + ' '
+                     + QString::number(o.liste == "1");
+        return nullptr;
     });
     moveTo(*s->kart, "KODU", "C2");
     emit s->kart->grid->activated();
-    EXPECT_EQ(calls, QStringList{"K KODU='C2' 1"});
+    EXPECT_EQ(calls, QStringList{"K KODU=:KODU [C2] 1"});
     s->btnSistemKarti->click();
     auto* card = vx::testing::lastWindow<Tfteknikt>();
     ASSERT_TRUE(card);

@@ -5,7 +5,7 @@
 #include "admin/registerforms.h"
 #include "core/sistembakim.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
@@ -579,9 +579,10 @@ TEST_F(TekniktTest, PopupOpensWhatHangsOnTheCard)
         calls << "carikartser " + o.kod + ' ' + o.ek.value("SisNo").toString() + ' ' + o.ek.value("ModulKodu").toString();
         return nullptr;
     });
-    auto c = carikart2AcSeam().scoped([&](const QString& kind, bool, int, bool, const QString& filtre, bool liste,
-                                          const QString&, const QString&, QWidget*) {
-        calls << "carikart2 " + kind + ' ' + filtre + ' ' + QString::number(liste);
+    ScopedFormOpener c(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        calls << "carikart2 " + o.ek.value("kartTipi").toString() + ' ' + vx::testing::boundFilter(o) + ' '
+                     + QString::number(o.liste == "1");
+        return nullptr;
     });
     auto o = arz_omurluAcSeam().scoped(
         [&](const QString& k, const QString& n, const QString& m) { calls << "omurlu " + k + ' ' + n + ' ' + m; });
@@ -607,7 +608,7 @@ TEST_F(TekniktTest, PopupOpensWhatHangsOnTheCard)
     Tfteknikt* g = show("C1", "S1", &owner);
     ASSERT_TRUE(g);
     g->CariKart1->trigger();
-    EXPECT_EQ(calls, QStringList{"carikart2 K KODU='C1' 1"});
+    EXPECT_EQ(calls, QStringList{"carikart2 K KODU=:KODU [C1] 1"});
     // A new card has no accessories and no notes yet (the cards shown hold their lock).
     delete g;
     delete f;

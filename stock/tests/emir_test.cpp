@@ -4,7 +4,6 @@
 #include "stock/tests/uretimfixture.h"
 
 #include "core/db/transaction.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"

@@ -2,7 +2,6 @@
 // recipe for its next work orders, the outputs on the marked lines only.
 #include "stock/tests/uretimplanfixture.h"
 
-#include "core/openroutines.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
 #include "framework/xlsxdump.h"

@@ -2,7 +2,6 @@
 // and delivered, the depot breakdown, one mark at a time, the view, "Aktar" into a work order.
 #include "stock/tests/uretimplanfixture.h"
 
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"

@@ -2,7 +2,6 @@
 
 #include "core/raporyazdir.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
 #include "framework/dblookupedit.h"
 #include "framework/unboundedits.h"
 #include "reporting/tests/pdftext.h"

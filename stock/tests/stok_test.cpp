@@ -1,6 +1,5 @@
 #include "stock/tests/stokfixture.h"
 
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"

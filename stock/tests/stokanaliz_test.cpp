@@ -7,7 +7,6 @@
 
 #include "core/cubeseam.h"
 #include "core/dataset/dbdataset.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "testing/formopening.h"
 #include "framework/datagrid.h"

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/db/turkish.h"
-#include "core/openroutines.h"
 #include "stock/currencyconverter.h"
 #include "stock/tests/stokharfixture.h"
 

@@ -3,7 +3,6 @@
 #include "stock/stokbakiye_fifo.h"
 
 #include "core/dataset/dataset.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "testing/formopening.h"
 #include "framework/datagrid.h"

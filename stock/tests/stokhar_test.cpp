@@ -1,6 +1,6 @@
 #include "stock/stokhar.h"
 
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
@@ -254,9 +254,10 @@ TEST_F(StokharTest, CommandsOpenTheAccountTheStatusAndTheSerials)
     insert("STOKHAR", {{"REFNO", 7}, {"STOKKOD", "S1"}, {"TARIH", day(2024, 3, 1)}, {"GC", "G"}, {"MIKTAR", 1},
                        {"DEPOKOD", "01"}, {"KAYNAK", "S"}, {"FISTURU", "Alış"}, {"KODU", "C'1"}});
     QStringList seen;
-    auto a = carikart2AcSeam().scoped([&](const QString& tip, bool, int, bool, const QString& filtre, bool gizle,
-                                          const QString&, const QString&, QWidget*) {
-        seen << tip + u'|' + filtre + u'|' + (gizle ? "1" : "0");
+    ScopedFormOpener a(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        seen << o.ek.value("kartTipi").toString() + u'|' + vx::testing::boundFilter(o) + u'|'
+                    + (o.liste == "1" ? "1" : "0");
+        return nullptr;
     });
     ScopedFormOpener b("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
         const QString kod = o.kod, gizle = o.ek.value("KartGizle").toString();
@@ -275,7 +276,7 @@ TEST_F(StokharTest, CommandsOpenTheAccountTheStatusAndTheSerials)
     EXPECT_EQ(f->CariKart1->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(f->StokBilgi1->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_EQ(f->SeriNoListesi1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(seen, QStringList({"K|KODU='C''1'|1", "S1|"}));
+    EXPECT_EQ(seen, QStringList({"K|KODU=:KODU [C'1]|1", "S1|"}));
 }
 
 TEST_F(StokharTest, TheReportDrillDownOpensTheOneMovementWithTheListHidden)

@@ -2,7 +2,6 @@
 // from the forms' datasets and read back through LibreOffice; the work order's print layout.
 #include "stock/tests/uretimfixture.h"
 
-#include "core/openroutines.h"
 #include "core/worddocument.h"
 #include "framework/xlsxdump.h"
 #include "messaging/tests/docxfile.h"

@@ -1,7 +1,7 @@
 // The waybill form's commands: where each stands, its rights and kind rule, and what it hands
 // to the outputs, dialogs and lists behind it.
 #include "core/belgediyalogseams.h"
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "framework/dblookupedit.h"
@@ -258,9 +258,15 @@ TEST_F(IrsaliyeKomut, TheExcelFileIsNamedByTheParameter)
 TEST_F(IrsaliyeKomut, TheCardsAndListsOpenOnTheWaybillsAccountLineAndNumber)
 {
     QStringList acilan;
-    auto kart = carikart2AcSeam().scoped([&](const QString& tip, bool sorgu, int yeni, bool ckp, const QString& filtre,
-                                             bool gizle, const QString&, const QString&, QWidget*) {
-        acilan << QStringLiteral("cari %1 %2 %3 %4 [%5] %6").arg(tip).arg(sorgu).arg(yeni).arg(ckp).arg(filtre).arg(gizle);
+    ScopedFormOpener kart(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("cari %1 %2 %3 %4 [%5] %6")
+                      .arg(o.ek.value("kartTipi").toString())
+                      .arg(o.sorgu)
+                      .arg(int(o.yeni))
+                      .arg(o.ek.value("ckpFiltre").toBool())
+                      .arg(vx::testing::boundFilter(o))
+                      .arg(o.liste == "1");
+        return nullptr;
     });
     ScopedFormOpener bilgi("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
         const QString kod = o.kod;
@@ -274,7 +280,7 @@ TEST_F(IrsaliyeKomut, TheCardsAndListsOpenOnTheWaybillsAccountLineAndNumber)
     irs->stokhar.Append();
     irs->StokKart1->trigger();
     irs->stokhar.Cancel();
-    EXPECT_EQ(acilan, QStringList({"cari K 0 0 0 [KODU='C1'] 1", "stok S1"}));
+    EXPECT_EQ(acilan, QStringList({"cari K 0 0 0 [KODU=:KODU [C1]] 1", "stok S1"}));
 
     irs->KonsinyeListe1->trigger();
     TfStokKonsinye* k = acikForm<TfStokKonsinye>();

@@ -1,6 +1,5 @@
 // The waybill list: its accounts, waybills and lines by the filters, the request handed to the
 // report engine and the printed list read back from its PDF.
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"

@@ -2,7 +2,7 @@
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
-#include "core/openroutines.h"
+#include "testing/formopening.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "core/u4genel.h"
@@ -622,16 +622,16 @@ TEST_F(StokBelgesi, TheReloadReadsTheLinesTheirSerialsAndTheItemNamesBound)
 TEST_F(StokBelgesi, TheCommandsOpenTheAccountCardAndTheDesignListOfTheKindsLayout)
 {
     QStringList opened;
-    auto card = carikart2AcSeam().scoped([&](const QString& tip, bool sorgu, int yeni, bool ckp, const QString& filtre,
-                                             bool gizle, const QString&, const QString&, QWidget* sahip) {
+    ScopedFormOpener card(QStringLiteral("Tfcarikart2"), [&](const FormOptions& o) -> QWidget* {
         opened << QStringLiteral("%1 %2 %3 %4 [%5] %6 %7")
-                      .arg(tip)
-                      .arg(int(sorgu))
-                      .arg(yeni)
-                      .arg(int(ckp))
-                      .arg(filtre)
-                      .arg(int(gizle))
-                      .arg(sahip == form.data() ? "form" : "other");
+                      .arg(o.ek.value("kartTipi").toString())
+                      .arg(int(o.sorgu))
+                      .arg(int(o.yeni))
+                      .arg(int(o.ek.value("ckpFiltre").toBool()))
+                      .arg(vx::testing::boundFilter(o))
+                      .arg(int(o.liste == "1"))
+                      .arg(o.owner == form.data() ? "form" : "other");
+        return nullptr;
     });
     auto designs = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
         opened << a.RKodu + u' ' + a.SecDiz + u' ' + a.CariKod + u' '
@@ -654,7 +654,8 @@ TEST_F(StokBelgesi, TheCommandsOpenTheAccountCardAndTheDesignListOfTheKindsLayou
     ASSERT_TRUE(form);
     form->FatDizayn1->trigger();
     EXPECT_EQ(form->FatDizayn1->text(), "Fiş Dizayn");
-    EXPECT_EQ(opened, QStringList({"K 0 0 0 [KODU='C1'] 1 form", "F_FAT1 F C1 datasets", "F_DEPOTRANS F  datasets"}));
+    EXPECT_EQ(opened,
+              QStringList({"K 0 0 0 [KODU=:KODU [C1]] 1 form", "F_FAT1 F C1 datasets", "F_DEPOTRANS F  datasets"}));
 }
 
 TEST_F(StokBelgesi, DeletingTheDocumentReleasesItsLockAndKeepsWaybillLines)

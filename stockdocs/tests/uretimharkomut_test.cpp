@@ -5,7 +5,6 @@
 #include "core/dataset/datalink.h"
 #include "core/db/schema.h"
 #include "core/belgediyalogseams.h"
-#include "core/openroutines.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/session.h"

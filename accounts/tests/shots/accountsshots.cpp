@@ -82,7 +82,7 @@ int shotPage(int argc, char** argv)
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     registerAccountsForms();
 
-    Tfcarikart2* k = carikart2Ac("K", false, 0, true, "KODU='120-001'", true, {}, {}, nullptr);
+    Tfcarikart2* k = carikart2Ac(oneRecord("KODU", "120-001", {.ek = {{"kartTipi", "K"}, {"ckpFiltre", true}}}));
     shoot(k, out + "/accounts-kart-K-bilgi.png");
     k->PageControl2->setCurrentWidget(k->altListe(QStringLiteral("Kişiler")));
     shoot(k, out + "/accounts-kart-K-kisiler.png");
@@ -91,7 +91,7 @@ int shotPage(int argc, char** argv)
     shoot(k, out + "/accounts-kart-K-diger.png");
     k->PageGiris->setCurrentWidget(k->tsRisk);
     shoot(k, out + "/accounts-kart-K-risk.png");
-    Tfcarikart2* y = carikart2Ac("Y", false, 0, true, "KODU='Y-001'", true, {}, {}, nullptr);
+    Tfcarikart2* y = carikart2Ac(oneRecord("KODU", "Y-001", {.ek = {{"kartTipi", "Y"}, {"ckpFiltre", true}}}));
     shoot(y, out + "/accounts-kart-Y-bilgi.png");
     y->PageGiris->setCurrentWidget(y->tsAdres);
     shoot(y, out + "/accounts-kart-Y-adres.png");

@@ -4,7 +4,6 @@
 // quotations_shots analiz <folder>; run under Xvfb.
 #include "core/db/database.h"
 #include "core/db/schema.h"
-#include "core/openroutines.h"
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "framework/unboundedits.h"
