@@ -126,11 +126,15 @@ void order200(benchmark::State& state, const char* engine)
         const QDateTime t(QDate(2024, 3, 15), QTime(0, 0));
         {
         const vx::Turetimhar::TopluSatirKapsami toplu(*form);
+        const vx::FieldMap baslik{{"TARIH", t},     {"SIPTAR", t},  {"FVADE", t.addDays(30)},
+                                  {"ITARIH", t},    {"SEVKTAR", t}, {"EVRAKNO", QStringLiteral("SF-%1").arg(doc)},
+                                  {"KODU", "C1"},   {"ACIKLAMA", "Sipariş"}, {"FKDV", 18}, {"KKDV", 8}};
         for (int i = 0; i < 200; ++i)
-            form->SatirEkleFatura("04", "NSFAT", t, t, t.addDays(30), t, t, QStringLiteral("SF-%1").arg(doc), "C1", "",
-                                  "", "", "Sipariş", "", "", "", 18, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  QStringLiteral("S%1").arg(i), "D1", "", "", "ADET", "TL", "", 1, 1 + i % 5, 10, 1, 18,
-                                  0, 0, 0, "", "H", "", "", 0, 0, "", "", "", "", QString::number(i + 1), "");
+            form->SatirEkleFatura("NSFAT", {baslik,
+                                            {{"STOKKOD", QStringLiteral("S%1").arg(i)}, {"DEPOKOD", "D1"},
+                                             {"BIRIM", "ADET"}, {"DOVKOD", "TL"}, {"BCARPAN", 1}, {"MIKTAR", 1 + i % 5},
+                                             {"FIYAT", 10}, {"DOVKUR", 1}, {"KDV", 18}, {"KDVDAH", "H"},
+                                             {"SIPHNO", QString::number(i + 1)}}});
         }
         vx::BelgeToplamHesapla(form->stkfis, form->stokharu, form->VarsayilanKdv, form->FisTuruKodu);
         form->btnpostClick();
