@@ -1,4 +1,5 @@
 #pragma once
+#include "core/fieldmap.h"
 #include "core/seam.h"
 #include <QDateTime>
 #include <QString>
@@ -34,11 +35,9 @@ struct QuotationForm {
     DataSet* teklif = nullptr;
     DataSet* tekhar = nullptr;
     QWidget* form = nullptr;
-    // Tfteklif::SatirEkleTeklif: kind, document number, date, account, address, item,
-    // description, a text, unit, a text, quantity, price, activity number.
-    std::function<bool(const QString&, const QString&, const QDateTime&, const QString&, const QString&, const QString&,
-                       const QString&, const QString&, const QString&, const QString&, double, double, double)>
-        SatirEkleTeklif{};
+    // Tfteklif::SatirEkleTeklif: the header's FISTURU, EVRAKNO, TARIH, KODU, ADRESKOD,
+    // GORUSNO and the line's STOKKOD, ACIKLAMA, BIRIM, MIKTAR, FIYAT.
+    std::function<bool(const ConvertedLine&)> SatirEkleTeklif{};
     std::function<void()> faturaHesapla{}; // Tfteklif::faturaHesapla
 };
 // The quotation form's open routine: query dialog first, new record, fixed condition,

@@ -41,6 +41,23 @@ struct Urun {
     double adet = 0;
 };
 
+// A product as the line of a quotation or an order.
+FieldMap urunSatiri(const Urun& u)
+{
+    return {{QStringLiteral("STOKKOD"), u.kod}, {QStringLiteral("MIKTAR"), u.adet}};
+}
+
+// A product as a waybill line, on the depot, currency, VAT rate and project given.
+FieldMap irsaliyeSatiri(const Urun& u, const QString& depo, const QString& dovkod, int kdv, double prj)
+{
+    return {{QStringLiteral("STOKKOD"), u.kod},     {QStringLiteral("DEPOKOD"), depo},
+            {QStringLiteral("BIRIM"), QStringLiteral("ADET")}, {QStringLiteral("DOVKOD"), dovkod},
+            {QStringLiteral("BCARPAN"), 1.0},       {QStringLiteral("MIKTAR"), u.adet},
+            {QStringLiteral("DOVKUR"), 1.0},        {QStringLiteral("KDV"), kdv},
+            {QStringLiteral("KDVDAH"), QStringLiteral("H")}, {QStringLiteral("PRJNO"), prj},
+            {QStringLiteral("GARANTI"), QStringLiteral("H")}};
+}
+
 QList<Urun> gecenUrunler(const DataSet& promosyon)
 {
     QList<Urun> out;
@@ -145,8 +162,9 @@ void Tfgorusmeler::Teklif_Ekle()
     std::exception_ptr hata;
     try {
         for (const Urun& u : gecenUrunler(promosyon))
-            t->SatirEkleTeklif(QStringLiteral("Verilen"), QString(), tarih, kodu, QString(), u.kod, QString(), QString(),
-                               QString(), QString(), u.adet, 0, no);
+            t->SatirEkleTeklif({{{QStringLiteral("FISTURU"), QStringLiteral("Verilen")}, {QStringLiteral("TARIH"), tarih},
+                                 {QStringLiteral("KODU"), kodu}, {QStringLiteral("GORUSNO"), no}},
+                                urunSatiri(u)});
     } catch (...) {
         hata = std::current_exception();
     }
@@ -171,8 +189,11 @@ void Tfgorusmeler::Siparis_Ekle()
     std::exception_ptr hata;
     try {
         for (const Urun& u : gecenUrunler(promosyon))
-            s->SatirEkleSiparis(QStringLiteral("Verilen"), QString(), session().OturumTarihi, takip, kodu, QString(),
-                                u.kod, QString(), QString(), kodu, u.adet, 0, no);
+            s->SatirEkleSiparis({{{QStringLiteral("FISTURU"), QStringLiteral("Verilen")},
+                                  {QStringLiteral("TARIH"), session().OturumTarihi},
+                                  {QStringLiteral("TAKIPREFNO"), takip}, {QStringLiteral("KODU"), kodu},
+                                  {QStringLiteral("GORUSNO"), no}},
+                                 urunSatiri(u).set(QStringLiteral("KULLANICI"), kodu)});
     } catch (...) {
         hata = std::current_exception();
     }
@@ -200,20 +221,17 @@ void Tfgorusmeler::irsaliye_ekle(const QString& FisTuru)
     Tfirsaliye* i = irsaliyeAc(FisTuru, true, false, QString(), QString(), this);
     if (!i) return;
     const QDateTime t = session().OturumTarihi;
-    const double no = number("GORUSNO");
     const double prj = number("PRJNO");
     const QString dovkod = session().DovizKodlari[0];
+    FieldMap baslik{{QStringLiteral("GORUSNO"), number("GORUSNO")}, {QStringLiteral("FISTURU"), FisTuru},
+                    {QStringLiteral("KODU"), kodu}, {QStringLiteral("TAKIPREFNO"), takip}};
+    for (const char* a : {"TARIH", "SIPTARIH", "FVADE", "FTARIH", "SEVKTAR"}) baslik.set(QLatin1String(a), t);
     for (const Urun& u : gecenUrunler(promosyon)) {
         // The item's own rate, else the waybill's default.
         const QVariant kdv = db.scalar(QStringLiteral("select KDV from STOK where STOKKOD=:STOKKOD"),
                                        {{QStringLiteral("STOKKOD"), u.kod}});
         const int oran = kdv.isNull() ? i->VarsayilanKdv : kdv.toInt();
-        i->SatirEkleIrsaliye(FisTuru, FisTuru, no, t, t, t, t, t, QString(), kodu, QString(), QString(), takip, QString(),
-                             QString(), QString(), QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, u.kod, depo, QString(),
-                             QString(), QStringLiteral("ADET"), dovkod, QString(), 1, u.adet, 0, 1, oran, 0, 0, 0,
-                             QString(), QStringLiteral("H"), QString(), QString(), 0, prj > 0 ? prj : 0, QString(),
-                             QStringLiteral("H"), QString(), QString(), QString(), QString(), QString(), 0, QString(),
-                             QString());
+        i->SatirEkleIrsaliye({baslik, irsaliyeSatiri(u, depo, dovkod, oran, prj > 0 ? prj : 0)});
     }
     i->faturaHesapla();
     i->btnpostClick();

@@ -784,11 +784,10 @@ void Tfsiparis::DBGrid2EditButtonClick(const QString& alan)
     siph.FieldByName(alan).setValue(secilen);
 }
 
-bool Tfsiparis::SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO, const QDateTime& TARIH,
-                                 const QString& TAKIPREFNO, const QString& KODU, const QString& ADRESKOD,
-                                 const QString& STOKKOD, const QString& RAFKODU, const QString& STBARKOD,
-                                 const QString& KULLANICI, double MIKTAR, double KSIPHNO, double GORUSNO)
+bool Tfsiparis::SatirEkleSiparis(const ConvertedLine& Satir)
 {
+    const FieldMap& b = Satir.header;
+    const FieldMap& l = Satir.line;
     // The header takes the line's account, currency and dates where they differ.
     const auto hizala = [this](const char* alan, const QVariant& v, bool metin) {
         Field& f = sipm.FieldByName(QLatin1String(alan));
@@ -797,22 +796,17 @@ bool Tfsiparis::SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO,
         duzenlemeyeAl(sipm);
         f.setValue(metin ? QVariant(v.toString().trimmed()) : v);
     };
-    hizala("FISTURU", FISTURU, true);
-    hizala("TARIH", TARIH, false);
-    hizala("EVRAKNO", EVRAKNO, true);
-    hizala("TAKIPREFNO", TAKIPREFNO, true);
-    hizala("KODU", KODU, true);
-    hizala("ADRESKOD", ADRESKOD, true);
-    hizala("GORUSNO", GORUSNO, false);
+    hizala("FISTURU", b.text(QStringLiteral("FISTURU")), true);
+    hizala("TARIH", b.date(QStringLiteral("TARIH")), false);
+    for (const char* a : {"EVRAKNO", "TAKIPREFNO", "KODU", "ADRESKOD"}) hizala(a, b.text(QLatin1String(a)), true);
+    hizala("GORUSNO", b.number(QStringLiteral("GORUSNO")), false);
     duzenlemeyeAl(sipm);
     // The new line.
     siph.Append();
-    siph.FieldByName(QStringLiteral("STOKKOD")).setValue(STOKKOD);
-    siph.FieldByName(QStringLiteral("STBARKOD")).setValue(STBARKOD);
-    siph.FieldByName(QStringLiteral("RAFKODU")).setValue(RAFKODU);
-    siph.FieldByName(QStringLiteral("MIKTAR")).setValue(MIKTAR);
-    siph.FieldByName(QStringLiteral("KSIPHNO")).setValue(KSIPHNO);
-    siph.FieldByName(QStringLiteral("KULLANICI")).setValue(KULLANICI);
+    const auto yaz = [this](const char* a, const QVariant& v) { siph.FieldByName(QLatin1String(a)).setValue(v); };
+    for (const char* a : {"STOKKOD", "STBARKOD", "RAFKODU"}) yaz(a, l.text(QLatin1String(a)));
+    for (const char* a : {"MIKTAR", "KSIPHNO"}) yaz(a, l.number(QLatin1String(a)));
+    yaz("KULLANICI", l.text(QStringLiteral("KULLANICI")));
     siph.Post();
     DBGrid2->view()->viewport()->update();
     return true;

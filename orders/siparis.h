@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/fieldmap.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "orders/siparisgecis.h"
@@ -106,10 +107,7 @@ public:
     // Totals of the open order (BelgeToplamHesapla with kind "99").
     void sipHesapla(QObject* Sender = nullptr);
     // Appends one line for another form; the header stays in edit for the caller to save.
-    bool SatirEkleSiparis(const QString& FISTURU, const QString& EVRAKNO, const QDateTime& TARIH,
-                          const QString& TAKIPREFNO, const QString& KODU, const QString& ADRESKOD,
-                          const QString& STOKKOD, const QString& RAFKODU, const QString& STBARKOD,
-                          const QString& KULLANICI, double MIKTAR, double KSIPHNO, double GORUSNO);
+    bool SatirEkleSiparis(const ConvertedLine& Satir);
     // Moves the current line one up (-1) or down (+1).
     void KayitTasi(int Yon);
     // Reloads the lines with the delivered quantities of the stock movements.

@@ -57,35 +57,87 @@ const SiparisGecisTuru* siparisGecisTuru(const QString& SiparisTuru)
     return nullptr;
 }
 
+namespace {
+
+// An order's header as the header of its waybill (target column ← the order's column).
+const FieldRules& irsaliyeBasligi()
+{
+    static const FieldRules t = [] {
+        const auto bugun = [](const FieldReader&) { return QVariant(session().OturumTarihi); };
+        FieldRules r{FieldRule::compute(QStringLiteral("TARIH"), bugun),
+                     FieldRule::from(QStringLiteral("SIPTARIH"), QStringLiteral("TARIH")),
+                     FieldRule::from(QStringLiteral("FVADE")),
+                     FieldRule::compute(QStringLiteral("FTARIH"), bugun),
+                     FieldRule::from(QStringLiteral("SEVKTAR")),
+                     FieldRule::from(QStringLiteral("EVRAKNO"), QStringLiteral("SEVKNO"))};
+        r << sameColumns({"KODU", "ADRESKOD", "SIPVEREN", "TAKIPREFNO", "ACIKLAMA"});
+        r << FieldRule::from(QStringLiteral("PKODU"), QStringLiteral("SIPALAN")) << FieldRule::from(QStringLiteral("ODEMESEKLI"))
+          << FieldRule::from(QStringLiteral("FISACIK"), QStringLiteral("SIPACIK"));
+        r << sameColumns({"FKDV", "KKDV", "FISKONTO", "SISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5",
+                          "TAHKDVPAY", "TAHKDVPAYDA", "TEVKDVPAY", "TEVKDVPAYDA"});
+        r << FieldRule::from(QStringLiteral("SIPNO"), QStringLiteral("EVRAKNO"));
+        return r;
+    }();
+    return t;
+}
+
+// The same as the header of its invoice, whose columns are named apart.
+const FieldRules& faturaBasligi()
+{
+    static const FieldRules t = [] {
+        FieldRules r = irsaliyeBasligi();
+        for (FieldRule& k : r) {
+            if (k.target == QLatin1String("SIPTARIH")) k.target = QStringLiteral("SIPTAR");
+            else if (k.target == QLatin1String("FTARIH")) k.target = QStringLiteral("ITARIH");
+            else if (k.target == QLatin1String("EVRAKNO")) k.source = CopySource::of(QStringLiteral("FATNO"));
+        }
+        return r;
+    }();
+    return t;
+}
+
+// An order line as the line of its invoice; the depot and the quantity are the caller's.
+const FieldRules& faturaSatiri()
+{
+    static const FieldRules t = [] {
+        FieldRules r = sameColumns({"STOKKOD", "RAFKODU", "STBARKOD", "BIRIM", "DOVKOD", "FIYAT", "DOVKUR", "KDV",
+                                    "ISKONTO", "ISKONTO2", "ISKONTO3", "ACIKLAMA", "KDVDAH", "OZELKOD", "KULLANICI",
+                                    "TALEPNO", "PRJNO", "SERINO", "GARANTI", "STOKACIK"});
+        r << FieldRule::constant(QStringLiteral("BCARPAN"), 1.0)
+          << FieldRule::compute(QStringLiteral("SIPHNO"),
+                                [](const FieldReader& s) { return QVariant(sayiMetni(s(QStringLiteral("SIPHNO")).toDouble())); });
+        return r;
+    }();
+    return t;
+}
+
+// The same as the line of its waybill, which carries the battery columns too.
+const FieldRules& irsaliyeSatiri()
+{
+    static const FieldRules t = faturaSatiri() + sameColumns({"MODEL", "URUN", "BATARYA", "AKUGUC", "AKUADET"});
+    return t;
+}
+
+ConvertedLine siparisSatiri(const FieldRules& Kurallar, const GecisBasligi& B, const SiparisSatiri& S,
+                            const QString& Depo, double Miktar)
+{
+    return {B, mapFields(Kurallar, S, {{QStringLiteral("DEPOKOD"), Depo}, {QStringLiteral("MIKTAR"), Miktar}})};
+}
+
+} // namespace
+
 void irsaliyeyeSatirEkle(Tfirsaliye& Irs, const QString& IrsTuru, const GecisBasligi& B, const SiparisSatiri& S,
                          const QString& Depo, double Miktar)
 {
-    const auto m = [&S](const char* a) { return S(a).toString(); };
-    const auto n = [&S](const char* a) { return S(a).toDouble(); };
-    Irs.SatirEkleIrsaliye(QStringLiteral("99"), IrsTuru, 0, B.Tarih, B.SipTarih, B.FVade, B.FTarih, B.SevkTar, B.EvrakNo,
-                          B.Kodu, B.AdresKod, B.SipVeren, B.TakipRefNo, B.Aciklama, B.PKodu, B.OdemeSekli, B.FisAcik,
-                          B.FKdv, B.KKdv, B.FIskonto, B.SIskonto, B.FIskonto2, B.FIskonto3, B.FIskonto4, B.FIskonto5,
-                          B.TahKdvPay, B.TahKdvPayda, B.TevKdvPay, B.TevKdvPayda, m("STOKKOD"), Depo, m("RAFKODU"),
-                          m("STBARKOD"), m("BIRIM"), m("DOVKOD"), B.FisAcik, 1, Miktar, n("FIYAT"), n("DOVKUR"),
-                          S("KDV").toInt(), n("ISKONTO"), n("ISKONTO2"), n("ISKONTO3"), m("ACIKLAMA"), m("KDVDAH"),
-                          m("OZELKOD"), m("KULLANICI"), n("TALEPNO"), n("PRJNO"), m("SERINO"), m("GARANTI"),
-                          m("STOKACIK"), m("MODEL"), m("URUN"), m("BATARYA"), m("AKUGUC"), n("AKUADET"), B.SipNo,
-                          sayiMetni(n("SIPHNO")));
+    ConvertedLine v = siparisSatiri(irsaliyeSatiri(), B, S, Depo, Miktar);
+    v.header.set(QStringLiteral("FISTURU"), IrsTuru);
+    Irs.SatirEkleIrsaliye(v);
 }
 
 void faturayaSatirEkle(Turetimhar& Fat, const SiparisGecisTuru& T, const GecisBasligi& B, const SiparisSatiri& S,
                        const QString& Depo, double Miktar)
 {
-    const auto m = [&S](const char* a) { return S(a).toString(); };
-    const auto n = [&S](const char* a) { return S(a).toDouble(); };
-    Fat.SatirEkleFatura(T.faturaKodu, T.anahtar, B.Tarih, B.SipTarih, B.FVade, B.FTarih, B.SevkTar, B.EvrakNo, B.Kodu,
-                        B.AdresKod, B.SipVeren, B.TakipRefNo, B.Aciklama, B.PKodu, B.OdemeSekli, B.FisAcik, B.FKdv,
-                        B.KKdv, B.FIskonto, B.SIskonto, B.FIskonto2, B.FIskonto3, B.FIskonto4, B.FIskonto5, B.TahKdvPay,
-                        B.TahKdvPayda, B.TevKdvPay, B.TevKdvPayda, m("STOKKOD"), Depo, m("RAFKODU"), m("STBARKOD"),
-                        m("BIRIM"), m("DOVKOD"), B.FisAcik, 1, Miktar, n("FIYAT"), n("DOVKUR"), S("KDV").toInt(),
-                        n("ISKONTO"), n("ISKONTO2"), n("ISKONTO3"), m("ACIKLAMA"), m("KDVDAH"), m("OZELKOD"),
-                        m("KULLANICI"), n("TALEPNO"), n("PRJNO"), m("SERINO"), m("GARANTI"), m("STOKACIK"), B.SipNo,
-                        sayiMetni(n("SIPHNO")), QString());
+    Fat.SatirEkleFatura(T.anahtar, siparisSatiri(faturaSatiri(), B, S, Depo, Miktar));
 }
 
 double siparisServisFisi(double SipNo)
@@ -146,38 +198,15 @@ bool Tfsiparis::gecisOnKontrol()
 
 GecisBasligi Tfsiparis::gecisBasligi(bool Fatura) const
 {
-    const auto d = [this](const char* a) { return sipm.FieldByName(QLatin1String(a)).asDateTime(); };
-    const auto n = [this](const char* a) { return sipm.FieldByName(QLatin1String(a)).asFloat(); };
-    const auto i = [this](const char* a) { return int(sipm.FieldByName(QLatin1String(a)).asInteger()); };
-    GecisBasligi b;
-    b.Tarih = session().OturumTarihi;
-    b.SipTarih = d("TARIH");
-    b.FVade = d("FVADE");
-    b.FTarih = session().OturumTarihi;
-    b.SevkTar = d("SEVKTAR");
-    b.EvrakNo = bas(Fatura ? "FATNO" : "SEVKNO");
-    b.Kodu = bas("KODU");
-    b.AdresKod = bas("ADRESKOD");
-    b.SipVeren = bas("SIPVEREN");
-    b.TakipRefNo = bas("TAKIPREFNO");
-    b.Aciklama = bas("ACIKLAMA");
-    b.PKodu = bas("SIPALAN");
-    b.OdemeSekli = bas("ODEMESEKLI");
-    b.FisAcik = bas("SIPACIK");
-    b.FKdv = n("FKDV");
-    b.KKdv = n("KKDV");
-    b.FIskonto = n("FISKONTO");
-    b.SIskonto = n("SISKONTO");
-    b.FIskonto2 = n("FISKONTO2");
-    b.FIskonto3 = n("FISKONTO3");
-    b.FIskonto4 = n("FISKONTO4");
-    b.FIskonto5 = n("FISKONTO5");
-    b.TahKdvPay = i("TAHKDVPAY");
-    b.TahKdvPayda = i("TAHKDVPAYDA");
-    b.TevKdvPay = i("TEVKDVPAY");
-    b.TevKdvPayda = i("TEVKDVPAYDA");
-    b.SipNo = bas("EVRAKNO");
-    return b;
+    // The header's columns as its own fields read them.
+    const FieldReader oku = [this](const QString& a) -> QVariant {
+        const Field& f = sipm.FieldByName(a);
+        if (f.DataType == u'D') return f.asDateTime();
+        if (f.DataType == u'F') return f.asFloat();
+        if (f.DataType == u'I') return f.asInteger();
+        return f.asString();
+    };
+    return mapFields(Fatura ? faturaBasligi() : irsaliyeBasligi(), oku);
 }
 
 void Tfsiparis::gecisSonrasi(bool Kaydedildi)
@@ -228,7 +257,7 @@ bool Tfsiparis::teslimGecisi(bool Fatura)
             dovizler << siph.rowValue(r, dovAlani).toString();
         }
     }
-    const SiparisSatiri satir = [this](const char* a) { return siph.FieldByName(QLatin1String(a)).value(); };
+    const SiparisSatiri satir = [this](const QString& a) { return siph.FieldByName(a).value(); };
     TfBaseFormDBM* hedef = nullptr;
     std::function<void(double)> ekle;
     std::function<void()> toplamlar;

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/fieldmap.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -18,15 +20,11 @@ struct SiparisGecisTuru {
 // nullptr for a kind that is none of the four.
 const SiparisGecisTuru* siparisGecisTuru(const QString& SiparisTuru);
 
-// The header values a converted order line brings to its waybill or invoice.
-struct GecisBasligi {
-    QDateTime Tarih, SipTarih, FVade, FTarih, SevkTar;
-    QString EvrakNo, Kodu, AdresKod, SipVeren, TakipRefNo, Aciklama, PKodu, OdemeSekli, FisAcik, SipNo;
-    double FKdv = 0, KKdv = 0, FIskonto = 0, SIskonto = 0, FIskonto2 = 0, FIskonto3 = 0, FIskonto4 = 0, FIskonto5 = 0;
-    int TahKdvPay = 0, TahKdvPayda = 0, TevKdvPay = 0, TevKdvPayda = 0;
-};
+// The header values a converted order line brings to its waybill or invoice, by the
+// target's column names.
+using GecisBasligi = FieldMap;
 // A column of the order line (SIPH) being converted.
-using SiparisSatiri = std::function<QVariant(const char* alan)>;
+using SiparisSatiri = FieldReader;
 
 // One order line onto the waybill or the invoice, Miktar of it from depot Depo.
 void irsaliyeyeSatirEkle(Tfirsaliye& Irs, const QString& IrsTuru, const GecisBasligi& B, const SiparisSatiri& S,

@@ -184,7 +184,7 @@ struct SiparisSatiriOku {
         if (var)
             for (int i = 0; i < q.columnCount(); ++i) degerler.insert(q.columnName(i).toUpper(), q.value(i));
     }
-    QVariant operator()(const char* alan) const { return degerler.value(QLatin1String(alan)); }
+    QVariant operator()(const QString& alan) const { return degerler.value(alan); }
     QHash<QString, QVariant> degerler;
     bool var = false;
 };
@@ -211,10 +211,13 @@ void Tfsiphtakip2::Siparis_Ekle(const QString& Tur)
         {
             const SiparisSatiriOku satir(siphno);
             if (!satir.var) continue;
-            stokkod = satir("STOKKOD").toString();
+            stokkod = satir(QStringLiteral("STOKKOD")).toString();
         }
-        sip->SatirEkleSiparis(Tur, QString(), tarih, takip, kodu, QString(), stokkod, QString(), QString(),
-                              satirlar.rowValue(r, musteri).toString(), miktar, siphno, 0);
+        sip->SatirEkleSiparis({{{QStringLiteral("FISTURU"), Tur}, {QStringLiteral("TARIH"), tarih},
+                                {QStringLiteral("TAKIPREFNO"), takip}, {QStringLiteral("KODU"), kodu}},
+                               {{QStringLiteral("STOKKOD"), stokkod},
+                                {QStringLiteral("KULLANICI"), satirlar.rowValue(r, musteri).toString()},
+                                {QStringLiteral("MIKTAR"), miktar}, {QStringLiteral("KSIPHNO"), siphno}}});
     }
     sip->sipHesapla();
 }
@@ -227,10 +230,8 @@ void Tfsiphtakip2::Irsaliye_Ekle(const QString& Tur)
     if (!irs) return;
     const QString depo = u4ParamOku(QStringLiteral("STK_DEPO"));
     // The dispatch note's header.
-    GecisBasligi b;
-    b.Tarih = QDateTime(edtTarih->date(), QTime(0, 0));
-    b.SipTarih = b.FVade = b.FTarih = b.SevkTar = session().OturumTarihi;
-    b.Kodu = kodu;
+    GecisBasligi b{{QStringLiteral("TARIH"), QDateTime(edtTarih->date(), QTime(0, 0))}, {QStringLiteral("KODU"), kodu}};
+    for (const char* a : {"SIPTARIH", "FVADE", "FTARIH", "SEVKTAR"}) b.set(QLatin1String(a), session().OturumTarihi);
     const Field& m2 = satirlar.FieldByName(QStringLiteral("MIKTAR2"));
     const Field& no = satirlar.FieldByName(QStringLiteral("SIPHNO"));
     {

@@ -117,8 +117,10 @@ void Tftalepyonetim::TeklifOlustur1Click()
     doldur(qobject_cast<TfBaseFormDBM*>(t.form), [&] {
         // Every request with its full quantity: a quotation asks the price of it all.
         for (const TalepSatiri& s : satirlar)
-            t.SatirEkleTeklif(QStringLiteral("Alınan"), QString(), tarih, s.kodu, QString(), s.stokkod, s.aciklama,
-                              QString(), QString(), QString(), s.miktar, 0, 0);
+            t.SatirEkleTeklif({{{QStringLiteral("FISTURU"), QStringLiteral("Alınan")}, {QStringLiteral("TARIH"), tarih},
+                               {QStringLiteral("KODU"), s.kodu}},
+                              {{QStringLiteral("STOKKOD"), s.stokkod}, {QStringLiteral("ACIKLAMA"), s.aciklama},
+                               {QStringLiteral("MIKTAR"), s.miktar}}});
         if (t.faturaHesapla) t.faturaHesapla();
     });
 }

@@ -1336,13 +1336,7 @@ void declareTeklif()
         if (!f) return QuotationForm{};
         QPointer<Tfteklif> t(f);
         QuotationForm q{&f->teklif, &f->tekhar, f, {}, {}};
-        q.SatirEkleTeklif = [t](const QString& FisTuru, const QString& EvrakNo, const QDateTime& Tarih, const QString& Kodu,
-                                const QString& AdresKod, const QString& StokKod, const QString& Aciklama,
-                                const QString& Diger1, const QString& Birim, const QString& Diger2, double Miktar,
-                                double Fiyat, double GorusNo) {
-            return t && t->SatirEkleTeklif(FisTuru, EvrakNo, Tarih, Kodu, AdresKod, StokKod, Aciklama, Diger1, Birim,
-                                           Diger2, Miktar, Fiyat, GorusNo);
-        };
+        q.SatirEkleTeklif = [t](const ConvertedLine& Satir) { return t && t->SatirEkleTeklif(Satir); };
         q.faturaHesapla = [t] {
             if (t) t->faturaHesapla();
         };

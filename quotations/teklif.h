@@ -98,9 +98,7 @@ public:
     // One line for another form (an activity ...): the header takes the values given where
     // they differ, the line is appended, posted and its amount computed; the given price
     // wins. The caller runs faturaHesapla after its last line. Always yes.
-    bool SatirEkleTeklif(const QString& FisTuru, const QString& EvrakNo, const QDateTime& Tarih, const QString& Kodu,
-                         const QString& AdresKod, const QString& StokKod, const QString& Aciklama, const QString& Diger1,
-                         const QString& Birim, const QString& Diger2, double Miktar, double Fiyat, double GorusNo);
+    bool SatirEkleTeklif(const ConvertedLine& Satir);
     void SatirHesapla();
     void TeklifToplamHesapla();
     void SatirNetHesapla();

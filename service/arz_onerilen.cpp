@@ -362,6 +362,8 @@ void TfArz_OnerilenLst::TeklifOlusturClick()
         Database& db = dbDeri().connection();
         Query oneri(db, QStringLiteral("select * from STOKHAR_ARZO where REFNO=:REFNO"));
         const DataSet& d = *qry;
+        const FieldMap baslik{{QStringLiteral("FISTURU"), QStringLiteral("Verilen")}, {QStringLiteral("TARIH"), tarih},
+                              {QStringLiteral("KODU"), Kodu}};
         const Field &sec = d.FieldByName(kSEC), &miktar = d.FieldByName(QStringLiteral("MIKTAR")),
                     &refno = d.FieldByName(kREFNO), &ad = d.FieldByName(QStringLiteral("XSTOKADI"));
         for (int r = 0; r < d.RecordCount(); ++r) {
@@ -369,11 +371,11 @@ void TfArz_OnerilenLst::TeklifOlusturClick()
             oneri.bind(kREFNO, d.rowValue(r, refno));
             oneri.exec();
             if (!oneri.next()) continue;
-            if (!teklif.SatirEkleTeklif(QStringLiteral("Verilen"), QString(), tarih, Kodu, QString(),
-                                        oneri.text(QStringLiteral("STOKKOD")), d.rowValue(r, ad).toString(), QString(),
-                                        QString(), QString(), oneri.value(QStringLiteral("MIKTAR")).toDouble(),
-                                        oneri.value(QStringLiteral("FIYAT")).toDouble(), 0))
-                break;
+            const FieldMap satir{{QStringLiteral("STOKKOD"), oneri.text(QStringLiteral("STOKKOD"))},
+                                 {QStringLiteral("ACIKLAMA"), d.rowValue(r, ad).toString()},
+                                 {QStringLiteral("MIKTAR"), oneri.value(QStringLiteral("MIKTAR")).toDouble()},
+                                 {QStringLiteral("FIYAT"), oneri.value(QStringLiteral("FIYAT")).toDouble()}};
+            if (!teklif.SatirEkleTeklif({baslik, satir})) break;
         }
         if (teklif.faturaHesapla) teklif.faturaHesapla();
     } catch (const SilentAbort&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/fieldmap.h"
 #include "core/params.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
@@ -123,25 +124,10 @@ public:
     QString excelDosyaAdi() const;
     QString excelMailAdresi() const;
 
-    // One line of another document onto the waybill: the header aligned with the values
-    // passed, then the line appended, written through its rules and posted. The header
-    // stays in edit for the caller's save.
-    bool SatirEkleIrsaliye(const QString& FisTuruKod, const QString& FisTuru, double GorusNo, const QDateTime& Tarih,
-                           const QDateTime& SipTarih, const QDateTime& FVade, const QDateTime& FTarih,
-                           const QDateTime& SevkTar, const QString& EvrakNo, const QString& Kodu,
-                           const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo,
-                           const QString& Aciklama, const QString& PKodu, const QString& OdemeSekli,
-                           const QString& FisAcik, double FKdv, double KKdv, double FIskonto, double SIskonto,
-                           double FIskonto2, double FIskonto3, double FIskonto4, double FIskonto5, int TahKdvPay,
-                           int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod,
-                           const QString& DepoKod, const QString& RafKodu, const QString& StBarkod,
-                           const QString& Birim, const QString& DovKod, const QString& FisAcik2, double BCarpan,
-                           double Miktar, double Fiyat, double DovKur, int Kdv, double Iskonto, double Iskonto2,
-                           double Iskonto3, const QString& SAciklama, const QString& KdvDah, const QString& OzelKod,
-                           const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo,
-                           const QString& Garanti, const QString& StokAcik, const QString& Model,
-                           const QString& Urun, const QString& Batarya, const QString& AkuGuc, double AkuAdet,
-                           const QString& SipNo, const QString& SipHNo);
+    // One line of another document onto the waybill: the header aligned with the line's
+    // header values, then the line appended, written through its rules and posted. The
+    // header stays in edit for the caller's save.
+    bool SatirEkleIrsaliye(const ConvertedLine& Satir);
 
     // A run of lines added at once (an order turned into a waybill): parameters are read once
     // and the lines' item names once, at the run's end; given the run's item and currency

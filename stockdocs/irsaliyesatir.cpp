@@ -39,83 +39,42 @@ void Tfirsaliye::baslikYaz(const char* alan, const QVariant& v, bool metin)
     f.setValue(v);
 }
 
-bool Tfirsaliye::SatirEkleIrsaliye(
-    const QString&, const QString& FisTuru, double GorusNo, const QDateTime& Tarih, const QDateTime& SipTarih,
-    const QDateTime& FVade, const QDateTime& FTarih, const QDateTime& SevkTar, const QString& EvrakNo, const QString& Kodu,
-    const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo, const QString& Aciklama,
-    const QString& PKodu, const QString& OdemeSekli, const QString& FisAcik, double FKdv, double KKdv, double FIskonto,
-    double SIskonto, double FIskonto2, double FIskonto3, double FIskonto4, double FIskonto5, int TahKdvPay,
-    int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod, const QString& DepoKod,
-    const QString& RafKodu, const QString& StBarkod, const QString& Birim, const QString& DovKod,
-    const QString& FisAcik2, double BCarpan, double Miktar, double Fiyat, double DovKur, int Kdv, double Iskonto,
-    double Iskonto2, double Iskonto3, const QString& SAciklama, const QString& KdvDah, const QString& OzelKod,
-    const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo, const QString& Garanti,
-    const QString& StokAcik, const QString& Model, const QString& Urun, const QString& Batarya, const QString& AkuGuc,
-    double AkuAdet, const QString& SipNo, const QString& SipHNo)
+bool Tfirsaliye::SatirEkleIrsaliye(const ConvertedLine& Satir)
 {
-    // The header, column by column; each write runs the header's field rules.
-    baslikYaz("GORUSNO", GorusNo, false);
-    baslikYaz("FISTURU", FisTuru, true);
-    baslikYaz("TARIH", Tarih, false);
-    baslikYaz("SIPTARIH", SipTarih, false);
-    baslikYaz("FVADE", FVade, false);
-    baslikYaz("FTARIH", FTarih, false);
-    baslikYaz("SEVKTAR", SevkTar, false);
-    baslikYaz("EVRAKNO", EvrakNo, true);
-    baslikYaz("SIPNO", SipNo, true);
-    baslikYaz("KODU", Kodu, true);
-    baslikYaz("ADRESKOD", AdresKod, true);
-    baslikYaz("SIPVEREN", SipVeren, true);
-    baslikYaz("TAKIPREFNO", TakipRefNo, true);
-    baslikYaz("ACIKLAMA", Aciklama, true);
-    baslikYaz("PKODU", PKodu, true);
-    baslikYaz("ODEMESEKLI", OdemeSekli, true);
-    baslikYaz("FISACIK", FisAcik, true);
-    const std::pair<const char*, double> sayilar[] = {
-        {"FKDV", FKdv},           {"KKDV", KKdv},           {"FISKONTO", FIskonto},   {"SISKONTO", SIskonto},
-        {"FISKONTO2", FIskonto2}, {"FISKONTO3", FIskonto3}, {"FISKONTO4", FIskonto4}, {"FISKONTO5", FIskonto5},
-        {"TAHKDVPAY", TahKdvPay}, {"TAHKDVPAYDA", TahKdvPayda}, {"TEVKDVPAY", TevKdvPay}, {"TEVKDVPAYDA", TevKdvPayda}};
-    for (const auto& [alan, deger] : sayilar) baslikYaz(alan, deger, false);
-    if (bos(bm("DEPOKOD")) && !bos(DepoKod)) baslikYaz("DEPOKOD", DepoKod, true);
-    if (bos(bm("FISACIK")) && !bos(FisAcik2)) baslikYaz("FISACIK", FisAcik2, true);
+    const FieldMap& b = Satir.header;
+    const FieldMap& l = Satir.line;
+    // The header, column by column in this order; each write runs the header's field rules.
+    static const std::pair<const char*, QChar> baslik[] = {
+        {"GORUSNO", u'F'},    {"FISTURU", u'V'},    {"TARIH", u'D'},     {"SIPTARIH", u'D'},   {"FVADE", u'D'},
+        {"FTARIH", u'D'},     {"SEVKTAR", u'D'},    {"EVRAKNO", u'V'},   {"SIPNO", u'V'},      {"KODU", u'V'},
+        {"ADRESKOD", u'V'},   {"SIPVEREN", u'V'},   {"TAKIPREFNO", u'V'}, {"ACIKLAMA", u'V'},  {"PKODU", u'V'},
+        {"ODEMESEKLI", u'V'}, {"FISACIK", u'V'},    {"FKDV", u'F'},      {"KKDV", u'F'},       {"FISKONTO", u'F'},
+        {"SISKONTO", u'F'},   {"FISKONTO2", u'F'},  {"FISKONTO3", u'F'}, {"FISKONTO4", u'F'},  {"FISKONTO5", u'F'},
+        {"TAHKDVPAY", u'I'},  {"TAHKDVPAYDA", u'I'}, {"TEVKDVPAY", u'I'}, {"TEVKDVPAYDA", u'I'}};
+    for (const auto& [alan, tur] : baslik) baslikYaz(alan, b.typed(QLatin1String(alan), tur), tur == u'V');
+    const QString depo = l.text(QStringLiteral("DEPOKOD"));
+    if (bos(bm("DEPOKOD")) && !bos(depo)) baslikYaz("DEPOKOD", depo, true);
 
     // The line: appended with its defaults, written through its rules in this order, posted.
     stokhar.Append();
-    // The price, currency, unit, description and VAT come from the arguments below.
+    // The price, currency, unit, description and VAT come from the line's values.
     const bool eskiFiyat = kurallar.FiyatYazilacak;
     kurallar.FiyatYazilacak = true;
     const auto geri = qScopeGuard([&] { kurallar.FiyatYazilacak = eskiFiyat; });
     const auto yaz = [this](const char* alan, const QVariant& v) { stokhar.FieldByName(QLatin1String(alan)).setValue(v); };
-    yaz("STOKKOD", StokKod);
-    yaz("STBARKOD", StBarkod);
-    yaz("RAFKODU", RafKodu);
-    yaz("DEPOKOD", DepoKod);
-    yaz("BIRIM", Birim);
-    yaz("DOVKOD", DovKod);
-    yaz("BCARPAN", BCarpan);
-    yaz("MIKTAR", Miktar);
-    yaz("FIYAT", Fiyat);
-    yaz("DOVKUR", DovKur);
-    yaz("KDV", Kdv);
-    yaz("ISKONTO", Iskonto);
-    yaz("ISKONTO2", Iskonto2);
-    yaz("ISKONTO3", Iskonto3);
-    yaz("ACIKLAMA", SAciklama);
-    yaz("KDVDAH", KdvDah);
-    yaz("OZELKOD", OzelKod);
-    yaz("KULLANICI", Kullanici);
-    yaz("TALEPNO", TalepNo);
-    if (PrjNo > 0) yaz("PRJNO", PrjNo);
-    yaz("SERINO", SeriNo);
-    yaz("GARANTI", Garanti);
-    yaz("STOKACIK", StokAcik);
-    yaz("MODEL", Model);
-    yaz("URUN", Urun);
-    yaz("BATARYA", Batarya);
-    yaz("AKUGUC", AkuGuc);
-    yaz("AKUADET", AkuAdet);
+    const auto m = [&l](const char* a) { return l.text(QLatin1String(a)); };
+    const auto n = [&l](const char* a) { return l.number(QLatin1String(a)); };
+    for (const char* a : {"STOKKOD", "STBARKOD", "RAFKODU", "DEPOKOD", "BIRIM", "DOVKOD"}) yaz(a, m(a));
+    for (const char* a : {"BCARPAN", "MIKTAR", "FIYAT", "DOVKUR"}) yaz(a, n(a));
+    yaz("KDV", l.integer(QStringLiteral("KDV")));
+    for (const char* a : {"ISKONTO", "ISKONTO2", "ISKONTO3"}) yaz(a, n(a));
+    for (const char* a : {"ACIKLAMA", "KDVDAH", "OZELKOD", "KULLANICI"}) yaz(a, m(a));
+    yaz("TALEPNO", n("TALEPNO"));
+    if (n("PRJNO") > 0) yaz("PRJNO", n("PRJNO"));
+    for (const char* a : {"SERINO", "GARANTI", "STOKACIK", "MODEL", "URUN", "BATARYA", "AKUGUC"}) yaz(a, m(a));
+    yaz("AKUADET", n("AKUADET"));
     bool sayi = false;
-    const double siphno = SipHNo.trimmed().toDouble(&sayi);
+    const double siphno = m("SIPHNO").trimmed().toDouble(&sayi);
     yaz("SIPHNO", sayi ? QVariant(siphno) : QVariant());
     kurallar.FiyatYazilacak = eskiFiyat;
     stokhar.Post();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/fieldmap.h"
 #include "core/params.h"
 #include "core/u4carihareket.h"
 #include "framework/formregistry.h"
@@ -146,24 +147,10 @@ public:
         explicit TopluSatirKapsami(Turetimhar& form);
     };
 
-    // One order line onto the document: the header aligned with the values passed, then the
-    // line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT", "KCFAT";
-    // another is refused. The header stays in edit for the caller's save.
-    bool SatirEkleFatura(const QString& FisTuruKod, const QString& Anahtar, const QDateTime& Tarih,
-                         const QDateTime& SipTar, const QDateTime& FVade, const QDateTime& ITarih,
-                         const QDateTime& SevkTar, const QString& EvrakNo, const QString& Kodu,
-                         const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo,
-                         const QString& Aciklama, const QString& PKodu, const QString& OdemeSekli,
-                         const QString& FisAcik, double FKdv, double KKdv, double FIskonto, double SIskonto,
-                         double FIskonto2, double FIskonto3, double FIskonto4, double FIskonto5, int TahKdvPay,
-                         int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod,
-                         const QString& DepoKod, const QString& RafKodu, const QString& StBarkod,
-                         const QString& Birim, const QString& DovKod, const QString& FisAcik2, double BCarpan,
-                         double Miktar, double Fiyat, double DovKur, int Kdv, double Iskonto, double Iskonto2,
-                         double Iskonto3, const QString& SAciklama, const QString& KdvDah, const QString& OzelKod,
-                         const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo,
-                         const QString& Garanti, const QString& StokAcik, const QString& SipNo,
-                         const QString& SipHNo, const QString& Bos);
+    // One order line onto the document: the header aligned with the line's header values,
+    // then the line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT",
+    // "KCFAT"; another is refused. The header stays in edit for the caller's save.
+    bool SatirEkleFatura(const QString& Anahtar, const ConvertedLine& Satir);
     // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
     // closed by "Kapat" or by scrolling the grid, each posting the line.
     bool StokAcikGoster = false;

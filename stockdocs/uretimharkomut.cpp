@@ -326,29 +326,17 @@ void Turetimhar::KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4)
 
 // --- Orders into the document --------------------------------------------------------------------
 
-bool Turetimhar::SatirEkleFatura(
-    const QString& FisTuruKod, const QString& Anahtar, const QDateTime& Tarih, const QDateTime& SipTar,
-    const QDateTime& FVade, const QDateTime& ITarih, const QDateTime& SevkTar, const QString& EvrakNo,
-    const QString& Kodu, const QString& AdresKod, const QString& SipVeren, const QString& TakipRefNo,
-    const QString& Aciklama, const QString& PKodu, const QString& OdemeSekli, const QString& FisAcik, double FKdv,
-    double KKdv, double FIskonto, double SIskonto, double FIskonto2, double FIskonto3, double FIskonto4,
-    double FIskonto5, int TahKdvPay, int TahKdvPayda, int TevKdvPay, int TevKdvPayda, const QString& StokKod,
-    const QString& DepoKod, const QString& RafKodu, const QString& StBarkod, const QString& Birim,
-    const QString& DovKod, const QString& FisAcik2, double BCarpan, double Miktar, double Fiyat, double DovKur,
-    int Kdv, double Iskonto, double Iskonto2, double Iskonto3, const QString& SAciklama, const QString& KdvDah,
-    const QString& OzelKod, const QString& Kullanici, double TalepNo, double PrjNo, const QString& SeriNo,
-    const QString& Garanti, const QString& StokAcik, const QString& SipNo, const QString& SipHNo, const QString& Bos)
+bool Turetimhar::SatirEkleFatura(const QString& Anahtar, const ConvertedLine& Satir)
 {
-    (void)FisTuruKod;
-    (void)FisAcik2;
-    (void)Bos;
     const TopluSatirKapsami toplu(*this);
     const QString tur = anahtarTuru(Anahtar);
     if (tur.isEmpty()) {
         u4Uyari(QStringLiteral("Tanımsız fatura dönüşüm anahtarı: ") + Anahtar);
         Abort();
     }
-    // The header: each column written only when it differs.
+    const FieldMap& b = Satir.header;
+    const FieldMap& l = Satir.line;
+    // The header: each column written only when it differs, in this order.
     const auto metin = [this](const char* a, const QString& v) {
         if (stkfis.FieldByName(QLatin1String(a)).asString().trimmed() == v) return;
         duzenlemeyeAl(stkfis);
@@ -374,67 +362,42 @@ bool Turetimhar::SatirEkleFatura(
         f.setValue(v);
     };
     metin("FISTURU", tur);
-    tarih("TARIH", Tarih);
-    tarih("SIPTAR", SipTar);
-    tarih("FVADE", FVade);
-    tarih("ITARIH", ITarih);
-    tarih("SEVKTAR", SevkTar);
-    metin("EVRAKNO", EvrakNo);
-    metin("SIPNO", SipNo);
-    metin("KODU", Kodu);
-    metin("ADRESKOD", AdresKod);
-    metin("SIPVEREN", SipVeren);
-    metin("TAKIPREFNO", TakipRefNo);
-    metin("ACIKLAMA", Aciklama);
-    metin("PKODU", PKodu);
-    metin("ODEMESEKLI", OdemeSekli);
-    metin("FISACIK", FisAcik);
-    sayi("FKDV", FKdv);
-    sayi("KKDV", KKdv);
-    sayi("FISKONTO", FIskonto);
-    sayi("SISKONTO", SIskonto);
-    sayi("FISKONTO2", FIskonto2);
-    sayi("FISKONTO3", FIskonto3);
-    sayi("FISKONTO4", FIskonto4);
-    sayi("FISKONTO5", FIskonto5);
-    tamsayi("TAHKDVPAY", TahKdvPay);
-    tamsayi("TAHKDVPAYDA", TahKdvPayda);
-    tamsayi("TEVKDVPAY", TevKdvPay);
-    tamsayi("TEVKDVPAYDA", TevKdvPayda);
-    if (bos(baslikMetni("DEPOKOD")) && !bos(DepoKod)) {
+    static const std::pair<const char*, QChar> baslik[] = {
+        {"TARIH", u'D'},      {"SIPTAR", u'D'},     {"FVADE", u'D'},     {"ITARIH", u'D'},      {"SEVKTAR", u'D'},
+        {"EVRAKNO", u'V'},    {"SIPNO", u'V'},      {"KODU", u'V'},      {"ADRESKOD", u'V'},    {"SIPVEREN", u'V'},
+        {"TAKIPREFNO", u'V'}, {"ACIKLAMA", u'V'},   {"PKODU", u'V'},     {"ODEMESEKLI", u'V'},  {"FISACIK", u'V'},
+        {"FKDV", u'F'},       {"KKDV", u'F'},       {"FISKONTO", u'F'},  {"SISKONTO", u'F'},    {"FISKONTO2", u'F'},
+        {"FISKONTO3", u'F'},  {"FISKONTO4", u'F'},  {"FISKONTO5", u'F'}, {"TAHKDVPAY", u'I'},   {"TAHKDVPAYDA", u'I'},
+        {"TEVKDVPAY", u'I'},  {"TEVKDVPAYDA", u'I'}};
+    for (const auto& [alan, t] : baslik) {
+        const QVariant v = b.typed(QLatin1String(alan), t);
+        if (t == u'V') metin(alan, v.toString());
+        else if (t == u'D') tarih(alan, v.toDateTime());
+        else if (t == u'I') tamsayi(alan, v.toInt());
+        else sayi(alan, v.toDouble());
+    }
+    const auto m = [&l](const char* a) { return l.text(QLatin1String(a)); };
+    const auto n = [&l](const char* a) { return l.number(QLatin1String(a)); };
+    if (bos(baslikMetni("DEPOKOD")) && !bos(m("DEPOKOD"))) {
         duzenlemeyeAl(stkfis);
-        stkfis.FieldByName(QStringLiteral("DEPOKOD")).setValue(DepoKod);
+        stkfis.FieldByName(QStringLiteral("DEPOKOD")).setValue(m("DEPOKOD"));
     }
 
     // The line: each column's own rule runs as it is set, so a later column overrides
     // what an earlier rule proposed.
     stokharu.Append();
-    stokharu.FieldByName(QStringLiteral("STOKKOD")).setValue(StokKod);
+    stokharu.FieldByName(QStringLiteral("STOKKOD")).setValue(m("STOKKOD"));
     duzenlemeyeAl(stokharu);
     const auto s = [this](const char* a, const QVariant& v) { stokharu.FieldByName(QLatin1String(a)).setValue(v); };
-    s("STBARKOD", StBarkod);
-    s("RAFKODU", RafKodu);
-    s("DEPOKOD", DepoKod);
-    s("BIRIM", Birim);
-    s("DOVKOD", DovKod);
-    s("BCARPAN", BCarpan);
-    s("MIKTAR", Miktar);
-    s("FIYAT", Fiyat);
-    s("DOVKUR", DovKur);
-    s("KDV", Kdv);
-    s("ISKONTO", Iskonto);
-    s("ISKONTO2", Iskonto2);
-    s("ISKONTO3", Iskonto3);
-    s("ACIKLAMA", SAciklama);
-    s("KDVDAH", KdvDah);
-    s("OZELKOD", OzelKod);
-    s("KULLANICI", Kullanici);
-    s("TALEPNO", TalepNo);
-    if (PrjNo > 0) s("PRJNO", PrjNo);
-    s("SERINO", SeriNo);
-    s("GARANTI", Garanti);
-    s("STOKACIK", StokAcik);
-    s("SIPHNO", bos(SipHNo) ? QVariant() : QVariant(SipHNo.trimmed().toDouble()));
+    for (const char* a : {"STBARKOD", "RAFKODU", "DEPOKOD", "BIRIM", "DOVKOD"}) s(a, m(a));
+    for (const char* a : {"BCARPAN", "MIKTAR", "FIYAT", "DOVKUR"}) s(a, n(a));
+    s("KDV", l.integer(QStringLiteral("KDV")));
+    for (const char* a : {"ISKONTO", "ISKONTO2", "ISKONTO3"}) s(a, n(a));
+    for (const char* a : {"ACIKLAMA", "KDVDAH", "OZELKOD", "KULLANICI"}) s(a, m(a));
+    s("TALEPNO", n("TALEPNO"));
+    if (n("PRJNO") > 0) s("PRJNO", n("PRJNO"));
+    for (const char* a : {"SERINO", "GARANTI", "STOKACIK"}) s(a, m(a));
+    s("SIPHNO", bos(m("SIPHNO")) ? QVariant() : QVariant(m("SIPHNO").trimmed().toDouble()));
     stokharu.Post();
     return true;
 }

@@ -2,7 +2,7 @@
 // of 2,000 items in two currencies), headless:
 // - order200: an order of 200 lines turned into a new invoice (200 SatirEkleFatura calls,
 //   the totals, the save), limit 1 s; anchor: the header and the 200 lines by bare Qt SQL in
-//   one transaction;
+//   one transaction; `statements` counts what the form sends from its opening to its save;
 // - cost200: the cost window's computation of a 200-line document by method 0, limit 300 ms;
 //   anchor: the same figures the one-query-per-line way (each item's purchases, each row
 //   converted by u4DovizCevir, the card read), so vs_anchor is the ratio to it;
@@ -116,24 +116,30 @@ void order200(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     session();
     vx::testing::ScriptedDialogHost host;
-    std::vector<double> ours, anchors;
+    std::vector<double> ours, anchors, statements;
     static int doc = 0;
     for (auto _ : state) {
         ++doc;
+        const qint64 sent = f->db().statementsSent();
         vx::bench::Stopwatch w;
         vx::Turetimhar* form = vx::furetimharAc("04", "0050", true, 0, QString(), false, nullptr);
         const QDateTime t(QDate(2024, 3, 15), QTime(0, 0));
         {
         const vx::Turetimhar::TopluSatirKapsami toplu(*form);
+        const vx::FieldMap baslik{{"TARIH", t},     {"SIPTAR", t},  {"FVADE", t.addDays(30)},
+                                  {"ITARIH", t},    {"SEVKTAR", t}, {"EVRAKNO", QStringLiteral("SF-%1").arg(doc)},
+                                  {"KODU", "C1"},   {"ACIKLAMA", "Sipariş"}, {"FKDV", 18}, {"KKDV", 8}};
         for (int i = 0; i < 200; ++i)
-            form->SatirEkleFatura("04", "NSFAT", t, t, t.addDays(30), t, t, QStringLiteral("SF-%1").arg(doc), "C1", "",
-                                  "", "", "Sipariş", "", "", "", 18, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  QStringLiteral("S%1").arg(i), "D1", "", "", "ADET", "TL", "", 1, 1 + i % 5, 10, 1, 18,
-                                  0, 0, 0, "", "H", "", "", 0, 0, "", "", "", "", QString::number(i + 1), "");
+            form->SatirEkleFatura("NSFAT", {baslik,
+                                            {{"STOKKOD", QStringLiteral("S%1").arg(i)}, {"DEPOKOD", "D1"},
+                                             {"BIRIM", "ADET"}, {"DOVKOD", "TL"}, {"BCARPAN", 1}, {"MIKTAR", 1 + i % 5},
+                                             {"FIYAT", 10}, {"DOVKUR", 1}, {"KDV", 18}, {"KDVDAH", "H"},
+                                             {"SIPHNO", QString::number(i + 1)}}});
         }
         vx::BelgeToplamHesapla(form->stkfis, form->stokharu, form->VarsayilanKdv, form->FisTuruKodu);
         form->btnpostClick();
         const double ms = w.ms();
+        statements.push_back(double(f->db().statementsSent() - sent));
         if (form->lastSave() != vx::RecordCycle::Result::Done) {
             state.SkipWithError(("not saved: " + host.texts().join(" | ")).toStdString().c_str());
             delete form;
@@ -144,6 +150,7 @@ void order200(benchmark::State& state, const char* engine)
         anchors.push_back(bareOrder(f->db(), doc, 200));
     }
     vx::bench::reportMedians(state, ours, anchors);
+    state.counters["statements"] = vx::bench::median(statements);
 }
 
 // 200 lines of different items, as the cost window reads them.

@@ -670,15 +670,20 @@ TEST_F(Siparis, ADocumentPrefixIsCompletedFromTheMask)
 TEST_F(Siparis, AnotherFormAddsLinesAndTheLinesMove)
 {
     ac();
-    EXPECT_TRUE(form->SatirEkleSiparis("Alınan", "SE-1", day(2024, 3, 1), "", "C1", "", "S2", "", "8690002", "C1", 3,
-                                       5001, 0));
+    const auto satir = [&](const char* evrak, const QDateTime& tarih, const char* stok, const char* barkod,
+                           const char* kullanici, double miktar, double ksiphno) {
+        return form->SatirEkleSiparis({{{"FISTURU", "Alınan"}, {"EVRAKNO", evrak}, {"TARIH", tarih}, {"KODU", "C1"}},
+                                       {{"STOKKOD", stok}, {"STBARKOD", barkod}, {"KULLANICI", kullanici},
+                                        {"MIKTAR", miktar}, {"KSIPHNO", ksiphno}}});
+    };
+    EXPECT_TRUE(satir("SE-1", day(2024, 3, 1), "S2", "8690002", "C1", 3, 5001));
     EXPECT_EQ(form->sipm.FieldByName("ADRESKOD").asString(), "");
     EXPECT_EQ(satirlar("STOKKOD,MIKTAR,STBARKOD,KSIPHNO,FIYAT"),
               (QStringList{"S1|10|||100", "S2|4|||10", "S2|3|8690002|5001|10"}));
     form->sipHesapla(nullptr);
     // The header changes where the caller's values differ; a blank address clears it.
     form->sipm.FieldByName("ADRESKOD").setValue("A1");
-    form->SatirEkleSiparis("Alınan", "SE-9", day(2024, 3, 2), "", "C1", "", "S1", "", "", "", 1, 0, 0);
+    satir("SE-9", day(2024, 3, 2), "S1", "", "", 1, 0);
     EXPECT_EQ(form->sipm.FieldByName("EVRAKNO").asString(), "SE-9");
     EXPECT_EQ(form->sipm.FieldByName("ADRESKOD").asString(), "");
     EXPECT_EQ(form->sipm.FieldByName("TARIH").asDateTime(), day(2024, 3, 2));

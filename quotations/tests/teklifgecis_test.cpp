@@ -489,7 +489,14 @@ TEST_F(TeklifGecis, ALineFromAnotherFormAlignsTheHeaderAndKeepsTheGivenPrice)
     form->btnedit->click();
     const QDateTime tarih = form->teklif.FieldByName("TARIH").asDateTime();
     // The same account and date leave the header as it is.
-    ASSERT_TRUE(form->SatirEkleTeklif("Verilen", "TK-1", tarih, "C1", "", "S2", "Somun seti", "", "ADET", "", 3, 12.5, 0));
+    const auto satir = [&](const char* evrak, const char* stok, const char* aciklama, double miktar, double fiyat,
+                           double gorus) {
+        return form->SatirEkleTeklif({{{"FISTURU", "Verilen"}, {"EVRAKNO", evrak}, {"TARIH", tarih}, {"KODU", "C1"},
+                                       {"GORUSNO", gorus}},
+                                      {{"STOKKOD", stok}, {"ACIKLAMA", aciklama}, {"BIRIM", "ADET"}, {"MIKTAR", miktar},
+                                       {"FIYAT", fiyat}}});
+    };
+    ASSERT_TRUE(satir("TK-1", "S2", "Somun seti", 3, 12.5, 0));
     EXPECT_EQ(form->teklif.FieldByName("EVRAKNO").asString(), "TK-1");
     EXPECT_EQ(form->teklif.FieldByName("TARIH").asDateTime(), tarih);
     DataSet& s = form->tekhar;
@@ -499,7 +506,7 @@ TEST_F(TeklifGecis, ALineFromAnotherFormAlignsTheHeaderAndKeepsTheGivenPrice)
     EXPECT_EQ(s.FieldByName("FIYAT").asFloat(), 12.5) << "the given price wins over the unit's price";
     EXPECT_EQ(s.FieldByName("TUTAR").asFloat(), 37.5);
     // A different document number and activity are taken.
-    ASSERT_TRUE(form->SatirEkleTeklif("Verilen", "TK-9", tarih, "C1", "", "S1", "Vida", "", "ADET", "", 1, 2, 55));
+    ASSERT_TRUE(satir("TK-9", "S1", "Vida", 1, 2, 55));
     EXPECT_EQ(form->teklif.FieldByName("EVRAKNO").asString(), "TK-9");
     EXPECT_EQ(form->teklif.FieldByName("GORUSNO").asFloat(), 55);
     form->btncancel->click();

@@ -226,15 +226,16 @@ struct TeklifKaydi {
         Q_UNUSED(sahip);
         QuotationForm q;
         q.form = &form;
-        q.SatirEkleTeklif = [this](const QString& tur, const QString& evrak, const QDateTime& t, const QString& kodu,
-                                   const QString& adres, const QString& stok, const QString& aciklama, const QString&,
-                                   const QString& birim, const QString&, double miktar, double fiyat, double gorus) {
+        q.SatirEkleTeklif = [this](const ConvertedLine& v) {
+            const FieldMap &b = v.header, &l = v.line;
             if (satirlar.size() + 1 == hataSatiri) throw std::runtime_error("Stok kartı bulunamadı");
             satirlar << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
-                            .arg(tur, evrak, t.date().toString(Qt::ISODate), kodu, adres, stok, aciklama, birim)
-                            .arg(miktar)
-                            .arg(fiyat)
-                            .arg(gorus);
+                            .arg(b.text("FISTURU"), b.text("EVRAKNO"), b.date("TARIH").date().toString(Qt::ISODate),
+                                 b.text("KODU"), b.text("ADRESKOD"), l.text("STOKKOD"), l.text("ACIKLAMA"),
+                                 l.text("BIRIM"))
+                            .arg(l.number("MIKTAR"))
+                            .arg(l.number("FIYAT"))
+                            .arg(b.number("GORUSNO"));
             return true;
         };
         q.faturaHesapla = [this] { ++hesap; };

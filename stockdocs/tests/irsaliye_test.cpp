@@ -430,11 +430,17 @@ TEST_F(Irsaliye, SatirEkleIrsaliyeAlignsTheHeaderOnEachCallAndKeepsEachLinesValu
     const QDateTime t = session().OturumTarihi;
     const auto ekle = [&](const QString& kodu, const QString& evrak, double miktar, double fiyat, double prj,
                           const QString& siphno) {
-        return irs->SatirEkleIrsaliye(
-            "ne olursa", "Satış", 12, t, day(2024, 3, 1), day(2024, 4, 1), t, day(2024, 3, 2), evrak, kodu, "AD1", "C2",
-            "TK-1", "Sipariş açıklaması", "P1", "Peşin", "", 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "S1", "D2", "", "BRK",
-            "ADET", "TL", "Uzun", 1, miktar, fiyat, 1, 18, 5, 0, 0, "satır", "H", "", "", 0, prj, "", "H", "", "", "", "",
-            "", 0, "SIP-" + evrak, siphno);
+        const FieldMap baslik{{"FISTURU", "Satış"},   {"GORUSNO", 12},          {"TARIH", t},
+                              {"SIPTARIH", day(2024, 3, 1)}, {"FVADE", day(2024, 4, 1)}, {"FTARIH", t},
+                              {"SEVKTAR", day(2024, 3, 2)},  {"EVRAKNO", evrak},       {"KODU", kodu},
+                              {"ADRESKOD", "AD1"},           {"SIPVEREN", "C2"},       {"TAKIPREFNO", "TK-1"},
+                              {"ACIKLAMA", "Sipariş açıklaması"}, {"PKODU", "P1"},     {"ODEMESEKLI", "Peşin"},
+                              {"FISACIK", "Uzun"},           {"FKDV", 18},             {"SIPNO", "SIP-" + evrak}};
+        const FieldMap satir{{"STOKKOD", "S1"}, {"DEPOKOD", "D2"},    {"STBARKOD", "BRK"}, {"BIRIM", "ADET"},
+                             {"DOVKOD", "TL"},  {"BCARPAN", 1},       {"MIKTAR", miktar},  {"FIYAT", fiyat},
+                             {"DOVKUR", 1},     {"KDV", 18},          {"ISKONTO", 5},      {"ACIKLAMA", "satır"},
+                             {"KDVDAH", "H"},   {"PRJNO", prj},       {"GARANTI", "H"},    {"SIPHNO", siphno}};
+        return irs->SatirEkleIrsaliye({baslik, satir});
     };
     EXPECT_TRUE(ekle("C1", "E-1", 2, 40, 0, "71"));
     EXPECT_TRUE(ekle("C2", "E-2", 3, 25, 3, ""));

@@ -92,11 +92,19 @@ protected:
     void siparisSatiri(const QString& anahtar, const char* stok, double miktar, double fiyat, double prjno = 0,
                        const char* depo = "D1", const char* siphno = "7001")
     {
-        form->SatirEkleFatura(form->FisTuruKodu, anahtar, day(2024, 3, 15), day(2024, 3, 10), day(2024, 4, 10),
-                              day(2024, 3, 15), day(2024, 3, 12), "SF-1", "C1", "A1", "Ali", "T-9", "Sipariş 5",
-                              "P1", "Nakit", "Uzun sipariş notu", 18, 8, 2, 5, 0, 0, 0, 0, 1, 10, 9, 10, stok, depo,
-                              "", "", "ADET", "TL", "Uzun sipariş notu", 1, miktar, fiyat, 1, 18, 10, 0, 0,
-                              "satır notu", "H", "", "", 0, prjno, "", "", "uzun satır", "SIP-5", siphno, "");
+        const FieldMap baslik{{"TARIH", day(2024, 3, 15)}, {"SIPTAR", day(2024, 3, 10)}, {"FVADE", day(2024, 4, 10)},
+                              {"ITARIH", day(2024, 3, 15)}, {"SEVKTAR", day(2024, 3, 12)}, {"EVRAKNO", "SF-1"},
+                              {"KODU", "C1"}, {"ADRESKOD", "A1"}, {"SIPVEREN", "Ali"}, {"TAKIPREFNO", "T-9"},
+                              {"ACIKLAMA", "Sipariş 5"}, {"PKODU", "P1"}, {"ODEMESEKLI", "Nakit"},
+                              {"FISACIK", "Uzun sipariş notu"}, {"FKDV", 18}, {"KKDV", 8}, {"FISKONTO", 2},
+                              {"SISKONTO", 5}, {"TAHKDVPAY", 1}, {"TAHKDVPAYDA", 10}, {"TEVKDVPAY", 9},
+                              {"TEVKDVPAYDA", 10}, {"SIPNO", "SIP-5"}};
+        const FieldMap satir{{"STOKKOD", stok},     {"DEPOKOD", depo},    {"BIRIM", "ADET"},      {"DOVKOD", "TL"},
+                             {"BCARPAN", 1},        {"MIKTAR", miktar},   {"FIYAT", fiyat},       {"DOVKUR", 1},
+                             {"KDV", 18},           {"ISKONTO", 10},      {"ACIKLAMA", "satır notu"},
+                             {"KDVDAH", "H"},       {"PRJNO", prjno},     {"STOKACIK", "uzun satır"},
+                             {"SIPHNO", siphno}};
+        form->SatirEkleFatura(anahtar, {baslik, satir});
     }
 };
 
