@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QToolButton>
