@@ -87,18 +87,14 @@ public:
     void flush()
     {
         if (m_rows.empty() || m_columns.isEmpty()) return;
-        QStringList values;
-        Params p;
-        for (size_t r = 0; r < m_rows.size(); ++r) {
-            QStringList names;
-            for (qsizetype c = 0; c < m_columns.size(); ++c) {
-                const QString n = QStringLiteral("R%1_%2").arg(r).arg(c);
-                names << u':' + n;
-                p.emplace_back(n, m_rows[r].value(c));
-            }
-            values << u'(' + names.join(u',') + u')';
-        }
-        m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, m_columns.join(u','), values.join(u',')), p);
+        // Positional values: SQLite looks a named one up among all of a statement's names.
+        const QString row = u'(' + QStringList(m_columns.size(), QStringLiteral("?")).join(u',') + u')';
+        QVariantList values;
+        for (const QVariantList& r : m_rows)
+            for (qsizetype c = 0; c < m_columns.size(); ++c) values << r.value(c);
+        m_db.execValues(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                            .arg(m_table, m_columns.join(u','), QStringList(qsizetype(m_rows.size()), row).join(u',')),
+                        values);
         m_rows.clear();
     }
 
