@@ -5,6 +5,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
+#include "core/db/query.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/u4log.h"
@@ -15,15 +16,20 @@
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
+#include "framework/bellektablosu.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -354,6 +360,91 @@ void TfBelgeFormu::dSetBeforeDelete()
     if (!belge.silmeLogu.isEmpty())
         u4LogBilgiEkle(belge.silmeLogu, QStringLiteral("D"), QStringLiteral("OLD") + belge.anahtar + u'=' + metin, QString(),
                        silmeBilgisi());
+}
+
+// --- Lines kept in memory ------------------------------------------------------------------------
+
+Params TfBelgeFormu::baslikParametreleri(const QString& sql) const
+{
+    const DataSet* m = dSource.dataSet();
+    const bool kayit = m && m->Active() && (!m->IsEmpty() || m->State() == DataSetState::Insert);
+    Params p;
+    for (const QString& ad : parametreAdlari(sql)) {
+        const Field* f = kayit ? m->FindField(ad) : nullptr;
+        p.emplace_back(ad, f ? f->value() : QVariant());
+    }
+    return p;
+}
+
+void TfBelgeFormu::bellekSatirlariniOku(const BellekSatirlari& s)
+{
+    QScopedValueRollback yukleniyor(s.yukleniyor, true);
+    Query q(Baglanti ? *Baglanti : dbDeri().connection(), s.okuma);
+    q.bind(baslikParametreleri(s.okuma));
+    q.exec();
+    bellekTablosunuDoldur(s.veri, q);
+}
+
+void TfBelgeFormu::bellekSatirlariniYaz(const BellekSatirlari& s)
+{
+    QScopedValueRollback yaziliyor(s.yukleniyor, true);
+    bekleyenSatiriKaydet(s.veri);
+    bellekSatirlariniSil(s);
+    for (const QVariantMap& satir : bellekSatirlari(s.veri)) s.yaz(satir);
+}
+
+void TfBelgeFormu::bellekSatirlariniSil(const BellekSatirlari& s)
+{
+    (Baglanti ? *Baglanti : dbDeri().connection()).exec(s.silme, baslikParametreleri(s.silme));
+}
+
+void TfBelgeFormu::satirlarYenilenir(std::function<void()> oku, int baslikBoyu)
+{
+    m_satirOku = std::move(oku);
+    m_satirBaslikBoyu = baslikBoyu;
+}
+
+void TfBelgeFormu::satirKodListesi(DataGrid& liste, DataSet& satirlar, const QString& alan, const ListeAcIstegi& istek)
+{
+    liste.setColumnButton(alan, [&liste, &satirlar, alan, istek] {
+        if (!liste.model()->Editable) return;
+        Field& f = satirlar.FieldByName(alan);
+        ListeAcIstegi i = istek;
+        i.StartText = f.asString();
+        QString sonuc;
+        u4listAcBaglanti(i, dbDeri().connection(), sonuc);
+        if (sonuc.isEmpty() || sonuc == i.StartText) return;
+        if (satirlar.State() == DataSetState::Browse) satirlar.Edit();
+        f.setValue(sonuc);
+    });
+}
+
+void TfBelgeFormu::TabSheet1Show()
+{
+    TfBaseFormDBMD::TabSheet1Show();
+    if (!m_satirOku) return;
+    const DataSet* m = dSource.dataSet();
+    if (!YeniKayitModu && m && m->Active() && m->State() != DataSetState::Insert) m_satirOku();
+    if (m_satirBaslikBoyu > 0)
+        Splitter1->setSizes({m_satirBaslikBoyu, std::max(1, Splitter1->height() - m_satirBaslikBoyu)});
+}
+
+void TfBelgeFormu::DBGrid1DblClick()
+{
+    TfBaseFormDBMD::DBGrid1DblClick();
+    if (m_satirOku && dSource.dataSet()->State() != DataSetState::Insert) m_satirOku();
+}
+
+void TfBelgeFormu::dSetAfterCancel()
+{
+    TfBaseFormDBMD::dSetAfterCancel();
+    if (m_satirOku) m_satirOku();
+}
+
+void TfBelgeFormu::dSetAfterDelete()
+{
+    TfBaseFormDBMD::dSetAfterDelete();
+    if (m_satirOku) m_satirOku();
 }
 
 } // namespace vx

@@ -15,6 +15,7 @@ namespace vx {
 class Database;
 class DataGrid;
 class QueryDataSet;
+struct ListeAcIstegi;
 
 // A display lookup of the header: `veri` read by `sql`, whose parameters are the header's
 // fields of their names, and read again when one of those codes changes.
@@ -137,6 +138,9 @@ public:
     bool SatirIsleniyor = false;
 
     void MasterShow() override;
+    // The lines kept in memory read again (see satirlarYenilenir).
+    void TabSheet1Show() override;
+    void DBGrid1DblClick() override;
 
     // The document `no` of the header table alone, within the form's fixed filter (not on
     // a new record, nor for no number). When it is there, or `bulunmasaDa`, the filter holds
@@ -219,12 +223,44 @@ protected:
     void deleteQuestions() override;
     void dSetBeforeDelete() override;
 
+    // --- Lines kept in memory (framework/bellektablosu.h) ---
+    // Lines the document keeps in memory while the header edits and writes back whole (not a
+    // declared detail): read by `okuma`, their stored rows deleted by `silme`, each row written
+    // by `yaz`. The statements' parameters are the header's fields of their names, none while
+    // it shows no record. `yukleniyor` is set while they are read or written: their rules wait.
+    struct BellekSatirlari {
+        DataSet& veri;
+        QString okuma;
+        QString silme;
+        std::function<void(const QVariantMap&)> yaz;
+        bool& yukleniyor;
+    };
+    void bellekSatirlariniOku(const BellekSatirlari& s);
+    // The pending line posted, the stored rows deleted, then every row written.
+    void bellekSatirlariniYaz(const BellekSatirlari& s);
+    void bellekSatirlariniSil(const BellekSatirlari& s);
+    // The values of `sql`'s parameters from the header's fields of their names.
+    Params baslikParametreleri(const QString& sql) const;
+    // The lines read again by `oku` after a cancel and a delete, when a list row is opened and
+    // when the entry page shows a stored record; the entry page then shows the header
+    // `baslikBoyu` high over the lines (0: as it is).
+    void satirlarYenilenir(std::function<void()> oku, int baslikBoyu = 0);
+    // The button of `alan`'s column of `liste` opens the list `istek` asks for, its search
+    // the line's code; a code chosen other than the line's own goes into it. Only while the
+    // grid is typed into.
+    void satirKodListesi(DataGrid& liste, DataSet& satirlar, const QString& alan, const ListeAcIstegi& istek);
+
+    void dSetAfterCancel() override;
+    void dSetAfterDelete() override;
+
 private:
     bool tanimli() const { return !belge.tablo.isEmpty(); }
     bool m_tekBelge = false;
     bool m_bulundu = true;
     bool m_belgeLinkleriSilinsin = false;
     QStringList m_aramaAnahtari; // the codes the lookups were read for
+    std::function<void()> m_satirOku; // see satirlarYenilenir
+    int m_satirBaslikBoyu = 0;
 };
 
 } // namespace vx

@@ -30,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace vx {
@@ -681,6 +682,19 @@ void TDokYonet::YonetimClick()
     if (!syncCurrent()) return;
     const QString docno = m_query->FindField(QStringLiteral("DOCNO"))->asString();
     BelgeFAc(false, false, QStringLiteral("DOCNO=") + sqlQuoted(docno), QStringLiteral("1"), nullptr);
+}
+
+TDokYonet* dokumanPaneli(QWidget* sayfa, DataSet& baslik, const QString& baslikAlanlari, const QString& belgeAlanlari)
+{
+    auto* l = new QVBoxLayout(sayfa);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* d = new TDokYonet(sayfa);
+    d->setObjectName(QStringLiteral("DokYonet1"));
+    d->DokMasterDataSet = &baslik;
+    d->DokMasterDataSetFields = baslikAlanlari;
+    d->DokBelgeDataSetFields = belgeAlanlari;
+    l->addWidget(d);
+    return d;
 }
 
 } // namespace vx

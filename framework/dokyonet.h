@@ -119,4 +119,8 @@ private:
     QList<DocColumn> m_columns;
 };
 
+// The document panel "DokYonet1" filling the entry page `sayfa`, for `baslik`'s record: its
+// fields `baslikAlanlari` are BELGE's `belgeAlanlari`.
+TDokYonet* dokumanPaneli(QWidget* sayfa, DataSet& baslik, const QString& baslikAlanlari, const QString& belgeAlanlari);
+
 } // namespace vx

@@ -1,7 +1,6 @@
 #include "organiser/egitimk.h"
 
 #include "core/raporyazdir.h"
-#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -9,16 +8,15 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
-#include "service/bellektablosu.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
@@ -59,11 +57,24 @@ const FormDeclaration& Tfegitimk::declaration()
 }
 
 Tfegitimk::Tfegitimk(QWidget* parent)
-    : Tfmastdet2i(parent), egitimk(nullptr, QStringLiteral("EGITIMK")), egitimkh(nullptr, QStringLiteral("EGITIMKH"))
+    : Tfmastdet2i(parent), egitimk(nullptr, QStringLiteral("EGITIMK")), egitimkh(nullptr, QStringLiteral("EGITIMKH")),
+      m_konular{egitimkn, QStringLiteral("Select * from EGITIMKN where FISNO=:FISNO order by REFNO"),
+                QStringLiteral("delete from EGITIMKN where FISNO=:FISNO"),
+                [this](const QVariantMap& s) {
+                    egitimk.Connection->exec(
+                        QStringLiteral("insert into EGITIMKN (FISNO,REFNO,KONU) values (:FISNO,:REFNO,:KONU)"),
+                        {{kFISNO, egitimk.FieldByName(kFISNO).value()},
+                         {QStringLiteral("REFNO"), s.value(QStringLiteral("REFNO"))},
+                         {QStringLiteral("KONU"), s.value(QStringLiteral("KONU"))}});
+                },
+                KonuYukleniyor}
 {
     applyDeclaration(*this, declaration());
     useLiveMaster(egitimk);
     declareDetail(egitimkh);
+    belge.tablolar = {{&egitimkh, "EGITIMKH", {"FISNO", "REFNO"}},
+                      {&egitimk, "EGITIMK", {"FISNO", "REFNO"}},
+                      {&egitimkn, "EGITIMKN", {}, false}};
     egitimkh.OrderBy = QStringLiteral("REFNO");
     egitimkh.OnNewRecord = [this](DataSet&) { egitimkhNewRecord(); };
     egitimkn.OnNewRecord = [this](DataSet&) { egitimknNewRecord(); };
@@ -91,14 +102,7 @@ Tfegitimk::Tfegitimk(QWidget* parent)
     connect(KonuSatirIptal, &QToolButton::clicked, this, guarded([this] { KonuSatirIptalClick(); }));
 
     tsDokYonet = addEntryPage("tsDokYonet", "Döküman Yönetimi");
-    auto* dl = new QVBoxLayout(tsDokYonet);
-    dl->setContentsMargins(0, 0, 0, 0);
-    DokYonet1 = new TDokYonet(tsDokYonet);
-    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
-    DokYonet1->DokMasterDataSet = &egitimk;
-    DokYonet1->DokMasterDataSetFields = kFISNO;
-    DokYonet1->DokBelgeDataSetFields = QStringLiteral("EGITIMNO");
-    dl->addWidget(DokYonet1);
+    DokYonet1 = dokumanPaneli(tsDokYonet, egitimk, kFISNO, QStringLiteral("EGITIMNO"));
 }
 
 Tfegitimk::~Tfegitimk()
@@ -107,28 +111,12 @@ Tfegitimk::~Tfegitimk()
     dSourceh.setDataSet(nullptr);
 }
 
-QString Tfegitimk::text(const char* field) const
-{
-    const Field* f = egitimk.Active() ? egitimk.FindField(QLatin1String(field)) : nullptr;
-    return f ? f->asString() : QString();
-}
-
 void Tfegitimk::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    egitimk.Connection = &db;
-    egitimkh.Connection = &db;
-    if (egitimkh.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("EGITIMKH"), egitimkh, db);
-    if (egitimk.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("EGITIMK"), egitimk, db);
-    if (egitimkn.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("EGITIMKN"), egitimkn, db);
+    Database& db = verileriBagla();
+    if (!egitimkn.Active()) {
         egitimkn.FieldByName(QStringLiteral("KONU")).DisplayLabel = QStringLiteral("Konu");
         egitimkn.Open();
-    }
-    for (const char* n : {"FISNO", "REFNO"}) {
-        if (Field* f = egitimk.FindField(QLatin1String(n))) f->DisplayFormat = QStringLiteral("0");
-        if (Field* f = egitimkh.FindField(QLatin1String(n))) f->DisplayFormat = QStringLiteral("0");
     }
     egitimk.FieldByName(kFISNO).OnChange = [this](Field&) { egitimkonurefresh(); };
     Field& pkodu = egitimkh.FieldByName(QStringLiteral("PKODU"));
@@ -158,8 +146,9 @@ void Tfegitimk::MasterShow()
     if (!konular.columns.isEmpty()) cxGrid2->setGridDef(konular);
     cxGrid2->setEditable(false);
 
-    EgitimKatilimFormu1 = addOperation(ppMenu, "Eğitim Katılım  Formu", QKeySequence(), [this] { EgitimKatilimFormu1Click(); });
-    EgitimKatilimFormu1->setObjectName(QStringLiteral("EgitimKatilimFormu1"));
+    islemleriEkle({{&EgitimKatilimFormu1, "EgitimKatilimFormu1", "Eğitim Katılım  Formu", {}, [this] {
+                        EgitimKatilimFormu1Click();
+                    }}});
 
     setWindowTitle(egitimkBaslik(EgitimTipi));
     pnlArzGirisZemin->setMinimumHeight(210);
@@ -183,28 +172,7 @@ void Tfegitimk::belge_refresh()
 
 void Tfegitimk::egitimkonurefresh()
 {
-    if (!egitimkn.Active() || !egitimk.Connection) return;
-    QScopedValueRollback yukleniyor(KonuYukleniyor, true);
-    Query q(*egitimk.Connection, QStringLiteral("Select * from EGITIMKN where FISNO=:FISNO order by REFNO"));
-    const bool var = egitimk.Active() && (!egitimk.IsEmpty() || egitimk.State() == DataSetState::Insert);
-    q.bind(kFISNO, var ? egitimk.FieldByName(kFISNO).value() : QVariant());
-    q.exec();
-    bellekTablosunuDoldur(egitimkn, q);
-}
-
-void Tfegitimk::egitimkayit()
-{
-    Database& db = *egitimk.Connection;
-    {
-        QScopedValueRollback yaziliyor(KonuYukleniyor, true);
-        bekleyenSatiriKaydet(egitimkn);
-    }
-    const QVariant fisno = egitimk.FieldByName(kFISNO).value();
-    db.exec(QStringLiteral("delete from EGITIMKN where FISNO=:FISNO"), {{kFISNO, fisno}});
-    for (const QVariantMap& s : bellekSatirlari(egitimkn))
-        db.exec(QStringLiteral("insert into EGITIMKN (FISNO,REFNO,KONU) values (:FISNO,:REFNO,:KONU)"),
-                {{kFISNO, fisno}, {QStringLiteral("REFNO"), s.value(QStringLiteral("REFNO"))},
-                 {QStringLiteral("KONU"), s.value(QStringLiteral("KONU"))}});
+    if (egitimkn.Active() && egitimk.Connection) bellekSatirlariniOku(m_konular);
 }
 
 void Tfegitimk::KonuSatirIptalClick()
@@ -234,10 +202,9 @@ void Tfegitimk::kodKontrol(Field& f, const QString& table)
     const QString kod = f.asString();
     if (kod.isEmpty()) return;
     const QString field = table == QLatin1String("PERS") ? QStringLiteral("PKODU") : QStringLiteral("KODU");
-    QString sonuc;
-    u4KodKontrol(table, field, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
     // A card made at the question counts; otherwise the change is refused.
-    if (sonuc == QLatin1String("0") && !kodVar(*egitimk.Connection, table, field, kod)) Abort();
+    if (!kodListede(table, field, QString(), QString(), kod) && !kodVar(*egitimk.Connection, table, field, kod))
+        Abort();
 }
 
 void Tfegitimk::adSoyadYaz(Field& f, const QString& table, const QString& nameField)
@@ -268,7 +235,7 @@ void Tfegitimk::dSetBeforePost()
         u4Uyari(kHareketYok);
         Abort();
     }
-    egitimkayit();
+    bellekSatirlariniYaz(m_konular);
     // The participants' pending changes follow in the base's after-post, in this transaction.
 }
 
@@ -282,8 +249,7 @@ void Tfegitimk::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
     // The participants go with the declared detail; the linked documents stay.
-    egitimk.Connection->exec(QStringLiteral("delete from EGITIMKN where FISNO=:FISNO"),
-                             {{kFISNO, egitimk.FieldByName(kFISNO).value()}});
+    bellekSatirlariniSil(m_konular);
 }
 
 void Tfegitimk::dSourceStateChange()

@@ -31,11 +31,9 @@ public:
     void MasterShow() override;
     void TabSheet1Show() override;
     void egitimkonurefresh();
-    void egitimkayit();
     void KonuSatirIptalClick();
     // "Eğitim Katılım  Formu": the attendance form of the training in the report preview.
     void EgitimKatilimFormu1Click();
-    QString text(const char* field) const;
 
 protected:
     void dSetNewRecord() override;
@@ -52,6 +50,7 @@ private:
     void adSoyadYaz(Field& f, const QString& table, const QString& nameField);
     void belge_refresh();
     bool m_ready = false;
+    const BellekSatirlari m_konular;
 };
 
 // The caption of a kind: "Personel Eğitimleri" for "P", else "Katılımcı Eğitimleri".

@@ -1,6 +1,5 @@
 #include "service/arz_omurkod.h"
 
-#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
@@ -8,14 +7,12 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
+#include "framework/bellektablosu.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
-#include "service/bellektablosu.h"
 
 #include <QScopedValueRollback>
 #include <QSplitter>
-
-#include <algorithm>
 
 namespace vx {
 
@@ -28,10 +25,7 @@ const QString kOmurKosulu = QStringLiteral("FALAN='OMURKOD'");
 // A life code of the code list; a missing one offers its new record.
 bool omurKodVar(const QString& kod)
 {
-    QString sonuc;
-    u4KodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), kOmurKosulu, QString(), QString(), QStringLiteral("0"),
-                 kod, sonuc);
-    return sonuc != QLatin1String("0");
+    return kodListede(QStringLiteral("OKOD"), QStringLiteral("OKOD"), kOmurKosulu, QString(), kod);
 }
 
 } // namespace
@@ -49,7 +43,26 @@ const FormDeclaration& Tfarz_omurkod::declaration()
     return d;
 }
 
-Tfarz_omurkod::Tfarz_omurkod(QWidget* parent) : Tfmastdet2i(parent), otakipm(nullptr, QStringLiteral("OTAKIPM"))
+Tfarz_omurkod::Tfarz_omurkod(QWidget* parent)
+    : Tfmastdet2i(parent), otakipm(nullptr, QStringLiteral("OTAKIPM")),
+      m_kurallar{
+          otakiph, QStringLiteral("select * from OTAKIPH where MODEL=:MODEL order by REFNO"),
+          QStringLiteral("delete from OTAKIPH where MODEL=:MODEL"),
+          [this](const QVariantMap& satir) {
+              Database& db = *otakipm.Connection;
+              db.exec(QStringLiteral("INSERT INTO OTAKIPH "
+                                     "(REFNO,MODEL,OMURKOD,ORTOMUR,DEMOOMUR,OMURMIKHESAP)"
+                                     " VALUES "
+                                     "(:REFNO,:MODEL,:OMURKOD,:ORTOMUR,:DEMOOMUR,:OMURMIKHESAP)"),
+                      {{QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("OTAKIPHNO"), QStringLiteral("OTAKIPH"),
+                                                               QStringLiteral("REFNO"), db)},
+                       {kMODEL, otakipm.FieldByName(kMODEL).value()},
+                       {kOMURKOD, satir.value(kOMURKOD).toString()},
+                       {QStringLiteral("ORTOMUR"), tamSayi(satir.value(QStringLiteral("ORTOMUR")))},
+                       {QStringLiteral("DEMOOMUR"), tamSayi(satir.value(QStringLiteral("DEMOOMUR")))},
+                       {QStringLiteral("OMURMIKHESAP"), satir.value(QStringLiteral("OMURMIKHESAP")).toString()}});
+          },
+          SatirYukleniyor}
 {
     takeDeclaration(declaration());
     useLiveMaster(otakipm);
@@ -58,6 +71,7 @@ Tfarz_omurkod::Tfarz_omurkod(QWidget* parent) : Tfmastdet2i(parent), otakipm(nul
     // new rule holds REFNO 1 until the save numbers them all; the form reads and writes them.
     dSourceh.setDataSet(&otakiph);
     otakiph.OnNewRecord = [this](DataSet&) { otakiphNewRecord(); };
+    satirlarYenilenir([this] { Data2Temp(); }, 100);
 }
 
 Tfarz_omurkod::~Tfarz_omurkod()
@@ -86,45 +100,14 @@ void Tfarz_omurkod::MasterShow()
     QString baslik, alanlar;
     u4cxListeSahaYapBag(&kolonlar, nullptr, QStringLiteral("L_OTAKIPH"), baslik, alanlar, db);
     cxGrid1->setGridDef(kolonlar);
-    cxGrid1->setColumnButton(kOMURKOD, [this] { OmurkodButtonClick(); });
-    if (ListeGizle == QLatin1String("1")) detail_refresh();
+    satirKodListesi(*cxGrid1, otakiph, kOMURKOD,
+                    {.Table = QStringLiteral("OKOD"),
+                     .Filter = kOmurKosulu,
+                     .KeyField = QStringLiteral("OKOD"),
+                     .ReturnFields = QStringLiteral("OKOD"),
+                     .CallerDataSet = &otakiph});
+    if (ListeGizle == QLatin1String("1")) Data2Temp();
     if (YeniKayitModu) cxGrid1->setFocus();
-}
-
-void Tfarz_omurkod::Data2Temp()
-{
-    QScopedValueRollback yukleniyor(SatirYukleniyor, true);
-    Query q(*otakipm.Connection, QStringLiteral("select * from OTAKIPH where MODEL=:MODEL order by REFNO"));
-    const bool var = otakipm.Active() && !otakipm.IsEmpty();
-    q.bind(kMODEL, var || otakipm.State() == DataSetState::Insert ? otakipm.FieldByName(kMODEL).value() : QVariant());
-    q.exec();
-    bellekTablosunuDoldur(otakiph, q);
-}
-
-void Tfarz_omurkod::Temp2Data()
-{
-    QScopedValueRollback yaziliyor(SatirYukleniyor, true);
-    bekleyenSatiriKaydet(otakiph);
-    Query sil(*otakipm.Connection, QStringLiteral("delete from OTAKIPH where MODEL=:MODEL"));
-    sil.bind(kMODEL, otakipm.FieldByName(kMODEL).value());
-    sil.exec();
-    for (const QVariantMap& s : bellekSatirlari(otakiph)) otakiphupd(s);
-}
-
-void Tfarz_omurkod::otakiphupd(const QVariantMap& satir)
-{
-    Database& db = *otakipm.Connection;
-    db.exec(QStringLiteral("INSERT INTO OTAKIPH "
-                           "(REFNO,MODEL,OMURKOD,ORTOMUR,DEMOOMUR,OMURMIKHESAP)"
-                           " VALUES "
-                           "(:REFNO,:MODEL,:OMURKOD,:ORTOMUR,:DEMOOMUR,:OMURMIKHESAP)"),
-            {{QStringLiteral("REFNO"),
-              u4NumaraAlBag(QStringLiteral("OTAKIPHNO"), QStringLiteral("OTAKIPH"), QStringLiteral("REFNO"), db)},
-             {kMODEL, otakipm.FieldByName(kMODEL).value()},
-             {kOMURKOD, satir.value(kOMURKOD).toString()},
-             {QStringLiteral("ORTOMUR"), tamSayi(satir.value(QStringLiteral("ORTOMUR")))},
-             {QStringLiteral("DEMOOMUR"), tamSayi(satir.value(QStringLiteral("DEMOOMUR")))},
-             {QStringLiteral("OMURMIKHESAP"), satir.value(QStringLiteral("OMURMIKHESAP")).toString()}});
 }
 
 void Tfarz_omurkod::otakiphNewRecord()
@@ -135,30 +118,6 @@ void Tfarz_omurkod::otakiphNewRecord()
     otakiph.FieldByName(QStringLiteral("REFNO")).setValue(1);
     otakiph.FieldByName(kMODEL).setValue(otakipm.FieldByName(kMODEL).value());
     otakiph.FieldByName(QStringLiteral("OMURMIKHESAP")).setValue(QStringLiteral("H"));
-}
-
-void Tfarz_omurkod::OmurkodButtonClick()
-{
-    if (!cxGrid1->model()->Editable) return;
-    QString sonuc;
-    u4listAc(QStringLiteral("OKOD"), kOmurKosulu, QString(), QStringLiteral("OKOD"), QStringLiteral("OKOD"), QString(),
-             &otakiph, otakiph.FieldByName(kOMURKOD).asString(), QString(), QString(), sonuc);
-    if (sonuc.isEmpty()) return;
-    if (otakiph.State() == DataSetState::Browse) otakiph.Edit();
-    otakiph.FieldByName(kOMURKOD).setValue(sonuc);
-}
-
-void Tfarz_omurkod::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (!YeniKayitModu && otakipm.Active() && otakipm.State() != DataSetState::Insert) detail_refresh();
-    Splitter1->setSizes({100, std::max(1, Splitter1->height() - 100)});
-}
-
-void Tfarz_omurkod::DBGrid1DblClick()
-{
-    Tfmastdet2i::DBGrid1DblClick();
-    if (otakipm.State() != DataSetState::Insert) detail_refresh();
 }
 
 void Tfarz_omurkod::dSetNewRecord()
@@ -193,29 +152,16 @@ void Tfarz_omurkod::saveQuestions()
 void Tfarz_omurkod::dSetBeforePost()
 {
     Tfmastdet2i::dSetBeforePost();
-    Temp2Data();
+    bellekSatirlariniYaz(m_kurallar);
     // Read back once the save has committed; a failed save keeps the rules as typed.
     otakipm.Connection->afterCommit([this] { Data2Temp(); });
-}
-
-void Tfarz_omurkod::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
 }
 
 void Tfarz_omurkod::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
     // The parts already made from these rules stay with their systems.
-    otakipm.Connection->exec(QStringLiteral("DELETE FROM OTAKIPH WHERE MODEL=:MODEL"),
-                             {{kMODEL, otakipm.FieldByName(kMODEL).value()}});
-}
-
-void Tfarz_omurkod::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
+    bellekSatirlariniSil(m_kurallar);
 }
 
 Tfarz_omurkod* arz_omurkodAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle)

@@ -21,24 +21,17 @@ public:
     bool SatirYukleniyor = false; // silences the rule events while rules are loaded or written
 
     void MasterShow() override;
-    void detail_refresh() { Data2Temp(); }
-    void Data2Temp();
-    void Temp2Data();
-    void otakiphupd(const QVariantMap& satir);
-    void OmurkodButtonClick();
-    void TabSheet1Show() override;
-    void DBGrid1DblClick() override;
+    void Data2Temp() { bellekSatirlariniOku(m_kurallar); }
 
 protected:
     void dSetNewRecord() override;
     void saveQuestions() override;    // the checks of the model's save, before its transaction
     void dSetBeforePost() override;   // the rules written
-    void dSetAfterCancel() override;
     void dSetBeforeDelete() override; // the rules deleted
-    void dSetAfterDelete() override;
 
 private:
     void otakiphNewRecord();
+    const BellekSatirlari m_kurallar;
 };
 
 // Query flag, new-record flag, fixed condition, list option.

@@ -16,6 +16,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/formregistry.h"
@@ -30,7 +31,6 @@
 #include "reporting/formyazdir.h"
 #include "reporting/modalform.h"
 #include "service/arz_b.h"
-#include "service/bellektablosu.h"
 #include "service/btakipoto.h"
 
 #include <QAction>
@@ -107,13 +107,44 @@ const FormDeclaration& Tfbtakip::declaration()
 
 Tfbtakip::Tfbtakip(QWidget* parent)
     : Tfmastdet2(parent), btakipm(nullptr, QStringLiteral("BTAKIPM")), btakiph(nullptr, QStringLiteral("BTAKIPH")),
-      m_kart(nullptr, QStringLiteral("select KODU,FIRMA,EMAIL from KART where KODU=:KODU")),
-      m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ"))
+      m_kart(nullptr), m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")),
+      // The card's columns by name beside the covered system's own; the system numbers sort
+      // without case by their column's collation. Written anew, each with a new number.
+      m_sistemler{tmpSistem,
+                  QStringLiteral("select A.*,T.MARKA,T.MOD,T.SERINO "
+                                 "from BTAKIPMGH A "
+                                 "LEFT OUTER JOIN TEKNIKT T ON T.KODU=:KODU and T.SISNO=A.SISNO "
+                                 "where BTAKIPMNO=:BTAKIPMNO order by A.SISNO, A.BTAKIPMGHNO"),
+                  QStringLiteral("DELETE FROM BTAKIPMGH WHERE BTAKIPMNO=:BTAKIPMNO"),
+                  [this](const QVariantMap& s) {
+                      Database& db = *btakipm.Connection;
+                      db.exec(QStringLiteral(
+                                  "insert into BTAKIPMGH "
+                                  "(BTAKIPMGHNO,BTAKIPMNO,KODU,SISNO,ACIKLAMA,TUTAR,DOVKOD,DOVKUR,TUTARTL) values "
+                                  "(:BTAKIPMGHNO,:BTAKIPMNO,:KODU,:SISNO,:ACIKLAMA,:TUTAR,:DOVKOD,:DOVKUR,:TUTARTL)"),
+                              {{QStringLiteral("BTAKIPMGHNO"),
+                                u4NumaraAlBag(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"),
+                                              QStringLiteral("BTAKIPMGHNO"), db)},
+                               {kBTAKIPMNO, btakipm.FieldByName(kBTAKIPMNO).value()},
+                               {kKODU, btakipm.FieldByName(kKODU).value()},
+                               {kSISNO, s.value(kSISNO)},
+                               {QStringLiteral("ACIKLAMA"), s.value(QStringLiteral("ACIKLAMA"))},
+                               {QStringLiteral("TUTAR"), s.value(QStringLiteral("TUTAR"))},
+                               {kDOVKOD, s.value(kDOVKOD)},
+                               {QStringLiteral("DOVKUR"), s.value(QStringLiteral("DOVKUR"))},
+                               {QStringLiteral("TUTARTL"), s.value(QStringLiteral("TUTARTL"))}});
+                  },
+                  SistemYukleniyor}
 {
     takeDeclaration(declaration());
     useLiveMaster(btakipm);
     // The contract's number is whole; the screen gives every number edit the amount decimals.
     belge.tamSayiEditleri = {"BTAKIPMNO"};
+    belge.tablolar = {{&btakipm, "BTAKIPM", {"BTAKIPMNO"}}, {&btakiph, "BTAKIPH", {"BTAKIPHNO", "BTAKIPMNO", "AFIS"}}};
+    belge.sorgular = {{&m_doviz, {}, false}};
+    belge.aramalar = {{&m_kart, QStringLiteral("select KODU,FIRMA,EMAIL from KART where KODU=:KODU")}};
+    belge.adlar = {{"FIRMA", "Firma", 150, "KODU", &m_kart, "KODU", "FIRMA"},
+                   {"DOVADI", "P.B.", 30, "DOVKOD", &m_doviz, "DOVKOD", "DOVADI"}};
     belge.baslikBoyu = 250;
     belge.satirBoyu = 260;
     declareDetail(btakiph);
@@ -190,14 +221,7 @@ void Tfbtakip::buildPages()
     connect(sbAktiviteEkle, &QToolButton::clicked, this, guarded([this] { sbAktiviteEkleClick(); }));
 
     TabDokYonet = addEntryPage("TabDokYonet", "Döküman Yönetimi");
-    auto* dl = new QVBoxLayout(TabDokYonet);
-    dl->setContentsMargins(0, 0, 0, 0);
-    DokYonet1 = new TDokYonet(TabDokYonet);
-    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
-    DokYonet1->DokMasterDataSet = &btakipm;
-    DokYonet1->DokBelgeDataSetFields = QStringLiteral("BTAKIPMNO;KODU");
-    DokYonet1->DokMasterDataSetFields = QStringLiteral("BTAKIPMNO;KODU");
-    dl->addWidget(DokYonet1);
+    DokYonet1 = dokumanPaneli(TabDokYonet, btakipm, QStringLiteral("BTAKIPMNO;KODU"), QStringLiteral("BTAKIPMNO;KODU"));
 
     TabKopya = addEntryPage("TabKopya", "Kopya Adet/Fiyat");
     TabAksesuar = addEntryPage("TabAksesuar", "Aksesuar");
@@ -224,31 +248,10 @@ void Tfbtakip::buildMenu()
 
 void Tfbtakip::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    btakipm.Connection = &db;
-    btakiph.Connection = &db;
-    m_kart.Connection = &db;
-    m_doviz.Connection = &db;
-    if (!Baglanti) Baglanti = &db;
-    if (btakipm.fieldCount() == 0) {
-        u4AlanlariYapBag(btakipm.TableName, btakipm, db);
-        Field& firma = btakipm.addLookupField(QStringLiteral("FIRMA"), u'V', 150, kKODU, &m_kart, kKODU,
-                                              QStringLiteral("FIRMA"));
-        firma.DisplayLabel = QStringLiteral("Firma");
-        firma.ReadOnly = true;
-        Field& dovadi = btakipm.addLookupField(QStringLiteral("DOVADI"), u'V', 30, kDOVKOD, &m_doviz, kDOVKOD,
-                                               QStringLiteral("DOVADI"));
-        dovadi.DisplayLabel = QStringLiteral("P.B.");
-        dovadi.ReadOnly = true;
-        dovadi.Required = false;
-        btakipm.FieldByName(kBTAKIPMNO).DisplayFormat = QStringLiteral("0");
-        if (Field* f = btakipm.FindField(kKODU)) f->OnChange = [this](Field&) { lookupsRefresh(); };
-        btakipm.AfterScroll = [this](DataSet&) { lookupsRefresh(); };
-    }
-    if (btakiph.fieldCount() == 0) {
-        u4AlanlariYapBag(btakiph.TableName, btakiph, db);
-        for (const char* f : {"BTAKIPHNO", "BTAKIPMNO", "AFIS"}) btakiph.FieldByName(QLatin1String(f)).DisplayFormat = "0";
-    }
+    Database& db = verileriBagla();
+    baslikAramalariniKur();
+    btakipm.FieldByName(kKODU).OnChange = [this](Field&) { baslikAramalariniYenile(); };
+    btakipm.AfterScroll = [this](DataSet&) { baslikAramalariniYenile(); };
     sistemTablosunuKur(db);
     try {
         m_doviz.Open();
@@ -271,7 +274,7 @@ void Tfbtakip::MasterShow()
         DBGrid2->view()->setItemDelegateForColumn(0, new ZorunluSutun(DBGrid2));
     yetkiKoduListesi();
     setWindowTitle(kiralik ? QStringLiteral("Kiralık Sözleşmeleri") : QStringLiteral("Bakım Sözleşmeleri"));
-    lookupsRefresh();
+    baslikAramalariniYenile();
     // One contract shown alone: its details, unless showing the entry page has read them.
     if (!listTabVisible() && !m_detayOkundu) Detay_Refresh();
 }
@@ -317,8 +320,19 @@ void Tfbtakip::sistemIzgarasiniKur(Database& db)
     DBGrid3->setDataSet(&tmpSistem);
     DBGrid3->setGridDef(kapsam);
     DBGrid3->setEditable(false);
-    DBGrid3->setColumnButton(kSISNO, [this] { DBGrid3ButtonClick(kSISNO); });
-    DBGrid3->setColumnButton(kDOVKOD, [this] { DBGrid3ButtonClick(kDOVKOD); });
+    satirKodListesi(*DBGrid3, tmpSistem, kSISNO,
+                    {.Table = QStringLiteral("TEKNIKT"),
+                     .Filter = QStringLiteral("KODU=:KODU"),
+                     .Order = kSISNO,
+                     .KeyField = kSISNO,
+                     .ReturnFields = kSISNO,
+                     .CallerDataSet = &btakipm});
+    satirKodListesi(*DBGrid3, tmpSistem, kDOVKOD,
+                    {.Table = QStringLiteral("DOVIZ"),
+                     .Order = kDOVKOD,
+                     .KeyField = kDOVKOD,
+                     .ReturnFields = kDOVKOD,
+                     .CallerDataSet = &tmpSistem});
     // A covered system is typed in like a document line: Insert posts the one being typed and adds one.
     DBGrid3->setLineEntry([this] {
         if (!editing() || !tmpSistem.Active()) return;
@@ -342,16 +356,6 @@ void Tfbtakip::dSourceStateChange()
     if (DBGrid3) DBGrid3->setEditable(editing());
 }
 
-void Tfbtakip::lookupsRefresh()
-{
-    if (!btakipm.Connection || !btakipm.Active()) return;
-    m_kart.Close();
-    m_kart.Parameters = {{kKODU, kodu()}};
-    m_kart.Open();
-    for (const char* name : {"FIRMA", "DOVADI"})
-        if (auto* a = dynamic_cast<DataAware*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(name)))) a->link().reset();
-}
-
 void Tfbtakip::TabSheet1Show()
 {
     Tfmastdet2::TabSheet1Show();
@@ -361,7 +365,7 @@ void Tfbtakip::TabSheet1Show()
 void Tfbtakip::Detay_Refresh()
 {
     m_detayOkundu = true;
-    lookupsRefresh();
+    baslikAramalariniYenile();
     if (declaredDetail()) declaredDetail()->refresh();
     Belge_Refresh();
     Sistem_Refresh();
@@ -375,16 +379,7 @@ void Tfbtakip::Belge_Refresh()
 
 void Tfbtakip::Sistem_Refresh()
 {
-    QScopedValueRollback yukleniyor(SistemYukleniyor, true);
-    // The card's columns by name beside the covered system's own; the system numbers sort
-    // without case by their column's collation.
-    Query q(*btakipm.Connection, QStringLiteral("select A.*,T.MARKA,T.MOD,T.SERINO "
-                                                "from BTAKIPMGH A "
-                                                "LEFT OUTER JOIN TEKNIKT T ON T.KODU=:KODU and T.SISNO=A.SISNO "
-                                                "where BTAKIPMNO=:BTAKIPMNO order by A.SISNO, A.BTAKIPMGHNO"));
-    q.bind({{kKODU, kodu()}, {kBTAKIPMNO, btakipm.Active() ? btakipm.FieldByName(kBTAKIPMNO).value() : QVariant()}});
-    q.exec();
-    bellekTablosunuDoldur(tmpSistem, q);
+    bellekSatirlariniOku(m_sistemler);
     SisNo = tmpSistem.IsEmpty() ? QString() : tmpSistem.FieldByName(kSISNO).asString();
     m_sistemDegisti = false;
 }
@@ -410,23 +405,6 @@ void Tfbtakip::Aktivite_Refresh()
 }
 
 // --- The covered systems' grid ---------------------------------------------------------
-
-void Tfbtakip::DBGrid3ButtonClick(const QString& alan)
-{
-    if (!DBGrid3->model()->Editable || !tmpSistem.Active()) return;
-    Field& f = tmpSistem.FieldByName(alan);
-    const QString once = f.asString();
-    QString sonuc = once;
-    if (alan == kSISNO)
-        u4listAc(QStringLiteral("TEKNIKT"), QStringLiteral("KODU=:KODU"), kSISNO, kSISNO, kSISNO, QString(), &btakipm, once,
-                 QString(), QString(), sonuc);
-    else
-        u4listAc(QStringLiteral("DOVIZ"), QString(), kDOVKOD, kDOVKOD, kDOVKOD, QString(), &tmpSistem, once, QString(),
-                 QString(), sonuc);
-    if (sonuc.isEmpty() || sonuc == once) return;
-    if (tmpSistem.State() == DataSetState::Browse) tmpSistem.Edit();
-    f.setValue(sonuc);
-}
 
 void Tfbtakip::SistemSil()
 {
@@ -501,10 +479,7 @@ void Tfbtakip::saveQuestions()
             tmpSistem.setRecNo(r + 1);
             reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
         }
-        QString sonuc;
-        u4KodKontrol(QStringLiteral("TEKNIKT"), kSISNO, QStringLiteral("KODU=:KODU"), kod, QString(), QStringLiteral("0"),
-                     s, sonuc);
-        if (sonuc == QLatin1String("0")) {
+        if (!kodListede(QStringLiteral("TEKNIKT"), kSISNO, QStringLiteral("KODU=:KODU"), kod, s)) {
             tmpSistem.setRecNo(r + 1);
             Abort();
         }
@@ -528,31 +503,14 @@ void Tfbtakip::dSetBeforePost()
 {
     Tfmastdet2::dSetBeforePost();
     DataSet& m = btakipm;
-    Database& db = *m.Connection;
     const QVariant no = m.FieldByName(kBTAKIPMNO).value();
-    // The covered systems written anew, each with a new number.
-    db.exec(QStringLiteral("delete from BTAKIPMGH where BTAKIPMNO=:BTAKIPMNO"), {{kBTAKIPMNO, no}});
-    const std::vector<QVariantMap> satirlar = bellekSatirlari(tmpSistem);
-    if (!satirlar.empty()) {
-        NumberBlock numaralar(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"), QStringLiteral("BTAKIPMGHNO"),
-                              int(satirlar.size()), db);
-        Query ins(db, QStringLiteral("insert into BTAKIPMGH "
-                                     "(BTAKIPMGHNO,BTAKIPMNO,KODU,SISNO,ACIKLAMA,TUTAR,DOVKOD,DOVKUR,TUTARTL) values "
-                                     "(:BTAKIPMGHNO,:BTAKIPMNO,:KODU,:SISNO,:ACIKLAMA,:TUTAR,:DOVKOD,:DOVKUR,:TUTARTL)"));
-        for (const QVariantMap& s : satirlar) {
-            ins.bind({{QStringLiteral("BTAKIPMGHNO"), u4NumaraAlBag(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"),
-                                                                   QStringLiteral("BTAKIPMGHNO"), db)},
-                      {kBTAKIPMNO, no},
-                      {kKODU, m.FieldByName(kKODU).value()},
-                      {kSISNO, s.value(kSISNO)},
-                      {QStringLiteral("ACIKLAMA"), s.value(QStringLiteral("ACIKLAMA"))},
-                      {QStringLiteral("TUTAR"), s.value(QStringLiteral("TUTAR"))},
-                      {kDOVKOD, s.value(kDOVKOD)},
-                      {QStringLiteral("DOVKUR"), s.value(QStringLiteral("DOVKUR"))},
-                      {QStringLiteral("TUTARTL"), s.value(QStringLiteral("TUTARTL"))}});
-            ins.exec();
-        }
-    }
+    // The covered systems written anew; their numbers taken as one block.
+    std::unique_ptr<NumberBlock> numaralar;
+    if (!tmpSistem.IsEmpty())
+        numaralar =
+            std::make_unique<NumberBlock>(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"),
+                                          QStringLiteral("BTAKIPMGHNO"), tmpSistem.RecordCount(), *m.Connection);
+    bellekSatirlariniYaz(m_sistemler);
     // The visits follow the contract's number.
     {
         const DataSet::Bookmark at = btakiph.GetBookmark();
@@ -609,7 +567,7 @@ void Tfbtakip::dSetBeforeDelete()
                 p);
     Tfmastdet2::dSetBeforeDelete();
     db.exec(QStringLiteral("DELETE FROM BTAKIPH WHERE BTAKIPMNO=:BTAKIPMNO"), p);
-    db.exec(QStringLiteral("DELETE FROM BTAKIPMGH WHERE BTAKIPMNO=:BTAKIPMNO"), p);
+    bellekSatirlariniSil(m_sistemler);
     if (m_belgeSil && db.tableExists(QStringLiteral("BELGE")))
         db.exec(QStringLiteral("delete from BELGE where BTAKIPMNO=:BTAKIPMNO"), p);
     if (db.tableExists(QStringLiteral("ODEMEPLNM"))) {

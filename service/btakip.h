@@ -62,8 +62,6 @@ public:
     void sbAktiviteEkleClick();
     void DBGrid4DblClick();
 
-    // The covered systems' grid
-    void DBGrid3ButtonClick(const QString& alan);
     // Ctrl+Del on the covered systems: the question, then the row goes.
     void SistemSil();
 
@@ -84,7 +82,6 @@ protected:
 private:
     void buildPages();
     void buildMenu();
-    void lookupsRefresh();
     void sistemTablosunuKur(Database& db);
     void sistemIzgarasiniKur(Database& db);
     std::unique_ptr<QueryDataSet> kartSorgusu() const;
@@ -99,6 +96,7 @@ private:
     bool m_belgeSil = false;
     bool m_sistemDegisti = false; // the covered systems changed since they were read
     bool m_detayOkundu = false;   // the details were read since MasterShow began
+    const BellekSatirlari m_sistemler;
 };
 
 // Opens the contracts of a kind: query screen first when asked (cancelled: none), the fixed

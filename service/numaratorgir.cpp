@@ -11,6 +11,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/ui/u4inputbox.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/u4ekranyap.h"
@@ -20,7 +21,6 @@
 #include "framework/u4listac.h"
 #include "framework/u4pencere.h"
 #include "reporting/ultimdbreport.h"
-#include "service/bellektablosu.h"
 #include "service/omurluhesap.h"
 
 #include <QHBoxLayout>
@@ -45,10 +45,7 @@ const char* const kSayaclar[] = {"NUM1", "NUMA4SB", "NUMA3SB", "NUMA4R", "NUMA3R
 // A system card of the customer; a missing one offers its new record.
 bool sistemVar(const QString& kodu, const QString& sisno)
 {
-    QString sonuc;
-    u4KodKontrol(QStringLiteral("TEKNIKT"), kSISNO, QStringLiteral("KODU=:KODU"), kodu, QString(), QStringLiteral("0"),
-                 sisno, sonuc);
-    return sonuc != QLatin1String("0");
+    return kodListede(QStringLiteral("TEKNIKT"), kSISNO, QStringLiteral("KODU=:KODU"), kodu, sisno);
 }
 
 } // namespace
@@ -70,7 +67,28 @@ const FormDeclaration& Tfnumaratorgir::declaration()
 
 Tfnumaratorgir::Tfnumaratorgir(QWidget* parent)
     : Tfmastdet2i(parent), numaratorm(nullptr, QStringLiteral("NUMARATORM")),
-      numaratorh(nullptr, QStringLiteral("NUMARATORH"))
+      numaratorh(nullptr, QStringLiteral("NUMARATORH")),
+      m_satirlar{
+          numaratorh, QString(), QStringLiteral("delete from NUMARATORH where FISNO=:FISNO"),
+          [this](const QVariantMap& satir) {
+              Database& db = *numaratorm.Connection;
+              const QString hesap = satir.value(QStringLiteral("HESAP")).toString().trimmed();
+              Params p{
+                  {QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"),
+                                                          QStringLiteral("REFNO"), db)},
+                  {kFISNO, numaratorm.FieldByName(kFISNO).value()},
+                  {kSISNO, satir.value(kSISNO).toString()}};
+              for (const char* c : kSayaclar) p.emplace_back(QLatin1String(c), tamSayi(satir.value(QLatin1String(c))));
+              p.emplace_back(QStringLiteral("FIRE"), tamSayi(satir.value(QStringLiteral("FIRE"))));
+              // Any mark is stored as "X".
+              p.emplace_back(QStringLiteral("HESAP"), hesap.isEmpty() ? QString() : QStringLiteral("X"));
+              db.exec(QStringLiteral("INSERT INTO NUMARATORH "
+                                     "(REFNO,FISNO,SISNO,NUM1,NUMA4SB,NUMA3SB,NUMA4R,NUMA3R,FIRE,HESAP)"
+                                     " VALUES "
+                                     "(:REFNO,:FISNO,:SISNO,:NUM1,:NUMA4SB,:NUMA3SB,:NUMA4R,:NUMA3R,:FIRE,:HESAP)"),
+                      p);
+          },
+          SatirYukleniyor}
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Numaratör Bilgileri"));
@@ -84,6 +102,10 @@ Tfnumaratorgir::Tfnumaratorgir(QWidget* parent)
     numaratorh.BeforePost = [this](DataSet& d) {
         if (!SatirYukleniyor) u4BosAlanKontrol(d);
     };
+    // The reading's number is whole; the screen gives every number edit the amount decimals.
+    belge.tamSayiEditleri = {"FISNO"};
+    belge.tablolar = {{&numaratorm, "NUMARATORM", {"FISNO"}}, {&numaratorh, "NUMARATORH"}};
+    satirlarYenilenir([this] { Data2Temp(); }, 100);
 }
 
 Tfnumaratorgir::~Tfnumaratorgir()
@@ -94,33 +116,27 @@ Tfnumaratorgir::~Tfnumaratorgir()
 void Tfnumaratorgir::MasterShow()
 {
     u4FormDiziEkle(&staticMetaObject);
-    Database& db = dbDeri().connection();
-    numaratorm.Connection = &db;
-    if (numaratorm.fieldCount() == 0) {
-        u4AlanlariYapBag(numaratorm.TableName, numaratorm, db);
-        numaratorm.FieldByName(kFISNO).DisplayFormat = QStringLiteral("0");
-    }
-    numaratorh.Connection = &db;
-    if (numaratorh.fieldCount() == 0) {
-        u4AlanlariYapBag(numaratorh.TableName, numaratorh, db);
-        // A system typed into a line must be a card of the reading's customer.
-        numaratorh.FieldByName(kSISNO).OnValidate = [this](Field& f) {
-            if (SatirYukleniyor || f.asString().isEmpty()) return;
-            if (!sistemVar(numaratorm.FieldByName(kKODU).asString(), f.asString())) Abort();
-        };
-        u4AlanFormatla(numaratorh);
-    }
+    Database& db = verileriBagla();
+    // A system typed into a line must be a card of the reading's customer.
+    numaratorh.FieldByName(kSISNO).OnValidate = [this](Field& f) {
+        if (SatirYukleniyor || f.asString().isEmpty()) return;
+        if (!sistemVar(numaratorm.FieldByName(kKODU).asString(), f.asString())) Abort();
+    };
+    u4AlanFormatla(numaratorh);
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({100, 400});
-    // The reading's number is whole; the screen gives every number edit the amount decimals.
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kFISNO))) e->setDecimals(0);
 
     GridDef kolonlar;
     QString baslik, alanlar;
     u4cxListeSahaYapBag(&kolonlar, nullptr, QStringLiteral("L_NUMARATORH"), baslik, alanlar, db);
     cxGrid1->setGridDef(kolonlar);
-    cxGrid1->setColumnButton(kSISNO, [this] { SISNOButtonClick(); });
-    if (ListeGizle == QLatin1String("1")) detail_refresh();
+    satirKodListesi(*cxGrid1, numaratorh, kSISNO,
+                    {.Table = QStringLiteral("TEKNIKT"),
+                     .Filter = QStringLiteral("KODU=:KODU"),
+                     .KeyField = kSISNO,
+                     .ReturnFields = kSISNO,
+                     .CallerDataSet = &numaratorm});
+    if (ListeGizle == QLatin1String("1")) Data2Temp();
     if (YeniKayitModu) {
         cxGrid1->setFocus();
         const int c = cxGrid1->columnOf(QStringLiteral("NUM1"));
@@ -136,34 +152,6 @@ void Tfnumaratorgir::Data2Temp()
     declaredDetail()->refresh();
 }
 
-void Tfnumaratorgir::Temp2Data()
-{
-    QScopedValueRollback yaziliyor(SatirYukleniyor, true);
-    bekleyenSatiriKaydet(numaratorh);
-    numaratorm.Connection->exec(QStringLiteral("delete from NUMARATORH where FISNO=:FISNO"),
-                                {{kFISNO, numaratorm.FieldByName(kFISNO).value()}});
-    for (const QVariantMap& s : bellekSatirlari(numaratorh)) numaratorhupd(s);
-}
-
-void Tfnumaratorgir::numaratorhupd(const QVariantMap& satir)
-{
-    Database& db = *numaratorm.Connection;
-    const QString hesap = satir.value(QStringLiteral("HESAP")).toString().trimmed();
-    Params p{{QStringLiteral("REFNO"),
-              u4NumaraAlBag(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"), QStringLiteral("REFNO"), db)},
-             {kFISNO, numaratorm.FieldByName(kFISNO).value()},
-             {kSISNO, satir.value(kSISNO).toString()}};
-    for (const char* c : kSayaclar) p.emplace_back(QLatin1String(c), tamSayi(satir.value(QLatin1String(c))));
-    p.emplace_back(QStringLiteral("FIRE"), tamSayi(satir.value(QStringLiteral("FIRE"))));
-    // Any mark is stored as "X".
-    p.emplace_back(QStringLiteral("HESAP"), hesap.isEmpty() ? QString() : QStringLiteral("X"));
-    db.exec(QStringLiteral("INSERT INTO NUMARATORH "
-                           "(REFNO,FISNO,SISNO,NUM1,NUMA4SB,NUMA3SB,NUMA4R,NUMA3R,FIRE,HESAP)"
-                           " VALUES "
-                           "(:REFNO,:FISNO,:SISNO,:NUM1,:NUMA4SB,:NUMA3SB,:NUMA4R,:NUMA3R,:FIRE,:HESAP)"),
-            p);
-}
-
 void Tfnumaratorgir::numaratorhNewRecord()
 {
     if (SatirYukleniyor) return;
@@ -171,30 +159,6 @@ void Tfnumaratorgir::numaratorhNewRecord()
     numaratorh.FieldByName(QStringLiteral("REFNO"))
         .setValue(u4NumaraAl(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"), QStringLiteral("REFNO")));
     if (!SisNo.isEmpty()) numaratorh.FieldByName(kSISNO).setValue(SisNo);
-}
-
-void Tfnumaratorgir::SISNOButtonClick()
-{
-    if (!cxGrid1->model()->Editable) return;
-    QString sonuc;
-    u4listAc(QStringLiteral("TEKNIKT"), QStringLiteral("KODU=:KODU"), QString(), kSISNO, kSISNO, QString(), &numaratorm,
-             numaratorh.FieldByName(kSISNO).asString(), QString(), QString(), sonuc);
-    if (sonuc.isEmpty()) return;
-    if (numaratorh.State() == DataSetState::Browse) numaratorh.Edit();
-    numaratorh.FieldByName(kSISNO).setValue(sonuc);
-}
-
-void Tfnumaratorgir::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (!YeniKayitModu && numaratorm.Active() && numaratorm.State() != DataSetState::Insert) detail_refresh();
-    Splitter1->setSizes({100, std::max(1, Splitter1->height() - 100)});
-}
-
-void Tfnumaratorgir::DBGrid1DblClick()
-{
-    Tfmastdet2i::DBGrid1DblClick();
-    if (numaratorm.State() != DataSetState::Insert) detail_refresh();
 }
 
 void Tfnumaratorgir::dSetNewRecord()
@@ -280,7 +244,7 @@ void Tfnumaratorgir::writeDetail()
 {
     // Not the lines' own changes: every save numbers the lines afresh and stores any mark
     // of HESAP as "X", so they are rewritten as a whole.
-    Temp2Data();
+    bellekSatirlariniYaz(m_satirlar);
     detailWrittenOnCommit();
 }
 
@@ -293,12 +257,6 @@ void Tfnumaratorgir::dSetAfterPost()
     if (m_eskiKodu.isEmpty() || m_eskiKodu.compare(kodu, Qt::CaseInsensitive) == 0) sistemler.unite(m_eskiSistemler);
     else omurluHesapla(m_eskiKodu, m_eskiSistemler);
     omurluHesapla(kodu, sistemler);
-}
-
-void Tfnumaratorgir::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
 }
 
 void Tfnumaratorgir::deleteQuestions()
@@ -315,16 +273,10 @@ void Tfnumaratorgir::dSetBeforeDelete()
     omurluHesapla(numaratorm.FieldByName(kKODU).asString(), sistemler);
 }
 
-void Tfnumaratorgir::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
-}
-
 bool Tfnumaratorgir::FormClose()
 {
     if (!Tfmastdet2i::FormClose()) return false;
-    if (auto* liste = dynamic_cast<NumaratorSahibi*>(CagiranForm.data())) liste->Numarator_Refresh();
+    if (auto* liste = qobject_cast<Tfnumaratorlist*>(CagiranForm.data())) liste->Numarator_Refresh();
     return true;
 }
 

@@ -13,13 +13,6 @@ namespace vx {
 
 class SubList;
 
-// A form that lists readings and reads them again when a reading it opened closes.
-class NumaratorSahibi {
-public:
-    virtual ~NumaratorSahibi() = default;
-    virtual void Numarator_Refresh() = 0;
-};
-
 // "Numaratör Bilgileri": a meter reading of one customer (NUMARATORM) with a line per
 // system counted, a declared detail (read and keyed by the base) written back whole with
 // it; the life-limited parts of the systems follow every save and delete.
@@ -37,13 +30,7 @@ public:
     bool SatirYukleniyor = false; // silences the line events while lines are loaded or written
 
     void MasterShow() override;
-    void detail_refresh() { Data2Temp(); }
     void Data2Temp();
-    void Temp2Data();
-    void numaratorhupd(const QVariantMap& satir);
-    void SISNOButtonClick();
-    void TabSheet1Show() override;
-    void DBGrid1DblClick() override;
 
 protected:
     void dSetNewRecord() override;
@@ -51,10 +38,8 @@ protected:
     void dSetBeforePost() override;   // the systems the stored lines count
     void writeDetail() override;      // the lines written
     void dSetAfterPost() override;    // the parts of the systems recomputed
-    void dSetAfterCancel() override;
     void deleteQuestions() override;  // the period of the reading
     void dSetBeforeDelete() override; // the lines deleted, the parts recomputed
-    void dSetAfterDelete() override;
     bool FormClose() override;
 
 private:
@@ -64,14 +49,16 @@ private:
     void omurluHesapla(const QString& kodu, const QSet<QString>& sistemler);
     QString m_eskiKodu;
     QSet<QString> m_eskiSistemler;
+    const BellekSatirlari m_satirlar; // written whole by the save (see writeDetail)
 };
 
 // Query flag, new-record flag, fixed condition, caller, system number, customer code, list option.
 Tfnumaratorgir* numaratorgirAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, QWidget* Cagiran,
                                const QString& SisNo, const QString& Kodu, const QString& ListeGizle);
 
-// "Numaratör Listesi": the readings of one system of a customer, newest first.
-class Tfnumaratorlist : public QWidget, public NumaratorSahibi {
+// "Numaratör Listesi": the readings of one system of a customer, newest first; read again
+// when a reading it opened closes.
+class Tfnumaratorlist : public QWidget {
     Q_OBJECT
 public:
     explicit Tfnumaratorlist(QWidget* parent = nullptr);
@@ -81,7 +68,7 @@ public:
     QToolButton *btnNumaratorGir, *btnRapor, *btnCikis;
 
     void MasterShow();
-    void Numarator_Refresh() override;
+    void Numarator_Refresh();
     void btnNumaratorGirClick();
     void btnRaporClick();
     void DBGrid1DblClick();

@@ -9,6 +9,7 @@
 #include "framework/dbcontrols.h"
 #include "framework/u4ekranyap.h"
 
+#include "core/db/query.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -563,4 +564,95 @@ TEST_F(BelgeFormuTest, TheLinesTakeTheirListLayoutAndAMarkStandsBesideItsEdit)
     f->isaretiYanina(isaret, "ACIKLAMA", 5);
     EXPECT_EQ(isaret->parentWidget(), not_->parentWidget());
     EXPECT_EQ(isaret->pos(), QPoint(not_->x() + not_->width() + 5, not_->y()));
+}
+
+namespace {
+
+// The plan with its links kept in memory while it edits: read with the plan, written back
+// whole by its save.
+class Tfbellekliplan : public Tfplanbelge {
+public:
+    explicit Tfbellekliplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        satirlarYenilenir([this] { bellekSatirlariniOku(m_belgeler); });
+    }
+    DataSet belgeler;
+    bool yukleniyor = false;
+    void MasterShow() override
+    {
+        u4AlanlariYapBag(QStringLiteral("BELGE"), belgeler, *dbDeri().DBConn);
+        belgeler.Open();
+        Tfplanbelge::MasterShow();
+    }
+
+protected:
+    void dSetBeforePost() override
+    {
+        Tfplanbelge::dSetBeforePost();
+        bellekSatirlariniYaz(m_belgeler);
+    }
+
+private:
+    const BellekSatirlari m_belgeler{
+        belgeler, QStringLiteral("select * from BELGE where AFIS=:ODMFISNO order by DOCNO"),
+        QStringLiteral("delete from BELGE where AFIS=:ODMFISNO"),
+        [this](const QVariantMap& s) {
+            dbDeri().DBConn->exec(
+                QStringLiteral("insert into BELGE (DOCNO, DOCNAME, AFIS) values (:D, :A, :F)"),
+                {{"D", s.value("DOCNO")}, {"A", s.value("DOCNAME")}, {"F", ODEMEPLNM.FieldByName("ODMFISNO").value()}});
+        },
+        yukleniyor};
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, LinesKeptInMemoryAreReadWithTheRecordAndWrittenBackWholeByTheSave)
+{
+    auto* f = openMdiForm<Tfbellekliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    const auto adlar = [f] {
+        QStringList a;
+        for (int r = 0; r < f->belgeler.RecordCount(); ++r)
+            a << f->belgeler.rowValue(r, f->belgeler.FieldByName("DOCNAME")).toString();
+        return a;
+    };
+    const auto kayitli = [this](int afis) {
+        QStringList a;
+        Query q(db(), QStringLiteral("select DOCNAME from BELGE where AFIS=:F order by DOCNO"));
+        q.bind("F", afis);
+        q.exec();
+        while (q.next()) a << q.value("DOCNAME").toString();
+        return a;
+    };
+    // Opening a row of the list reads its lines.
+    openRow(1);
+    EXPECT_EQ(adlar(), QStringList{"plan.pdf"});
+
+    // The one being typed is posted with the save; the stored rows give way to those in memory.
+    click(f->btnedit);
+    f->belgeler.Append();
+    f->belgeler.FieldByName("DOCNO").setValue(7);
+    f->belgeler.FieldByName("DOCNAME").setValue("ek.pdf");
+    f->belgeler.Post();
+    f->belgeler.First();
+    f->belgeler.Edit();
+    f->belgeler.FieldByName("DOCNAME").setValue("plan2.pdf");
+    host->clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(kayitli(1), (QStringList{"plan2.pdf", "ek.pdf"}));
+    EXPECT_EQ(kayitli(2), QStringList{"plan.pdf"});
+    EXPECT_FALSE(f->yukleniyor);
+
+    // Given up: the lines as stored again.
+    click(f->btnedit);
+    f->belgeler.Append();
+    f->belgeler.FieldByName("DOCNO").setValue(8);
+    f->belgeler.FieldByName("DOCNAME").setValue("vazgeç.pdf");
+    f->belgeler.Post();
+    ASSERT_EQ(f->belgeler.RecordCount(), 3);
+    click(f->btncancel);
+    EXPECT_EQ(adlar(), (QStringList{"plan2.pdf", "ek.pdf"}));
 }

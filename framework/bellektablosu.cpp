@@ -1,6 +1,7 @@
-#include "service/bellektablosu.h"
+#include "framework/bellektablosu.h"
 
 #include "core/dataset/dataset.h"
+#include "core/dmderi.h"
 #include "core/db/query.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -72,6 +73,14 @@ int tamSayi(const QVariant& v)
     bool ok = false;
     const double d = v.toString().trimmed().replace(u',', u'.').toDouble(&ok);
     return ok ? int(std::lround(d)) : 0;
+}
+
+bool kodListede(const QString& tablo, const QString& alan, const QString& kosul, const QString& kosulDegeri,
+                const QString& kod)
+{
+    QString sonuc;
+    u4KodKontrol(tablo, alan, kosul, kosulDegeri, QString(), QStringLiteral("0"), kod, sonuc);
+    return sonuc != QLatin1String("0");
 }
 
 } // namespace vx
