@@ -6,6 +6,8 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 
 namespace vx {
@@ -18,6 +20,12 @@ bool duzenleniyor(const DataSet& d)
 void bekleyenSatiriKaydet(DataSet& d)
 {
     if (duzenleniyor(d)) d.Post();
+}
+
+void bekleyenSatiriKaydet(DataSet& d, bool& yukleniyor)
+{
+    QScopedValueRollback yaziliyor(yukleniyor, true);
+    bekleyenSatiriKaydet(d);
 }
 
 KontrollerKapali::KontrollerKapali(DataSet& d) : m_d(d)

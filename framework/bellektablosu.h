@@ -27,6 +27,8 @@ private:
 };
 // Posts a pending line of the memory table.
 void bekleyenSatiriKaydet(DataSet& d);
+// The same while `yukleniyor` is set: the memory table's own rules wait.
+void bekleyenSatiriKaydet(DataSet& d, bool& yukleniyor);
 // Empties the memory table and fills it with the rows read, every field by its name, then goes to the first row. The
 // caller silences its line rules while it runs.
 void bellekTablosunuDoldur(DataSet& d, Query& kayitlar);

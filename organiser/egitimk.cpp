@@ -2,7 +2,6 @@
 
 #include "core/raporyazdir.h"
 #include "core/dmderi.h"
-#include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4numara.h"
@@ -15,9 +14,7 @@
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 
-#include <QAction>
 #include <QHBoxLayout>
-#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,12 +116,8 @@ void Tfegitimk::MasterShow()
         egitimkn.Open();
     }
     egitimk.FieldByName(kFISNO).OnChange = [this](Field&) { egitimkonurefresh(); };
-    Field& pkodu = egitimkh.FieldByName(QStringLiteral("PKODU"));
-    pkodu.OnValidate = [this](Field& f) { kodKontrol(f, QStringLiteral("PERS")); };
-    pkodu.OnChange = [this](Field& f) { adSoyadYaz(f, QStringLiteral("PERS"), QStringLiteral("ADSOYAD")); };
-    Field& kodu = egitimkh.FieldByName(QStringLiteral("KODU"));
-    kodu.OnValidate = [this](Field& f) { kodKontrol(f, QStringLiteral("KART")); };
-    kodu.OnChange = [this](Field& f) { adSoyadYaz(f, QStringLiteral("KART"), QStringLiteral("FIRMA")); };
+    katilimciKodu(QStringLiteral("PKODU"), QStringLiteral("PERS"), QStringLiteral("ADSOYAD"));
+    katilimciKodu(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("FIRMA"));
 
     Tfmastdet2i::MasterShow();
 
@@ -162,11 +155,6 @@ void Tfegitimk::TabSheet1Show()
 {
     Tfmastdet2i::TabSheet1Show();
     if (egitimk.State() != DataSetState::Insert) egitimkonurefresh();
-    belge_refresh();
-}
-
-void Tfegitimk::belge_refresh()
-{
     if (m_ready && egitimk.Active()) DokYonet1->Yenile();
 }
 
@@ -197,23 +185,22 @@ void Tfegitimk::egitimknNewRecord()
     egitimkn.FieldByName(kFISNO).setValue(egitimk.FieldByName(kFISNO).value());
 }
 
-void Tfegitimk::kodKontrol(Field& f, const QString& table)
+void Tfegitimk::katilimciKodu(const QString& alan, const QString& tablo, const QString& ad)
 {
-    const QString kod = f.asString();
-    if (kod.isEmpty()) return;
-    const QString field = table == QLatin1String("PERS") ? QStringLiteral("PKODU") : QStringLiteral("KODU");
+    Field& f = egitimkh.FieldByName(alan);
     // A card made at the question counts; otherwise the change is refused.
-    if (!kodListede(table, field, QString(), QString(), kod) && !kodVar(*egitimk.Connection, table, field, kod))
-        Abort();
-}
-
-void Tfegitimk::adSoyadYaz(Field& f, const QString& table, const QString& nameField)
-{
-    const QString field = table == QLatin1String("PERS") ? QStringLiteral("PKODU") : QStringLiteral("KODU");
-    const QVariant ad = egitimk.Connection->scalar(QStringLiteral("select ") + nameField + QStringLiteral(" from ") + table
-                                                       + QStringLiteral(" where ") + field + QStringLiteral("=:KOD"),
-                                                   {{QStringLiteral("KOD"), f.asString()}});
-    egitimkh.FieldByName(QStringLiteral("ADSOYAD")).setValue(ad.toString());
+    f.OnValidate = [this, alan, tablo](Field& x) {
+        const QString kod = x.asString();
+        if (!kod.isEmpty() && !kodListede(tablo, alan, QString(), QString(), kod)
+            && !kodVar(*egitimk.Connection, tablo, alan, kod))
+            Abort();
+    };
+    f.OnChange = [this, alan, tablo, ad](Field& x) {
+        const QVariant v =
+            egitimk.Connection->scalar(QStringLiteral("select %1 from %2 where %3=:KOD").arg(ad, tablo, alan),
+                                       {{QStringLiteral("KOD"), x.asString()}});
+        egitimkh.FieldByName(QStringLiteral("ADSOYAD")).setValue(v.toString());
+    };
 }
 
 void Tfegitimk::dSetNewRecord()
@@ -291,22 +278,16 @@ Tfegitimk* egitimkAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFil
 
 void declareEgitimk()
 {
-    // The menu's trainings of staff and of participants ("egitimTipi"), through the query-filter screen.
+    // The menu's trainings of staff ("P") and of participants ("K"), through the query-filter screen.
     FormDeclaration d = Tfegitimk::declaration();
-    const auto kind = [](const char* code, const char* module, const char* tip) {
-        return MenuOpening{QLatin1String(code), QLatin1String(module),
-                           {.sorgu = true,
-                            .filtre = QStringLiteral("COALESCE(EGITIMTIP,'P')='%1' ").arg(QLatin1String(tip)),
-                            .ek = {{QStringLiteral("egitimTipi"), QLatin1String(tip)}}}};
-    };
-    d.menuOpenings = {kind("2602", "M_EGITIMPERS", "P"), kind("2603", "M_EGITIMKATILIMCI", "K")};
-    declareForm(DeclaredForm{d,
-                             [](const FormOptions& o) -> QWidget* {
-                                 if (!o.ek.contains(QStringLiteral("egitimTipi"))) return openForm<Tfegitimk>(o);
-                                 return egitimkAc(o.sorgu, o.yeni, o.filtre, o.ek.value(QStringLiteral("egitimTipi")).toString(),
-                                                  QString());
-                             },
-                             {}});
+    d.menuOpenings = {
+        kindThroughQuery(QStringLiteral("2602"), QStringLiteral("M_EGITIMPERS"), QStringLiteral("P")),
+        kindThroughQuery(QStringLiteral("2603"), QStringLiteral("M_EGITIMKATILIMCI"), QStringLiteral("K"))};
+    declareForm(DeclaredForm{d, [](const FormOptions& o) -> QWidget* {
+                                 if (o.tur.isEmpty()) return openForm<Tfegitimk>(o);
+                                 return egitimkAc(o.sorgu, o.yeni,
+                                                  QStringLiteral("COALESCE(EGITIMTIP,'P')='%1' ").arg(o.tur), o.tur);
+                             }});
 }
 
 } // namespace vx

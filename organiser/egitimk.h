@@ -45,10 +45,9 @@ protected:
 private:
     void egitimkhNewRecord();
     void egitimknNewRecord();
-    // The participant's code checked against its table; a refused code keeps the old one.
-    void kodKontrol(Field& f, const QString& table);
-    void adSoyadYaz(Field& f, const QString& table, const QString& nameField);
-    void belge_refresh();
+    // The participant's code `alan` checked against `tablo` (a refused code keeps the old
+    // one), its name `ad` shown in ADSOYAD.
+    void katilimciKodu(const QString& alan, const QString& tablo, const QString& ad);
     bool m_ready = false;
     const BellekSatirlari m_konular;
 };

@@ -5,7 +5,6 @@
 #include "core/u4liste.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
-#include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/bellektablosu.h"
 #include "framework/openform.h"
@@ -130,10 +129,7 @@ void Tfarz_omurkod::dSetNewRecord()
 void Tfarz_omurkod::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
-    {
-        QScopedValueRollback yaziliyor(SatirYukleniyor, true);
-        bekleyenSatiriKaydet(otakiph);
-    }
+    bekleyenSatiriKaydet(otakiph, SatirYukleniyor);
     const std::vector<QVariantMap> satirlar = bellekSatirlari(otakiph);
     if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
     for (const QVariantMap& s : satirlar) {

@@ -21,8 +21,6 @@
 #include "framework/datasetmodel.h"
 #include "framework/formregistry.h"
 #include "framework/ilksutun.h"
-#include "framework/dbcontrols.h"
-#include "framework/dblookupedit.h"
 #include "framework/dokyonet.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -37,9 +35,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopedValueRollback>
 #include <QSet>
-#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -75,13 +71,6 @@ protected:
         QStyledItemDelegate::initStyleOption(o, i);
         o->backgroundBrush = colorOfRef(session().TemaRenkleri.NOTNULLFIELD);
     }
-};
-
-// A column shown, not typed into.
-class SaltOkunurSutun : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
 };
 
 // The date of a date field as a day (none when empty).
@@ -186,11 +175,6 @@ QString Tfbtakip::kodu() const
 double Tfbtakip::sozlesmeNo() const
 {
     return btakipm.Active() ? btakipm.FieldByName(kBTAKIPMNO).asFloat() : 0;
-}
-
-bool Tfbtakip::yeniKayit() const
-{
-    return btakipm.State() == DataSetState::Insert;
 }
 
 void Tfbtakip::buildPages()
@@ -339,9 +323,8 @@ void Tfbtakip::sistemIzgarasiniKur(Database& db)
         if (tmpSistem.State() == DataSetState::Edit || tmpSistem.State() == DataSetState::Insert) tmpSistem.Post();
         tmpSistem.Append();
     });
-    for (const char* c : kKartSutunlari)
-        if (const int i = DBGrid3->columnOf(QLatin1String(c)); i >= 0)
-            DBGrid3->view()->setItemDelegateForColumn(i, new SaltOkunurSutun(DBGrid3));
+    // The card's columns are shown, not typed into.
+    for (const char* c : kKartSutunlari) DBGrid3->model()->ReadOnlyFields.insert(QLatin1String(c));
 }
 
 void Tfbtakip::qryAfterOpen()
@@ -367,14 +350,9 @@ void Tfbtakip::Detay_Refresh()
     m_detayOkundu = true;
     baslikAramalariniYenile();
     if (declaredDetail()) declaredDetail()->refresh();
-    Belge_Refresh();
+    DokYonet1->Yenile();
     Sistem_Refresh();
     Aktivite_Refresh();
-}
-
-void Tfbtakip::Belge_Refresh()
-{
-    DokYonet1->Yenile();
 }
 
 void Tfbtakip::Sistem_Refresh()
@@ -454,10 +432,7 @@ void Tfbtakip::saveQuestions()
     const QDateTime bit = m.FieldByName(QStringLiteral("BITTAR")).asDateTime();
     if (!bas.isValid() || !bit.isValid() || !(bit > bas))
         reddet(QStringLiteral("Bitiş tarihi başlangıç tarihinden büyük olmalıdır"));
-    {
-        QScopedValueRollback yukleniyor(SistemYukleniyor, true);
-        bekleyenSatiriKaydet(tmpSistem);
-    }
+    bekleyenSatiriKaydet(tmpSistem, SistemYukleniyor);
     bekleyenSatiriKaydet(btakiph);
     if (btakiph.IsEmpty()) u4Uyari(QStringLiteral("Bakımlar girilmemiş"));
     const Field& baktar = btakiph.FieldByName(kBAKTAR);
@@ -603,7 +578,7 @@ std::unique_ptr<QueryDataSet> Tfbtakip::kartSorgusu() const
 std::unique_ptr<QueryDataSet> Tfbtakip::kayitliSozlesme(const QString& mesaj)
 {
     if (!btakipm.Active() || btakipm.IsEmpty()) return nullptr;
-    if (yeniKayit() || unsavedChanges()) {
+    if (btakipm.State() == DataSetState::Insert || unsavedChanges()) {
         u4Uyari(mesaj);
         return nullptr;
     }
@@ -668,10 +643,7 @@ void Tfbtakip::OtomatikBakim1Click()
         u4Uyari(QStringLiteral("Bitiş tarihi başlangıç tarihinden büyük olmalıdır"));
         return;
     }
-    {
-        QScopedValueRollback yukleniyor(SistemYukleniyor, true);
-        bekleyenSatiriKaydet(tmpSistem);
-    }
+    bekleyenSatiriKaydet(tmpSistem, SistemYukleniyor);
     Tfbtakipoto f(btakiph, tmpSistem, kodu(), this);
     f.setTarihler(bas, bit);
     Database& db = *m.Connection;
@@ -679,11 +651,7 @@ void Tfbtakip::OtomatikBakim1Click()
         return std::make_shared<NumberBlock>(QStringLiteral("BTAKIPHNO"), QStringLiteral("BTAKIPH"),
                                              QStringLiteral("BTAKIPHNO"), n, db);
     };
-    btakiph.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{btakiph};
+    const KontrollerKapali kapali(btakiph);
     showModal(QStringLiteral("Tfbtakipoto"), f, fbtakipoto);
 }
 
@@ -703,7 +671,7 @@ void Tfbtakip::ServisFisi1Click()
 void Tfbtakip::BakimTakipRaporu1Click()
 {
     if (!btakipm.Active()) return;
-    if (yeniKayit() || unsavedChanges()) {
+    if (btakipm.State() == DataSetState::Insert || unsavedChanges()) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
@@ -743,12 +711,12 @@ void Tfbtakip::WordDokumu1Click()
                              .toString();
     WordDokumAlSeam()(sozlesme.get(), &btakiph, kart.get(), kKODU, kod, kod, QVariant(sozlesmeNo()), 0, this, nullptr,
                       QString(), false, mail);
-    Belge_Refresh();
+    DokYonet1->Yenile();
 }
 
 void Tfbtakip::OdemePlani1Click()
 {
-    if (!btakipm.Active() || yeniKayit() || btakipm.IsEmpty()) return;
+    if (!btakipm.Active() || btakipm.State() == DataSetState::Insert || btakipm.IsEmpty()) return;
     DataSet& m = btakipm;
     const double no = sozlesmeNo();
     openDeclaredForm(QStringLiteral("Tfodemepln2"),

@@ -45,7 +45,6 @@ public:
     void MasterShow() override;
     void TabSheet1Show() override;
     void Detay_Refresh();
-    void Belge_Refresh();
     void Sistem_Refresh();
     void Aktivite_Refresh() override;
 
@@ -89,7 +88,6 @@ private:
     std::unique_ptr<QueryDataSet> kayitliSozlesme(const QString& mesaj);
     QString kodu() const;
     double sozlesmeNo() const;
-    bool yeniKayit() const;
 
     QueryDataSet m_kart, m_doviz;
     QString m_silKodu;

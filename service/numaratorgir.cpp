@@ -4,7 +4,6 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"
-#include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4numara.h"
@@ -13,8 +12,6 @@
 #include "core/ui/u4inputbox.h"
 #include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
-#include "framework/dbcontrols.h"
-#include "framework/u4ekranyap.h"
 #include "framework/formopen.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -30,7 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <functional>
 
 namespace vx {
@@ -178,10 +174,7 @@ void Tfnumaratorgir::saveQuestions()
     Tfmastdet2i::saveQuestions();
     u4BosAlanKontrol(numaratorm);
     if (!u4DonemKontrol(numaratorm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    {
-        QScopedValueRollback yaziliyor(SatirYukleniyor, true);
-        bekleyenSatiriKaydet(numaratorh);
-    }
+    bekleyenSatiriKaydet(numaratorh, SatirYukleniyor);
     const std::vector<QVariantMap> satirlar = bellekSatirlari(numaratorh);
     if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
     const QString kodu = numaratorm.FieldByName(kKODU).asString();
