@@ -73,8 +73,18 @@ Tfegitimk::Tfegitimk(QWidget* parent)
                       {&egitimk, "EGITIMK", {"FISNO", "REFNO"}},
                       {&egitimkn, "EGITIMKN", {}, false}};
     egitimkh.OrderBy = QStringLiteral("REFNO");
-    egitimkh.OnNewRecord = [this](DataSet&) { egitimkhNewRecord(); };
-    egitimkn.OnNewRecord = [this](DataSet&) { egitimknNewRecord(); };
+    egitimkh.OnNewRecord = [this](DataSet&) {
+        egitimkh.FieldByName(QStringLiteral("REFNO"))
+            .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKHREFNO"), QStringLiteral("EGITIMKH"),
+                                    QStringLiteral("REFNO"), *egitimk.Connection));
+    };
+    egitimkn.OnNewRecord = [this](DataSet&) {
+        if (KonuYukleniyor) return;
+        egitimkn.FieldByName(QStringLiteral("REFNO"))
+            .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKNREFNO"), QStringLiteral("EGITIMKN"),
+                                    QStringLiteral("REFNO"), *egitimk.Connection));
+        egitimkn.FieldByName(kFISNO).setValue(egitimk.FieldByName(kFISNO).value());
+    };
 
     // The topics: a grid and its own "Satır iptal".
     tsKonular = addEntryPage("tsKonular", "Eğitim Konuları");
@@ -167,22 +177,6 @@ void Tfegitimk::KonuSatirIptalClick()
 {
     if (!KonuSatirIptal->isEnabled() || !egitimkn.Active() || egitimkn.IsEmpty()) return;
     egitimkn.Delete();
-}
-
-void Tfegitimk::egitimkhNewRecord()
-{
-    egitimkh.FieldByName(QStringLiteral("REFNO"))
-        .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKHREFNO"), QStringLiteral("EGITIMKH"), QStringLiteral("REFNO"),
-                                *egitimk.Connection));
-}
-
-void Tfegitimk::egitimknNewRecord()
-{
-    if (KonuYukleniyor) return;
-    egitimkn.FieldByName(QStringLiteral("REFNO"))
-        .setValue(u4NumaraAlBag(QStringLiteral("EGITIMKNREFNO"), QStringLiteral("EGITIMKN"), QStringLiteral("REFNO"),
-                                *egitimk.Connection));
-    egitimkn.FieldByName(kFISNO).setValue(egitimk.FieldByName(kFISNO).value());
 }
 
 void Tfegitimk::katilimciKodu(const QString& alan, const QString& tablo, const QString& ad)

@@ -43,8 +43,6 @@ protected:
     void dSourceStateChange() override;
 
 private:
-    void egitimkhNewRecord();
-    void egitimknNewRecord();
     // The participant's code `alan` checked against `tablo` (a refused code keeps the old
     // one), its name `ad` shown in ADSOYAD.
     void katilimciKodu(const QString& alan, const QString& tablo, const QString& ad);

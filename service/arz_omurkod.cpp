@@ -69,7 +69,14 @@ Tfarz_omurkod::Tfarz_omurkod(QWidget* parent)
     // declared detail would follow (reading the rules again as the model is typed), and a
     // new rule holds REFNO 1 until the save numbers them all; the form reads and writes them.
     dSourceh.setDataSet(&otakiph);
-    otakiph.OnNewRecord = [this](DataSet&) { otakiphNewRecord(); };
+    otakiph.OnNewRecord = [this](DataSet&) {
+        if (SatirYukleniyor) return;
+        QScopedValueRollback yeni(SatirYukleniyor, true);
+        // REFNO only holds the line until the save numbers it.
+        otakiph.FieldByName(QStringLiteral("REFNO")).setValue(1);
+        otakiph.FieldByName(kMODEL).setValue(otakipm.FieldByName(kMODEL).value());
+        otakiph.FieldByName(QStringLiteral("OMURMIKHESAP")).setValue(QStringLiteral("H"));
+    };
     satirlarYenilenir([this] { Data2Temp(); }, 100);
 }
 
@@ -107,16 +114,6 @@ void Tfarz_omurkod::MasterShow()
                      .CallerDataSet = &otakiph});
     if (ListeGizle == QLatin1String("1")) Data2Temp();
     if (YeniKayitModu) cxGrid1->setFocus();
-}
-
-void Tfarz_omurkod::otakiphNewRecord()
-{
-    if (SatirYukleniyor) return;
-    QScopedValueRollback yeni(SatirYukleniyor, true);
-    // REFNO only holds the line until the save numbers it.
-    otakiph.FieldByName(QStringLiteral("REFNO")).setValue(1);
-    otakiph.FieldByName(kMODEL).setValue(otakipm.FieldByName(kMODEL).value());
-    otakiph.FieldByName(QStringLiteral("OMURMIKHESAP")).setValue(QStringLiteral("H"));
 }
 
 void Tfarz_omurkod::dSetNewRecord()

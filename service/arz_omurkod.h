@@ -30,7 +30,6 @@ protected:
     void dSetBeforeDelete() override; // the rules deleted
 
 private:
-    void otakiphNewRecord();
     const BellekSatirlari m_kurallar;
 };
 

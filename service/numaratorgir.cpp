@@ -94,7 +94,14 @@ Tfnumaratorgir::Tfnumaratorgir(QWidget* parent)
                                                 .link = dictionaryLink(numaratorh.TableName),
                                                 .deletedWithHeader = false});
     numaratorh.OrderBy = QStringLiteral("REFNO");
-    numaratorh.OnNewRecord = [this](DataSet&) { numaratorhNewRecord(); };
+    numaratorh.OnNewRecord = [this](DataSet&) {
+        if (SatirYukleniyor) return;
+        QScopedValueRollback yeni(SatirYukleniyor, true);
+        numaratorh.FieldByName(QStringLiteral("REFNO"))
+            .setValue(
+                u4NumaraAl(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"), QStringLiteral("REFNO")));
+        if (!SisNo.isEmpty()) numaratorh.FieldByName(kSISNO).setValue(SisNo);
+    };
     numaratorh.BeforePost = [this](DataSet& d) {
         if (!SatirYukleniyor) u4BosAlanKontrol(d);
     };
@@ -146,15 +153,6 @@ void Tfnumaratorgir::Data2Temp()
     QScopedValueRollback yukleniyor(SatirYukleniyor, true);
     if (numaratorh.State() == DataSetState::Edit || numaratorh.State() == DataSetState::Insert) numaratorh.Cancel();
     declaredDetail()->refresh();
-}
-
-void Tfnumaratorgir::numaratorhNewRecord()
-{
-    if (SatirYukleniyor) return;
-    QScopedValueRollback yeni(SatirYukleniyor, true);
-    numaratorh.FieldByName(QStringLiteral("REFNO"))
-        .setValue(u4NumaraAl(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"), QStringLiteral("REFNO")));
-    if (!SisNo.isEmpty()) numaratorh.FieldByName(kSISNO).setValue(SisNo);
 }
 
 void Tfnumaratorgir::dSetNewRecord()

@@ -43,7 +43,6 @@ protected:
     bool FormClose() override;
 
 private:
-    void numaratorhNewRecord();
     // The customer's systems the stored lines of the reading count.
     QSet<QString> kayitliSistemler();
     void omurluHesapla(const QString& kodu, const QSet<QString>& sistemler);
