@@ -14,6 +14,7 @@
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QToolButton>
@@ -149,9 +150,8 @@ void Tfegitimk::MasterShow()
     if (!konular.columns.isEmpty()) cxGrid2->setGridDef(konular);
     cxGrid2->setEditable(false);
 
-    islemleriEkle({{&EgitimKatilimFormu1, "EgitimKatilimFormu1", "Eğitim Katılım  Formu", {}, [this] {
-                        EgitimKatilimFormu1Click();
-                    }}});
+    EgitimKatilimFormu1 = addOperation(ppMenu, "Eğitim Katılım  Formu", QKeySequence(), [this] { EgitimKatilimFormu1Click(); });
+    EgitimKatilimFormu1->setObjectName(QStringLiteral("EgitimKatilimFormu1"));
 
     setWindowTitle(egitimkBaslik(EgitimTipi));
     pnlArzGirisZemin->setMinimumHeight(210);
