@@ -5,7 +5,6 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
-#include "core/u4liste.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4takip.h"
