@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace vx {
 
@@ -54,7 +55,8 @@ const FormDeclaration& Tfbanka_haraketfisi::declaration()
 Tfbanka_haraketfisi::Tfbanka_haraketfisi(QWidget* parent)
     : MoneyVoucherForm(parent, declaration(),
                        {QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO"), QStringLiteral("BANKAHARFISNO"),
-                        QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), QStringLiteral("L_BANKAHFIS"), kLayout}),
+                        QStringLiteral("BANKAH"), QStringLiteral("BREFNO"), QStringLiteral("L_BANKAHFIS"), kLayout,
+                        QStringLiteral("Hareket giriniz.")}),
       bankaharm(fism), bankah(fish)
 {
     setWindowTitle(QStringLiteral("Banka Haraket Fişi"));
@@ -62,16 +64,11 @@ Tfbanka_haraketfisi::Tfbanka_haraketfisi(QWidget* parent)
 
 void Tfbanka_haraketfisi::MasterShow()
 {
-    ModulKodu = QStringLiteral("M_BANKA_HAR_FIS");
-    EkranKodu = QStringLiteral("0071");
     MoneyVoucherForm::MasterShow();
-    lineLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("CKP='K'"), QStringLiteral("KODU"));
-    lineLookup(QStringLiteral("BKODU"), QStringLiteral("BANKA"), QString(), QStringLiteral("BKODU"));
-    lineLookup(QStringLiteral("KHBKODU"), QStringLiteral("BANKA"), QString(), QStringLiteral("BKODU"));
-    if (!BankaKarti1) {
-        BankaKarti1 = addOperation(ppMenu, "Banka Kartı", QKeySequence(Qt::Key_F9), [this] { BankaKarti1Click(); });
-        BankaKarti1->setObjectName(QStringLiteral("BankaKarti1"));
-    }
+    satirAramalari(*cxGrid1,
+                   {{"KODU", "KART", "KODU", "CKP='K'"}, {"BKODU", "BANKA", "BKODU"}, {"KHBKODU", "BANKA", "BKODU"}});
+    if (!BankaKarti1)
+        islemleriEkle({{&BankaKarti1, "BankaKarti1", "Banka Kartı", QKeySequence(Qt::Key_F9), [this] { BankaKarti1Click(); }}});
 }
 
 // The printed voucher names the current line's bank code as its account's.
@@ -82,11 +79,7 @@ QString Tfbanka_haraketfisi::fisKartKodu() const
 
 void Tfbanka_haraketfisi::lineNewRecord()
 {
-    Yukleniyor = true;
-    struct Restore {
-        bool& f;
-        ~Restore() { f = false; }
-    } restore{Yukleniyor};
+    QScopedValueRollback yukleniyor(Yukleniyor, true);
     for (const LineDefaults& d : kDefaults)
         if (FisTuru == QLatin1String(d.type)) {
             setLine("ISLEMTUR", QLatin1String(d.kind));
@@ -98,7 +91,7 @@ void Tfbanka_haraketfisi::lineNewRecord()
     setLine("DOVKOD", session().DovizKodlari[0]);
     setLine("TARIH", bankaharm.FieldByName(QStringLiteral("TARIH")).value());
     for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) setLine(f, 0);
-    setLine("YETKIKODU", text("YETKIKODU"));
+    setLine("YETKIKODU", baslikMetni("YETKIKODU"));
     setLine("BFISNO", fisNo());
     if (FisTuru == QLatin1String("80")) setLine("KASAKOD", firstCashBox());
 }
@@ -140,16 +133,20 @@ void Tfbanka_haraketfisi::lineFieldChanged(const QString& field)
                                     bankah.FieldByName(QStringLiteral("TARIH")).asDateTime(), lineNumber("TUTAR"), 0, 0, 0, 0));
 }
 
+bool Tfbanka_haraketfisi::eksikSatir() const
+{
+    return lineBlank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
+           || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || lineBlank("ISLEMTUR") || lineBlank("HESTUR")
+           || lineBlank("KA");
+}
+
 // Steps 1 to 8 of a line; each refusal keeps the line in edit.
 void Tfbanka_haraketfisi::lineBeforePost()
 {
     const QString tur = lineText("ISLEMTUR");
-    const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
-    if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
+    if (lineBlank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
     refuseForeignBankKinds(tur);
-    if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
-        || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
-        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+    if (eksikSatir()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(lineText("YETKIKODU"), true)) Abort();
     checkBankAccountColumn(tur, lineText("KODU"));
@@ -157,9 +154,9 @@ void Tfbanka_haraketfisi::lineBeforePost()
     checkExpenseCode(lineText("MASKOD"));
     checkBankCurrency(lineText("BKODU"), lineText("DOVKOD"));
     if (isOneOf(tur, {"31", "32", "41", "44"})) {
-        if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
+        if (lineBlank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
         if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
-    } else if (!blank("KASAKOD")) {
+    } else if (!lineBlank("KASAKOD")) {
         refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
     }
 }
@@ -168,44 +165,29 @@ void Tfbanka_haraketfisi::lineBeforePost()
 void Tfbanka_haraketfisi::saveQuestions()
 {
     MoneyVoucherForm::saveQuestions();
-    if (fisNo() == 0 || bankaharm.FieldByName(QStringLiteral("TARIH")).isNull())
-        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
-    if (!u4DonemKontrol(bankaharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
-    postLine();
-    if (bankah.IsEmpty()) refuseSave(QStringLiteral("Hareket giriniz."));
-    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
-    const auto failed = [this] { refuseSave(QStringLiteral("Kayıt İşlemi başarısız.")); };
     for (int r = 1; r <= bankah.RecordCount(); ++r) {
         bankah.setRecNo(r);
         const QString tur = lineText("ISLEMTUR");
-        const auto blank = [this](const char* f) { return lineText(f).trimmed().isEmpty(); };
-        if (blank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
+        if (lineBlank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
         onceForCode("BANKA", lineText("BKODU"), [this] {
-            QString sonuc;
-            u4KodKontrol(QStringLiteral("BANKA"), QStringLiteral("BKODU"), QString(), QString(), QString(),
-                         QStringLiteral("0"), lineText("BKODU"), sonuc);
-            if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
+            if (!kodVar(QStringLiteral("BANKA"), QStringLiteral("BKODU"), lineText("BKODU")))
+                refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
         });
-        if (blank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
-            || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || blank("ISLEMTUR") || blank("HESTUR") || blank("KA"))
-            refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+        if (eksikSatir()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
         checkBankAccountColumn(tur, lineText("KODU"));
         checkBankExpenseColumn(tur, lineText("MASKOD"));
-        if (!blank("MASKOD"))
+        if (!lineBlank("MASKOD"))
             onceForCode("KASAMASRAF", lineText("MASKOD"), [this] {
-                QString sonuc;
-                u4KodKontrol(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), QString(), QString(), QString(),
-                             QStringLiteral("0"), lineText("MASKOD"), sonuc);
-                if (sonuc == QLatin1String("0")) refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
+                if (!kodVar(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), lineText("MASKOD")))
+                    refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
             });
         // Together with the line's own check this refuses "41" and "44" on a voucher.
         if (isOneOf(tur, {"31", "32"})) {
-            if (blank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
-            onceForCode("KASAM", lineText("KASAKOD"), [&] {
-                if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) failed();
+            if (lineBlank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
+            onceForCode("KASAM", lineText("KASAKOD"), [this] {
+                if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) refuseSave(QStringLiteral("Kayıt İşlemi başarısız."));
             });
-        } else if (!blank("KASAKOD")) {
+        } else if (!lineBlank("KASAKOD")) {
             refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
         }
         onceForCode("MHFISNO", QString::number(lineNumber("MHFISNO"), 'f', 0), [this] {
@@ -221,9 +203,6 @@ void Tfbanka_haraketfisi::dSetBeforePost()
     MoneyVoucherForm::dSetBeforePost();
     Database& db = *bankaharm.Connection;
     const double no = fisNo();
-    if (!YeniFis)
-        u4LogKaydet(QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO=") + QString::number(qint64(no)), QString(),
-                    QStringLiteral("U"));
     const Params voucher{{QStringLiteral("BFISNO"), no}};
     db.exec(QStringLiteral("DELETE FROM KASAH WHERE BREFNO IN (SELECT BREFNO FROM BANKAH WHERE BFISNO=:BFISNO)"), voucher);
     db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE BREFNO > 0 AND BREFNO IN (SELECT BREFNO FROM BANKAH WHERE "
@@ -231,7 +210,7 @@ void Tfbanka_haraketfisi::dSetBeforePost()
             voucher);
     db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BFISNO=:BFISNO"), voucher);
     const QVariant tarih = bankaharm.FieldByName(QStringLiteral("TARIH")).value();
-    const QString yetki = text("YETKIKODU");
+    const QString yetki = baslikMetni("YETKIKODU");
     const QList<QVariantMap> lines = lineRows();
     int cashRows = 0;
     for (const QVariantMap& line : lines)
@@ -251,20 +230,12 @@ void Tfbanka_haraketfisi::dSetBeforePost()
         // The voucher's stored lines went with its number above; a new line's number is its own.
         const double brefno = line.value(QStringLiteral("BREFNO")).toDouble();
         Params p;
-        QStringList names, marks;
         for (const char* c : {"BREFNO", "BKODU",   "TARIH",   "KODU",    "BA",      "TUTAR",  "TUTARTL",
                               "DOVKOD", "HESTUR",  "OZELKOD", "EVRAK",   "ACIKLAMA", "KA",    "ISLEMTUR",
-                              "BFISNO", "KASAKOD", "KHBKODU", "MHFISNO", "MASKOD",  "PRJNO", "YETKIKODU"}) {
-            names << QLatin1String(c);
-            marks << u':' + QLatin1String(c);
+                              "BFISNO", "KASAKOD", "KHBKODU", "MHFISNO", "MASKOD",  "PRJNO", "YETKIKODU"})
             p.emplace_back(QLatin1String(c), line.value(QLatin1String(c)));
-        }
-        names << QStringLiteral("BHREFNO");
-        marks << QStringLiteral(":BHREFNO");
         p.emplace_back(QStringLiteral("BHREFNO"), 0);
-        db.exec(QStringLiteral("INSERT INTO BANKAH (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
-                    + u')',
-                p);
+        insertRow(db, QStringLiteral("BANKAH"), p);
         BankMovement h;
         h.BREFNO = brefno;
         h.BKODU = line.value(QStringLiteral("BKODU")).toString();
@@ -291,8 +262,6 @@ void Tfbanka_haraketfisi::dSetBeforePost()
 void Tfbanka_haraketfisi::deleteQuestions()
 {
     MoneyVoucherForm::deleteQuestions();
-    if (bankaharm.State() == DataSetState::Edit || bankaharm.State() == DataSetState::Insert)
-        refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
     for (int r = 1; r <= bankah.RecordCount(); ++r) {
         bankah.setRecNo(r);
         if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
@@ -304,19 +273,12 @@ void Tfbanka_haraketfisi::dSetBeforeDelete()
 {
     MoneyVoucherForm::dSetBeforeDelete();
     Database& db = *bankaharm.Connection;
-    u4LogKaydet(QStringLiteral("BANKAHARM"), QStringLiteral("BFISNO=") + QString::number(qint64(fisNo())), QString(),
-                QStringLiteral("D"));
     for (const QVariantMap& line : lineRows()) {
         BankMovement h;
         h.BREFNO = line.value(QStringLiteral("BREFNO")).toDouble();
         removeBankMirrors(h);
         db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BREFNO=:BREFNO"), {{QStringLiteral("BREFNO"), h.BREFNO}});
-        u4LogBilgiEkle(QStringLiteral("BANKAH"), QStringLiteral("D"),
-                       QStringLiteral("OLDBREFNO=") + QString::number(qint64(h.BREFNO)), QString(),
-                       QStringLiteral("Ban.Kod: ") + line.value(QStringLiteral("BKODU")).toString()
-                           + QStringLiteral(",Tarih: ")
-                           + line.value(QStringLiteral("TARIH")).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
-                           + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
+        lineDeleted(line, QStringLiteral("Ban.Kod: "), "BKODU", "TARIH");
     }
 }
 

@@ -28,6 +28,9 @@ protected:
     void dSetBeforePost() override;             // bankaharmBeforePost, its writes
     void deleteQuestions() override;
     void dSetBeforeDelete() override;           // bankaharmBeforeDelete
+
+private:
+    bool eksikSatir() const; // a line without its currency, amounts, date or kind
 };
 
 // New-record mode, the query dialog first, a fixed condition, the list option, the owner.

@@ -21,8 +21,10 @@
 #include "framework/openform.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QMenu>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -62,7 +64,8 @@ const FormDeclaration& Tfcaritopluhareket::declaration()
 Tfcaritopluhareket::Tfcaritopluhareket(QWidget* parent)
     : MoneyVoucherForm(parent, declaration(),
                        {QStringLiteral("CARIHARM"), QStringLiteral("CFISNO"), QStringLiteral("CARIHARCFISNO"),
-                        QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), QStringLiteral("L_CARIHARTOPLU"), kLayout}),
+                        QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), QStringLiteral("L_CARIHARTOPLU"), kLayout,
+                        QStringLiteral("Hareket girilmemiş")}),
       cariharm(fism), carihar(fish)
 {
     setWindowTitle(QStringLiteral("Cari Hareket Fişi"));
@@ -70,13 +73,10 @@ Tfcaritopluhareket::Tfcaritopluhareket(QWidget* parent)
 
 void Tfcaritopluhareket::MasterShow()
 {
-    ModulKodu = QStringLiteral("M_CARI_HARFIS");
-    EkranKodu = QStringLiteral("0306");
     const bool first = cariharm.fieldCount() == 0;
     MoneyVoucherForm::MasterShow();
     if (first) cariharm.FieldByName(QStringLiteral("EVRAKNO")).OnChange = [this](Field&) { cariharCEVRAKChange(); };
-    lineLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("CKP='K' or CKP='B' or CKP='S'"),
-               QStringLiteral("KODU"));
+    satirAramalari(*cxGrid1, {{"KODU", "KART", "KODU", "CKP='K' or CKP='B' or CKP='S'"}});
 }
 
 QString Tfcaritopluhareket::fisKartKodu() const
@@ -102,11 +102,7 @@ void Tfcaritopluhareket::cariharCEVRAKChange()
 
 void Tfcaritopluhareket::lineNewRecord()
 {
-    Yukleniyor = true;
-    struct Restore {
-        bool& f;
-        ~Restore() { f = false; }
-    } restore{Yukleniyor};
+    QScopedValueRollback yukleniyor(Yukleniyor, true);
     setLine("CREFNO", u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")));
     setLine("DOVKOD", session().DovizKodlari[0]);
     setLine("HTARIH", session().OturumTarihi);
@@ -137,9 +133,9 @@ void Tfcaritopluhareket::lineFieldChanged(const QString& field)
         setLine("BORC", 0);
         setLine("TUTAR", lineNumber("ALACAK"));
     } else if (field == QLatin1String("DOVKOD")) {
-        if (lineText("DOVKOD").trimmed().isEmpty()) return;
+        if (lineBlank("DOVKOD")) return;
         lineCodeCheck("DOVKOD", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
-        if (lineText("DOVKOD").trimmed().isEmpty()) return;
+        if (lineBlank("DOVKOD")) return;
     } else {
         if (field == QLatin1String("KODU")) lineCodeCheck("KODU", QStringLiteral("KART"), QStringLiteral("KODU"));
         else commonLineCodeCheck(field);
@@ -154,14 +150,14 @@ void Tfcaritopluhareket::lineFieldChanged(const QString& field)
 void Tfcaritopluhareket::lineBeforePost()
 {
     u4BosAlanKontrol(carihar);
-    if (lineText("KODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Cari Kod boş geçilemez."));
-    if (lineText("DOVKOD").trimmed().isEmpty()) refuseSave(QStringLiteral("Döviz Kodu boş geçilemez."));
+    if (lineBlank("KODU")) refuseSave(QStringLiteral("Cari Kod boş geçilemez."));
+    if (lineBlank("DOVKOD")) refuseSave(QStringLiteral("Döviz Kodu boş geçilemez."));
     if (!(lineNumber("TUTAR") > 0)) refuseSave(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
     if (lineText("ICINSI") != QLatin1String("N")) {
         if (!lineText("KASAKOD").isEmpty()) setLine("KASAKOD", QVariant());
         return;
     }
-    if (lineText("KASAKOD").trimmed().isEmpty()) refuseSave(QStringLiteral("Kasa kodu giriniz"));
+    if (lineBlank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
     if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
 }
 
@@ -169,13 +165,6 @@ void Tfcaritopluhareket::lineBeforePost()
 void Tfcaritopluhareket::saveQuestions()
 {
     MoneyVoucherForm::saveQuestions();
-    if (fisNo() == 0 || cariharm.FieldByName(QStringLiteral("TARIH")).isNull())
-        refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
-    if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
-    postLine();
-    if (carihar.IsEmpty()) refuseSave(QStringLiteral("Hareket girilmemiş"));
-    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
     double borc = 0, alacak = 0;
     for (int r = 0; r < carihar.RecordCount(); ++r) {
         borc += carihar.rowValue(r, carihar.FieldByName(QStringLiteral("BORC"))).toDouble();
@@ -193,11 +182,10 @@ void Tfcaritopluhareket::saveQuestions()
             if (kept) {
                 onceForCode("KASAMASRAF", maskod, [&] { checkExpenseCode(maskod); });
             } else {
-                Yukleniyor = true;
+                QScopedValueRollback yukleniyor(Yukleniyor, true);
                 carihar.Edit();
                 setLine("MASKOD", QVariant());
                 carihar.Post();
-                Yukleniyor = false;
             }
         }
         onceForCode("MHFISNO", QString::number(lineNumber("MHFISNO"), 'f', 0), [this] {
@@ -213,9 +201,6 @@ void Tfcaritopluhareket::dSetBeforePost()
     MoneyVoucherForm::dSetBeforePost();
     Database& db = *cariharm.Connection;
     const double no = fisNo();
-    if (!YeniFis)
-        u4LogKaydet(QStringLiteral("CARIHARM"), QStringLiteral("CFISNO=") + QString::number(qint64(no)), QString(),
-                    QStringLiteral("U"));
     const Params voucher{{QStringLiteral("CFISNO"), no}};
     db.exec(QStringLiteral("DELETE FROM KASAH WHERE CREFNO IN (SELECT CREFNO FROM CARIHAR WHERE CFISNO=:CFISNO)"), voucher);
     db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"), voucher);
@@ -230,7 +215,7 @@ void Tfcaritopluhareket::dSetBeforePost()
     }));
     const NumberBlock cashNumbers(QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO"), cashRows, db);
     const QVariant tarih = cariharm.FieldByName(QStringLiteral("TARIH")).value();
-    const QString yetki = text("YETKIKODU");
+    const QString yetki = baslikMetni("YETKIKODU");
     int n = 0;
     // One savepoint for all the lines' cash rows rather than one each.
     JoinedWrite cash(db, QStringLiteral("cariharmSatirlari"));
@@ -248,14 +233,7 @@ void Tfcaritopluhareket::dSetBeforePost()
                               "MHFISNO", "MASKOD", "PRJNO"})
             p.emplace_back(QLatin1String(c), v(c));
         if (!v("CVADE").isNull() && v("CVADE").isValid()) p.emplace_back(QStringLiteral("CVADE"), v("CVADE"));
-        QStringList names, marks;
-        for (const auto& [name, value] : p) {
-            names << name;
-            marks << u':' + name;
-        }
-        db.exec(QStringLiteral("INSERT INTO CARIHAR (") + names.join(u',') + QStringLiteral(") VALUES (")
-                    + marks.join(u',') + u')',
-                p);
+        insertRow(db, QStringLiteral("CARIHAR"), p);
         if (v("ICINSI").toString() != QLatin1String("N")) continue;
         // The line's earlier rows went with the voucher's above; its new number has none.
         const int krefno = u4KasaHareketEkle(
@@ -271,8 +249,6 @@ void Tfcaritopluhareket::dSetBeforePost()
 void Tfcaritopluhareket::deleteQuestions()
 {
     MoneyVoucherForm::deleteQuestions();
-    if (cariharm.State() == DataSetState::Edit || cariharm.State() == DataSetState::Insert)
-        refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
     if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     for (int r = 1; r <= carihar.RecordCount(); ++r) {
         carihar.setRecNo(r);
@@ -283,19 +259,12 @@ void Tfcaritopluhareket::deleteQuestions()
 void Tfcaritopluhareket::dSetBeforeDelete()
 {
     MoneyVoucherForm::dSetBeforeDelete();
-    const double no = fisNo();
-    u4LogKaydet(QStringLiteral("CARIHARM"), QStringLiteral("CFISNO=") + QString::number(qint64(no)), QString(),
-                QStringLiteral("D"));
     for (const QVariantMap& line : lineRows()) {
-        const double crefno = line.value(QStringLiteral("CREFNO")).toDouble();
-        u4KasaHareketSil(QStringLiteral("C"), crefno);
-        u4LogBilgiEkle(QStringLiteral("CARIHAR"), QStringLiteral("D"),
-                       QStringLiteral("OLDCREFNO=") + QString::number(qint64(crefno)), QString(),
-                       QStringLiteral("Kodu: ") + line.value(QStringLiteral("KODU")).toString() + QStringLiteral(",Tarih: ")
-                           + line.value(QStringLiteral("HTARIH")).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
-                           + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
+        u4KasaHareketSil(QStringLiteral("C"), line.value(QStringLiteral("CREFNO")).toDouble());
+        lineDeleted(line, QStringLiteral("Kodu: "), "KODU", "HTARIH");
     }
-    cariharm.Connection->exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"), {{QStringLiteral("CFISNO"), no}});
+    cariharm.Connection->exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"),
+                              {{QStringLiteral("CFISNO"), fisNo()}});
 }
 
 Tfcaritopluhareket* caritopluhareketAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,

@@ -34,24 +34,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <utility>
-#include <QToolButton>
 
 namespace vx {
 
 namespace {
 
 const QString kBaski = QStringLiteral("F_CEK1");
-
-bool oneOf(const QString& v, std::initializer_list<const char*> list)
-{
-    for (const char* s : list)
-        if (v == QLatin1String(s)) return true;
-    return false;
-}
 
 // A column shown but not typed into: its cells open no editor.
 class ReadOnlyColumn : public QStyledItemDelegate {
@@ -60,22 +55,11 @@ public:
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
 };
 
-[[noreturn]] void refuse(const QString& message)
-{
-    u4Uyari(message);
-    Abort();
-}
-
 // Numbers that are keys show as whole numbers.
 void wholeNumbers(DataSet& d)
 {
     for (const char* f : {"BOREFNO", "PRJNO", "CREFNO", "BREFNO", "KREFNO", "MHFISNO", "EREFNO", "EHREFNO"})
         if (Field* x = d.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
-}
-
-QString yerelDoviz()
-{
-    return session().DovizKodlari[0];
 }
 
 const char* const kParaSutunlari[] = {"FIRCEK", "VADE", "TUTAR", "DOVKOD", "TUTARTL", "DOVKUR"};
@@ -124,17 +108,19 @@ Tfcek::Tfcek(QWidget* parent)
     setObjectName(QStringLiteral("fcek"));
     setWindowTitle(QStringLiteral("Çek/Senet Bordroları"));
     useLiveMaster(cekb);
-    belge = {.tablolar = {{&cekb, "CEKB"}},
-             .sorgular = {{&kart, QStringLiteral("select * from KART where KODU=:KODU")},
-                          {&banka, QStringLiteral("select * from BANKA where BKODU=:BKODU")},
-                          {&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")}},
+    belge = {.aramalar = {{&kart, QStringLiteral("select * from KART where KODU=:KODU")},
+                          {&banka, QStringLiteral("select * from BANKA where BKODU=:BKODU")}},
+             .adlar = {{"FIRMA", "C.H.Adı", 150, "KODU", &kart, "KODU", "FIRMA"},
+                       {"BANKAADI", "Firma", 150, "BKODU", &banka, "BKODU", "BADI"},
+                       {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"}},
+             .tablolar = {{&cekb, "CEKB"}},
+             .sorgular = {{&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")}},
              // Slip and project numbers are whole numbers; the screen gives number edits the amount decimals.
              .tamSayiEditleri = {"BOREFNO", "PRJNO", "ADET", "VADEGUN"},
-             .baslikDegisimleri = {{{"KODU", "BKODU"}, [this](Field&) { taraflariAc(); }}}};
+             .baslikDegisimleri = {{{"KODU", "BKODU"}, {}, AramaOkuma::Once}}};
     // Not a declared detail: a line is a portfolio card (CEKM) and its movement (CEKH) in one
     // row, and the save moves the cards and posts the slip (cekBordroYaz, before the header
     // row, which takes the totals); the slip reads and writes its lines itself.
-    dSourceh.setDataSet(&cekh);
     cekh.OnNewRecord = [this](DataSet&) { cekhNewRecord(); };
     cekh.BeforeInsert = [this](DataSet&) { cekhBeforeInsert(); };
     cekh.BeforeDelete = [this](DataSet&) { cekhBeforeDelete(); };
@@ -147,21 +133,6 @@ Tfcek::Tfcek(QWidget* parent)
     connect(SpCekLst, &QToolButton::clicked, this, guarded([this] { SpCekLstClick(); }));
     connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
-}
-
-Tfcek::~Tfcek()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
-QString Tfcek::text(const char* f) const
-{
-    return cekb.Active() ? cekb.FieldByName(QLatin1String(f)).asString() : QString();
-}
-
-double Tfcek::number(const char* f) const
-{
-    return cekb.Active() ? cekb.FieldByName(QLatin1String(f)).asFloat() : 0;
 }
 
 void Tfcek::setHeader(const char* f, const QVariant& v)
@@ -189,19 +160,8 @@ void Tfcek::MasterShow()
     }
     wholeNumbers(cekb);
     wholeNumbers(cekh);
-    // Lookup tables.
-    kart.Parameters = {{QStringLiteral("KODU"), QString()}};
-    banka.Parameters = {{QStringLiteral("BKODU"), QString()}};
-    const auto lookup = [this](const char* name, const char* caption, int width, const char* key, DataSet* from,
-                               const char* result) {
-        if (cekb.FindField(QLatin1String(name))) return;
-        cekb.addLookupField(QLatin1String(name), u'V', width, QLatin1String(key), from, QLatin1String(key),
-                            QLatin1String(result))
-            .DisplayLabel = QString::fromUtf8(caption);
-    };
-    lookup("FIRMA", "C.H.Adı", 150, "KODU", &kart, "FIRMA");
-    lookup("BANKAADI", "Firma", 150, "BKODU", &banka, "BADI");
-    lookup("PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJKOD");
+    // The names beside the party's codes and the project.
+    baslikAramalariniKur();
     sorgulariAc();
     satirIzgarasiniKur();
 
@@ -219,7 +179,7 @@ void Tfcek::MasterShow()
         requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), f.asString());
     };
     cekh.FieldByName(QStringLiteral("BKODU")).OnChange = [this](Field& f) { cekhBKODUChange(f); };
-    kayitDegisince([this] { taraflariAc(); });
+    kayitDegisince([this] { baslikAramalariniYenile(); });
 
     islemleriEkle({{&BordroYazdir1, "BordroYazdir1", "Bordro Yazdır", QKeySequence(Qt::Key_F4), [this] { BordroYazdir1Click(); }},
                    {&SiracekOlustur, "SiracekOlustur", "Sıralı Çek Oluştur", {}, [this] { SiracekOlusturClick(); }},
@@ -230,22 +190,6 @@ void Tfcek::MasterShow()
 
     m_hazir = true;
     BordroHazirla();
-}
-
-void Tfcek::taraflariAc()
-{
-    // Read again only when a code changed: every record change comes here.
-    const QStringList anahtar{text("KODU"), text("BKODU")};
-    if (kart.Active() && anahtar == m_tarafAnahtari) return;
-    m_tarafAnahtari = anahtar;
-    for (auto [q, p] : {std::pair{&kart, "KODU"}, std::pair{&banka, "BKODU"}}) {
-        q->Close();
-        q->Parameters = {{QLatin1String(p), text(p)}};
-        q->Open();
-    }
-    // The names beside the codes show what was just read.
-    for (DBText* t : findChildren<DBText*>())
-        if (const Field* f = t->field(); f && !f->isData() && t->link().OnDataChange) t->link().OnDataChange();
 }
 
 void Tfcek::satirIzgarasiniKur()
@@ -304,10 +248,11 @@ void Tfcek::BordroHazirla()
     const Field& eh = cekh.FieldByName(QStringLiteral("EHREFNO"));
     const Field& er = cekh.FieldByName(QStringLiteral("EREFNO"));
     for (int r = 0; r < cekh.rowsAtHand() && tarafSerbest; ++r)
-        tarafSerbest = CekBaskaHareketYok(cekh.rowValue(r, eh).toDouble(), cekh.rowValue(r, er).toDouble());
+        tarafSerbest =
+            cekBaskaHareketYokBag(*Baglanti, cekh.rowValue(r, eh).toDouble(), cekh.rowValue(r, er).toDouble());
     // The slip list takes the kind of the slip shown.
     const bool slipYok = cekb.IsEmpty() && cekb.State() != DataSetState::Insert;
-    if (!YeniKayitModu && !slipYok) BordroTuru = text("ISLEMTUR");
+    if (!YeniKayitModu && !slipYok) BordroTuru = baslikMetni("ISLEMTUR");
     // The party's caption and edit.
     QLabel* etiket = u4EtiketBul(GirisPaneli, QStringLiteral("lblKODU"));
     if (!etiket) etiket = u4EtiketBul(GirisPaneli, QStringLiteral("C.H.Kodu"));
@@ -354,42 +299,21 @@ void Tfcek::CekSatirlariOku()
     if (!cekb.Active() || cekb.IsEmpty()) return;
     Query q(*Baglanti, QStringLiteral("select * from CEKH A,CEKM B where A.EREFNO=B.EREFNO AND A.BOREFNO=:BOREFNO "
                                       "ORDER BY A.EHREFNO"));
-    q.bind(QStringLiteral("BOREFNO"), number("BOREFNO"));
+    q.bind(QStringLiteral("BOREFNO"), baslikSayisi("BOREFNO"));
     q.exec();
     {
-        SatirYukleniyor = true;
-        cekh.DisableControls();
-        struct Geri {
-            Tfcek* f;
-            ~Geri()
-            {
-                f->cekh.EnableControls();
-                f->SatirYukleniyor = false;
-            }
-        } geri{this};
-        QList<int> sutun;
-        for (int i = 0; i < cekh.fieldCount(); ++i) sutun << q.columnIndex(cekh.field(i).FieldName);
-        while (q.next()) {
-            DataSet::Row r(cekh.fieldCount());
-            for (int i = 0; i < cekh.fieldCount(); ++i) {
-                const Field& f = cekh.field(i);
-                if (!f.isData() || sutun[i] < 0) continue;
-                r[i] = f.normalize(q.value(sutun[i]));
-            }
-            cekh.appendRow(r);
-        }
-        cekh.First();
+        QScopedValueRollback yukleniyor(SatirYukleniyor, true);
+        sorguSatirlariniYukle(q, cekh);
     }
     cekhAfterScroll();
 }
 
 void Tfcek::BordroToplam()
 {
-    const DataSetState st = cekb.State();
-    if (st != DataSetState::Edit && st != DataSetState::Insert) return;
-    if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
+    if (!editing()) return;
+    satiriKaydet();
     CekBordro b = bordro();
-    bordroToplamla(b, yerelDoviz(), session().TutarOndalik);
+    bordroToplamla(b, session().DovizKodlari[0], session().TutarOndalik);
     // Lines walked without the grid or the line events; the cursor comes back.
     const int cur = cekh.RecNo();
     {
@@ -406,6 +330,11 @@ void Tfcek::BordroToplam()
         if (cur > 0) cekh.setRecNo(cur);
         cekh.EnableControls();
     }
+    toplamlariGoster(b);
+}
+
+void Tfcek::toplamlariGoster(const CekBordro& b)
+{
     setHeader("ADET", b.ADET);
     setHeader("VADEGUN", b.VADEGUN);
     setHeader("VADETAR", b.VADETAR);
@@ -416,8 +345,8 @@ void Tfcek::BordroToplam()
 CekBordro Tfcek::bordro() const
 {
     CekBordro b;
-    const auto t = [this](const char* f) { return text(f); };
-    const auto n = [this](const char* f) { return number(f); };
+    const auto t = [this](const char* f) { return baslikMetni(f); };
+    const auto n = [this](const char* f) { return baslikSayisi(f); };
     b.BOREFNO = n("BOREFNO");
     b.ISLEMTUR = t("ISLEMTUR");
     b.TARIH = cekb.FieldByName(QStringLiteral("TARIH")).asDateTime();
@@ -468,18 +397,13 @@ bool Tfcek::CekSonrakiHareketVar(double EHREFNO, double EREFNO)
     return true;
 }
 
-bool Tfcek::CekBaskaHareketYok(double EHREFNO, double EREFNO)
-{
-    return cekBaskaHareketYokBag(*Baglanti, EHREFNO, EREFNO);
-}
-
 // --- Header events ------------------------------------------------------------------------
 
 void Tfcek::dSetNewRecord()
 {
     Tfmastdet2::dSetNewRecord();
     setHeader("BOREFNO", u4NumaraAl(QStringLiteral("BOREFNO"), QStringLiteral("CEKB"), QStringLiteral("BOREFNO")));
-    setHeader("DOVKOD", yerelDoviz());
+    setHeader("DOVKOD", session().DovizKodlari[0]);
     setHeader("ISLEMTUR", BordroTuru);
     YeniBordro = true;
     if (m_hazir) CekSatirlariOku();
@@ -535,46 +459,48 @@ void Tfcek::kilidiBirak()
 void Tfcek::saveQuestions()
 {
     Tfmastdet2::saveQuestions();
-    if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
-    const QString tur = text("ISLEMTUR");
+    satiriKaydet();
+    const QString tur = baslikMetni("ISLEMTUR");
     const QDateTime tarih = cekb.FieldByName(QStringLiteral("TARIH")).asDateTime();
     if (!u4DonemKontrol(tarih)) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("E"), number("MHFISNO"))) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("E"), baslikSayisi("MHFISNO"))) Abort();
     // A carry-over slip stays as it is.
     const QString saklanan = u4DegerOku(QStringLiteral("CEKB"), QStringLiteral("ACIKLAMA"),
-                                        QStringLiteral("BOREFNO=") + QString::number(qint64(number("BOREFNO"))));
-    if (saklanan.trimmed() == QStringLiteral("DEVİR")) refuse(QStringLiteral("Devir bordrosu düzeltmeyiniz"));
+                                        QStringLiteral("BOREFNO=") + QString::number(qint64(baslikSayisi("BOREFNO"))));
+    if (saklanan.trimmed() == QStringLiteral("DEVİR")) refuseSave(QStringLiteral("Devir bordrosu düzeltmeyiniz"));
     // The party the slip kind needs.
     const CekBordroTuru* t = cekBordroTuru(tur);
     const CekTaraf taraf = t ? t->party : CekTaraf::Yok;
     // The party's code is looked up only for the kinds that have one, after their own questions.
     if (taraf == CekTaraf::Cari) {
-        if (text("KODU").trimmed().isEmpty()) refuse(QStringLiteral("Müşteri kodu girilmemiş"));
-        requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), text("KODU"));
+        if (baslikMetni("KODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Müşteri kodu girilmemiş"));
+        requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), baslikMetni("KODU"));
     } else if (taraf == CekTaraf::Banka) {
-        if (text("BKODU").trimmed().isEmpty()) refuse(QStringLiteral("Banka kodu girilmemiş"));
-        requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), text("BKODU"));
-        if (!u4BankaDovizKontrol(text("BKODU"), text("DOVKOD"))) Abort();
+        if (baslikMetni("BKODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Banka kodu girilmemiş"));
+        requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), baslikMetni("BKODU"));
+        if (!u4BankaDovizKontrol(baslikMetni("BKODU"), baslikMetni("DOVKOD"))) Abort();
     } else if (tur == QLatin1String("56")) {
         // The collection goes into the cash box: the user must hold it, as for every cash writer.
         if (!u4KasaYetkiKontrol(cekKasaKodu(), true)) Abort();
     }
     // Date, cost code, project.
-    if (tarih.isNull() || !tarih.isValid()) refuse(QStringLiteral("Tarih girilmemiş"));
-    if (tur != QLatin1String("52") && !text("MASKOD").trimmed().isEmpty()) refuse(QStringLiteral("Masraf kodu girmeyiniz"));
-    if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
+    if (tarih.isNull() || !tarih.isValid()) refuseSave(QStringLiteral("Tarih girilmemiş"));
+    if (tur != QLatin1String("52") && !baslikMetni("MASKOD").trimmed().isEmpty())
+        refuseSave(QStringLiteral("Masraf kodu girmeyiniz"));
+    if (!u4ProjeNoKontrol(baslikSayisi("PRJNO"))) Abort();
     const CekBordro b = bordro();
-    if (b.satirlar.isEmpty()) refuse(QStringLiteral("Kayıt girilmemiş"));
+    if (b.satirlar.isEmpty()) refuseSave(QStringLiteral("Kayıt girilmemiş"));
     // Every line: an amount, the slip's currency, whose cheque.
     for (const CekSatiri& s : b.satirlar) {
-        if (s.TUTAR == 0) refuse(QStringLiteral("Tutar girilmemiş"));
-        if (s.DOVKOD != b.DOVKOD) refuse(QStringLiteral("Bordro para cinsinden farklı çek satırı var"));
-        if (s.FIRCEK.trimmed().isEmpty()) refuse(QStringLiteral("Firma/müşteri çeki belirli değil"));
+        if (s.TUTAR == 0) refuseSave(QStringLiteral("Tutar girilmemiş"));
+        if (s.DOVKOD != b.DOVKOD) refuseSave(QStringLiteral("Bordro para cinsinden farklı çek satırı var"));
+        if (s.FIRCEK.trimmed().isEmpty()) refuseSave(QStringLiteral("Firma/müşteri çeki belirli değil"));
         const bool firma = s.FIRCEK == QLatin1String("E");
-        if (firma && s.BKODU.trimmed().isEmpty()) refuse(QStringLiteral("Banka kodu girilmemiş"));
+        if (firma && s.BKODU.trimmed().isEmpty()) refuseSave(QStringLiteral("Banka kodu girilmemiş"));
         if (firma && !u4BankaDovizKontrol(s.BKODU, b.DOVKOD)) Abort();
-        if (!s.VADE.isValid()) refuse(QStringLiteral("Vade tarihi girilmemiş"));
-        if (s.EREFNO == 0 && tur != QLatin1String("51") && !firma) refuse(QStringLiteral("Pörtföyde olmayan çek girilmiş"));
+        if (!s.VADE.isValid()) refuseSave(QStringLiteral("Vade tarihi girilmemiş"));
+        if (s.EREFNO == 0 && tur != QLatin1String("51") && !firma)
+            refuseSave(QStringLiteral("Pörtföyde olmayan çek girilmiş"));
     }
 }
 
@@ -585,12 +511,8 @@ void Tfcek::dSetBeforePost()
     m_yazilan = bordro();
     m_eskiKartlar = cekBordroKartlari(db, m_yazilan.BOREFNO);
     // The slip and its movements written; the header takes the totals.
-    cekBordroYaz(db, m_yazilan, YeniBordro, yerelDoviz(), session().TutarOndalik);
-    setHeader("ADET", m_yazilan.ADET);
-    setHeader("VADEGUN", m_yazilan.VADEGUN);
-    setHeader("VADETAR", m_yazilan.VADETAR);
-    setHeader("TUTAR", m_yazilan.TUTAR);
-    setHeader("TUTARTL", m_yazilan.TUTARTL);
+    cekBordroYaz(db, m_yazilan, YeniBordro, session().DovizKodlari[0], session().TutarOndalik);
+    toplamlariGoster(m_yazilan);
     setHeader("CREFNO", m_yazilan.CREFNO);
     setHeader("BREFNO", m_yazilan.BREFNO);
     setHeader("KREFNO", m_yazilan.KREFNO);
@@ -616,32 +538,24 @@ void Tfcek::dSetAfterPost()
 void Tfcek::deleteQuestions()
 {
     Tfmastdet2::deleteQuestions();
-    const DataSetState st = cekb.State();
-    if (st != DataSetState::Edit && st != DataSetState::Insert) {
+    if (!editing()) {
         if (!u4KayitKilitle(QStringLiteral("CEKB"), cekb, KilitAlanlari)) Abort();
         m_silKilidi = lockKey(cekb, KilitAlanlari);
     }
-    struct Birak {
-        Tfcek* f;
-        bool tamam = false;
-        ~Birak()
-        {
-            if (!tamam) f->kilidiBirak();
-        }
-    } birak{this};
+    auto birak = qScopeGuard([this] { kilidiBirak(); });
     if (!u4DonemKontrol(cekb.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("E"), number("MHFISNO"))) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("E"), baslikSayisi("MHFISNO"))) Abort();
     const CekBordro b = bordro();
     for (const CekSatiri& s : b.satirlar)
         if (CekSonrakiHareketVar(s.EHREFNO, s.EREFNO)) Abort();
-    birak.tamam = true;
+    birak.dismiss();
 }
 
 void Tfcek::dSetBeforeDelete()
 {
     Tfmastdet2::dSetBeforeDelete();
-    const QString bilgi = QStringLiteral(",Müş.K: ") + text("KODU") + QStringLiteral(",Ban.K: ") + text("BKODU")
-                          + QStringLiteral(",Tarih: ") + cekb.FieldByName(QStringLiteral("TARIH")).displayText()
+    const QString bilgi = QStringLiteral(",Müş.K: ") + baslikMetni("KODU") + QStringLiteral(",Ban.K: ")
+                          + baslikMetni("BKODU") + QStringLiteral(",Tarih: ") + cekb.FieldByName(QStringLiteral("TARIH")).displayText()
                           + QStringLiteral(",Tutar: ") + cekb.FieldByName(QStringLiteral("TUTAR")).displayText();
     Database& db = *Baglanti;
     // A refusal inside leaves the lock to be released with the rollback's message.
@@ -654,7 +568,7 @@ void Tfcek::dSetBeforeDelete()
 
 bool Tfcek::FormClose()
 {
-    const bool duzenleniyor = cekb.State() == DataSetState::Edit || cekb.State() == DataSetState::Insert;
+    const bool duzenleniyor = editing();
     const QString kilit = cekb.Active() && !cekb.IsEmpty() ? lockKey(cekb, KilitAlanlari) : QString();
     if (!Tfmastdet2::FormClose()) return false;
     if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("CEKB"), kilit);
@@ -668,7 +582,7 @@ bool Tfcek::FormClose()
 void Tfcek::cekhNewRecord()
 {
     paraSutunlari(false);
-    cekh.FieldByName(QStringLiteral("DOVKOD")).setValue(text("DOVKOD"));
+    cekh.FieldByName(QStringLiteral("DOVKOD")).setValue(baslikMetni("DOVKOD"));
     cekh.FieldByName(QStringLiteral("VADE")).setValue(session().OturumTarihi);
     cekh.FieldByName(QStringLiteral("FIRCEK")).setValue(QStringLiteral("H"));
     for (const char* f : {"EREFNO", "EHREFNO", "TUTAR", "TUTARTL", "DOVKUR"}) cekh.FieldByName(QLatin1String(f)).setValue(0);
@@ -699,8 +613,8 @@ void Tfcek::cekhAfterScroll()
 {
     if (SatirYukleniyor || !cekh.Active()) return;
     const bool tasindi = !cekh.IsEmpty()
-                         && !CekBaskaHareketYok(cekh.FieldByName(QStringLiteral("EHREFNO")).asFloat(),
-                                                cekh.FieldByName(QStringLiteral("EREFNO")).asFloat());
+                         && !cekBaskaHareketYokBag(*Baglanti, cekh.FieldByName(QStringLiteral("EHREFNO")).asFloat(),
+                                                   cekh.FieldByName(QStringLiteral("EREFNO")).asFloat());
     paraSutunlari(tasindi);
 }
 
@@ -708,7 +622,7 @@ void Tfcek::cekhFIRCEKChange(Field& f)
 {
     const QString v = f.asString().trimmed().toUpper();
     if (!v.isEmpty() && v != QLatin1String("E") && v != QLatin1String("H"))
-        refuse(QStringLiteral("Firma çeki alanına \"E\",\"H\" giriniz veya boş geçiniz"));
+        refuseSave(QStringLiteral("Firma çeki alanına \"E\",\"H\" giriniz veya boş geçiniz"));
 }
 
 void Tfcek::cekhBKODUChange(Field& f)
@@ -754,13 +668,13 @@ void Tfcek::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
 void Tfcek::DBGrid2ColExit(const QString& Alan)
 {
     if (SatirYukleniyor || !cekh.Active()) return;
-    if (!oneOf(Alan.toUpper(), {"VADE", "TUTAR", "DOVKOD", "TUTARTL", "DOVKUR"})) return;
+    if (!isOneOf(Alan.toUpper(), {"VADE", "TUTAR", "DOVKOD", "TUTARTL", "DOVKUR"})) return;
     const bool satirVar = !cekh.IsEmpty() || cekh.State() == DataSetState::Insert; // the first line typed counts
     if (Alan.compare(QLatin1String("DOVKOD"), Qt::CaseInsensitive) == 0 && satirVar) {
         if (cekh.State() == DataSetState::Browse) cekh.Edit();
         const QString dov = cekh.FieldByName(QStringLiteral("DOVKOD")).asString().toUpper();
         Field& kur = cekh.FieldByName(QStringLiteral("DOVKUR"));
-        if (!kur.ReadOnly && kur.asFloat() == 0 && oneOf(dov, {"E", "D", "S", "Y"}))
+        if (!kur.ReadOnly && kur.asFloat() == 0 && isOneOf(dov, {"E", "D", "S", "Y"}))
             kur.setValue(u4GunlukKurOku(dov, cekh.FieldByName(QStringLiteral("VADE")).asDateTime()));
     }
     BordroToplam();
@@ -786,7 +700,7 @@ void Tfcek::addCardLine(double erefno)
     q.bind(QStringLiteral("EREFNO"), erefno);
     q.exec();
     if (!q.next()) return;
-    if (cekh.State() == DataSetState::Edit || cekh.State() == DataSetState::Insert) cekh.Post();
+    satiriKaydet();
     cekh.Append();
     paraSutunlari(false);
     for (const char* f : {"EREFNO", "BORCLU", "BKODU", "BANKA", "SUBE", "HESAPNO", "CEKNO", "TUTAR", "DOVKOD", "TUTARTL",
@@ -828,7 +742,7 @@ void Tfcek::BordroYazdir1Click()
                      {{QStringLiteral("CEKB"), &cekb}, {QStringLiteral("CEKH"), &cekh},
                       {cari ? QStringLiteral("KART") : QStringLiteral("BANKA"), cari ? &kart : &banka}}};
     FormYazdir(kBaski, QString(), &cekh, &cekb, cari ? &kart : &banka, cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"),
-               text(cari ? "KODU" : "BKODU"), &sahip, QString(), 0);
+               baslikMetni(cari ? "KODU" : "BKODU"), &sahip, QString(), 0);
 }
 
 void Tfcek::BordroDizayn1Click()
@@ -837,7 +751,7 @@ void Tfcek::BordroDizayn1Click()
     if (taraf == CekTaraf::Yok) return;
     const bool cari = taraf == CekTaraf::Cari;
     rapharm_maslisAc(kBaski, QStringLiteral("F"), &cekh, &cekb, cari ? &kart : &banka,
-                     cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"), text(cari ? "KODU" : "BKODU"), this, 0,
+                     cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"), baslikMetni(cari ? "KODU" : "BKODU"), this, 0,
                      QString(), QString(), 0, false);
 }
 

@@ -2,6 +2,7 @@
 #include "core/dataset/dbdataset.h"
 #include "core/seam.h"
 #include "finance/cekbordro.h"
+#include "finance/financeshared.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -25,7 +26,6 @@ class Tfcek : public Tfmastdet2 {
     Q_OBJECT
 public:
     explicit Tfcek(QWidget* parent = nullptr);
-    ~Tfcek() override;
     static const FormDeclaration& declaration();
 
     QString BordroTuru;
@@ -35,6 +35,7 @@ public:
 
     TableDataSet cekb;
     DataSet cekh;
+    SatirKaynagi satirKaynagi{dSourceh, cekh};
     QueryDataSet kart, banka, proje;
     QToolButton* SpCekLst;
     QAction *BordroYazdir1 = nullptr, *SiracekOlustur = nullptr, *BordroDizayn1 = nullptr;
@@ -49,7 +50,6 @@ public:
     void CekSatirlariOku();
     void BordroToplam();
     bool CekSonrakiHareketVar(double EHREFNO, double EREFNO);
-    bool CekBaskaHareketYok(double EHREFNO, double EREFNO);
 
     // Lines
     void cekhNewRecord();
@@ -91,16 +91,13 @@ protected:
 private:
     QVariantList basliktakiDegerler() const;
     QVariantList m_yeniDegerler; // the header of a new slip as it was started
-    QString text(const char* f) const;
-    double number(const char* f) const;
     void setHeader(const char* f, const QVariant& v);
+    void toplamlariGoster(const CekBordro& b); // the slip's count, due and amounts
     void satirIzgarasiniKur();
-    void taraflariAc();
     void paraSutunlari(bool salt);
     void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     void kilidiBirak();
     bool m_hazir = false;
-    QStringList m_tarafAnahtari; // the codes the party lookups were read for
     QString m_silKilidi;        // the key of the lock the delete took
     CekBordro m_yazilan;        // what the save in progress wrote
     QList<double> m_eskiKartlar; // the cards the slip held before it

@@ -52,12 +52,30 @@ QString firstAuthorityCode()
     return firstCode(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), true);
 }
 
+bool kodVar(const QString& Table, const QString& Field, const QString& Code, const QString& Condition,
+            const QString& ConditionValue)
+{
+    if (Code.trimmed().isEmpty()) return true;
+    QString sonuc;
+    u4KodKontrol(Table, Field, Condition, ConditionValue, QString(), QStringLiteral("0"), Code, sonuc);
+    return sonuc != QLatin1String("0");
+}
+
 void requireExistingCode(const QString& Table, const QString& Field, const QString& Code)
 {
-    if (Code.trimmed().isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(Table, Field, QString(), QString(), QString(), QStringLiteral("0"), Code, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
+    if (!kodVar(Table, Field, Code)) Abort();
+}
+
+void insertRow(Database& db, const QString& table, const Params& values)
+{
+    QStringList names, marks;
+    for (const auto& [name, value] : values) {
+        names << name;
+        marks << u':' + name;
+    }
+    db.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (")
+                + marks.join(u',') + u')',
+            values);
 }
 
 void checkLedgerAccount(const QString& HesapKodu)

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/dataset/datasource.h"
 #include "core/dataset/rowstore.h"
+#include "core/db/database.h"
 
 #include <QDate>
 #include <QString>
@@ -14,6 +16,19 @@ class Database;
 class TfBaseFormDBM;
 class Query;
 
+// The lines `satirlar` behind a document's lines source `kaynak` while this lives: a member
+// declared after the lines, so that the source lets them go before they are destroyed.
+class SatirKaynagi {
+public:
+    SatirKaynagi(DataSource& kaynak, DataSet& satirlar) : m_kaynak(kaynak) { kaynak.setDataSet(&satirlar); }
+    ~SatirKaynagi() { m_kaynak.setDataSet(nullptr); }
+    SatirKaynagi(const SatirKaynagi&) = delete;
+    SatirKaynagi& operator=(const SatirKaynagi&) = delete;
+
+private:
+    DataSource& m_kaynak;
+};
+
 // Conditions joined with " and ", blank ones left out.
 QString joinConditions(const QString& a, const QString& b);
 
@@ -25,8 +40,11 @@ QString firstCashBox();
 // parameter YETKIKODUOTM is "E"; blank otherwise.
 QString firstAuthorityCode();
 
-// A must-exist code check (u4KodKontrol mode "0"): a blank code passes, a missing one is
-// offered as a new record and refused with a silent abort.
+// A must-exist code check (u4KodKontrol mode "0", within `Condition` of `ConditionValue`): a
+// blank code passes, a missing one is offered as a new record; false when it is still missing.
+bool kodVar(const QString& Table, const QString& Field, const QString& Code, const QString& Condition = {},
+            const QString& ConditionValue = {});
+// The same check, a missing code refused with a silent abort.
 void requireExistingCode(const QString& Table, const QString& Field, const QString& Code);
 
 // The day of a date as either engine returns it (a date-time or its text); invalid for none.
@@ -36,6 +54,9 @@ QDate tarihDegeri(const QVariant& v);
 // its name (null where the query has none); `each` may adjust a row before it goes in. The
 // dataset ends on its first row.
 void sorguSatirlariniYukle(Query& q, DataSet& d, const std::function<void(DataRow&, Query&)>& each = {});
+
+// One row of `table` from its column values, in their order; the names come from the program.
+void insertRow(Database& db, const QString& table, const Params& values);
 
 // A ledger account that must exist in the chart of accounts and be a posting account.
 void checkLedgerAccount(const QString& HesapKodu);

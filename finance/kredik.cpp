@@ -4,10 +4,8 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
-#include "core/u4alan.h"
 #include "core/u4genel.h"
 #include "core/u4kontrol.h"
-#include "core/u4liste.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4yazi.h"
@@ -32,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -39,9 +38,11 @@ namespace vx {
 
 namespace {
 
-QDateTime dateOnly(const QDateTime& t)
+// The slip's log row of `kind`, the instalments' key beside its own.
+void slipLogu(double refno, const QString& kind)
 {
-    return QDateTime(t.date(), QTime(0, 0));
+    const QString no = QString::number(qint64(refno));
+    u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + no, QStringLiteral("REFNOM=") + no, kind);
 }
 
 } // namespace
@@ -95,11 +96,11 @@ const FormDeclaration& Tfkredik::declaration()
 Tfkredik::Tfkredik(QWidget* parent) : Tfmastdet2i(parent), kkm(nullptr, QStringLiteral("KKM"))
 {
     takeDeclaration(declaration());
+    belge = {.tablolar = {{&kkm, "KKM", {"REFNO", "PRJNO", "MHFISNO", "MSREFNO"}}, {&kkh, "KKH", {}, false}}};
     useLiveMaster(kkm);
     // Not a declared detail: the instalments are written with the slip's postings (its CARIHAR
     // and BANKAH rows) and take the slip's currency as it is saved; the slip reads and writes
     // them itself.
-    dSourceh.setDataSet(&kkh);
     kkh.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) kkhNewRecord();
     };
@@ -107,96 +108,47 @@ Tfkredik::Tfkredik(QWidget* parent) : Tfmastdet2i(parent), kkm(nullptr, QStringL
     kkh.AfterDelete = [this](DataSet&) { toplamal(); };
 }
 
-Tfkredik::~Tfkredik()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
-QString Tfkredik::text(const char* field) const
-{
-    return kkm.FieldByName(QLatin1String(field)).asString();
-}
-
-double Tfkredik::number(const char* field) const
-{
-    return kkm.FieldByName(QLatin1String(field)).asFloat();
-}
-
-void Tfkredik::set(const char* field, const QVariant& v)
-{
-    kkm.FieldByName(QLatin1String(field)).setValue(v);
-}
-
 void Tfkredik::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    kkm.Connection = &db;
-    if (kkm.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("KKM"), kkm, db);
-        addNameColumns(kkm, db, 150, true);
-        for (const char* f : {"REFNO", "PRJNO", "MHFISNO", "MSREFNO"}) kkm.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
-    }
-    if (kkh.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("KKH"), kkh, db);
-        kkh.Open();
-    }
+    Database& db = verileriBagla();
+    if (!kkm.FindField(QStringLiteral("FIRMA"))) addNameColumns(kkm, db, 150, true);
+    if (!kkh.Active()) kkh.Open();
     Tfmastdet2i::MasterShow();
-    GridDef shape;
-    QString title, columns;
-    u4ListeSahaYapBag(&shape, QStringLiteral("L_KKH"), title, columns, db);
-    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
-    pointAuthorityLookups(*this, false);
-    wholeNumberEdits(*this, {"REFNO", "PRJNO"});
+    satirSekli(*cxGrid1, QStringLiteral("L_KKH"));
+    yetkiKoduListesi();
+    tamSayiAlanlari({"REFNO", "PRJNO"});
     // The entry part of the slip is 220 pixels high.
     Splitter1->setSizes({220, qMax(200, Splitter1->height() - 220)});
-    if (!PlanOlustur1) {
-        PlanOlustur1 = addOperation(ppMenu, "Ödeme/Tahsilat Planı Oluştur", QKeySequence(Qt::Key_F7),
-                                    [this] { PlanOlustur1Click(); });
-        PlanOlustur1->setObjectName(QStringLiteral("PlanOlustur1"));
-        CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-        CariKart1->setObjectName(QStringLiteral("CariKart1"));
-        showOperationsButton(*this);
-    }
+    if (!PlanOlustur1)
+        islemleriEkle({{&PlanOlustur1, "PlanOlustur1", "Ödeme/Tahsilat Planı Oluştur", QKeySequence(Qt::Key_F7),
+                        [this] { PlanOlustur1Click(); }},
+                       {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }}});
 }
 
 void Tfkredik::kkhRefresh()
 {
-    Yukleniyor = true;
-    struct Restore {
-        bool& flag;
-        DataSet& lines;
-        ~Restore()
-        {
-            flag = false;
-            lines.EnableControls();
-        }
-    } restore{Yukleniyor, kkh};
-    kkh.DisableControls();
+    QScopedValueRollback yukleniyor(Yukleniyor, true);
     if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) kkh.Cancel();
     kkh.clearRows();
     if (!kkm.Active() || kkm.IsEmpty()) return;
     Query q(*kkm.Connection, QStringLiteral("select * from KKH where REFNOM=:REFNOM order by VTARIH, REFNO"));
-    q.bind(QStringLiteral("REFNOM"), number("REFNO"));
+    q.bind(QStringLiteral("REFNOM"), baslikSayisi("REFNO"));
     q.exec();
-    while (q.next()) {
-        kkh.Append();
-        for (int i = 0; i < kkh.fieldCount(); ++i)
-            if (kkh.field(i).isData()) kkh.field(i).setValue(q.value(kkh.field(i).FieldName));
-        kkh.Post();
-    }
-    kkh.First();
+    // As each instalment is posted: its local amount is its amount.
+    const int tutar = kkh.FieldByName(QStringLiteral("TUTAR")).index(), tl = kkh.FieldByName(QStringLiteral("TUTARTL")).index();
+    sorguSatirlariniYukle(q, kkh, [&](DataRow& r, Query&) { r[tl] = r[tutar]; });
 }
 
 void Tfkredik::toplamal()
 {
+    if (!editing()) return;
     double tutar = 0, tl = 0;
     for (int r = 0; r < kkh.RecordCount(); ++r) {
         tutar += kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTAR"))).toDouble();
         tl += kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTARTL"))).toDouble();
     }
-    if (kkm.State() != DataSetState::Edit && kkm.State() != DataSetState::Insert) return;
-    set("TUTAR", tutar);
-    set("TUTARTL", tl);
+    baslikDegeri("TUTAR", tutar);
+    baslikDegeri("TUTARTL", tl);
 }
 
 void Tfkredik::TabSheet1Show()
@@ -209,10 +161,10 @@ void Tfkredik::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
     YeniSlip = true;
-    set("REFNO", u4NumaraAl(QStringLiteral("KKMREFNO"), QStringLiteral("KKM"), QStringLiteral("REFNO")));
-    set("DOVKOD", session().DovizKodlari[0]);
+    baslikDegeri("REFNO", u4NumaraAl(QStringLiteral("KKMREFNO"), QStringLiteral("KKM"), QStringLiteral("REFNO")));
+    baslikDegeri("DOVKOD", session().DovizKodlari[0]);
     const QString yetki = firstAuthorityCode();
-    if (!yetki.isEmpty()) set("YETKIKODU", yetki);
+    if (!yetki.isEmpty()) baslikDegeri("YETKIKODU", yetki);
     kkhRefresh();
     kkh.Append();
 }
@@ -220,12 +172,12 @@ void Tfkredik::dSetNewRecord()
 void Tfkredik::kkhNewRecord()
 {
     const auto line = [this](const char* f, const QVariant& v) { kkh.FieldByName(QLatin1String(f)).setValue(v); };
-    line("REFNOM", number("REFNO"));
+    line("REFNOM", baslikSayisi("REFNO"));
     line("REFNO", u4NumaraAl(QStringLiteral("KKHREFNO"), QStringLiteral("KKH"), QStringLiteral("REFNO")));
-    line("DOVKOD", text("DOVKOD"));
+    line("DOVKOD", baslikMetni("DOVKOD"));
     line("TUTAR", 0);
     line("TUTARTL", 0);
-    line("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(text("BKODU"))), QTime(0, 0)));
+    line("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(baslikMetni("BKODU"))), QTime(0, 0)));
 }
 
 void Tfkredik::dSetBeforeEdit()
@@ -238,17 +190,17 @@ void Tfkredik::dSetBeforeEdit()
 void Tfkredik::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
-    if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) kkh.Post();
+    satiriKaydet();
     if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4YetkiKontrol(text("YETKIKODU"), true)) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("R"), number("MHFISNO"))) Abort();
+    if (!u4YetkiKontrol(baslikMetni("YETKIKODU"), true)) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("R"), baslikSayisi("MHFISNO"))) Abort();
     const QString bk = dbDeri().connection()
                            .scalar(QStringLiteral("SELECT BK FROM BANKA WHERE BKODU=:BKODU"),
-                                   {{QStringLiteral("BKODU"), text("BKODU")}})
+                                   {{QStringLiteral("BKODU"), baslikMetni("BKODU")}})
                            .toString();
     if (bk != QLatin1String("K")) refuseSave(QStringLiteral("Kredi kartı kodu giriniz"));
-    if (!u4ProjeNoKontrol(number("PRJNO"))) Abort();
-    checkExpenseCode(text("MASKOD"));
+    if (!u4ProjeNoKontrol(baslikSayisi("PRJNO"))) Abort();
+    checkExpenseCode(baslikMetni("MASKOD"));
     if (kkh.IsEmpty()) refuseSave(QStringLiteral("Hareket girilmemiş"));
     for (int r = 0; r < kkh.RecordCount(); ++r)
         if (kkh.rowValue(r, kkh.FieldByName(QStringLiteral("TUTAR"))).toDouble() == 0) Abort();
@@ -260,87 +212,78 @@ void Tfkredik::dSetBeforePost()
 {
     Tfmastdet2i::dSetBeforePost();
     Database& db = *kkm.Connection;
-    const double refno = number("REFNO");
-    const QString where = QStringLiteral("REFNO=") + QString::number(qint64(refno));
-    if (!YeniSlip) u4LogKaydet(QStringLiteral("KKM"), where, QStringLiteral("REFNOM=") + QString::number(qint64(refno)), QStringLiteral("U"));
-    QString dovkod = text("DOVKOD");
+    const double refno = baslikSayisi("REFNO");
+    if (!YeniSlip) slipLogu(refno, QStringLiteral("U"));
+    QString dovkod = baslikMetni("DOVKOD");
     if (dovkod.trimmed().isEmpty()) dovkod = session().DovizKodlari[0];
-    Yukleniyor = true;
-    for (int r = 1; r <= kkh.RecordCount(); ++r) {
-        kkh.setRecNo(r);
-        kkh.Edit();
-        kkh.FieldByName(QStringLiteral("DOVKOD")).setValue(text("DOVKOD"));
-        kkh.Post();
+    {
+        QScopedValueRollback yukleniyor(Yukleniyor, true);
+        for (int r = 1; r <= kkh.RecordCount(); ++r) {
+            kkh.setRecNo(r);
+            kkh.Edit();
+            kkh.FieldByName(QStringLiteral("DOVKOD")).setValue(baslikMetni("DOVKOD"));
+            kkh.Post();
+        }
     }
-    Yukleniyor = false;
     toplamal();
 
     const Params slip{{QStringLiteral("REFNO"), refno}};
     db.exec(QStringLiteral("DELETE FROM KKH WHERE REFNOM=:REFNO"), slip);
-    Query ekle(db);
-    u4InsertSQLYapBag(QStringLiteral("KKH"), ekle, db);
-    for (int r = 0; r < kkh.RecordCount(); ++r) {
-        for (int i = 0; i < kkh.fieldCount(); ++i)
-            if (kkh.field(i).isData()) ekle.bind(kkh.field(i).FieldName, kkh.rowValue(r, i));
+    satirlariEkle(QStringLiteral("KKH"), kkh, [refno](Query& ekle, int) {
         ekle.bind(QStringLiteral("REFNOM"), refno);
         ekle.exec();
-    }
+    });
 
-    const QString tur = text("ISLEMTUR");
+    const QString tur = baslikMetni("ISLEMTUR");
     const bool alis = tur == QLatin1String("43"), satis = tur == QLatin1String("42");
-    const QDateTime tarih = dateOnly(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime());
+    const QDateTime tarih(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime().date(), QTime(0, 0));
     db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE KREFNO=:REFNO"), slip);
-    db.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO,HTARIH,CVADE,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,KREFNO,CEVRAK,"
-                           "CACIKLAMA,KA,OZELKOD,MASKOD,PRJNO) VALUES (:CREFNO,:HTARIH,:CVADE,:KODU,:BA,:TUTAR,:TUTARTL,"
-                           ":DOVKOD,:ICINSI,:KREFNO,:CEVRAK,:CACIKLAMA,:KA,:OZELKOD,:MASKOD,:PRJNO)"),
-            {{QStringLiteral("CREFNO"), u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"))},
-             {QStringLiteral("HTARIH"), tarih},
-             {QStringLiteral("CVADE"), tarih},
-             {QStringLiteral("KODU"), text("KODU")},
-             {QStringLiteral("BA"), alis ? QStringLiteral("B") : satis ? QStringLiteral("A") : QString()},
-             {QStringLiteral("TUTAR"), number("TUTAR")},
-             {QStringLiteral("TUTARTL"), number("TUTARTL")},
-             {QStringLiteral("DOVKOD"), dovkod},
-             {QStringLiteral("ICINSI"), QStringLiteral("K")},
-             {QStringLiteral("KREFNO"), refno},
-             {QStringLiteral("CEVRAK"), text("EVRAKNO")},
-             {QStringLiteral("CACIKLAMA"), (QStringLiteral("(KK.Slip) ") + text("ACIKLAMA")).left(255)},
-             {QStringLiteral("KA"), QStringLiteral("K")},
-             {QStringLiteral("OZELKOD"), text("OZELKOD")},
-             {QStringLiteral("MASKOD"), alis ? text("MASKOD") : QString()},
-             {QStringLiteral("PRJNO"), number("PRJNO")}});
+    insertRow(db, QStringLiteral("CARIHAR"),
+              {{QStringLiteral("CREFNO"),
+                u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"))},
+               {QStringLiteral("HTARIH"), tarih},
+               {QStringLiteral("CVADE"), tarih},
+               {QStringLiteral("KODU"), baslikMetni("KODU")},
+               {QStringLiteral("BA"), alis ? QStringLiteral("B") : satis ? QStringLiteral("A") : QString()},
+               {QStringLiteral("TUTAR"), baslikSayisi("TUTAR")},
+               {QStringLiteral("TUTARTL"), baslikSayisi("TUTARTL")},
+               {QStringLiteral("DOVKOD"), dovkod},
+               {QStringLiteral("ICINSI"), QStringLiteral("K")},
+               {QStringLiteral("KREFNO"), refno},
+               {QStringLiteral("CEVRAK"), baslikMetni("EVRAKNO")},
+               {QStringLiteral("CACIKLAMA"), (QStringLiteral("(KK.Slip) ") + baslikMetni("ACIKLAMA")).left(255)},
+               {QStringLiteral("KA"), QStringLiteral("K")},
+               {QStringLiteral("OZELKOD"), baslikMetni("OZELKOD")},
+               {QStringLiteral("MASKOD"), alis ? baslikMetni("MASKOD") : QString()},
+               {QStringLiteral("PRJNO"), baslikSayisi("PRJNO")}});
 
     db.exec(QStringLiteral("DELETE FROM BANKAH WHERE KKREFNO=:REFNO"), slip);
     const QString aciklama = alis ? QStringLiteral("KK Alış ") : satis ? QStringLiteral("KK Satış ") : QString();
-    db.exec(QStringLiteral("INSERT INTO BANKAH (BREFNO,KKREFNO,TARIH,BKODU,TUTAR,TUTARTL,DOVKOD,ISLEMTUR,HESTUR,BA,ACIKLAMA,"
-                           "EVRAK,OZELKOD,KA,PRJNO,BHREFNO) VALUES (:BREFNO,:KKREFNO,:TARIH,:BKODU,:TUTAR,:TUTARTL,:DOVKOD,"
-                           ":ISLEMTUR,:HESTUR,:BA,:ACIKLAMA,:EVRAK,:OZELKOD,:KA,:PRJNO,:BHREFNO)"),
-            {{QStringLiteral("BREFNO"), u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"))},
-             {QStringLiteral("KKREFNO"), refno},
-             {QStringLiteral("TARIH"), tarih},
-             {QStringLiteral("BKODU"), text("BKODU")},
-             {QStringLiteral("TUTAR"), number("TUTAR")},
-             {QStringLiteral("TUTARTL"), number("TUTARTL")},
-             {QStringLiteral("DOVKOD"), dovkod},
-             {QStringLiteral("ISLEMTUR"), alis || satis ? tur : QString()},
-             {QStringLiteral("HESTUR"), alis ? QStringLiteral("AKRK") : satis ? QStringLiteral("BKRK") : QString()},
-             {QStringLiteral("BA"), alis ? QStringLiteral("A") : satis ? QStringLiteral("B") : QString()},
-             {QStringLiteral("ACIKLAMA"),
-              aciklama.isEmpty() ? QString() : (aciklama + text("KODU") + u' ' + text("ACIKLAMA")).left(255)},
-             {QStringLiteral("EVRAK"), QString()},
-             {QStringLiteral("OZELKOD"), text("OZELKOD")},
-             {QStringLiteral("KA"), QStringLiteral("K")},
-             {QStringLiteral("PRJNO"), number("PRJNO")},
-             {QStringLiteral("BHREFNO"), 0}});
+    insertRow(db, QStringLiteral("BANKAH"),
+              {{QStringLiteral("BREFNO"),
+                u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO"))},
+               {QStringLiteral("KKREFNO"), refno},
+               {QStringLiteral("TARIH"), tarih},
+               {QStringLiteral("BKODU"), baslikMetni("BKODU")},
+               {QStringLiteral("TUTAR"), baslikSayisi("TUTAR")},
+               {QStringLiteral("TUTARTL"), baslikSayisi("TUTARTL")},
+               {QStringLiteral("DOVKOD"), dovkod},
+               {QStringLiteral("ISLEMTUR"), alis || satis ? tur : QString()},
+               {QStringLiteral("HESTUR"), alis ? QStringLiteral("AKRK") : satis ? QStringLiteral("BKRK") : QString()},
+               {QStringLiteral("BA"), alis ? QStringLiteral("A") : satis ? QStringLiteral("B") : QString()},
+               {QStringLiteral("ACIKLAMA"),
+                aciklama.isEmpty() ? QString() : (aciklama + baslikMetni("KODU") + u' ' + baslikMetni("ACIKLAMA")).left(255)},
+               {QStringLiteral("EVRAK"), QString()},
+               {QStringLiteral("OZELKOD"), baslikMetni("OZELKOD")},
+               {QStringLiteral("KA"), QStringLiteral("K")},
+               {QStringLiteral("PRJNO"), baslikSayisi("PRJNO")},
+               {QStringLiteral("BHREFNO"), 0}});
 }
 
 void Tfkredik::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    const double refno = number("REFNO");
-    if (YeniSlip)
-        u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + QString::number(qint64(refno)),
-                    QStringLiteral("REFNOM=") + QString::number(qint64(refno)), QStringLiteral("I"));
+    if (YeniSlip) slipLogu(baslikSayisi("REFNO"), QStringLiteral("I"));
     kkm.Connection->afterCommit([this] {
         YeniSlip = false;
         kkhRefresh();
@@ -357,16 +300,15 @@ void Tfkredik::deleteQuestions()
 {
     Tfmastdet2i::deleteQuestions();
     if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("R"), number("MHFISNO"))) Abort();
+    if (!u4MuhFisKontrol(QStringLiteral("R"), baslikSayisi("MHFISNO"))) Abort();
 }
 
 void Tfkredik::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
     Database& db = *kkm.Connection;
-    const double refno = number("REFNO");
-    u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + QString::number(qint64(refno)),
-                QStringLiteral("REFNOM=") + QString::number(qint64(refno)), QStringLiteral("D"));
+    const double refno = baslikSayisi("REFNO");
+    slipLogu(refno, QStringLiteral("D"));
     const Params slip{{QStringLiteral("REFNO"), refno}};
     db.exec(QStringLiteral("DELETE FROM KKH WHERE REFNOM=:REFNO"), slip);
     db.exec(QStringLiteral("DELETE FROM BANKAH WHERE KKREFNO=:REFNO"), slip);
@@ -385,7 +327,7 @@ void Tfkredik::dSetAfterDelete()
 
 void Tfkredik::PlanOlustur1Click()
 {
-    if (kkm.State() != DataSetState::Edit && kkm.State() != DataSetState::Insert) return;
+    if (!editing()) return;
     Tfkredikpln d(*this, this);
     dialogHost().modal(QStringLiteral("Tfkredikpln"), [&d] { return d.exec(); });
     toplamal();
@@ -393,7 +335,7 @@ void Tfkredik::PlanOlustur1Click()
 
 void Tfkredik::CariKart1Click()
 {
-    const QString kodu = text("KODU");
+    const QString kodu = baslikMetni("KODU");
     if (kodu.trimmed().isEmpty()) return;
     Database& db = dbDeri().connection();
     const QString ckp =

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "finance/financeshared.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -39,11 +40,11 @@ class Tfkredik : public Tfmastdet2i {
     Q_OBJECT
 public:
     explicit Tfkredik(QWidget* parent = nullptr);
-    ~Tfkredik() override;
     static const FormDeclaration& declaration();
 
     TableDataSet kkm; // the slip
     DataSet kkh;      // its instalments
+    SatirKaynagi satirKaynagi{dSourceh, kkh};
     QString Metin;    // the opener's text, kept
     bool Yukleniyor = false;
     bool YeniSlip = false;
@@ -70,9 +71,6 @@ protected:
 
 private:
     void kkhNewRecord();
-    QString text(const char* field) const;
-    double number(const char* field) const;
-    void set(const char* field, const QVariant& v);
     std::unique_ptr<QueryDataSet> m_kart;
 };
 

@@ -5,7 +5,6 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
-#include "core/u4liste.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4takip.h"
@@ -19,6 +18,7 @@
 #include "framework/openform.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -34,11 +34,7 @@ void lineCodeCheck(DataSet& d, const char* field, const QString& table, const QS
                    const QString& condition = QString(), const QString& value = QString())
 {
     d.FieldByName(QLatin1String(field)).OnValidate = [table, key, condition, value](Field& f) {
-        const QString code = f.asString();
-        if (code.trimmed().isEmpty()) return;
-        QString sonuc;
-        u4KodKontrol(table, key, condition, value, QString(), QStringLiteral("0"), code, sonuc);
-        if (sonuc == QLatin1String("0")) Abort();
+        if (!kodVar(table, key, f.asString(), condition, value)) Abort();
     };
 }
 
@@ -77,23 +73,14 @@ TfMasrafGiris::TfMasrafGiris(QWidget* parent) : Tfmastdet2i(parent), masraf(dSet
     takeDeclaration(declaration());
     // Not a declared detail: the header is no table of its own; its values go onto every
     // line and each line is saved as its own MASRAFH row (SatirlariKaydet).
-    dSourceh.setDataSet(&masrafh);
     masrafh.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) masrafhNewRecord();
     };
 }
 
-TfMasrafGiris::~TfMasrafGiris()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
 void TfMasrafGiris::MasterShow()
 {
     Database& db = dbDeri().connection();
-    DosyaAdi = kTable;
-    ModulKodu = QStringLiteral("M_MASRAFYONET");
-    EkranKodu = QStringLiteral("1404");
     if (masrafh.fieldCount() == 0) {
         u4AlanlariYapBag(kTable, masrafh, db);
         kasamasraf = std::make_unique<QueryDataSet>(&db, QStringLiteral("select MASKOD,MASADI from KASAMASRAF"));
@@ -114,25 +101,14 @@ void TfMasrafGiris::MasterShow()
     }
     Tfmastdet2i::MasterShow();
     for (int i = 0; i < dSet.fieldCount(); ++i) dSet.field(i).Required = false;
-    if (!pers) {
-        pers = std::make_unique<QueryDataSet>(&db, QStringLiteral("select * from PERS where PKODU=:PKODU"));
-        pers->Parameters = {{QStringLiteral("PKODU"), QString()}};
-    }
-    GridDef shape;
-    QString title, columns;
-    u4ListeSahaYapBag(&shape, QStringLiteral("L_MASRAFGIRIS"), title, columns, db);
-    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
-    const struct {
-        const char *column, *table, *filter, *key;
-    } lookups[] = {{"MASKOD", "KASAMASRAF", "", "MASKOD"}, {"DOVKOD", "DOVIZ", "", "DOVKOD"},
-                   {"BKODU", "BANKA", "BK='K'", "BKODU"},   {"KODU", "KART", "", "KODU"},
-                   {"ODEMESEKLI", "OKOD", "falan='ODEMESEKLI'", "OKOD"},
-                   {"MSOKOD1", "OKOD", "falan='MSOKOD1'", "OKOD"}};
-    for (const auto& l : lookups)
-        if (cxGrid1->columnOf(QLatin1String(l.column)) >= 0)
-            cxGrid1->setColumnLookup(QLatin1String(l.column), QLatin1String(l.table), QLatin1String(l.key),
-                                     QLatin1String(l.filter));
-    pointAuthorityLookups(*this, false);
+    satirSekli(*cxGrid1, QStringLiteral("L_MASRAFGIRIS"));
+    satirAramalari(*cxGrid1, {{"MASKOD", "KASAMASRAF", "MASKOD"},
+                              {"DOVKOD", "DOVIZ", "DOVKOD"},
+                              {"BKODU", "BANKA", "BKODU", "BK='K'"},
+                              {"KODU", "KART", "KODU"},
+                              {"ODEMESEKLI", "OKOD", "OKOD", "falan='ODEMESEKLI'"},
+                              {"MSOKOD1", "OKOD", "OKOD", "falan='MSOKOD1'"}});
+    yetkiKoduListesi();
     btnedit->hide();
 }
 
@@ -192,10 +168,7 @@ void TfMasrafGiris::dSetBeforePost()
     if (takip.asString().trimmed().isEmpty()) takip.setValue(u4TakipRefNo(kTable));
     const bool yeni = YeniKayitModu || m_yeni;
     masrafh.DisableControls();
-    struct Restore {
-        DataSet& d;
-        ~Restore() { d.EnableControls(); }
-    } restore{masrafh};
+    const auto restore = qScopeGuard([this] { masrafh.EnableControls(); });
     for (int r = 1; r <= masrafh.RecordCount(); ++r) {
         masrafh.setRecNo(r);
         masrafh.Edit();
@@ -220,25 +193,18 @@ void TfMasrafGiris::SatirlariKaydet()
 {
     if (masrafh.State() != DataSetState::Browse) masrafh.Post();
     Database& db = *Baglanti;
-    Query ekle(db);
-    u4InsertSQLYapBag(kTable, ekle, db);
-    for (int r = 0; r < masrafh.RecordCount(); ++r) {
-        for (int i = 0; i < masrafh.fieldCount(); ++i)
-            if (masrafh.field(i).isData()) ekle.bind(masrafh.field(i).FieldName, masrafh.rowValue(r, i));
+    satirlariEkle(kTable, masrafh, [&db](Query& ekle, int) {
         const double refno = u4NumaraAlBag(QStringLiteral("MASRAFREFNO"), kTable, QStringLiteral("REFNO"), db);
         ekle.bind(QStringLiteral("REFNO"), refno);
         ekle.exec();
         u4LogKaydet(kTable, refnoWhere(refno, false), QString(), QStringLiteral("I"));
-    }
+    });
 }
 
 void TfMasrafGiris::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    // masrafAfterPost: the document is written, the form closes.
-    Baglanti->afterCommit([self = QPointer<TfMasrafGiris>(this)] {
-        if (self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->close(); }, Qt::QueuedConnection);
-    });
+    kayitlaKapanir(); // masrafAfterPost: the document is written, the form closes
 }
 
 void TfMasrafGiris::closeEvent(QCloseEvent* e)
@@ -269,9 +235,6 @@ TfMasrafGirisTek::TfMasrafGirisTek(QWidget* parent) : TfBaseFormDBM(parent)
 
 void TfMasrafGirisTek::MasterShow()
 {
-    DosyaAdi = kTable;
-    ModulKodu = QStringLiteral("M_MASRAFYONET");
-    EkranKodu = QStringLiteral("1403");
     TfBaseFormDBM::MasterShow();
     dSet.FieldByName(QStringLiteral("TUTAR")).OnChange = [this](Field&) { masrafTutarDegisti(dSet); };
     wholeNumberEdits(*this, {"REFNO", "PRJNO"});

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "finance/financeshared.h"
 #include "framework/baseformdbm.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
@@ -19,12 +20,12 @@ class TfMasrafGiris : public Tfmastdet2i {
     Q_OBJECT
 public:
     explicit TfMasrafGiris(QWidget* parent = nullptr);
-    ~TfMasrafGiris() override;
     static const FormDeclaration& declaration();
 
     DataSet& masraf; // the document header (the form's record)
     DataSet masrafh; // its lines
-    std::unique_ptr<QueryDataSet> pers, kasamasraf;
+    SatirKaynagi satirKaynagi{dSourceh, masrafh};
+    std::unique_ptr<QueryDataSet> kasamasraf;
     QPointer<QWidget> OwnerForm;
 
     void MasterShow() override;

@@ -5,7 +5,9 @@
 #include "core/dmderi.h"
 #include "core/session.h"
 #include "core/u4alan.h"
+#include "core/u4kontrol.h"
 #include "core/u4liste.h"
+#include "core/u4yetki.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace vx {
 
@@ -31,23 +34,12 @@ MoneyVoucherForm::MoneyVoucherForm(QWidget* parent, const FormDeclaration& decla
     // Not a declared detail: the lines are the movements the voucher posts, each written
     // with the mirrors its kind makes (cash box, current account) and shown as a debit and a
     // credit of TUTAR by BA; the voucher kinds write and delete them in their save.
-    dSourceh.setDataSet(&fish);
     fish.OnNewRecord = [this](DataSet&) {
         if (!Yukleniyor) lineNewRecord();
     };
     fish.BeforePost = [this](DataSet&) {
         if (!Yukleniyor) lineBeforePost();
     };
-}
-
-MoneyVoucherForm::~MoneyVoucherForm()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
-QString MoneyVoucherForm::text(const char* field) const
-{
-    return fism.FieldByName(QLatin1String(field)).asString();
 }
 
 QString MoneyVoucherForm::lineText(const char* field) const
@@ -85,10 +77,8 @@ void MoneyVoucherForm::MasterShow()
     }
     if (fish.fieldCount() == 0) {
         u4AlanlariYapBag(m_tables.lines, fish, db);
-        for (const char* f : {"BORC", "ALACAK"})
-            fish.addField(QLatin1String(f), u'F').DisplayLabel = QLatin1String(f) == QLatin1String("BORC")
-                                                                     ? QStringLiteral("Borç")
-                                                                     : QStringLiteral("Alacak");
+        fish.addField(QStringLiteral("BORC"), u'F').DisplayLabel = QStringLiteral("Borç");
+        fish.addField(QStringLiteral("ALACAK"), u'F').DisplayLabel = QStringLiteral("Alacak");
         for (const char* f : {"BREFNO", "CREFNO", "BFISNO", "CFISNO", "PRJNO", "MHFISNO", "KHBREFNO"})
             if (Field* x = fish.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
         for (int i = 0; i < fish.fieldCount(); ++i)
@@ -99,30 +89,22 @@ void MoneyVoucherForm::MasterShow()
         addLineDisplayFields();
         fish.Open();
     }
-    DosyaAdi = m_tables.header;
     Tfmastdet2i::MasterShow();
 
-    GridDef shape;
-    QString title, columns;
-    u4ListeSahaYapBag(&shape, m_tables.lineLayout, title, columns, db);
-    if (!shape.columns.isEmpty()) cxGrid1->setGridDef(shape);
+    satirSekli(*cxGrid1, m_tables.lineLayout);
     cxGrid1->setLookupOpener(listColumnLookup);
-    lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString(), QStringLiteral("DOVKOD"));
-    lineLookup(QStringLiteral("KASAKOD"), QStringLiteral("KASAM"), QString(), QStringLiteral("KASAKOD"));
-    lineLookup(QStringLiteral("PRJNO"), QStringLiteral("TEKPROJE"), QString(), QStringLiteral("PRJNO"));
-    lineLookup(QStringLiteral("MASKOD"), QStringLiteral("KASAMASRAF"), QString(), QStringLiteral("MASKOD"));
-    lineLookup(QStringLiteral("OZELKOD"), QStringLiteral("OKOD"), QStringLiteral("falan='CARIHAR'"), QStringLiteral("OKOD"));
-    pointAuthorityLookups(*this, true);
-    wholeNumberEdits(*this, {"BFISNO", "CFISNO"});
-    if (!FisBasimi1) {
-        FisBasimi1 = addOperation(ppMenu, "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); });
-        FisBasimi1->setObjectName(QStringLiteral("FisBasimi1"));
-        FisDizayni1 = addOperation(ppMenu, "Fiş Dizaynı", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { FisDizayni1Click(); });
-        FisDizayni1->setObjectName(QStringLiteral("FisDizayni1"));
-        CariKart1 = addOperation(ppMenu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-        CariKart1->setObjectName(QStringLiteral("CariKart1"));
-        showOperationsButton(*this);
-    }
+    satirAramalari(*cxGrid1, {{"DOVKOD", "DOVIZ", "DOVKOD"},
+                              {"KASAKOD", "KASAM", "KASAKOD"},
+                              {"PRJNO", "TEKPROJE", "PRJNO"},
+                              {"MASKOD", "KASAMASRAF", "MASKOD"},
+                              {"OZELKOD", "OKOD", "OKOD", "falan='CARIHAR'"}});
+    yetkiKoduListesi(true);
+    tamSayiAlanlari({"BFISNO", "CFISNO"});
+    if (!FisBasimi1)
+        islemleriEkle({{&FisBasimi1, "FisBasimi1", "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); }},
+                       {&FisDizayni1, "FisDizayni1", "Fiş Dizaynı", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                        [this] { FisDizayni1Click(); }},
+                       {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }}});
 }
 
 bool MoneyVoucherForm::commonLineCodeCheck(const QString& field)
@@ -142,60 +124,33 @@ bool MoneyVoucherForm::commonLineCodeCheck(const QString& field)
     return true;
 }
 
-void MoneyVoucherForm::lineLookup(const QString& column, const QString& table, const QString& filter, const QString& key)
-{
-    cxGrid1->setColumnLookup(column, table, key, filter);
-}
-
 void MoneyVoucherForm::lineCodeCheck(const char* field, const QString& table, const QString& key,
                                      const QString& condition, const QString& conditionValue)
 {
-    const QString code = lineText(field);
-    if (code.trimmed().isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(table, key, condition, conditionValue, QString(), QStringLiteral("0"), code, sonuc);
-    if (sonuc != QLatin1String("0")) return;
-    Yukleniyor = true;
+    if (kodVar(table, key, lineText(field), condition, conditionValue)) return;
+    QScopedValueRollback yukleniyor(Yukleniyor, true);
     setLine(field, QVariant());
-    Yukleniyor = false;
 }
 
 void MoneyVoucherForm::Data2Temp()
 {
-    const bool was = Yukleniyor;
-    Yukleniyor = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        DataSet& lines;
-        ~Restore()
-        {
-            flag = value;
-            lines.EnableControls();
-        }
-    } restore{Yukleniyor, was, fish};
-    fish.DisableControls();
+    QScopedValueRollback yukleniyor(Yukleniyor, true);
     if (fish.State() == DataSetState::Edit || fish.State() == DataSetState::Insert) fish.Cancel();
     fish.clearRows();
     if (!fism.Active() || fism.IsEmpty()) return;
-    if (!text("FISTURU").isEmpty()) FisTuru = text("FISTURU");
+    if (!baslikMetni("FISTURU").isEmpty()) FisTuru = baslikMetni("FISTURU");
     Query q(*fism.Connection, QStringLiteral("select * from %1 where %2=:NO order by %3")
                                   .arg(m_tables.lines, m_tables.headerKey, m_tables.lineKey));
     q.bind(QStringLiteral("NO"), fisNo());
     q.exec();
-    while (q.next()) {
-        fish.Append();
-        for (int i = 0; i < fish.fieldCount(); ++i) {
-            Field& f = fish.field(i);
-            if (f.isData() && f.FieldName != QLatin1String("BORC") && f.FieldName != QLatin1String("ALACAK"))
-                f.setValue(q.value(f.FieldName));
-        }
-        const bool debit = lineText("BA") == QLatin1String("B");
-        setLine("BORC", debit ? lineNumber("TUTAR") : 0.0);
-        setLine("ALACAK", debit ? 0.0 : lineNumber("TUTAR"));
-        fish.Post();
-    }
-    fish.First();
+    // TUTAR shown as a debit or a credit by BA.
+    const int ba = fish.FieldByName(QStringLiteral("BA")).index(), tutar = fish.FieldByName(QStringLiteral("TUTAR")).index();
+    const int borc = fish.FieldByName(QStringLiteral("BORC")).index(), alacak = fish.FieldByName(QStringLiteral("ALACAK")).index();
+    sorguSatirlariniYukle(q, fish, [&](DataRow& r, Query&) {
+        const bool debit = r[ba].toString() == QLatin1String("B");
+        r[borc] = debit ? r[tutar].toDouble() : 0.0;
+        r[alacak] = debit ? 0.0 : r[tutar].toDouble();
+    });
 }
 
 QList<QVariantMap> MoneyVoucherForm::lineRows() const
@@ -212,14 +167,9 @@ QList<QVariantMap> MoneyVoucherForm::lineRows() const
     return out;
 }
 
-void MoneyVoucherForm::postLine()
-{
-    if (fish.State() == DataSetState::Edit || fish.State() == DataSetState::Insert) fish.Post();
-}
-
 bool MoneyVoucherForm::evrakNoKullanilmis() const
 {
-    const QString evrak = text("EVRAKNO");
+    const QString evrak = baslikMetni("EVRAKNO");
     if (evrak.trimmed().isEmpty()) return false;
     return fism.Connection
                ->scalar(QStringLiteral("select count(*) from %1 where EVRAKNO=:EVRAKNO and %2<>:NO")
@@ -248,6 +198,12 @@ void MoneyVoucherForm::saveQuestions()
 {
     m_gecenKodlar.clear();
     Tfmastdet2i::saveQuestions();
+    if (fisNo() == 0 || fism.FieldByName(QStringLiteral("TARIH")).isNull()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
+    if (!u4DonemKontrol(fism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(baslikMetni("YETKIKODU"), true)) Abort();
+    satiriKaydet();
+    if (fish.IsEmpty()) refuseSave(m_tables.noLines);
+    if (evrakNoKullanilmis()) refuseSave(QStringLiteral("Aynı evrak no mevcut"));
 }
 
 void MoneyVoucherForm::dSetNewRecord()
@@ -273,12 +229,21 @@ void MoneyVoucherForm::dSetBeforeEdit()
     YeniFis = false;
 }
 
+void MoneyVoucherForm::fisLogu(const QString& kind)
+{
+    u4LogKaydet(m_tables.header, m_tables.headerKey + u'=' + QString::number(qint64(fisNo())), QString(), kind);
+}
+
+void MoneyVoucherForm::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    if (!YeniFis) fisLogu(QStringLiteral("U"));
+}
+
 void MoneyVoucherForm::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    if (YeniFis)
-        u4LogKaydet(m_tables.header, m_tables.headerKey + u'=' + QString::number(qint64(fisNo())), QString(),
-                    QStringLiteral("I"));
+    if (YeniFis) fisLogu(QStringLiteral("I"));
     fism.Connection->afterCommit([this] {
         YeniFis = false;
         Data2Temp();
@@ -289,6 +254,27 @@ void MoneyVoucherForm::dSetAfterCancel()
 {
     Tfmastdet2i::dSetAfterCancel();
     Data2Temp();
+}
+
+void MoneyVoucherForm::deleteQuestions()
+{
+    Tfmastdet2i::deleteQuestions();
+    if (editing()) refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
+}
+
+void MoneyVoucherForm::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    fisLogu(QStringLiteral("D"));
+}
+
+void MoneyVoucherForm::lineDeleted(const QVariantMap& line, const QString& label, const char* code, const char* date)
+{
+    const QString ref = QString::number(qint64(line.value(m_tables.lineKey).toDouble()));
+    u4LogBilgiEkle(m_tables.lines, QStringLiteral("D"), QStringLiteral("OLD") + m_tables.lineKey + u'=' + ref, QString(),
+                   label + line.value(QLatin1String(code)).toString() + QStringLiteral(",Tarih: ")
+                       + line.value(QLatin1String(date)).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
+                       + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
 }
 
 void MoneyVoucherForm::dSetAfterDelete()

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "finance/financeshared.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -12,9 +13,10 @@ class QAction;
 namespace vx {
 
 // Where a money voucher keeps itself: its header table and key, the counter of its
-// numbers, the movement table its lines are rows of, the line key and the grid's layout.
+// numbers, the movement table its lines are rows of, the line key and the grid's layout;
+// the save's refusal of a voucher without lines.
 struct VoucherTables {
-    QString header, headerKey, counter, lines, lineKey, lineLayout, printLayout;
+    QString header, headerKey, counter, lines, lineKey, lineLayout, printLayout, noLines;
 };
 
 // What the bank voucher and the current-account voucher share: a header whose type is
@@ -24,10 +26,10 @@ class MoneyVoucherForm : public Tfmastdet2i {
     Q_OBJECT
 public:
     MoneyVoucherForm(QWidget* parent, const FormDeclaration& declaration, VoucherTables tables);
-    ~MoneyVoucherForm() override;
 
     TableDataSet fism;  // the header
     DataSet fish;       // the lines
+    SatirKaynagi satirKaynagi{dSourceh, fish};
     QString FisTuru;    // the voucher's type
     bool Yukleniyor = false; // silences the line rules
     bool YeniFis = false;    // the after-post copy "I"
@@ -41,11 +43,15 @@ public:
     double fisNo() const;
 
 protected:
+    // The header's checks both vouchers make, the line being edited posted.
     void saveQuestions() override;
     void dSetNewRecord() override;
     void dSetBeforeEdit() override;
+    void dSetBeforePost() override; // the update copy "U"
     void dSetAfterPost() override;
     void dSetAfterCancel() override;
+    void deleteQuestions() override; // not while the voucher is being edited
+    void dSetBeforeDelete() override; // the delete copy "D"
     void dSetAfterDelete() override;
 
     // The code the printed voucher's account data stands at: the current line's.
@@ -58,12 +64,6 @@ protected:
     virtual void lineFieldChanged(const QString& field) = 0;
     virtual void lineBeforePost() = 0;
 
-    // A filled EVRAKNO that another voucher of the table has.
-    bool evrakNoKullanilmis() const;
-    // Posts a line left in edit.
-    void postLine();
-    // The lookup of a grid column.
-    void lineLookup(const QString& column, const QString& table, const QString& filter, const QString& key);
     // The code checks both vouchers make on a line's cash box, expense, special code and
     // project; false for another field.
     bool commonLineCodeCheck(const QString& field);
@@ -81,17 +81,22 @@ protected:
         m_gecenKodlar.insert(key);
     }
     QString lineText(const char* field) const;
+    bool lineBlank(const char* field) const { return lineText(field).trimmed().isEmpty(); }
     double lineNumber(const char* field) const;
     void setLine(const char* field, const QVariant& v);
     // The voucher's lines as their movement rows: every data column of the table.
     QList<QVariantMap> lineRows() const;
-    QString text(const char* field) const;
+    // The log row of a deleted line: `label` and its `code`, its `date`, its amount.
+    void lineDeleted(const QVariantMap& line, const QString& label, const char* code, const char* date);
     // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every
     // account keyed by KODU at fisKartKodu(); "Cari Kart": the current line's account.
     void FisBasimi1Click();
     void FisDizayni1Click();
     void CariKart1Click();
 
+private:
+    void fisLogu(const QString& kind);
+    bool evrakNoKullanilmis() const; // a filled EVRAKNO that another voucher of the table has
     VoucherTables m_tables;
     QString m_secilenTur;
     std::unique_ptr<QueryDataSet> m_turler;

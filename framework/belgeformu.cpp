@@ -4,6 +4,7 @@
 #include "core/dataset/datasource.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/db/query.h"
 #include "core/params.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSplitter>
@@ -278,6 +280,56 @@ void TfBelgeFormu::isaretiYanina(QWidget* isaret, const char* alan, int aralik)
     }
 }
 
+// --- The header's values and the lines' grid lookups --------------------------------------------
+
+QString TfBelgeFormu::baslikMetni(const char* alan) const
+{
+    return master().FieldByName(QLatin1String(alan)).asString();
+}
+
+double TfBelgeFormu::baslikSayisi(const char* alan) const
+{
+    return master().FieldByName(QLatin1String(alan)).asFloat();
+}
+
+void TfBelgeFormu::baslikDegeri(const char* alan, const QVariant& deger)
+{
+    master().FieldByName(QLatin1String(alan)).setValue(deger);
+}
+
+void TfBelgeFormu::satiriKaydet()
+{
+    if (duzenleniyor(detail())) detail()->Post();
+}
+
+void TfBelgeFormu::satirlariEkle(const QString& tablo, const DataSet& satirlar,
+                                 const std::function<void(Query&, int)>& her)
+{
+    Query ekle(*Baglanti);
+    u4InsertSQLYapBag(tablo, ekle, *Baglanti);
+    for (int r = 0; r < satirlar.RecordCount(); ++r) {
+        for (int i = 0; i < satirlar.fieldCount(); ++i)
+            if (satirlar.field(i).isData()) ekle.bind(satirlar.field(i).FieldName, satirlar.rowValue(r, i));
+        if (her) her(ekle, r);
+        else ekle.exec();
+    }
+}
+
+void TfBelgeFormu::kayitlaKapanir()
+{
+    Baglanti->afterCommit([self = QPointer<TfBelgeFormu>(this)] {
+        if (self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->close(); }, Qt::QueuedConnection);
+    });
+}
+
+void TfBelgeFormu::satirAramalari(DataGrid& liste, std::initializer_list<SatirAramasi> aramalar)
+{
+    for (const SatirAramasi& a : aramalar)
+        if (liste.columnOf(QLatin1String(a.sutun)) >= 0)
+            liste.setColumnLookup(QLatin1String(a.sutun), QLatin1String(a.tablo), QLatin1String(a.anahtar),
+                                  QLatin1String(a.filtre));
+}
+
 // --- One document alone ------------------------------------------------------------------------
 
 bool TfBelgeFormu::tekBelgeSec(double no, bool bulunmasaDa)
@@ -315,7 +367,7 @@ void TfBelgeFormu::saveQuestions()
     TfBaseFormDBMD::saveQuestions();
     if (!tanimli() || !kontrolEdilsin()) return;
     try {
-        if (duzenleniyor(detail())) detail()->Post();
+        satiriKaydet();
         belgeKontrolu();
     } catch (const SilentAbort&) {
         kontrolReddedildi();

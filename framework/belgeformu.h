@@ -14,6 +14,7 @@ namespace vx {
 
 class Database;
 class DataGrid;
+class Query;
 class QueryDataSet;
 struct ListeAcIstegi;
 
@@ -89,6 +90,14 @@ struct ListeRengi {
     QColor zemin;
     QColor yazi = Qt::white;
     const char* deger = "E";
+};
+
+// A lookup on a column of the lines' grid: `tablo`'s `anahtar`, within `filtre`.
+struct SatirAramasi {
+    const char* sutun;
+    const char* tablo;
+    const char* anahtar;
+    const char* filtre = "";
 };
 
 // What the document base does for a document, declared in its constructor. A form that
@@ -252,6 +261,21 @@ protected:
 
     void dSetAfterCancel() override;
     void dSetAfterDelete() override;
+    // --- The header's values and the lines' grid lookups ---
+    // The header's field `alan` as text and as a number (empty, 0 while it is closed); a new value.
+    QString baslikMetni(const char* alan) const;
+    double baslikSayisi(const char* alan) const;
+    void baslikDegeri(const char* alan, const QVariant& deger);
+    // The line being edited, posted.
+    void satiriKaydet();
+    // Every line of `satirlar` a row of `tablo` on the form's connection, each data column from
+    // the line; `her` (none: the row is written) binds the line's own values and runs the statement.
+    void satirlariEkle(const QString& tablo, const DataSet& satirlar,
+                       const std::function<void(Query&, int satir)>& her = {});
+    // The form closes once the save in progress commits.
+    void kayitlaKapanir();
+    // The lookups on those of the columns that the lines' grid `liste` shows.
+    void satirAramalari(DataGrid& liste, std::initializer_list<SatirAramasi> aramalar);
 
 private:
     bool tanimli() const { return !belge.tablo.isEmpty(); }

@@ -145,6 +145,30 @@ public:
     }
 };
 
+// The plan whose save also writes a copy of its lines itself (plan 9, numbered from 90) and
+// closes once the save commits.
+class Tfkopyaliplan : public Tftanimliplan {
+public:
+    using Tftanimliplan::Tftanimliplan;
+    using TfBelgeFormu::baslikDegeri;
+    using TfBelgeFormu::baslikMetni;
+    using TfBelgeFormu::baslikSayisi;
+    using TfBelgeFormu::satirAramalari;
+    using TfBelgeFormu::satiriKaydet;
+
+protected:
+    void dSetAfterPost() override
+    {
+        Tftanimliplan::dSetAfterPost();
+        satirlariEkle("ODEMEPLNH", ODEMEPLNH, [](Query& q, int satir) {
+            q.bind("ODMREFNO", 90 + satir);
+            q.bind("ODMFISNO", 9);
+            q.exec();
+        });
+        kayitlaKapanir();
+    }
+};
+
 class BelgeFormuTest : public vxtest::DocumentFormTest {
 protected:
     void SetUp() override
@@ -655,4 +679,49 @@ TEST_F(BelgeFormuTest, LinesKeptInMemoryAreReadWithTheRecordAndWrittenBackWholeB
     ASSERT_EQ(f->belgeler.RecordCount(), 3);
     click(f->btncancel);
     EXPECT_EQ(adlar(), (QStringList{"plan2.pdf", "ek.pdf"}));
+TEST_F(BelgeFormuTest, TheHeadersValuesTheLinesLookupsAndTheLinesWrittenByTheDocumentBeforeItCloses)
+{
+    auto* f = openMdiForm<Tfkopyaliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    openRow(1);
+    EXPECT_EQ(f->baslikMetni("ACIKLAMA"), "Birinci");
+    EXPECT_EQ(f->baslikSayisi("ODMFISNO"), 1.0);
+    f->ODEMEPLNM.Edit();
+    f->baslikDegeri("ACIKLAMA", "Kopyalı");
+    EXPECT_EQ(edit("ACIKLAMA")->text(), "Kopyalı");
+
+    // A lookup on a column the grid shows.
+    QStringList sorulan;
+    f->DBGrid2->setLookupOpener([&](const ColumnLookup& l, DataSet&, const QString& metin) {
+        sorulan << l.table + '.' + l.keyField + ' ' + l.filter;
+        return metin;
+    });
+    const int tutar = f->DBGrid2->columnOf("TUTAR");
+    ASSERT_GE(tutar, 0);
+    EXPECT_FALSE(f->DBGrid2->hasColumnButton(tutar));
+    f->satirAramalari(*f->DBGrid2, {{"TUTAR", "DOVIZ", "DOVKOD", "DOVKOD<>''"}, {"YOKSUTUN", "KART", "KODU"}});
+    EXPECT_TRUE(f->DBGrid2->hasColumnButton(tutar));
+    // F6 in the column lists the table asked for.
+    f->DBGrid2->view()->setCurrentIndex(f->DBGrid2->view()->model()->index(0, tutar));
+    EXPECT_TRUE(f->DBGrid2->cellButtonKey());
+    EXPECT_EQ(sorulan, QStringList{"DOVIZ.DOVKOD DOVKOD<>''"});
+
+    // The line being typed is posted; the save writes the header, its lines and their copy.
+    f->ODEMEPLNH.First();
+    f->ODEMEPLNH.Edit();
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(300);
+    f->satiriKaydet();
+    EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Browse);
+    host->clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT ACIKLAMA FROM ODEMEPLNM WHERE ODMFISNO = 1").toString(), "Kopyalı");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ODEMEPLNH WHERE ODMFISNO = 9").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT SUM(TUTAR) FROM ODEMEPLNH WHERE ODMFISNO = 9").toDouble(), 400.0);
+    EXPECT_EQ(db().scalar("SELECT MIN(ODMREFNO) FROM ODEMEPLNH WHERE ODMFISNO = 9").toInt(), 90);
+    // Once the save has committed, the form closes.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!form || !form->isVisible());
 }
