@@ -31,6 +31,8 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
+#include "orders/ortakbelge.h"
+#include "orders/satirortak.h"
 #include "orders/siparisteslimat.h"
 #include "orders/teklifstoksecim.h"
 #include "stockdocs/belgekomut.h"
@@ -46,6 +48,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,33 +82,6 @@ QString okodAilesi(const QString& alan)
                                               {"MODEL", "BOYLER"},  {"DONEM", "DONEM"},    {"URUN", "BRULOR"}};
     return aile.value(alan.toUpper());
 }
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
-    ~Bayrak() { b = eski; }
-};
-
-bool duzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-// A lookup column of the order: never a required field.
-Field& lookup(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
-              const char* kaynakAnahtar, const char* sonuc)
-{
-    Field& f = belgeAramaAlani(d, ad, baslik, boy, anahtar, kaynak, kaynakAnahtar, sonuc);
-    f.Required = false;
-    return f;
-}
-
-QString sayiMetni(double v)
-{
-    return QString::number(v, 'f', 0);
-}
-
 } // namespace
 
 const QList<SiparisTuruBilgi>& siparisTurleri()
@@ -331,20 +307,20 @@ void Tfsiparis::MasterShow()
 // The lines' lookups and computed numbers, before their grid takes its columns.
 void Tfsiparis::satirAlanlariniKur()
 {
-    lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
-    lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
-    lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    aramaAlani(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    aramaAlani(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
+    aramaAlani(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
     // The twelve information fields of the item card, under the card's captions.
     for (int i = 1; i <= 12; ++i) {
         const QByteArray ad = QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
         const QByteArray baslik = QStringLiteral("Bilgi %1").arg(i).toUtf8();
-        lookup(siph, ad.constData(), baslik.constData(), 50, "STOKKOD", &stok, "STOKKOD", ad.constData());
+        aramaAlani(siph, ad.constData(), baslik.constData(), 50, "STOKKOD", &stok, "STOKKOD", ad.constData());
     }
-    lookup(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    lookup(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    lookup(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
-    lookup(siph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
-    lookup(siph, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    aramaAlani(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    aramaAlani(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    aramaAlani(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
+    aramaAlani(siph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    aramaAlani(siph, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
     // The computed numbers, with the money decimals.
     const QString ondalik(session().TutarOndalik, u'0');
     for (const auto& [ad, baslik] : {std::pair{"KALAN", "Kalan"}, std::pair{"FIYATTL", "Fiyat TL"}}) {
@@ -381,38 +357,6 @@ void Tfsiparis::siparisVereniKontrol(QLineEdit& e)
     u4YetkiliKodKontrol(YetkiliKodEdit{QStringLiteral("KART"), QStringLiteral("USTKODU=:KODU"), e.text(), bas("KODU"),
                                        [p = &e] { p->setFocus(); }},
                         EkranKodu, this);
-}
-
-// The commands of the pop-up menu and the prints.
-void Tfsiparis::komutlariKur()
-{
-    islemleriEkle({{&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
-                    [this] { HepsiniTeslimEt1Click(); }},
-                   {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {},
-                    [this] { HepsiniRezerveEt1Click(); }},
-                   {&SiparisTeslimat1, "SiparisTeslimat1", "Sipariş Teslimat", QKeySequence(Qt::Key_F9),
-                    [this] { SiparisTeslimat1Click(); }},
-                   {&IrsaliyeGecis1, "IrsaliyeGecis1", "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
-                    [this] { IrsaliyeGecis1Click(); }},
-                   {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7),
-                    [this] { FaturaGecis1Click(); }},
-                   {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {},
-                    [this] { ServisFisiGecis1Click(); }},
-                   {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
-                    [this] { KopyasiniOlustur1Click(); }},
-                   {&VerilenSiparisOlustur1, "VerilenSiparisOlustur1", "Verilen Sipariş Oluştur", {},
-                    [this] { VerilenSiparisOlustur1Click(); }},
-                   {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
-                   // The order's lines beside the stock balances.
-                   {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {}, [this] {
-                        if (sipm.Active() && !sipm.IsEmpty())
-                            openDeclaredForm(QStringLiteral("Tfstokteklist"),
-                                             {.tur = bas("FISTURU"),
-                                              .no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(),
-                                              .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
-                    }}});
-    VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
-    ciktiKomutlariniKur();
 }
 
 void Tfsiparis::satirIzgarasiniKur()
@@ -465,7 +409,7 @@ void Tfsiparis::sipHesapla(QObject*)
 {
     if (!sipm.Active() || !siph.Active()) return;
     if (!duzenleniyor(sipm)) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     BelgeToplamHesapla(sipm, siph, VarsayilanKdv, QStringLiteral("99"));
 }
 
@@ -511,7 +455,7 @@ void Tfsiparis::gorusmeler_refresh()
 
 void Tfsiparis::stokqryupd()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     siph.DisableControls();
     struct Geri {
         DataSet& d;
@@ -522,7 +466,7 @@ void Tfsiparis::stokqryupd()
 
 void Tfsiparis::siphNewRecord()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& s = siph;
     // A new line: its number, the header's fields, and zero quantities.
     const double no = u4NumaraAl(QStringLiteral("SIPHNO"), QStringLiteral("SIPH"), QStringLiteral("SIPHNO"));
@@ -564,7 +508,7 @@ void Tfsiparis::satirKurallari(bool bildir)
         reddet(QString(), "DURUM");
     }
     // A wrong value is put right and said.
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     const QString kapali = sat("KAPALI").toUpper();
     if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K")) {
         s.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
@@ -588,27 +532,11 @@ void Tfsiparis::siphBeforePost()
     satirKurallari(true);
 }
 
-void Tfsiparis::kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
-                           const QString& kod)
-{
-    QString sonuc;
-    u4KodKontrol(tablo, sutun, kosul, deger, QString(), QStringLiteral("0"), kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
 void Tfsiparis::sonFiyat(bool kdvDahilBol)
 {
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), sat("STOKKOD"), sat("BIRIM"), sat("FISTURU"), fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
-    Bayrak ic(SatirIsleniyor);
-    siph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    siph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    siph.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    Field& acik = siph.FieldByName(QStringLiteral("ACIKLAMA"));
-    acik.setValue(acik.Size > 0 ? aciklama.left(acik.Size) : aciklama);
-    if (!kdvDahilBol) return;
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    const double fiyat = sonFiyatiYaz(siph, bas("KODU"), sat("STOKKOD"), sat("FISTURU"));
+    if (fiyat == -1 || !kdvDahilBol) return;
     const int kdv = Baglanti->scalar(QStringLiteral("select KDV from STOK where STOKKOD=:STOKKOD"),
                                      {{QStringLiteral("STOKKOD"), sat("STOKKOD")}})
                         .toInt();
@@ -622,40 +550,39 @@ void Tfsiparis::siphAlanDegisti(Field& f)
     const QString a = f.FieldName.toUpper();
     const QString kod = f.asString();
     if (a == QLatin1String("STOKKOD")) {
-        kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), kod)) Abort();
         sonFiyat(true);
         if (u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E")) {
             const QString cinsi = Baglanti->scalar(QStringLiteral("select CINSI from STOK where STOKKOD=:STOKKOD"),
                                                    {{QStringLiteral("STOKKOD"), kod}})
                                       .toString();
-            Bayrak ic(SatirIsleniyor);
-            Field& acik = siph.FieldByName(QStringLiteral("ACIKLAMA"));
-            acik.setValue(acik.Size > 0 ? cinsi.left(acik.Size) : cinsi);
+            QScopedValueRollback ic(SatirIsleniyor, true);
+            kesikYaz(siph.FieldByName(QStringLiteral("ACIKLAMA")), cinsi);
         }
         stokqryupd();
     } else if (a == QLatin1String("BIRIM")) {
         sonFiyat(false);
     } else if (a == QLatin1String("DOVKOD")) {
-        kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), kod)) Abort();
     } else if (a == QLatin1String("RENKKOD")) {
-        kodKontrol(QStringLiteral("RENK"), QStringLiteral("RENKKOD"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("RENK"), QStringLiteral("RENKKOD"), kod)) Abort();
     } else if (!okodAilesi(a).isEmpty()) {
-        kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), okodAilesi(a), kod);
+        if (!kodMevcut(QStringLiteral("OKOD"), QStringLiteral("OKOD"), kod, QStringLiteral("FALAN=:FALAN"),
+                       okodAilesi(a)))
+            Abort();
     } else if (a == QLatin1String("RAFKODU")) {
-        kodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), kod)) Abort();
     } else if (a == QLatin1String("PRJNO")) {
         // The new-record offer is made; the typed number stays either way.
         if (f.isNull() || f.asFloat() == 0) return;
-        QString sonuc;
-        u4KodKontrol(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), QString(), QString(), QString(),
-                     QStringLiteral("0"), kod, sonuc);
+        kodMevcut(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), kod);
     }
 }
 
 void Tfsiparis::sutunaGit(const QString& alan)
 {
     // Moving the cursor to the refused column leaves no column of the line.
-    Bayrak gidiliyor(m_sutunaGidiliyor);
+    QScopedValueRollback gidiliyor(m_sutunaGidiliyor, true);
     satirSutununaGit(*DBGrid2, siph, alan);
 }
 
@@ -693,7 +620,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         duzenlemeyeAl(s);
         const QString k = sat("KDVDAH").toUpper();
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             if (k != sat("KDVDAH")) s.FieldByName(QStringLiteral("KDVDAH")).setValue(k);
         }
         if (k != QLatin1String("E") && k != QLatin1String("H")) {
@@ -702,7 +629,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         }
         Field& fiyat = s.FieldByName(QStringLiteral("FIYAT"));
         if (fiyat.asFloat() != 0 && k == QLatin1String("E") && EskiKdvDah != QLatin1String("E")) {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             fiyat.setValue(fiyat.asFloat() / (1 + s.FieldByName(QStringLiteral("KDV")).asFloat() / 100));
         }
         EskiKdvDah = k;
@@ -710,7 +637,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
     if (a == QLatin1String("STOKKOD") || a == QLatin1String("STOKADI")) {
         duzenlemeyeAl(s);
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             QString birim, pcns;
             double satfiyat = 0;
             {
@@ -731,16 +658,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
             if (s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0)
                 s.FieldByName(QStringLiteral("DOVKUR"))
                     .setValue(u4GunlukKurOku(sat("DOVKOD"), s.FieldByName(QStringLiteral("TARIH")).asDateTime()));
-            Query k(db, QStringLiteral("select COALESCE(CISK,0) as CISK,COALESCE(CISK2,0) as CISK2,COALESCE(CISK3,0) as "
-                                       "CISK3 from KART where KODU=:KODU"));
-            k.bind(QStringLiteral("KODU"), bas("KODU"));
-            k.exec();
-            if (k.next()) {
-                const char* alanlar[3] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
-                for (int i = 0; i < 3; ++i)
-                    if (s.FieldByName(QLatin1String(alanlar[i])).asFloat() == 0)
-                        s.FieldByName(QLatin1String(alanlar[i])).setValue(k.value(i).toDouble());
-            }
+            hesapIskontolari(db, bas("KODU"), s);
         }
         s.Post();
     }
@@ -748,7 +666,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
     if (a == QLatin1String("DOVKOD") && s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0) {
         duzenlemeyeAl(s);
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             s.FieldByName(QStringLiteral("DOVKUR"))
                 .setValue(u4GunlukKurOku(sat("DOVKOD"), s.FieldByName(QStringLiteral("TARIH")).asDateTime()));
         }
@@ -821,7 +739,7 @@ void Tfsiparis::KayitTasi(int Yon)
     const int hedef = r + (Yon < 0 ? -1 : 1);
     if (hedef < 1 || hedef > n) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet::EventSuspension sessiz(siph);
     const auto sira = [this] { return siph.FieldByName(QStringLiteral("SIRANO")).value(); };
     const QVariant no = siph.FieldByName(QStringLiteral("SIPHNO")).value();
@@ -858,7 +776,7 @@ void Tfsiparis::KayitTasi(int Yon)
 void Tfsiparis::sipmKODUChange(Field& f)
 {
     if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("KART"), QStringLiteral("KODU"), QString(), QString(), f.asString());
+    if (!kodMevcut(QStringLiteral("KART"), QStringLiteral("KODU"), f.asString())) Abort();
     baslikAramalariniYenile();
     Field& vade = sipm.FieldByName(QStringLiteral("FVADE"));
     if (!vade.isNull() && vade.asDateTime().isValid()) return;
@@ -873,7 +791,7 @@ void Tfsiparis::sipmKODUChange(Field& f)
 void Tfsiparis::sipmDOVKODChange(Field& f)
 {
     if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), f.asString());
+    if (!kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), f.asString())) Abort();
     if (sipm.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0)
         sipm.FieldByName(QStringLiteral("DOVKUR"))
             .setValue(u4GunlukKurOku(f.asString(), sipm.FieldByName(QStringLiteral("TARIH")).asDateTime()));
@@ -886,7 +804,7 @@ void Tfsiparis::sipmEVRAKNOChange(Field& f)
     if (!evrak.endsWith(u'-') || (f.Size > 0 && evrak.size() >= f.Size)) return;
     const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
     const QString sira = u4MaskeliEvrakNo(QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO"));
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     f.setValue(onek + sira);
 }
 
@@ -905,7 +823,7 @@ void Tfsiparis::dSetNewRecord()
 {
     Tfmastdet2::dSetNewRecord();
     if (SatirIsleniyor) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = sipm;
     YeniKayitGirildi = true;
     m.FieldByName(QStringLiteral("FISTURU")).setValue(SiparisTuru);
@@ -928,13 +846,7 @@ void Tfsiparis::dSetNewRecord()
     // Approval and state.
     m.FieldByName(QStringLiteral("SIPONAY")).setValue(VarsayilanOnay);
     m.FieldByName(QStringLiteral("SIPDURUM")).setValue(u4ParamOku(QStringLiteral("SIPDURUM")));
-    // The user's authority code when the parameter asks for it.
-    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E")) {
-        const QString kod = Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
-                                             {{QStringLiteral("KNO"), session().KullaniciKodu}})
-                                .toString();
-        m.FieldByName(QStringLiteral("YETKIKODU")).setValue(kod);
-    }
+    yetkiKoduVarsayilani(*Baglanti, m);
     if (m_hazir) detay_refresh();
 }
 
@@ -960,7 +872,7 @@ void Tfsiparis::belgeKontrolu()
     // KAPALI in upper case.
     const QString kapali = bas("KAPALI").toUpper();
     if (kapali != bas("KAPALI")) {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         m.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
     }
     if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K"))
@@ -970,13 +882,7 @@ void Tfsiparis::belgeKontrolu()
         u4Mesaj(QStringLiteral("Aynı evrak no mevcut"), QStringLiteral("Uyarı"), 2);
         Abort();
     }
-    // The system number must belong to the account.
-    if (!bas("SISNO").trimmed().isEmpty()
-        && db.scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
-                     {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
-                   .toInt()
-               == 0)
-        reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
+    if (!sistemHesabinda(db, bas("KODU"), bas("SISNO"))) reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
     if (!siph.Active() || siph.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     // The lines' required fields and delivered quantities.
     const QStringList zorunlu = u4ParamOku(QStringLiteral("SIPHNOTNULL")).split(u';', Qt::SkipEmptyParts);
@@ -986,10 +892,8 @@ void Tfsiparis::belgeKontrolu()
         if (teslim + verilen > siph.FieldByName(QStringLiteral("MIKTAR")).asFloat())
             reddet(QStringLiteral("Teslim edilen miktar sipariş miktarını geçiyor"), "VERILEN");
         if (!sat("RAFKODU").isEmpty()) {
-            QString sonuc;
-            u4KodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), QString(),
-                         QStringLiteral("0"), sat("RAFKODU"), sonuc);
-            if (sonuc == QLatin1String("0")) reddet(QString(), "RAFKODU");
+            if (!kodMevcut(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), sat("RAFKODU")))
+                reddet(QString(), "RAFKODU");
         }
         const double prj = siph.FieldByName(QStringLiteral("PRJNO")).asFloat();
         if (prj != 0 && !u4ProjeNoKontrol(prj)) reddet(QString(), "PRJNO");
@@ -1008,7 +912,7 @@ void Tfsiparis::belgeKontrolu()
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
         satirKurallari(true);
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         siph.Post();
     }
     // The totals are the lines' (they may refuse: more than two VAT rates).
@@ -1018,7 +922,7 @@ void Tfsiparis::belgeKontrolu()
 void Tfsiparis::kontrolReddedildi()
 {
     if (duzenleniyor(siph)) {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         siph.Post();
     }
 }
@@ -1027,9 +931,9 @@ void Tfsiparis::dSetBeforePost()
 {
     Tfmastdet2::dSetBeforePost();
     if (SatirIsleniyor) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = sipm;
-    const QString sipno = sayiMetni(m.FieldByName(QStringLiteral("SIPNO")).asFloat());
+    const QString sipno = tamSayiMetni(m.FieldByName(QStringLiteral("SIPNO")).asFloat());
     u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("U"), 0, false);
     // The lines take the header's fields.
     for (siph.First(); !siph.Eof(); siph.Next()) {
@@ -1056,8 +960,8 @@ void Tfsiparis::dSetAfterPost()
     const double sipno = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
     if (YeniKayitModu || GosterilecekSipNo > 0) SonSipNo = sipno;
     if (YeniKayitGirildi)
-        u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sayiMetni(sipno), QString(), QStringLiteral("I"), 0,
-                    false);
+        u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + tamSayiMetni(sipno), QString(),
+                    QStringLiteral("I"), 0, false);
     YeniKayitGirildi = false;
     // The lookups read again once the save has committed.
     Baglanti->afterCommit([this] {
@@ -1074,7 +978,7 @@ void Tfsiparis::dSetAfterCancel()
 
 void Tfsiparis::belgeyiSil(Database& db, double no)
 {
-    const QString sipno = sayiMetni(no);
+    const QString sipno = tamSayiMetni(no);
     const Params p{{QStringLiteral("SIPNO"), no}};
     // The lines, their tracking and the notes go.
     db.exec(QStringLiteral("DELETE FROM SIPH WHERE SIPNO=:SIPNO"), p);
@@ -1152,7 +1056,7 @@ void Tfsiparis::HepsiniTeslimEt1Click()
 {
     if (!siph.Active() || !siponay_kont()) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
         siph.FieldByName(QStringLiteral("VERILEN"))
@@ -1167,7 +1071,7 @@ void Tfsiparis::HepsiniRezerveEt1Click()
 {
     if (!siph.Active() || !siponay_kont()) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
         siph.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("E"));
@@ -1183,7 +1087,7 @@ void Tfsiparis::SiparisTeslimat1Click()
     const std::optional<QList<TeslimatSatiri>> sonuc = siparis_teslimatAc(siph, this);
     if (!sonuc) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     for (const TeslimatSatiri& t : *sonuc) {
         if (!siph.Locate(QStringLiteral("SIPHNO"), t.SIPHNO)) continue;
         siph.Edit();
@@ -1195,26 +1099,18 @@ void Tfsiparis::SiparisTeslimat1Click()
 void Tfsiparis::UrunSecimi1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    if (duzenleniyor(siph)) siph.Post();
-    TfTeklifStokSecim secim(this);
-    secim.BelgeFormu = this;
-    struct Sil {
-        TfTeklifStokSecim& s;
-        ~Sil() { s.TmpDelete(s.CalismaTablosu); }
-    } sil{secim};
-    if (secim.Goster() != QDialog::Accepted) return;
-    duzenlemeyeAl(sipm);
+    const auto secilen = urunSecimiAc(*this, sipm, siph);
+    if (!secilen) return;
     const bool aciklama = u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E");
     // A line for every item picked with a quantity.
-    for (const SecilenStok& s : secim.Secilenler()) {
-        if (s.TMIKTAR <= 0) continue;
+    for (const SecilenStok& s : *secilen) {
         siph.Append();
         siph.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
         siph.FieldByName(QStringLiteral("MIKTAR")).setValue(s.TMIKTAR);
         siph.FieldByName(QStringLiteral("BIRIM")).setValue(s.BIRIM);
         siph.Post();
         if (aciklama) {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             siph.Edit();
             siph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(s.CINSI);
             siph.Post();

@@ -1,5 +1,6 @@
 // The order form's outputs, messages, activities, notes and the texts picked into it.
 #include "orders/belgecikti.h"
+#include "orders/ortakbelge.h"
 #include "orders/siparis.h"
 
 #include "core/db/database.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -37,91 +39,105 @@ namespace {
 const QString kVerilen = QStringLiteral("Verilen");
 // The kind code of the order's totals and its barcode entry.
 const QString kTurKodu = QStringLiteral("99");
-
-// The menu in its order; the conversions and deliveries are made elsewhere.
-const QStringList& menuSirasi()
-{
-    static const QStringList s{
-        QStringLiteral("Word Dökümü"),          QStringLiteral("Excel Dökümü"),
-        QStringLiteral("Excel Dökümü (Kod Birleştir)"), QStringLiteral("Sipariş Yazdır"),
-        QStringLiteral("Verilen Sipariş Oluştur"), QStringLiteral("Kopyasını Oluştur"),
-        QStringLiteral("İrsaliye Geçiş"),        QStringLiteral("Fatura Geçiş"),
-        QStringLiteral("Servis Fişi Geçiş"),     QStringLiteral("Cari Kart"),
-        QStringLiteral("Nakl.Firma Kartı"),      QStringLiteral("Kullanıcı Kartı"),
-        QStringLiteral("Stok Kart"),             QStringLiteral("Stok Fiyat Bilgi"),
-        QStringLiteral("Raf Kodu Bakiye"),       QStringLiteral("Notlar"),
-        QStringLiteral("Sipariş Teslimat"),      QStringLiteral("Hepsini Teslim Et"),
-        QStringLiteral("Hepsini Rezerve Et"),    QStringLiteral("Ara Toplam Değişim"),
-        QStringLiteral("KDV Tevkifatı"),         QStringLiteral("Ödeme Planı"),
-        QStringLiteral("Ürün Seçimi"),           QStringLiteral("Sms"),
-        QStringLiteral("Sipariş/Stok Karşılaştırma"), QStringLiteral("Sip.Dizayn"),
-        QStringLiteral("Excel Form Dizaynı"),    QStringLiteral("Barkod Girişi")};
-    return s;
-}
-
-QString sayiMetni(double v)
-{
-    return QString::number(v, 'f', 0);
-}
-
-// The line rules keep still while a command writes into the lines.
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
-    ~Bayrak() { b = eski; }
-};
+const BelgeNotu kNotlar{"Sipariş", "SIPARIS~", "SIPNO"};
 
 } // namespace
 
-void Tfsiparis::ciktiKomutlariniKur()
+// The commands of the pop-up menu, in its order, and the prints.
+void Tfsiparis::komutlariKur()
 {
     m_komutlar = std::make_unique<BelgeKomutlari>(*this, sipm, siph, kart, kTurKodu, VarsayilanKdv);
     m_komutlar->NoAlani = QStringLiteral("SIPNO");
     m_komutlar->AciklamaAlani = QStringLiteral("SIPACIK");
     m_komutlar->AlisFiyati = [this] { return bas("FISTURU") == kVerilen; };
-    islemleriEkle({{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12),
-                    [this] { WordDokumu1Click(); }},
-                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
-                    [this] { ExcelDokumu1Click(); }},
-                   {&KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", {},
-                    [this] { KodBirlestir1Click(); }},
-                   {&SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4),
-                    [this] { SiparisYazdir1Click(); }},
-                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
-                   {&NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
-                    [this] { NaklFirmaKarti1Click(); }},
-                   {&KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-                    [this] { KullaniciKarti1Click(); }},
-                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); }},
-                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                    [this] { StokFiyatBilgi1Click(); }},
-                   {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
-                    [this] { RafKoduBakiye1Click(); }},
-                   {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); }},
-                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
-                    [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")},
-                   {&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
-                    [this] { KDVTevkifati1Click(); }},
-                   {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
-                    [this] { OdemePlani1Click(); }},
-                   {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), [this] { Sms1Click(); }},
-                   {&SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { SipDizayn1Click(); }},
-                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                    [this] { ExcelFormDizayni1Click(); }},
-                   {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
-                    [this] { BarkodGirisi1Click(); }}});
+    // The commands of a shown order.
+    const auto kayitta = [this](std::function<void()> f) {
+        return [this, f] {
+            if (sipm.Active() && !sipm.IsEmpty()) f();
+        };
+    };
+    const auto satirlarSabit = [this](std::function<void()> f) {
+        return [this, f] {
+            QScopedValueRollback ic(SatirIsleniyor, true);
+            f();
+        };
+    };
+    const auto hesapKarti = [this](const char* alan) {
+        return [this, alan] {
+            if (sipm.Active() && !bas(alan).trimmed().isEmpty()) m_komutlar->cariKart(alan);
+        };
+    };
+    islemleriOneEkle(
+        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), kayitta([this] {
+              // The account query is no table: the template names it "KART".
+              const NamedDataSetList ek{{QStringLiteral("KART"), &kart}};
+              WordDokumAlSeam()(&sipm, &siph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
+                                QVariant(belgeNo()), 0, this, &ek, QString(), false, hazirlayanMail());
+          })},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), kayitta([this] {
+              m_komutlar->excelDokumu(QStringLiteral("F_SIPXLS"), dosyaAdi(), hazirlayanMail());
+          })},
+         {&KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", {}, [this] { KodBirlestir1Click(); }},
+         {&SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4),
+          kayitta([this] { m_komutlar->yazdir(QStringLiteral("F_SIP1")); })},
+         {&VerilenSiparisOlustur1, "VerilenSiparisOlustur1", "Verilen Sipariş Oluştur", {},
+          [this] { VerilenSiparisOlustur1Click(); }},
+         {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+          [this] { KopyasiniOlustur1Click(); }},
+         {&IrsaliyeGecis1, "IrsaliyeGecis1", "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
+          [this] { IrsaliyeGecis1Click(); }},
+         {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); }},
+         {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {}, [this] { ServisFisiGecis1Click(); }},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), hesapKarti("KODU")},
+         {&NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
+          hesapKarti("NAKLFIRMA")},
+         {&KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+          hesapKarti("KULLANICI")},
+         {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { m_komutlar->stokKart(); }},
+         {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          satirlarSabit([this] { m_komutlar->stokFiyatBilgi(); })},
+         {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+          [this] { m_komutlar->rafKoduBakiye(); }},
+         {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1),
+          [this] { belgeNotlariniAc(*this, sipm, imgNot, kNotlar); }},
+         {&SiparisTeslimat1, "SiparisTeslimat1", "Sipariş Teslimat", QKeySequence(Qt::Key_F9),
+          [this] { SiparisTeslimat1Click(); }},
+         {&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
+          [this] { HepsiniTeslimEt1Click(); }},
+         {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {}, [this] { HepsiniRezerveEt1Click(); }},
+         {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
+          kayitta(satirlarSabit([this] { m_komutlar->araToplamDegisim(); })), QStringLiteral("ARATUTAR_DEG")},
+         {&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+          kayitta(satirlarSabit([this] { m_komutlar->kdvTevkifati(); }))},
+         {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+          [this] { OdemePlani1Click(); }},
+         {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
+         {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), kayitta([this] {
+              hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, belgeNo());
+          })},
+         // The order's lines beside the stock balances.
+         {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {}, kayitta([this] {
+              openDeclaredForm(QStringLiteral("Tfstokteklist"),
+                               {.tur = bas("FISTURU"),
+                                .no = belgeNo(),
+                                .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
+          })},
+         {&SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+          [this] { m_komutlar->tasarimListesi(QStringLiteral("F_SIP1"), false, QString()); }},
+         {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { m_komutlar->tasarimListesi(QStringLiteral("F_SIPXLS"), true, dosyaAdi()); }},
+         {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+          [this] { m_komutlar->barkodGirisi(); }}});
+    VerilenSiparisOlustur1->setVisible(SiparisTuru == QStringLiteral("Alınan"));
     KodBirlestir1->setVisible(SiparisTuru == kVerilen);
-    menuSirala(*ppMenu, menuSirasi());
 }
 
 void Tfsiparis::yanKomutlariKur()
 {
-    const AktiviteDugmeleri d = aktiviteDugmeleriKur(*tsAktivite, *grdAktivite,
-                                                     {[this] { btnYeniAktiviteClick(); }, [this] { btnAktiviteMailClick(); },
-                                                      [this] { btnAktiviteSmsClick(); }, [this] { btnAktiviteFaksClick(); },
-                                                      [this] { grdAktiviteDblClick(); }});
+    const AktiviteDugmeleri d = belgeAktiviteleriKur(
+        *this, *tsAktivite, *grdAktivite,
+        {sipm, gorusmeler, "SipNo", [this] { return sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(); },
+         [this] { return bas("KODU").trimmed() + QStringLiteral("-Sipariş"); }});
     btnYeniAktivite = d.yeni;
     btnAktiviteMail = d.mail;
     btnAktiviteSms = d.sms;
@@ -160,22 +176,6 @@ QString Tfsiparis::hazirlayanMail() const
     return Baglanti->scalar(QStringLiteral("select EMAIL1 from PERS where PKODU=:PKODU"), {{QStringLiteral("PKODU"), pkodu}})
         .toString()
         .trimmed();
-}
-
-void Tfsiparis::WordDokumu1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    // The account query is no table: the template names it "KART".
-    const NamedDataSetList ek{{QStringLiteral("KART"), &kart}};
-    WordDokumAlSeam()(&sipm, &siph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
-                      QVariant(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()), 0, this, &ek, QString(), false,
-                      hazirlayanMail());
-}
-
-void Tfsiparis::ExcelDokumu1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    m_komutlar->excelDokumu(QStringLiteral("F_SIPXLS"), dosyaAdi(), hazirlayanMail());
 }
 
 void siparisSatirlariniBirlestir(const DataSet& siph, DataSet& h)
@@ -221,16 +221,11 @@ void siparisSatirlariniBirlestir(const DataSet& siph, DataSet& h)
     h.First();
 }
 
-void Tfsiparis::birlesikSatirlar(DataSet& Hedef) const
-{
-    siparisSatirlariniBirlestir(siph, Hedef);
-}
-
 void Tfsiparis::KodBirlestir1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty() || !siph.Active()) return;
     DataSet birlesik;
-    birlesikSatirlar(birlesik);
+    siparisSatirlariniBirlestir(siph, birlesik);
     // The merged rows stand where the lines would.
     PrintOwner sahip = m_komutlar->sahip();
     for (auto& [ad, d] : sahip.dataSets)
@@ -240,73 +235,7 @@ void Tfsiparis::KodBirlestir1Click()
                           hazirlayanMail());
 }
 
-void Tfsiparis::SiparisYazdir1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    m_komutlar->yazdir(QStringLiteral("F_SIP1"));
-}
-
-void Tfsiparis::SipDizayn1Click()
-{
-    m_komutlar->tasarimListesi(QStringLiteral("F_SIP1"), false, QString());
-}
-
-void Tfsiparis::ExcelFormDizayni1Click()
-{
-    m_komutlar->tasarimListesi(QStringLiteral("F_SIPXLS"), true, dosyaAdi());
-}
-
 // --- Cards and lists ---------------------------------------------------------------------
-
-void Tfsiparis::CariKart1Click()
-{
-    if (sipm.Active() && !bas("KODU").trimmed().isEmpty()) m_komutlar->cariKart("KODU");
-}
-
-void Tfsiparis::NaklFirmaKarti1Click()
-{
-    if (sipm.Active() && !bas("NAKLFIRMA").trimmed().isEmpty()) m_komutlar->cariKart("NAKLFIRMA");
-}
-
-void Tfsiparis::KullaniciKarti1Click()
-{
-    if (sipm.Active() && !bas("KULLANICI").trimmed().isEmpty()) m_komutlar->cariKart("KULLANICI");
-}
-
-void Tfsiparis::StokKart1Click()
-{
-    m_komutlar->stokKart();
-}
-
-void Tfsiparis::StokFiyatBilgi1Click()
-{
-    Bayrak ic(SatirIsleniyor);
-    m_komutlar->stokFiyatBilgi();
-}
-
-void Tfsiparis::RafKoduBakiye1Click()
-{
-    m_komutlar->rafKoduBakiye();
-}
-
-void Tfsiparis::KDVTevkifati1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    Bayrak ic(SatirIsleniyor);
-    m_komutlar->kdvTevkifati();
-}
-
-void Tfsiparis::AraToplamDegisim1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    Bayrak ic(SatirIsleniyor);
-    m_komutlar->araToplamDegisim();
-}
-
-void Tfsiparis::BarkodGirisi1Click()
-{
-    m_komutlar->barkodGirisi();
-}
 
 void Tfsiparis::OdemePlani1Click()
 {
@@ -325,29 +254,12 @@ void Tfsiparis::OdemePlani1Click()
 
 // --- Notes ---------------------------------------------------------------------------------
 
-void Tfsiparis::Notlar1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty() || sipm.State() == DataSetState::Insert) return;
-    const double no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
-    if (no == 0) return;
-    u4notAc(QStringLiteral("Sipariş"), bas("KODU"), QStringLiteral("SIPARIS~") + sayiMetni(no), QString());
-    notIsaretiYenile();
-}
-
 void Tfsiparis::notIsaretiYenile()
 {
-    if (!imgNot || !Baglanti) return;
-    const double no = sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).asFloat() : 0;
-    notIsaretiGuncelle(*imgNot, u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")), *Baglanti,
-                       QStringLiteral("SIPARIS~") + sayiMetni(no));
+    belgeNotIsareti(*this, sipm, imgNot, kNotlar);
 }
 
 // --- Messages and activities -------------------------------------------------------------
-
-double Tfsiparis::sipNo() const
-{
-    return sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).asFloat() : 0;
-}
 
 QString Tfsiparis::smsMetni() const
 {
@@ -362,50 +274,6 @@ QString Tfsiparis::smsMetni() const
                  dokumNumber(siph.rowValue(r, miktar).toDouble());
     }
     return t;
-}
-
-void Tfsiparis::Sms1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, sipNo());
-}
-
-void Tfsiparis::btnYeniAktiviteClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.yeni = true,
-                      .kod = bas("KODU"),
-                      .owner = this,
-                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}});
-}
-
-void Tfsiparis::grdAktiviteDblClick()
-{
-    if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), {.kod = bas("KODU"),
-                      .owner = this,
-                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}}));
-}
-
-void Tfsiparis::btnAktiviteMailClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), bas("KODU").trimmed() + QStringLiteral("-Sipariş"), 0,
-               sipNo());
-}
-
-void Tfsiparis::btnAktiviteSmsClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, sipNo());
-}
-
-void Tfsiparis::btnAktiviteFaksClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), 0, sipNo());
 }
 
 // --- Picked texts ------------------------------------------------------------------------

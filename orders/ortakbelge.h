@@ -1,0 +1,75 @@
+#pragma once
+#include "orders/belgecikti.h"
+#include "orders/teklifstoksecim.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace vx {
+
+class Database;
+class DataGrid;
+class DataSet;
+class Field;
+class QueryDataSet;
+class TfBaseFormDBM;
+
+// What the order and the quotation share.
+
+// A lookup column of a document: never a required field.
+Field& aramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
+                  const char* kaynakAnahtar, const char* sonuc);
+// A document's number as its keys and note codes write it.
+QString tamSayiMetni(double v);
+// The record is being edited or inserted.
+bool duzenleniyor(const DataSet& d);
+// A text into a column, cut to the column's size.
+void kesikYaz(Field& Alan, const QString& Metin);
+// The last price of the item `StokKod` in the line's unit for the account (u4SonFiyat of the
+// kind `Tur`): the price, currency, unit and text (cut to its column) into the line, which
+// edits. The price; -1 when there is none, and nothing is written then.
+double sonFiyatiYaz(DataSet& Satir, const QString& Kodu, const QString& StokKod, const QString& Tur);
+// The account's default discounts (CISK, CISK2, CISK3) into the line's discounts that are 0;
+// nothing for an account not found.
+void hesapIskontolari(Database& Db, const QString& Kodu, DataSet& Satir);
+
+// The header's YETKIKODU the user's first authority code, when YETKIKODUOTM asks for it.
+void yetkiKoduVarsayilani(Database& Db, DataSet& Baslik);
+// The system number is one of the account's (or none is given).
+bool sistemHesabinda(Database& Db, const QString& Kodu, const QString& SisNo);
+
+// The activity page of a document: the buttons above its activities (new, mail, SMS, fax) and
+// the list's double click, each for the header's account (KODU) and the document's number,
+// which the activity form gets as `noAdi` and the composers as the quotation's (`teklif`) or
+// the order's.
+struct BelgeAktivitesi {
+    DataSet& baslik;
+    QueryDataSet& gorusmeler;
+    const char* noAdi;
+    std::function<double()> no;
+    std::function<QString()> mailKonusu;
+    bool teklif = false;
+};
+AktiviteDugmeleri belgeAktiviteleriKur(TfBaseFormDBM& Form, QWidget& Sayfa, DataGrid& Liste, const BelgeAktivitesi& b);
+
+// The notes of a document: NOTYAZ's rows of `onek` and its number, opened under `baslik`,
+// and the mark beside the edit of its number field `alan`.
+struct BelgeNotu {
+    const char* baslik;
+    const char* onek;
+    const char* alan;
+};
+// "Notlar" of the shown, stored document; then the mark.
+void belgeNotlariniAc(TfBaseFormDBM& Form, DataSet& Baslik, QLabel* Isaret, const BelgeNotu& n);
+// The mark beside the number: shown when the document has notes.
+void belgeNotIsareti(TfBaseFormDBM& Form, DataSet& Baslik, QLabel* Isaret, const BelgeNotu& n);
+
+// "Ürün Seçimi": the line being typed is posted and the product picker shown; once it is
+// accepted the header edits and the items picked with a quantity are returned.
+std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, DataSet& Satirlar);
+
+} // namespace vx
