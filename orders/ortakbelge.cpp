@@ -3,10 +3,13 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "core/db/dberror.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4fiyat.h"
+#include "core/u4kilit.h"
 #include "core/formoptions.h"
 #include "framework/baseformdbm.h"
 #include "framework/formregistry.h"
@@ -35,6 +38,21 @@ QString tamSayiMetni(double v)
 bool duzenleniyor(const DataSet& d)
 {
     return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
+}
+
+KontrollerKapali::KontrollerKapali(DataSet& d) : m_d(d)
+{
+    m_d.DisableControls();
+}
+
+KontrollerKapali::~KontrollerKapali()
+{
+    m_d.EnableControls();
+}
+
+void veEkle(QString& Filtre, const QString& Kosul)
+{
+    if (!Kosul.isEmpty()) Filtre = Filtre.isEmpty() ? Kosul : Filtre + QStringLiteral(" and ") + Kosul;
 }
 
 void kesikYaz(Field& Alan, const QString& Metin)
@@ -84,6 +102,24 @@ bool sistemHesabinda(Database& Db, const QString& Kodu, const QString& SisNo)
                         {{QStringLiteral("KODU"), Kodu}, {QStringLiteral("SISNO"), SisNo}})
                       .toInt()
                   != 0;
+}
+
+KilitliYazim kilitliYaz(Database& Db, const QString& Tablo, DataSet& Baslik, const QString& Anahtar,
+                        const std::function<void()>& Yaz, QString* Hata)
+{
+    const QStringList anahtar{Anahtar};
+    if (!u4KayitKilitle(Tablo, Baslik, anahtar)) return KilitliYazim::Kilitlenmedi;
+    KilitliYazim sonuc = KilitliYazim::Yazildi;
+    try {
+        Transaction t(Db);
+        Yaz();
+        t.commit();
+    } catch (const DbError& e) {
+        sonuc = KilitliYazim::Yazilamadi;
+        if (Hata) *Hata = e.message();
+    }
+    u4KilitAc(Tablo, Baslik, anahtar);
+    return sonuc;
 }
 
 AktiviteDugmeleri belgeAktiviteleriKur(TfBaseFormDBM& Form, QWidget& Sayfa, DataGrid& Liste, const BelgeAktivitesi& b)
@@ -136,6 +172,23 @@ void belgeNotIsareti(TfBaseFormDBM& Form, DataSet& Baslik, QLabel* Isaret, const
     const double no = Baslik.Active() && !Baslik.IsEmpty() ? Baslik.FieldByName(QLatin1String(n.alan)).asFloat() : 0;
     notIsaretiGuncelle(*Isaret, u4EkranKontrolBul(Form.GirisPaneli, QLatin1String(n.alan)), *Form.Baglanti,
                        QLatin1String(n.onek) + tamSayiMetni(no));
+}
+
+void odemePlaniAc(DataSet& Baslik, const char* BagAlan, double BagNo, const QString& FisTuru, QVariantMap Ek)
+{
+    Ek.insert({{QStringLiteral("BagAlan"), QString::fromLatin1(BagAlan)},
+               {QStringLiteral("BagNo"), BagNo},
+               {QStringLiteral("Tutar"), Baslik.FieldByName(QStringLiteral("GENTOPC")).asFloat()},
+               {QStringLiteral("FisTuru"), FisTuru},
+               {QStringLiteral("Tarih"), Baslik.FieldByName(QStringLiteral("TARIH")).asDateTime()}});
+    openDeclaredForm(QStringLiteral("Tfodemepln2"), {.yeni = true, .kod = alanMetni(Baslik, "KODU"), .ek = Ek});
+}
+
+void stokKarsilastirmaAc(DataSet& Baslik, double No, const char* Kaynak)
+{
+    openDeclaredForm(QStringLiteral("Tfstokteklist"), {.tur = alanMetni(Baslik, "FISTURU"),
+                                                       .no = No,
+                                                       .ek = {{QStringLiteral("Kaynak"), QString::fromLatin1(Kaynak)}}});
 }
 
 std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, DataSet& Satirlar)

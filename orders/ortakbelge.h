@@ -3,6 +3,7 @@
 #include "orders/teklifstoksecim.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,19 @@ Field& aramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const
 QString tamSayiMetni(double v);
 // The record is being edited or inserted.
 bool duzenleniyor(const DataSet& d);
+// The controls of a dataset still while it lives.
+class KontrollerKapali {
+public:
+    explicit KontrollerKapali(DataSet& d);
+    ~KontrollerKapali();
+    KontrollerKapali(const KontrollerKapali&) = delete;
+    KontrollerKapali& operator=(const KontrollerKapali&) = delete;
+
+private:
+    DataSet& m_d;
+};
+// `Kosul` joined to `Filtre` by "and" (none when it is empty).
+void veEkle(QString& Filtre, const QString& Kosul);
 // A text into a column, cut to the column's size.
 void kesikYaz(Field& Alan, const QString& Metin);
 // The last price of the item `StokKod` in the line's unit for the account (u4SonFiyat of the
@@ -41,6 +55,13 @@ void hesapIskontolari(Database& Db, const QString& Kodu, DataSet& Satir);
 void yetkiKoduVarsayilani(Database& Db, DataSet& Baslik);
 // The system number is one of the account's (or none is given).
 bool sistemHesabinda(Database& Db, const QString& Kodu, const QString& SisNo);
+
+// A write into the stored document under its record's lock (another user editing it is
+// told who, and that user's save would overwrite it): `Yaz` in one transaction. `Hata` gets
+// the failure's text.
+enum class KilitliYazim { Yazildi, Kilitlenmedi, Yazilamadi };
+KilitliYazim kilitliYaz(Database& Db, const QString& Tablo, DataSet& Baslik, const QString& Anahtar,
+                        const std::function<void()>& Yaz, QString* Hata = nullptr);
 
 // The activity page of a document: the buttons above its activities (new, mail, SMS, fax) and
 // the list's double click, each for the header's account (KODU) and the document's number,
@@ -67,6 +88,14 @@ struct BelgeNotu {
 void belgeNotlariniAc(TfBaseFormDBM& Form, DataSet& Baslik, QLabel* Isaret, const BelgeNotu& n);
 // The mark beside the number: shown when the document has notes.
 void belgeNotIsareti(TfBaseFormDBM& Form, DataSet& Baslik, QLabel* Isaret, const BelgeNotu& n);
+
+// "Ödeme Planı": a new payment plan for the document `BagNo`, linked by its field `BagAlan`,
+// with its account, total (GENTOPC) and date, of the kind `FisTuru`; `Ek` adds to what the
+// plan gets.
+void odemePlaniAc(DataSet& Baslik, const char* BagAlan, double BagNo, const QString& FisTuru, QVariantMap Ek = {});
+// "Sipariş/Stok Karşılaştırma": the document's lines beside the stock balances; `Kaynak` "S"
+// an order, "T" a quotation.
+void stokKarsilastirmaAc(DataSet& Baslik, double No, const char* Kaynak);
 
 // "Ürün Seçimi": the line being typed is posted and the product picker shown; once it is
 // accepted the header edits and the items picked with a quantity are returned.

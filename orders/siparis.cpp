@@ -456,11 +456,7 @@ void Tfsiparis::gorusmeler_refresh()
 void Tfsiparis::stokqryupd()
 {
     QScopedValueRollback ic(SatirIsleniyor, true);
-    siph.DisableControls();
-    struct Geri {
-        DataSet& d;
-        ~Geri() { d.EnableControls(); }
-    } geri{siph};
+    KontrollerKapali geri(siph);
     satirStoklariniOku(stok, siph, kStokSutunlari, &m_okunanStoklar);
 }
 
@@ -1030,51 +1026,26 @@ void Tfsiparis::btnOnayTalebiClick()
         return;
     }
     // Not while another user edits the order: the lock says who.
-    const QStringList anahtar{QStringLiteral("SIPNO")};
-    if (!u4KayitKilitle(QStringLiteral("SIPM"), sipm, anahtar)) return;
-    const double sipno = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
-    bool yazildi = false;
-    try {
-        Transaction t(*Baglanti);
+    const double sipno = belgeNo();
+    const KilitliYazim y = kilitliYaz(*Baglanti, QStringLiteral("SIPM"), sipm, QStringLiteral("SIPNO"), [&] {
         Baglanti->exec(QStringLiteral("UPDATE SIPM SET SIPONAY=:SIPONAY WHERE SIPNO=:SIPNO"),
                        {{QStringLiteral("SIPONAY"), kOnayBekliyor}, {QStringLiteral("SIPNO"), sipno}});
-        t.commit();
-        yazildi = true;
-    } catch (const DbError&) {
-    }
-    u4KilitAc(QStringLiteral("SIPM"), sipm, anahtar);
-    if (!yazildi) {
-        u4Uyari(cycle().policy().texts.saveFailed);
-        return;
-    }
+    });
+    if (y == KilitliYazim::Yazilamadi) u4Uyari(cycle().policy().texts.saveFailed);
+    if (y != KilitliYazim::Yazildi) return;
     cycle().load({sipno});
     detay_refresh();
     SiparisOnayMail(this, sipno, 0);
 }
 
-void Tfsiparis::HepsiniTeslimEt1Click()
+void Tfsiparis::satirlaraYaz(const std::function<void()>& Yaz)
 {
     if (!siph.Active() || !siponay_kont()) return;
     duzenlemeyeAl(sipm);
     QScopedValueRollback ic(SatirIsleniyor, true);
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
-        siph.FieldByName(QStringLiteral("VERILEN"))
-            .setValue(siph.FieldByName(QStringLiteral("MIKTAR")).asFloat()
-                      - siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat());
-        siph.Post();
-    }
-    siph.First();
-}
-
-void Tfsiparis::HepsiniRezerveEt1Click()
-{
-    if (!siph.Active() || !siponay_kont()) return;
-    duzenlemeyeAl(sipm);
-    QScopedValueRollback ic(SatirIsleniyor, true);
-    for (siph.First(); !siph.Eof(); siph.Next()) {
-        siph.Edit();
-        siph.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("E"));
+        Yaz();
         siph.Post();
     }
     siph.First();
@@ -1198,12 +1169,9 @@ Tfsiparis* siparisAc(const FormOptions& Options, const std::function<void(Tfsipa
 {
     // The caller's condition, the user's authority and the kind, joined by "and".
     QString filtre = Options.filtre.trimmed();
-    const QString yetki = u4YetkiFiltre(QString()).trimmed();
-    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    if (!Options.tur.isEmpty()) {
-        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur);
-        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
-    }
+    veEkle(filtre, u4YetkiFiltre(QString()).trimmed());
+    if (!Options.tur.isEmpty())
+        veEkle(filtre, QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur));
     FormOptions o = Options;
     o.filtre = filtre;
     o.kod.clear();

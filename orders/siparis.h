@@ -124,7 +124,6 @@ public:
     // "Excel Dökümü (Kod Birleştir)": the lines of one item, price, unit and currency as one row.
     void KodBirlestir1Click();
     void notIsaretiYenile();
-    void OdemePlani1Click();
     // The order's text message: "/SIPARIS", the firm, the note, each line's code and quantity.
     QString smsMetni() const;
     // Texts picked into the order and its lines
@@ -139,8 +138,8 @@ public:
 
     // Commands
     void btnOnayTalebiClick();
-    void HepsiniTeslimEt1Click();
-    void HepsiniRezerveEt1Click();
+    // "Hepsini Teslim Et", "Hepsini Rezerve Et": `Yaz` on every line of an approved order.
+    void satirlaraYaz(const std::function<void()>& Yaz);
     void SiparisTeslimat1Click();
     // "Ürün Seçimi": the product picker's quantities become lines.
     void UrunSecimi1Click();

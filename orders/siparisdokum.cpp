@@ -103,25 +103,31 @@ void Tfsiparis::komutlariKur()
          {&SiparisTeslimat1, "SiparisTeslimat1", "Sipariş Teslimat", QKeySequence(Qt::Key_F9),
           [this] { SiparisTeslimat1Click(); }},
          {&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
-          [this] { HepsiniTeslimEt1Click(); }},
-         {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {}, [this] { HepsiniRezerveEt1Click(); }},
+          [this] {
+              satirlaraYaz([this] {
+                  siph.FieldByName(QStringLiteral("VERILEN"))
+                      .setValue(siph.FieldByName(QStringLiteral("MIKTAR")).asFloat()
+                                - siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat());
+              });
+          }},
+         {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {}, [this] {
+              satirlaraYaz([this] { siph.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("E")); });
+          }},
          {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
           kayitta(satirlarSabit([this] { m_komutlar->araToplamDegisim(); })), QStringLiteral("ARATUTAR_DEG")},
          {&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
           kayitta(satirlarSabit([this] { m_komutlar->kdvTevkifati(); }))},
-         {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
-          [this] { OdemePlani1Click(); }},
+         {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] {
+              if (sipm.Active() && !sipm.IsEmpty() && sipm.State() != DataSetState::Insert)
+                  odemePlaniAc(sipm, "SIPNO", belgeNo(), QStringLiteral("Satış"), {{QStringLiteral("EvrakNo"), bas("FATNO")}});
+          }},
          {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
          {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), kayitta([this] {
               hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, belgeNo());
           })},
          // The order's lines beside the stock balances.
-         {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {}, kayitta([this] {
-              openDeclaredForm(QStringLiteral("Tfstokteklist"),
-                               {.tur = bas("FISTURU"),
-                                .no = belgeNo(),
-                                .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
-          })},
+         {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {},
+          kayitta([this] { stokKarsilastirmaAc(sipm, belgeNo(), "S"); })},
          {&SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
           [this] { m_komutlar->tasarimListesi(QStringLiteral("F_SIP1"), false, QString()); }},
          {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
@@ -233,23 +239,6 @@ void Tfsiparis::KodBirlestir1Click()
     belgeExcelDokumSeam()(QStringLiteral("F_SIPXLS"), QString(), &birlesik, &sipm, &kart, QStringLiteral("KODU"),
                           bas("KODU"), dosyaAdi(), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(), 0, &sahip,
                           hazirlayanMail());
-}
-
-// --- Cards and lists ---------------------------------------------------------------------
-
-void Tfsiparis::OdemePlani1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty() || sipm.State() == DataSetState::Insert) return;
-    const QDateTime tarih = sipm.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    openDeclaredForm(QStringLiteral("Tfodemepln2"),
-                     {.yeni = true,
-                      .kod = bas("KODU"),
-                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("SIPNO")},
-                             {QStringLiteral("BagNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()},
-                             {QStringLiteral("Tutar"), sipm.FieldByName(QStringLiteral("GENTOPC")).asFloat()},
-                             {QStringLiteral("FisTuru"), QStringLiteral("Satış")},
-                             {QStringLiteral("EvrakNo"), bas("FATNO")},
-                             {QStringLiteral("Tarih"), tarih}}});
 }
 
 // --- Notes ---------------------------------------------------------------------------------
