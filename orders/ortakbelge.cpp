@@ -17,6 +17,7 @@
 #include "framework/u4not.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
+#include "stockdocs/onaymaili.h"
 
 #include <QDialog>
 
@@ -120,6 +121,37 @@ KilitliYazim kilitliYaz(Database& Db, const QString& Tablo, DataSet& Baslik, con
     }
     u4KilitAc(Tablo, Baslik, anahtar);
     return sonuc;
+}
+
+void onayMailiYolla(QWidget* Sahip, Database& Db, double No, int Mod, const OnayMailiTanimi& t)
+{
+    if (u4ParamOku(QLatin1String(t.parametre)) != QLatin1String("E")) return;
+    // Sender and recipients: the approvers, or the parameter's addresses once approved.
+    const OnayMailiGonderen gonderen = onayMailiGonderen(Db);
+    const QStringList alicilar = Mod == 0 ? onayciAdresleri(Db, QLatin1String(t.onayModulu), QLatin1String(t.onayYetkisi))
+                                          : parametreAdresleri(QLatin1String(t.adresParametresi));
+    // The header.
+    OnayMailiBelge b;
+    {
+        Query q(Db, t.baslik);
+        q.bind(QLatin1String(t.noAdi), No);
+        q.exec();
+        if (!q.next()) return;
+        b.no = No;
+        onayMailiBaslik(q, b);
+        b.zenginAciklama = q.text(QLatin1String(t.aciklama));
+        if (q.text(QLatin1String(t.durum)) != (Mod == 0 ? t.bekleyen : t.onaylanan) || (t.gider && !t.gider(q))) return;
+    }
+    const QString ad = QString::fromUtf8(t.ad);
+    if (!onayMailiGidebilir(gonderen, alicilar, Mod, ad)) return;
+    // The lines.
+    Query satirlar(Db, t.satirlar);
+    satirlar.bind(QLatin1String(t.noAdi), No);
+    onayMailiSatirlari(satirlar, b);
+    const QString konu =
+        onayMailiKonusu(Mod == 0 ? QStringLiteral("(Onay bekleyen ") + ad + u')' : QStringLiteral("(Onaylanan ") + ad + u')', b);
+    onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), t.teklif ? No : 0, t.teklif ? 0 : No, Sahip,
+                    t.gonderenAdresi ? gonderen.adres : QString());
 }
 
 AktiviteDugmeleri belgeAktiviteleriKur(TfBaseFormDBM& Form, QWidget& Sayfa, DataGrid& Liste, const BelgeAktivitesi& b)

@@ -14,6 +14,7 @@ namespace vx {
 
 class Database;
 class DataGrid;
+class Query;
 class DataSet;
 class Field;
 class QueryDataSet;
@@ -62,6 +63,31 @@ bool sistemHesabinda(Database& Db, const QString& Kodu, const QString& SisNo);
 enum class KilitliYazim { Yazildi, Kilitlenmedi, Yazilamadi };
 KilitliYazim kilitliYaz(Database& Db, const QString& Tablo, DataSet& Baslik, const QString& Anahtar,
                         const std::function<void()>& Yaz, QString* Hata = nullptr);
+
+// The approval mail of a document when the parameter `parametre` is "E": mode 0 the request
+// to the approvers (who hold `onayYetkisi` of `onayModulu`), 1 the approved notice to the
+// addresses of `adresParametresi`. `baslik` reads the header with the account's name by the
+// number bound as `noAdi`: its `durum` must be `bekleyen` (mode 0) or `onaylanan` (1) and
+// `gider` may refuse it; `aciklama` is its rich description, `satirlar` reads its lines.
+// `ad` names the document in the subject and the refusals; the mail is linked to the
+// quotation (`teklif`) or the order, `gonderenAdresi`: from the sender's own address.
+struct OnayMailiTanimi {
+    const char* parametre;
+    const char* onayModulu;
+    const char* onayYetkisi;
+    const char* adresParametresi;
+    QString baslik;
+    const char* noAdi;
+    const char* durum;
+    const char* aciklama;
+    QString bekleyen, onaylanan;
+    QString satirlar;
+    const char* ad;
+    bool teklif = false;
+    bool gonderenAdresi = false;
+    std::function<bool(const Query&)> gider{};
+};
+void onayMailiYolla(QWidget* Sahip, Database& Db, double No, int Mod, const OnayMailiTanimi& t);
 
 // The activity page of a document: the buttons above its activities (new, mail, SMS, fax) and
 // the list's double click, each for the header's account (KODU) and the document's number,

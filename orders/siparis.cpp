@@ -1094,38 +1094,25 @@ void Tfsiparis::UrunSecimi1Click()
 
 void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
 {
-    if (u4ParamOku(QStringLiteral("SIPONAYMAIL")) != QLatin1String("E")) return;
-    Database& db = dbDeri().connection();
-    // Sender and recipients: the approvers, or the parameter's addresses once approved.
-    const OnayMailiGonderen gonderen = onayMailiGonderen(db);
-    const QStringList alicilar = Mod == 0 ? onayciAdresleri(db, QStringLiteral("M_SIPARIS_TAK21"), QStringLiteral("SIP_ONAY"))
-                                          : parametreAdresleri(QStringLiteral("SIPONAYMAILADR"));
-    // The order's header.
-    OnayMailiBelge b;
-    QString tur, onay;
-    {
-        Query q(db, QStringLiteral("select M.KODU,K.FIRMA,M.TARIH,M.EVRAKNO,M.ACIKLAMA,M.ODEMESEKLI,M.DOVKOD,M.FISTURU,"
-                                   "M.SIPONAY,M.ARATUTAR,M.SIPACIK from SIPM M left join KART K on K.KODU=M.KODU "
-                                   "where M.SIPNO=:SIPNO"));
-        q.bind(QStringLiteral("SIPNO"), SipNo);
-        q.exec();
-        if (!q.next()) return;
-        b.no = SipNo;
-        onayMailiBaslik(q, b);
-        tur = q.text(QStringLiteral("FISTURU"));
-        onay = q.text(QStringLiteral("SIPONAY"));
-        b.zenginAciklama = q.text(QStringLiteral("SIPACIK"));
-    }
-    if (tur != kAlinan || onay != (Mod == 0 ? kOnayBekliyor : kSevkedilebilir)) return;
-    if (!onayMailiGidebilir(gonderen, alicilar, Mod, QStringLiteral("sipariş"))) return;
-    // The lines.
-    Query satirlar(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
-                                      "SIPH H left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO order by H.SIRANO"));
-    satirlar.bind(QStringLiteral("SIPNO"), SipNo);
-    onayMailiSatirlari(satirlar, b);
-    const QString konu =
-        onayMailiKonusu(Mod == 0 ? QStringLiteral("(Onay bekleyen sipariş)") : QStringLiteral("(Onaylanan sipariş)"), b);
-    onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), 0, SipNo, Sahip);
+    // A received order's only.
+    onayMailiYolla(Sahip, dbDeri().connection(), SipNo, Mod,
+                   {.parametre = "SIPONAYMAIL",
+                    .onayModulu = "M_SIPARIS_TAK21",
+                    .onayYetkisi = "SIP_ONAY",
+                    .adresParametresi = "SIPONAYMAILADR",
+                    .baslik = QStringLiteral("select M.KODU,K.FIRMA,M.TARIH,M.EVRAKNO,M.ACIKLAMA,M.ODEMESEKLI,M.DOVKOD,"
+                                             "M.FISTURU,M.SIPONAY,M.ARATUTAR,M.SIPACIK from SIPM M left join KART K on "
+                                             "K.KODU=M.KODU where M.SIPNO=:SIPNO"),
+                    .noAdi = "SIPNO",
+                    .durum = "SIPONAY",
+                    .aciklama = "SIPACIK",
+                    .bekleyen = kOnayBekliyor,
+                    .onaylanan = kSevkedilebilir,
+                    .satirlar = QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD "
+                                               "from SIPH H left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO "
+                                               "order by H.SIRANO"),
+                    .ad = "sipariş",
+                    .gider = [](const Query& q) { return q.text(QStringLiteral("FISTURU")) == kAlinan; }});
 }
 
 // --- Closing -----------------------------------------------------------------------------
