@@ -165,7 +165,9 @@ Tfsiparis::Tfsiparis(QWidget* parent)
     siph.FilterParams = {{QStringLiteral("SIPNO"), 0}};
     dSourceh.setDataSet(&siph);
     siph.OnNewRecord = [this](DataSet&) { siphNewRecord(); };
-    siph.BeforePost = [this](DataSet&) { siphBeforePost(); };
+    siph.BeforePost = [this](DataSet&) {
+        if (!SatirIsleniyor) satirKurallari(true);
+    };
     siph.AfterDelete = [this](DataSet&) { sipHesapla(); };
     siph.OnCalcFields = [](DataSet& d) {
         const double miktar = d.FieldByName(QStringLiteral("MIKTAR")).asFloat();
@@ -490,42 +492,29 @@ void Tfsiparis::siphNewRecord()
 void Tfsiparis::satirKurallari(bool bildir)
 {
     DataSet& s = siph;
-    if (sat("STOKKOD").trimmed().isEmpty()) {
-        if (bildir) u4Mesaj(QStringLiteral("Stok kodu alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
-        reddet(QString(), "STOKKOD");
-    }
-    if (s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0) {
-        if (bildir) u4Mesaj(QStringLiteral("Miktar alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
-        reddet(QString(), "MIKTAR");
-    }
-    const QString durum = sat("DURUM");
-    if (durum != QLatin1String("S") && durum != QLatin1String("D") && durum != QLatin1String("Y")) {
-        if (bildir) u4Mesaj(QStringLiteral("Durum bilgisini yanlış girdiniz!"), QStringLiteral("Uyarı"), 2);
-        reddet(QString(), "DURUM");
-    }
-    // A wrong value is put right and said.
+    const auto reddetSutun = [&](bool ret, const char* mesaj, const char* sutun) {
+        if (!ret) return;
+        if (bildir) u4Mesaj(QString::fromUtf8(mesaj), QStringLiteral("Uyarı"), 2);
+        reddet(QString(), sutun);
+    };
+    reddetSutun(sat("STOKKOD").trimmed().isEmpty(), "Stok kodu alanı boş geçilemez", "STOKKOD");
+    reddetSutun(s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0, "Miktar alanı boş geçilemez", "MIKTAR");
+    reddetSutun(!QStringList{"S", "D", "Y"}.contains(sat("DURUM")), "Durum bilgisini yanlış girdiniz!", "DURUM");
+    // A wrong value is put right ("H") and said; an empty REZERVE is "H".
     QScopedValueRollback ic(SatirIsleniyor, true);
-    const QString kapali = sat("KAPALI").toUpper();
-    if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K")) {
-        s.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
-        u4Uyari(QStringLiteral("Kapalı alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
-    } else if (kapali != sat("KAPALI")) {
-        s.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
-    }
-    QString rezerve = sat("REZERVE").trimmed().isEmpty() ? QStringLiteral("H") : sat("REZERVE").toUpper();
-    if (rezerve != QLatin1String("E") && rezerve != QLatin1String("H")) {
-        rezerve = QStringLiteral("H");
-        s.FieldByName(QStringLiteral("REZERVE")).setValue(rezerve);
-        u4Uyari(QStringLiteral("Rezerve alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" veya \"H\" giriniz."));
-    } else if (rezerve != sat("REZERVE")) {
-        s.FieldByName(QStringLiteral("REZERVE")).setValue(rezerve);
-    }
-}
-
-void Tfsiparis::siphBeforePost()
-{
-    if (SatirIsleniyor) return;
-    satirKurallari(true);
+    const auto duzelt = [&](const char* alan, const QStringList& gecerli, bool bosH, const QString& uyari) {
+        const QString v = bosH && sat(alan).trimmed().isEmpty() ? QStringLiteral("H") : sat(alan).toUpper();
+        if (!gecerli.contains(v)) {
+            s.FieldByName(QLatin1String(alan)).setValue(QStringLiteral("H"));
+            u4Uyari(uyari);
+        } else if (v != sat(alan)) {
+            s.FieldByName(QLatin1String(alan)).setValue(v);
+        }
+    };
+    duzelt("KAPALI", {"E", "H", "K"}, false,
+           QStringLiteral("Kapalı alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
+    duzelt("REZERVE", {"E", "H"}, true,
+           QStringLiteral("Rezerve alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" veya \"H\" giriniz."));
 }
 
 void Tfsiparis::sonFiyat(bool kdvDahilBol)
@@ -590,7 +579,8 @@ void Tfsiparis::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& pr
     if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
     if (yeni) DBGrid2ColEnter(yeni->FieldName);
     const bool aciklama = yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0;
-    if (aciklama && StokAcikIzinli) stokAcikAc(cur);
+    if (aciklama && StokAcikIzinli)
+        stokAcikPaneliniAc(*DBGrid2, siph, cur, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
     else if (!aciklama && pnlStokAcik) pnlStokAcik->hide();
 }
 

@@ -127,11 +127,8 @@ public:
     // The order's text message: "/SIPARIS", the firm, the note, each line's code and quantity.
     QString smsMetni() const;
     // Texts picked into the order and its lines
-    void btnAciklamaListesiClick();
     void TekAcikClick(int No);
     void StokAciklamaEkle(int Kaynak);
-    void AciklamaEditorClick();
-    void stokAcikAc(const QModelIndex& Hucre);
     void stokAcikKapat();
     // Yes when the order may be delivered ("Sevkedilebilir"); else "Sipariş onaylanmamış".
     bool siponay_kont();
@@ -161,7 +158,6 @@ public:
     // Line field changes
     void siphAlanDegisti(Field& f);
     void siphNewRecord();
-    void siphBeforePost();
     // Grid
     void DBGrid2ColEnter(const QString& alan);
     void DBGrid2ColExit(const QString& alan);

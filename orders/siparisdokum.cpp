@@ -119,7 +119,8 @@ void Tfsiparis::komutlariKur()
           kayitta(satirlarSabit([this] { m_komutlar->kdvTevkifati(); }))},
          {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] {
               if (sipm.Active() && !sipm.IsEmpty() && sipm.State() != DataSetState::Insert)
-                  odemePlaniAc(sipm, "SIPNO", belgeNo(), QStringLiteral("Satış"), {{QStringLiteral("EvrakNo"), bas("FATNO")}});
+                  odemePlaniAc(sipm, "SIPNO", belgeNo(), QStringLiteral("Satış"),
+                               {{QStringLiteral("EvrakNo"), bas("FATNO")}});
           }},
          {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
          {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), kayitta([this] {
@@ -150,7 +151,9 @@ void Tfsiparis::yanKomutlariKur()
     btnAktiviteFaks = d.faks;
 
     // "..." above the description.
-    btnAciklamaListesi = aciklamaListesiDugmesi(*tsAciklama, [this] { btnAciklamaListesiClick(); });
+    btnAciklamaListesi = aciklamaListesiDugmesi(*tsAciklama, [this] {
+        if (sipm.Active()) m_komutlar->aciklamaListesi();
+    });
 
     auto* menu = new QMenu(btnAciklamaEkle);
     for (int i = 0; i < stokMetinleri().size(); ++i)
@@ -158,14 +161,19 @@ void Tfsiparis::yanKomutlariKur()
                 guarded([this, i] { StokAciklamaEkle(i); }));
     btnAciklamaEkle->setMenu(menu);
     btnAciklamaEkle->setPopupMode(QToolButton::InstantPopup);
-    connect(btnAciklamaEditor, &QToolButton::clicked, this, guarded([this] { AciklamaEditorClick(); }));
+    connect(btnAciklamaEditor, &QToolButton::clicked, this, guarded([this] {
+                if (siph.Active() && !siph.IsEmpty()) teklif_RichEditAcSeam()(siph, QStringLiteral("STOKACIK"), false);
+            }));
 
     imgNot = notIsaretiKur(*GirisPaneli);
     pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikKapat, "btnStokAcikKapat");
     connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
     pnlStokAcik->hide();
     stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, StokAcikIzinli,
-                          [this](const QModelIndex& i) { stokAcikAc(i); }, [this] { stokAcikKapat(); });
+                          [this](const QModelIndex& i) {
+                              stokAcikPaneliniAc(*DBGrid2, siph, i, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
+                          },
+                          [this] { stokAcikKapat(); });
 }
 
 // --- Outputs -------------------------------------------------------------------------------
@@ -267,12 +275,6 @@ QString Tfsiparis::smsMetni() const
 
 // --- Picked texts ------------------------------------------------------------------------
 
-void Tfsiparis::btnAciklamaListesiClick()
-{
-    if (!sipm.Active()) return;
-    m_komutlar->aciklamaListesi();
-}
-
 void Tfsiparis::TekAcikClick(int No)
 {
     const QString alan = QStringLiteral("TEKACIK%1").arg(No);
@@ -293,17 +295,6 @@ void Tfsiparis::StokAciklamaEkle(int Kaynak)
     if (!metin.isValid()) return;
     duzenlemeyeAl(siph);
     siph.FieldByName(QStringLiteral("STOKACIK")).setValue(metin);
-}
-
-void Tfsiparis::AciklamaEditorClick()
-{
-    if (!siph.Active() || siph.IsEmpty()) return;
-    teklif_RichEditAcSeam()(siph, QStringLiteral("STOKACIK"), false);
-}
-
-void Tfsiparis::stokAcikAc(const QModelIndex& Hucre)
-{
-    stokAcikPaneliniAc(*DBGrid2, siph, Hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
 }
 
 void Tfsiparis::stokAcikKapat()
