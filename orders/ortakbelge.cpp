@@ -36,17 +36,17 @@ QString tamSayiMetni(double v)
     return QString::number(v, 'f', 0);
 }
 
-bool duzenleniyor(const DataSet& d)
+bool kayitDuzenleniyor(const DataSet& d)
 {
     return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
 }
 
-KontrollerKapali::KontrollerKapali(DataSet& d) : m_d(d)
+KontrollerSusar::KontrollerSusar(DataSet& d) : m_d(d)
 {
     m_d.DisableControls();
 }
 
-KontrollerKapali::~KontrollerKapali()
+KontrollerSusar::~KontrollerSusar()
 {
     m_d.EnableControls();
 }
@@ -225,7 +225,7 @@ void stokKarsilastirmaAc(DataSet& Baslik, double No, const char* Kaynak)
 
 std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, DataSet& Satirlar)
 {
-    if (duzenleniyor(Satirlar)) Satirlar.Post();
+    if (kayitDuzenleniyor(Satirlar)) Satirlar.Post();
     TfTeklifStokSecim secim(&Form);
     secim.BelgeFormu = &Form;
     struct Sil {

@@ -28,14 +28,14 @@ Field& aramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const
 // A document's number as its keys and note codes write it.
 QString tamSayiMetni(double v);
 // The record is being edited or inserted.
-bool duzenleniyor(const DataSet& d);
+bool kayitDuzenleniyor(const DataSet& d);
 // The controls of a dataset still while it lives.
-class KontrollerKapali {
+class KontrollerSusar {
 public:
-    explicit KontrollerKapali(DataSet& d);
-    ~KontrollerKapali();
-    KontrollerKapali(const KontrollerKapali&) = delete;
-    KontrollerKapali& operator=(const KontrollerKapali&) = delete;
+    explicit KontrollerSusar(DataSet& d);
+    ~KontrollerSusar();
+    KontrollerSusar(const KontrollerSusar&) = delete;
+    KontrollerSusar& operator=(const KontrollerSusar&) = delete;
 
 private:
     DataSet& m_d;

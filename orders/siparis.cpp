@@ -410,7 +410,7 @@ void Tfsiparis::TabSheet2Show()
 void Tfsiparis::sipHesapla(QObject*)
 {
     if (!sipm.Active() || !siph.Active()) return;
-    if (!duzenleniyor(sipm)) return;
+    if (!kayitDuzenleniyor(sipm)) return;
     QScopedValueRollback ic(SatirIsleniyor, true);
     BelgeToplamHesapla(sipm, siph, VarsayilanKdv, QStringLiteral("99"));
 }
@@ -458,7 +458,7 @@ void Tfsiparis::gorusmeler_refresh()
 void Tfsiparis::stokqryupd()
 {
     QScopedValueRollback ic(SatirIsleniyor, true);
-    KontrollerKapali geri(siph);
+    KontrollerSusar geri(siph);
     satirStoklariniOku(stok, siph, kStokSutunlari, &m_okunanStoklar);
 }
 
@@ -600,7 +600,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         return;
     }
     DataSet& s = siph;
-    if (s.IsEmpty() && !duzenleniyor(s)) return;
+    if (s.IsEmpty() && !kayitDuzenleniyor(s)) return;
     Database& db = *Baglanti;
     if (a == QLatin1String("KDVDAH")) {
         duzenlemeyeAl(s);
@@ -719,7 +719,7 @@ bool Tfsiparis::SatirEkleSiparis(const ConvertedLine& Satir)
 void Tfsiparis::KayitTasi(int Yon)
 {
     if (!siph.Active() || siph.IsEmpty()) return;
-    if (duzenleniyor(siph)) siph.Post();
+    if (kayitDuzenleniyor(siph)) siph.Post();
     const int n = siph.RecordCount();
     const int r = siph.RecNo();
     const int hedef = r + (Yon < 0 ? -1 : 1);
@@ -907,7 +907,7 @@ void Tfsiparis::belgeKontrolu()
 
 void Tfsiparis::kontrolReddedildi()
 {
-    if (duzenleniyor(siph)) {
+    if (kayitDuzenleniyor(siph)) {
         QScopedValueRollback ic(SatirIsleniyor, true);
         siph.Post();
     }
@@ -1007,7 +1007,7 @@ bool Tfsiparis::siponay_kont()
 void Tfsiparis::btnOnayTalebiClick()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    if (duzenleniyor(sipm)) {
+    if (kayitDuzenleniyor(sipm)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
@@ -1044,7 +1044,7 @@ void Tfsiparis::satirlaraYaz(const std::function<void()>& Yaz)
 void Tfsiparis::SiparisTeslimat1Click()
 {
     if (!siph.Active()) return;
-    if (duzenleniyor(siph)) siph.Post();
+    if (kayitDuzenleniyor(siph)) siph.Post();
     const std::optional<QList<TeslimatSatiri>> sonuc = siparis_teslimatAc(siph, this);
     if (!sonuc) return;
     duzenlemeyeAl(sipm);
