@@ -56,6 +56,29 @@ void veEkle(QString& Filtre, const QString& Kosul)
     if (!Kosul.isEmpty()) Filtre = Filtre.isEmpty() ? Kosul : Filtre + QStringLiteral(" and ") + Kosul;
 }
 
+int tasimaHedefi(DataSet& Satirlar, int Yon)
+{
+    if (!Satirlar.Active() || Satirlar.IsEmpty()) return 0;
+    if (kayitDuzenleniyor(Satirlar)) Satirlar.Post();
+    const int hedef = Satirlar.RecNo() + (Yon < 0 ? -1 : 1);
+    return hedef < 1 || hedef > Satirlar.RecordCount() ? 0 : hedef;
+}
+
+void degerleriDegistir(DataSet& Satirlar, const QString& Alan, int Bu, int Obur)
+{
+    Satirlar.setRecNo(Bu);
+    const QVariant bu = Satirlar.FieldByName(Alan).value();
+    Satirlar.setRecNo(Obur);
+    const QVariant obur = Satirlar.FieldByName(Alan).value();
+    Satirlar.Edit();
+    Satirlar.FieldByName(Alan).setValue(bu);
+    Satirlar.Post();
+    Satirlar.setRecNo(Bu);
+    Satirlar.Edit();
+    Satirlar.FieldByName(Alan).setValue(obur);
+    Satirlar.Post();
+}
+
 void kesikYaz(Field& Alan, const QString& Metin)
 {
     Alan.setValue(Alan.Size > 0 ? Metin.left(Alan.Size) : Metin);

@@ -42,6 +42,12 @@ private:
 };
 // `Kosul` joined to `Filtre` by "and" (none when it is empty).
 void veEkle(QString& Filtre, const QString& Kosul);
+// Moving the current line one up (-1) or down (+1): the line being typed is posted; the number
+// of the line it changes places with, 0 when there is none (no lines, either end).
+int tasimaHedefi(DataSet& Satirlar, int Yon);
+// The values of `Alan` of the lines `Bu` and `Obur` (numbered from 1) exchanged, `Obur`'s
+// written first; the cursor ends on `Bu`.
+void degerleriDegistir(DataSet& Satirlar, const QString& Alan, int Bu, int Obur);
 // A text into a column, cut to the column's size.
 void kesikYaz(Field& Alan, const QString& Metin);
 // The last price of the item `StokKod` in the line's unit for the account (u4SonFiyat of the

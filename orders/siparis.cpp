@@ -718,27 +718,14 @@ bool Tfsiparis::SatirEkleSiparis(const ConvertedLine& Satir)
 
 void Tfsiparis::KayitTasi(int Yon)
 {
-    if (!siph.Active() || siph.IsEmpty()) return;
-    if (kayitDuzenleniyor(siph)) siph.Post();
-    const int n = siph.RecordCount();
+    const int hedef = tasimaHedefi(siph, Yon);
+    if (hedef == 0) return;
     const int r = siph.RecNo();
-    const int hedef = r + (Yon < 0 ? -1 : 1);
-    if (hedef < 1 || hedef > n) return;
     duzenlemeyeAl(sipm);
     QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet::EventSuspension sessiz(siph);
-    const auto sira = [this] { return siph.FieldByName(QStringLiteral("SIRANO")).value(); };
     const QVariant no = siph.FieldByName(QStringLiteral("SIPHNO")).value();
-    const QVariant buSira = sira();
-    siph.setRecNo(hedef);
-    const QVariant obirSira = sira();
-    siph.Edit();
-    siph.FieldByName(QStringLiteral("SIRANO")).setValue(buSira);
-    siph.Post();
-    siph.setRecNo(r);
-    siph.Edit();
-    siph.FieldByName(QStringLiteral("SIRANO")).setValue(obirSira);
-    siph.Post();
+    degerleriDegistir(siph, QStringLiteral("SIRANO"), r, hedef);
     // In SIRANO order again: the upper of the two lines goes below the other.
     const int ust = std::min(r, hedef);
     siph.setRecNo(ust);
