@@ -497,6 +497,14 @@ void TfBelgeFormu::dSetAfterDelete()
 {
     TfBaseFormDBMD::dSetAfterDelete();
     if (m_satirOku) m_satirOku();
+// --- The document's entries first ------------------------------------------------------------
+
+void TfBelgeFormu::islemleriOneEkle(const QList<Islem>& islemler)
+{
+    const QList<QAction*> onceki = ppMenu->actions();
+    islemleriEkle(islemler);
+    for (QAction* a : onceki) ppMenu->removeAction(a);
+    ppMenu->addActions(onceki);
 }
 
 } // namespace vx
