@@ -497,6 +497,8 @@ void TfBelgeFormu::dSetAfterDelete()
 {
     TfBaseFormDBMD::dSetAfterDelete();
     if (m_satirOku) m_satirOku();
+}
+
 // --- The document's entries first ------------------------------------------------------------
 
 void TfBelgeFormu::islemleriOneEkle(const QList<Islem>& islemler)
