@@ -441,7 +441,8 @@ void Tfsiparis::StokAciklamaEkle(int Kaynak)
 void Tfsiparis::AciklamaEditorClick()
 {
     if (!siph.Active() || siph.IsEmpty()) return;
-    teklif_RichEditAcSeam()(siph, QStringLiteral("STOKACIK"), false);
+    openDeclaredForm(QStringLiteral("Tfteklif_RichEdit"), {.ek = {{QStringLiteral("Veri"), datasetOption(siph)},
+                                                                 {QStringLiteral("AlanAdi"), QStringLiteral("STOKACIK")}}});
 }
 
 void Tfsiparis::stokAcikAc(const QModelIndex& Hucre)

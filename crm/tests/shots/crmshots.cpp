@@ -166,7 +166,7 @@ int shotPage(int argc, char** argv)
     add("Parça bedelleri fiyata dahil değildir.", false, false, 0xC00000, 10);
     line.FieldByName("STOKACIK").setValue(writeRtf(text));
     line.Post();
-    teklif_RichEditAc(line, "STOKACIK", false);
+    teklif_RichEditAc({.ek = {{"Veri", datasetOption(line)}, {"AlanAdi", "STOKACIK"}}});
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<Tfteklif_RichEdit*>(w)) shoot(e, out + "/crm-richedit.png", QSize(720, 420));
 
