@@ -61,7 +61,7 @@ int shotPage(int argc, char** argv)
     db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('YS01', 'Merkez Yetkili Servis', 'S')");
     db.exec("INSERT INTO ARZ (AFIS, KODU, GTARIH, YSKODU) VALUES (7001, 'C100', :T, 'YS01')", {{"T", QDateTime(QDate(2026, 12, 18), QTime())}});
 
-    auto* form = SoruformAc(false, false, QString());
+    auto* form = SoruformAc({});
     form->qry->Refresh();
     form->DBGrid1DblClick();
     shoot(form, out + "/crm-soruform.png", QSize(1100, 620));
