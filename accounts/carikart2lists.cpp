@@ -510,15 +510,15 @@ void Tfcarikart2::tekniktAc()
 void Tfcarikart2::teklifAc()
 {
     if (!teklif->hasRow() || teklif->value("FISNO").toDouble() <= 0) return;
-    teklifAcSeam()(false, false, QStringLiteral("FISNO=") + number(teklif->value("FISNO")), 0, QStringLiteral("1"),
-                   QString(), session().OturumTarihi, this, teklif->text("FISTURU"));
+    openDeclaredForm(QStringLiteral("Tfteklif"), oneRecord(QStringLiteral("FISNO"), teklif->value("FISNO").toDouble(),
+                                                           {.owner = this, .tur = teklif->text("FISTURU")}));
 }
 
 void Tfcarikart2::sbTeklifYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    teklifAcSeam()(false, true, QString(), 0, QString(), currentCode(), session().OturumTarihi, this,
-                   QStringLiteral("Verilen"));
+    openDeclaredForm(QStringLiteral("Tfteklif"),
+                     {.yeni = true, .kod = currentCode(), .owner = this, .tur = QStringLiteral("Verilen")});
 }
 
 void Tfcarikart2::firsatAc()

@@ -3,6 +3,7 @@
 #include "admin/excel2vortaakt.h"
 #include "core/sistembakim.h"
 #include "framework/toolwindow.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -91,7 +92,7 @@ void Tfdiger::Calistir(int row)
         excel2vortaaktAc(QString());
     } else if (key == QLatin1String("kodkont")) {
         if (session().KullaniciKodu != QLatin1String("99")) return;
-        TfrwrongokodviewSeam()();
+        openDeclaredForm(QStringLiteral("Tfrwrongokodview"), {});
         reject();
     } else if (key == QLatin1String("sgtduzen")) {
         if (!devam()) return;

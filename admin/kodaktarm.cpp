@@ -1,6 +1,7 @@
 #include "admin/kodaktarm.h"
 
 #include "framework/toolwindow.h"
+#include "framework/formregistry.h"
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
@@ -70,16 +71,15 @@ void Tfkodaktarm::Sec(int row)
     };
     const QString dosya = cell(1);
     if (dosya.trimmed().isEmpty()) return;
-    KodDegistirmeTalebi t;
-    t.baslik = cell(0);
-    t.dosya = dosya;
-    t.alan = cell(2);
-    t.kosul = cell(3);
-    t.semt = dosya == QLatin1String("SEMT");
-    t.yetkili = dosya == QLatin1String("KARTYETKILI");
-    t.adres = dosya == QLatin1String("KARTADRES");
-    t.yetkiliServis = false;
-    TfkodaktarSeam()(t);
+    openDeclaredForm(QStringLiteral("Tfkodaktar"),
+                     {.ek = {{QStringLiteral("FormBaslik"), cell(0)},
+                             {QStringLiteral("KodDosya"), dosya},
+                             {QStringLiteral("KodSaha"), cell(2)},
+                             {QStringLiteral("KodFiltre"), cell(3)},
+                             {QStringLiteral("SehirKodlu"), dosya == QLatin1String("SEMT")},
+                             {QStringLiteral("YetkiliKodlu"), dosya == QLatin1String("KARTYETKILI")},
+                             {QStringLiteral("AdresKodlu"), dosya == QLatin1String("KARTADRES")},
+                             {QStringLiteral("YetkiliServis"), false}}});
 }
 
 void Tfkodaktarm::keyPressEvent(QKeyEvent* e)

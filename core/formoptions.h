@@ -2,6 +2,7 @@
 #include "core/db/database.h"
 #include "core/seam.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -9,6 +10,8 @@
 class QWidget;
 
 namespace vx {
+
+class DataSet;
 
 // What an open routine is asked for.
 struct FormOptions {
@@ -41,5 +44,20 @@ inline FormOptions oneRecord(const QString& field, const QVariant& value, FormOp
 // A declared form by its class name with options, for code below the form registry; the
 // registry installs it when the first form is declared. Without it nothing opens.
 Seam<QWidget*(const QString& formClass, const FormOptions& options)>& formOpenerSeam();
+
+// An opened form as an object, for code below the widgets that looks for what the form
+// implements; the registry installs it with the opener.
+Seam<QObject*(QWidget* form)>& formObjectSeam();
+// What an opened form implements; nullptr for no form or another kind.
+template <class I>
+I* formInterface(QWidget* form)
+{
+    return form ? dynamic_cast<I*>(formObjectSeam()(form)) : nullptr;
+}
+
+// A caller's dataset as an `ek` value, for a form that works on the caller's own rows; and
+// the dataset of the entry `name` (nullptr without one).
+QVariant datasetOption(DataSet& data);
+DataSet* optionDataset(const FormOptions& options, const QString& name);
 
 } // namespace vx

@@ -4,12 +4,6 @@
 
 namespace vx {
 
-Seam<void(const KodDegistirmeTalebi&)>& TfkodaktarSeam()
-{
-    static Seam<void(const KodDegistirmeTalebi&)> seam("Tfkodaktar");
-    return seam;
-}
-
 QList<KodTuru> kodDegistirmeListesi(Database& db, const QString& kullanici)
 {
     QList<KodTuru> list = {

@@ -49,12 +49,6 @@ Seam<void(const QString& Kodu, const QString& SisNo)>& arz_omurluHesaplaSeam()
     return seam;
 }
 
-Seam<void()>& TfrwrongokodviewSeam()
-{
-    static Seam<void()> seam("Tfrwrongokodview");
-    return seam;
-}
-
 void sonGidilenTarihDuzenle()
 {
     if (arz_bTekniktTarihleriSeam().installed()) {

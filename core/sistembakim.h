@@ -15,8 +15,6 @@ Seam<void(const QString& Kodu, const QString& SisNo)>& arz_bTekniktGuncelleSeam(
 Seam<void(Database& Connection)>& arz_bTekniktTarihleriSeam();
 // Recomputes the life-limited parts of one system.
 Seam<void(const QString& Kodu, const QString& SisNo)>& arz_omurluHesaplaSeam();
-// Opens "Teknik Kart Kod Kontrol" as a window of its own.
-Seam<void()>& TfrwrongokodviewSeam();
 
 // "Sistem Son Gidilen Tarih Düzenle": every system card's last-visit date.
 void sonGidilenTarihDuzenle();

@@ -17,16 +17,10 @@
 
 namespace vx {
 
-Seam<TeklifAcFn>& teklifAcSeam()
+QuotationForm quotationFormOf(QWidget* opened)
 {
-    static Seam<TeklifAcFn> seam("teklifAc");
-    return seam;
-}
-
-Seam<TekprojeTeklifRefreshFn>& tekproje_teklif_refreshSeam()
-{
-    static Seam<TekprojeTeklifRefreshFn> seam("tekproje_teklif_refresh");
-    return seam;
+    QuotationFormAccess* const form = formInterface<QuotationFormAccess>(opened);
+    return form ? form->quotationForm() : QuotationForm{};
 }
 
 namespace {
@@ -137,8 +131,8 @@ void u4YeniTeklifOlustur(const QStringList& TeklifNolar, const QStringList& Maha
         numbers << n;
     }
 
-    const QuotationForm form = teklifAcSeam()(false, true, QString(), 0, QString(), QString(), session().OturumTarihi,
-                                              Sahip, QStringLiteral("Verilen"));
+    const QuotationForm form = quotationFormOf(
+        formOpenerSeam()(QStringLiteral("Tfteklif"), {.yeni = true, .owner = Sahip, .tur = QStringLiteral("Verilen")}));
     if (!form.teklif || !form.tekhar) {
         u4Uyari(QStringLiteral("Yeni teklif oluşturulamadı"));
         return;

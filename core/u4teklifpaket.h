@@ -1,6 +1,6 @@
 #pragma once
 #include "core/fieldmap.h"
-#include "core/seam.h"
+#include "core/formoptions.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -40,18 +40,24 @@ struct QuotationForm {
     std::function<bool(const ConvertedLine&)> SatirEkleTeklif{};
     std::function<void()> faturaHesapla{}; // Tfteklif::faturaHesapla
 };
-// The quotation form's open routine: query dialog first, new record, fixed condition,
-// project number of new lines, list option ("1" hides the list), account code, date,
-// owner, kind ("Verilen" / "Alınan").
-using TeklifAcFn = QuotationForm(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo,
-                                 const QString& ListeSecenek, const QString& Kodu, const QDateTime& Tarih,
-                                 QWidget* Sahip, const QString& FisTuru);
-// Installed by the quotations module; while none is, no form opens.
-Seam<TeklifAcFn>& teklifAcSeam();
+// What the quotation form gives a routine that opened it by name ("Tfteklif": `tur` the kind
+// "Verilen" / "Alınan", `kod` a new quotation's account, `ek` "PrjNo" the project of new
+// lines and "Tarih" the date of a new quotation, the working day without it); the quotations
+// module's form implements it.
+class QuotationFormAccess {
+public:
+    virtual ~QuotationFormAccess() = default;
+    virtual QuotationForm quotationForm() = 0;
+};
+// The quotation form of an opening; empty when none opened.
+QuotationForm quotationFormOf(QWidget* opened);
 
-// The project card's quotation list read again once a quotation form it opened has closed
-// (Tftekproje.teklif_refresh), given the card; empty until the project card fills it.
-using TekprojeTeklifRefreshFn = void(QWidget* ProjeKarti);
-Seam<TekprojeTeklifRefreshFn>& tekproje_teklif_refreshSeam();
+// A form whose quotation list reads again once a quotation form it opened has closed (the
+// project card).
+class QuotationListOwner {
+public:
+    virtual ~QuotationListOwner() = default;
+    virtual void teklif_refresh() = 0;
+};
 
 } // namespace vx

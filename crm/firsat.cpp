@@ -826,8 +826,8 @@ void Tffirsat::TeklifGecis1Click()
     if (u4Mesaj(QStringLiteral("Teklif geçiş istediğinize emin misiniz?"), QString(), 1) != mrYes) return;
     const double yeni = u4BelgeAktar(16, fisNo());
     if (yeni > 0)
-        teklifAcSeam()(false, false, QStringLiteral("FISNO=") + sayiMetni(yeni), 0, QStringLiteral("1"), QString(),
-                       session().OturumTarihi, this, QStringLiteral("Verilen"));
+        openDeclaredForm(QStringLiteral("Tfteklif"),
+                         oneRecord(QStringLiteral("FISNO"), yeni, {.owner = this, .tur = QStringLiteral("Verilen")}));
     else
         u4Uyari(QStringLiteral("İşlem yapılamadı"));
 }
@@ -948,8 +948,14 @@ void Tffirsat::Maliyetler1Click()
     if (!u4AltYetkiKontrol(QStringLiteral("M_FIRSAT"), QStringLiteral("STOK_MALIYETLST"), true)) return;
     if (duzende(firsath)) firsath.Post();
     const auto kur = [this](const char* a) { return firsat.FieldByName(QLatin1String(a)).asFloat(); };
-    stokmaliyetAcSeam()(QStringLiteral("Stok Maliyet"), firsath, true, firsat.FieldByName(QStringLiteral("TARIH")).asDateTime(),
-                        kur("USDDOVKUR"), kur("EURODOVKUR"), 0, 0, 0, 0, QStringLiteral("firsat"));
+    openDeclaredForm(QStringLiteral("Tfstokmaliyet"),
+                     {.ek = {{QStringLiteral("Caption"), QStringLiteral("Stok Maliyet")},
+                             {QStringLiteral("Lines"), datasetOption(firsath)},
+                             {QStringLiteral("KurBul"), true},
+                             {QStringLiteral("Tarih"), firsat.FieldByName(QStringLiteral("TARIH")).asDateTime()},
+                             {QStringLiteral("UsdKur"), kur("USDDOVKUR")},
+                             {QStringLiteral("EurKur"), kur("EURODOVKUR")},
+                             {QStringLiteral("Cagiran"), QStringLiteral("firsat")}}});
 }
 
 void Tffirsat::btnFaksClick()
@@ -1003,7 +1009,8 @@ void Tffirsat::AciklamaEditorClick()
 {
     if (!firsath.Active() || firsath.IsEmpty()) return;
     if (!duzende(firsath)) firsath.Edit();
-    teklif_RichEditAcSeam()(firsath, QStringLiteral("STOKACIK"), false);
+    openDeclaredForm(QStringLiteral("Tfteklif_RichEdit"), {.ek = {{QStringLiteral("Veri"), datasetOption(firsath)},
+                                                                 {QStringLiteral("AlanAdi"), QStringLiteral("STOKACIK")}}});
 }
 
 // --- Opener ------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "crm/registerforms.h"
 
-#include "core/richtexteditor.h"
 #include "crm/aktanalizsor.h"
 #include "crm/aktstep.h"
 #include "crm/aktyonet2.h"
@@ -99,8 +98,8 @@ void registerCrmForms()
     declareForm<TfSevkSteph>();
     declareGorusmekisit();
     declareGorusmeler();
-    teklif_RichEditAcSeam().install(
-        [](DataSet& Veri, const QString& AlanAdi, bool MemoModu) { teklif_RichEditAc(Veri, AlanAdi, MemoModu); });
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfteklif_RichEdit")},
+                             [](const FormOptions& o) -> QWidget* { return teklif_RichEditAc(o); }});
     declareRootbolge();
     declareRootbilgi();
     declareKargo();

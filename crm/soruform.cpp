@@ -163,13 +163,12 @@ void TfSoruform::Kopyasnolutur1Click()
     }
     u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
     if (listTabVisible()) requeryList(false);
-    SoruformAc(false, false, QStringLiteral("FORMNO=:FORMNO"), {{QStringLiteral("FORMNO"), kod}});
+    SoruformAc({.filtre = QStringLiteral("FORMNO=:FORMNO"), .parametreler = {{QStringLiteral("FORMNO"), kod}}});
 }
 
-TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const Params& Parametreler)
+TfSoruform* SoruformAc(const FormOptions& Options)
 {
-    return openForm<TfSoruform>(
-        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre, .parametreler = Parametreler});
+    return openForm<TfSoruform>(Options);
 }
 
 } // namespace vx

@@ -34,7 +34,7 @@ private:
     int doldurulmus() const; // sheets with the current question answered
 };
 
-// `Parametreler` the values the fixed condition names, bound.
-TfSoruform* SoruformAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const Params& Parametreler = {});
+// The question form through its declaration with the options as given.
+TfSoruform* SoruformAc(const FormOptions& Options);
 
 } // namespace vx

@@ -129,14 +129,17 @@ void Tfteklif_RichEdit::closeEvent(QCloseEvent* e)
     TfBaseForm::closeEvent(e);
 }
 
-void teklif_RichEditAc(DataSet& Veri, const QString& AlanAdi, bool MemoModu)
+Tfteklif_RichEdit* teklif_RichEditAc(const FormOptions& Options)
 {
+    DataSet* const veri = optionDataset(Options, QStringLiteral("Veri"));
+    if (!veri) return nullptr;
     auto* f = openMdiForm<Tfteklif_RichEdit>(nullptr);
-    f->Veri = &Veri;
-    f->AlanAdi = AlanAdi;
-    f->MemoModu = MemoModu;
+    f->Veri = veri;
+    f->AlanAdi = Options.ek.value(QStringLiteral("AlanAdi")).toString();
+    f->MemoModu = Options.ek.value(QStringLiteral("MemoModu")).toBool();
     f->mastershow();
     ortala(*f);
+    return f;
 }
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/datalink.h"
 #include "core/dataset/datasource.h"
+#include "core/formoptions.h"
 #include "framework/basefrm.h"
 
 class QToolButton;
@@ -52,6 +53,9 @@ private:
 // The last file loaded into an editor, for the program's lifetime.
 QString teklif_RichEditSonDosya();
 
-void teklif_RichEditAc(DataSet& Veri, const QString& AlanAdi, bool MemoModu);
+// The editor on the field `ek` "AlanAdi" of the caller's dataset "Veri" (datasetOption), in
+// memo mode with "MemoModu"; it returns at once, the editor stays open beside the caller.
+// Without the dataset nothing opens.
+Tfteklif_RichEdit* teklif_RichEditAc(const FormOptions& Options);
 
 } // namespace vx

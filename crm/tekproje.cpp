@@ -778,7 +778,9 @@ void Tftekproje::btnAciklamaEditorClick()
 {
     if (!duzenleniyor(tekproje) || !adimlar.Active()) return;
     if (adimlar.IsEmpty() && !duzenleniyor(adimlar)) return;
-    teklif_RichEditAc(adimlar, QStringLiteral("ACIKLAMA2"), true);
+    teklif_RichEditAc({.ek = {{QStringLiteral("Veri"), datasetOption(adimlar)},
+                              {QStringLiteral("AlanAdi"), QStringLiteral("ACIKLAMA2")},
+                              {QStringLiteral("MemoModu"), true}}});
 }
 
 void Tftekproje::btnGanttClick()
@@ -922,9 +924,6 @@ bool projeSorgusu(const QString& Baslik, QString& Kosul, QString& Top)
 void declareTekproje()
 {
     declareForm(DeclaredForm{Tftekproje::declaration(), [](const FormOptions& o) -> QWidget* { return projeAc(o); }, {}});
-    tekproje_teklif_refreshSeam().install([](QWidget* Kart) {
-        if (auto* k = qobject_cast<Tftekproje*>(Kart)) k->teklif_refresh();
-    });
 }
 
 } // namespace vx

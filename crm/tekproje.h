@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "core/u4teklifpaket.h"
 #include "framework/aktivitesahibi.h"
 #include "framework/form1.h"
 #include "framework/formopen.h"
@@ -43,7 +44,7 @@ void projeTarihAlanlari(const QString& Tablo, DataSet& Veri, Database& db);
 // "Proje": one customer project (TEKPROJE) with its steps (TEKPROJEH, held in the cache and
 // written with the project), and on its detail tabs the quotations, open orders and
 // activities that carry its number, and its documents.
-class Tftekproje : public TForm1, public AktiviteSahibi {
+class Tftekproje : public TForm1, public AktiviteSahibi, public QuotationListOwner {
     Q_OBJECT
 public:
     explicit Tftekproje(QWidget* parent = nullptr);
@@ -71,7 +72,7 @@ public:
     void TabSheet1Show() override;
 
     void detay_refresh();
-    void teklif_refresh();
+    void teklif_refresh() override;
     void Aktivite_Refresh() override;
     void siparis_refresh();
     void notIsareti();

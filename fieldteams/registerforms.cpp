@@ -1,7 +1,6 @@
 #include "fieldteams/registerforms.h"
 
 
-#include "core/sistembakim.h"
 #include "framework/menutimers.h"
 #include "fieldteams/arz_karaliste.h"
 #include "fieldteams/arz_karaliste_knt.h"
@@ -99,7 +98,8 @@ void registerFieldteamsForms()
     declareMenuForm(QStringLiteral("Tfsozbakcihaz"),
                     {opening(QStringLiteral("021208"), QStringLiteral("M_SRV_SOZBAKCIHAZ"))},
                     [](const FormOptions&) -> QWidget* { return sozbakcihazAc(); });
-    TfrwrongokodviewSeam() = [] { rwrongokodviewAc(); };
+    // "Teknik Kart Kod Kontrol", which the tools list opens.
+    declareForm({.formClass = QStringLiteral("Tfrwrongokodview")}, [] { return rwrongokodviewAc(); });
     timerSeams().arz_karaliste_kntAc = [] { arz_karaliste_kntAc(); };
     registerVortaMobileService();
     declareMenuForms();

@@ -25,6 +25,7 @@ void declareForm(DeclaredForm form)
 {
     // Code below the registry opens declared forms by name through it (a test's stand-in stays).
     if (!formOpenerSeam().installed()) formOpenerSeam() = openDeclaredForm;
+    if (!formObjectSeam().installed()) formObjectSeam() = [](QWidget* w) -> QObject* { return w; };
     const QString name = form.declaration.formClass;
     registry()[name] = std::move(form);
 }

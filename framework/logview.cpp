@@ -278,7 +278,7 @@ void TfLogViewM::RevizyonKopyala(bool Sor)
     if (fisNo <= 0) return;
     const QString where = QStringLiteral("FISNO=") + QString::number(fisNo, 'f', 0);
     const QString tur = u4DegerOku(QStringLiteral("TEKLIF"), QStringLiteral("FISTURU"), where);
-    teklifAcSeam()(false, false, where, 0, QStringLiteral("1"), QString(), session().OturumTarihi, this, tur);
+    openDeclaredForm(QStringLiteral("Tfteklif"), oneRecord(QStringLiteral("FISNO"), fisNo, {.owner = this, .tur = tur}));
 }
 
 void TfLogViewM::dSetBeforeEdit()

@@ -162,7 +162,10 @@ void Tfsiparis::yanKomutlariKur()
     btnAciklamaEkle->setMenu(menu);
     btnAciklamaEkle->setPopupMode(QToolButton::InstantPopup);
     connect(btnAciklamaEditor, &QToolButton::clicked, this, guarded([this] {
-                if (siph.Active() && !siph.IsEmpty()) teklif_RichEditAcSeam()(siph, QStringLiteral("STOKACIK"), false);
+                if (siph.Active() && !siph.IsEmpty())
+                    openDeclaredForm(QStringLiteral("Tfteklif_RichEdit"),
+                                     {.ek = {{QStringLiteral("Veri"), datasetOption(siph)},
+                                             {QStringLiteral("AlanAdi"), QStringLiteral("STOKACIK")}}});
             }));
 
     imgNot = notIsaretiKur(*GirisPaneli);

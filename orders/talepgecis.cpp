@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/u4genel.h"
 #include "core/u4teklifpaket.h"
+#include "framework/formregistry.h"
 #include "core/u4yetki.h"
 #include "core/ui/u4fmsg.h"
 #include "orders/siparis.h"
@@ -111,8 +112,9 @@ void Tftalepyonetim::TeklifOlustur1Click()
     if (!onayliSecim() || !u4BelgeEklemeYetkisi(QStringLiteral("M_TEKLIF_ALINAN"))) return;
     const QList<TalepSatiri> satirlar = talepSatirlari(*m_talep);
     const QDateTime tarih = session().OturumTarihi;
-    const QuotationForm t = teklifAcSeam()(false, true, QString(), 0, QString(), QString(), tarih, this,
-                                           QStringLiteral("Alınan"));
+    const QuotationForm t = quotationFormOf(openDeclaredForm(
+        QStringLiteral("Tfteklif"),
+        {.yeni = true, .owner = this, .tur = QStringLiteral("Alınan"), .ek = {{QStringLiteral("Tarih"), tarih}}}));
     if (!t.teklif || !t.SatirEkleTeklif) return;
     doldur(qobject_cast<TfBaseFormDBM*>(t.form), [&] {
         // Every request with its full quantity: a quotation asks the price of it all.

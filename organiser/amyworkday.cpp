@@ -1105,8 +1105,10 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     }
     if (is({"Teklif", "Teklif Hat."})) {
         if (h.EREFNO <= 0) return detay();
-        teklifAcSeam()(false, false, QStringLiteral("FISNO=") + sayiMetni(h.EREFNO), 0, QString(), QString(), QDateTime(),
-                       Sahip, QString());
+        openDeclaredForm(QStringLiteral("Tfteklif"), {.filtre = QStringLiteral("FISNO=:FISNO"),
+                                                      .parametreler = {{QStringLiteral("FISNO"), h.EREFNO}},
+                                                      .owner = Sahip,
+                                                      .ek = {{QStringLiteral("Tarih"), QDateTime()}}});
         return;
     }
     const QString rota = u4ParamOku(QStringLiteral("ROOT_GRP"));

@@ -838,10 +838,18 @@ void Tfteklif::Maliyetler1Click()
     double masraf = u4ParamOku(QStringLiteral("TEKMASRAFYZD")).trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok) masraf = 0;
     const auto kur = [this](const char* a) { return teklif.FieldByName(QLatin1String(a)).asFloat(); };
-    stokmaliyetAcSeam()(QStringLiteral("Teklif Maliyet - C.H.Kodu: ") + bas("KODU") + QStringLiteral(" - Evrak No: ")
-                            + bas("EVRAKNO"),
-                        tekhar, true, teklif.FieldByName(QStringLiteral("TARIH")).asDateTime(), kur("USDDOVKUR"),
-                        kur("EURODOVKUR"), kur("STERLINDOVKUR"), kur("YENDOVKUR"), masraf, 0, QStringLiteral("teklif"));
+    openDeclaredForm(QStringLiteral("Tfstokmaliyet"),
+                     {.ek = {{QStringLiteral("Caption"), QStringLiteral("Teklif Maliyet - C.H.Kodu: ") + bas("KODU")
+                                                             + QStringLiteral(" - Evrak No: ") + bas("EVRAKNO")},
+                             {QStringLiteral("Lines"), datasetOption(tekhar)},
+                             {QStringLiteral("KurBul"), true},
+                             {QStringLiteral("Tarih"), teklif.FieldByName(QStringLiteral("TARIH")).asDateTime()},
+                             {QStringLiteral("UsdKur"), kur("USDDOVKUR")},
+                             {QStringLiteral("EurKur"), kur("EURODOVKUR")},
+                             {QStringLiteral("GbpKur"), kur("STERLINDOVKUR")},
+                             {QStringLiteral("JpyKur"), kur("YENDOVKUR")},
+                             {QStringLiteral("MasrafYuzde"), masraf},
+                             {QStringLiteral("Cagiran"), QStringLiteral("teklif")}}});
 }
 
 void Tfteklif::KisimIskontolari1Click()
@@ -1255,8 +1263,8 @@ bool Tfteklif::FormClose()
             else pano->Kayit_Refresh(SabitFiltre, SonFisNo);
         } else if (auto* kart = dynamic_cast<AccountCardLists*>(CagiranForm)) {
             kart->teklif_refresh();
-        } else if (CagiranForm && CagiranForm->inherits("Tftekproje")) {
-            tekproje_teklif_refreshSeam()(CagiranForm);
+        } else if (auto* proje = dynamic_cast<QuotationListOwner*>(CagiranForm)) {
+            proje->teklif_refresh();
         }
     } catch (...) {
     }
@@ -1299,7 +1307,9 @@ Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif
     o.kod.clear();
     return openForm<Tfteklif>(d, o, [&](Tfteklif& f) {
         f.VarsayilanKodu = Options.kod;
-        f.VarsayilanTarih = session().OturumTarihi;
+        const auto tarih = Options.ek.find(QStringLiteral("Tarih"));
+        f.VarsayilanTarih = tarih != Options.ek.end() ? tarih->toDateTime() : session().OturumTarihi;
+        f.VarsayilanPrjNo = Options.ek.value(QStringLiteral("PrjNo"), 0).toDouble();
         f.CagiranForm = Options.owner;
         f.TeklifTuru = Options.tur;
         if (Setup) Setup(f);
@@ -1315,11 +1325,19 @@ Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, d
                      .liste = ListeSecenek,
                      .kod = Kodu,
                      .owner = Sahip,
-                     .tur = FisTuru},
-                    [&](Tfteklif& f) {
-                        f.VarsayilanPrjNo = PrjNo;
-                        f.VarsayilanTarih = Tarih;
-                    });
+                     .tur = FisTuru,
+                     .ek = {{QStringLiteral("PrjNo"), PrjNo}, {QStringLiteral("Tarih"), Tarih}}});
+}
+
+QuotationForm Tfteklif::quotationForm()
+{
+    QPointer<Tfteklif> t(this);
+    QuotationForm q{&teklif, &tekhar, this, {}, {}};
+    q.SatirEkleTeklif = [t](const ConvertedLine& Satir) { return t && t->SatirEkleTeklif(Satir); };
+    q.faturaHesapla = [t] {
+        if (t) t->faturaHesapla();
+    };
+    return q;
 }
 
 void declareTeklif()
@@ -1328,19 +1346,6 @@ void declareTeklif()
     teklifYetkiModuluSeam().install([](const QString& FisTuru) {
         const TeklifTuruBilgi* t = teklifTuru(FisTuru);
         return t ? t->modul : QString();
-    });
-    teklifAcSeam().install([](bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo,
-                              const QString& ListeSecenek, const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip,
-                              const QString& FisTuru) {
-        Tfteklif* f = teklifAc(SorguModu, YeniKayit, SabitFiltre, PrjNo, ListeSecenek, Kodu, Tarih, Sahip, FisTuru);
-        if (!f) return QuotationForm{};
-        QPointer<Tfteklif> t(f);
-        QuotationForm q{&f->teklif, &f->tekhar, f, {}, {}};
-        q.SatirEkleTeklif = [t](const ConvertedLine& Satir) { return t && t->SatirEkleTeklif(Satir); };
-        q.faturaHesapla = [t] {
-            if (t) t->faturaHesapla();
-        };
-        return q;
     });
 }
 

@@ -45,12 +45,13 @@ const TeklifTuruBilgi* teklifTuru(const QString& Tur);
 // Sales and purchase quotations: the list of TEKLIF rows and the header above the line
 // grid. The lines are held in memory (tekhar), loaded when a quotation is shown and
 // written again as a whole by the header's save.
-class Tfteklif : public Tfmastdet2i, public AccountCardOwner, public TeklifRevizyonFormu {
+class Tfteklif : public Tfmastdet2i, public AccountCardOwner, public TeklifRevizyonFormu, public QuotationFormAccess {
     Q_OBJECT
 public:
     explicit Tfteklif(QWidget* parent = nullptr);
     ~Tfteklif() override;
     static const FormDeclaration& declaration();
+    QuotationForm quotationForm() override;
 
     // Set by the opener before MasterShow.
     QString TeklifTuru;
@@ -307,9 +308,9 @@ private:
 
 // Opens the quotation form through its declaration: tur the kind ("Verilen", "Alınan"),
 // filtre the caller's condition, no one quotation shown alone (the list hidden), kod the
-// account of a new quotation, owner the calling form; a new quotation is dated the working
-// day unless Setup, run before MasterShow, says otherwise. nullptr when the query was
-// cancelled.
+// account of a new quotation, owner the calling form, `ek` "PrjNo" the project of new lines;
+// a new quotation is dated `ek` "Tarih", else the working day, unless Setup, run before
+// MasterShow, says otherwise. nullptr when the query was cancelled.
 Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif&)>& Setup = {});
 
 // Opens the quotation form (query dialog, new record, fixed condition, project number,
@@ -317,7 +318,7 @@ Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif
 Tfteklif* teklifAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double PrjNo, const QString& ListeSecenek,
                    const QString& Kodu, const QDateTime& Tarih, QWidget* Sahip, const QString& FisTuru);
 
-// Declares the quotation form and installs teklifAc behind its seam.
+// Declares the quotation form.
 void declareTeklif();
 
 } // namespace vx

@@ -10,6 +10,7 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/richtexteditor.h"
+#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -465,7 +466,8 @@ void Tfteklif::AciklamaEditorClick()
 {
     if (!tekhar.Active() || tekhar.IsEmpty()) return;
     if (!yaziliyor(tekhar)) tekhar.Edit();
-    teklif_RichEditAcSeam()(tekhar, QStringLiteral("STOKACIK"), false);
+    openDeclaredForm(QStringLiteral("Tfteklif_RichEdit"), {.ek = {{QStringLiteral("Veri"), datasetOption(tekhar)},
+                                                                 {QStringLiteral("AlanAdi"), QStringLiteral("STOKACIK")}}});
 }
 
 // --- Header rules ------------------------------------------------------------------------

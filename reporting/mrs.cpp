@@ -712,8 +712,7 @@ void Tfmrs::GridDblClick()
         if (has("FISNO")) {
             const QString fisno = num("FISNO");
             const QString tur = u4DegerOkuBag(QStringLiteral("TEKLIF"), QStringLiteral("FISTURU"), QStringLiteral("FISNO=") + fisno, db());
-            teklifAcSeam()(false, false, QStringLiteral("FISNO=") + fisno, 0, QStringLiteral("1"), QString(),
-                           session().OturumTarihi, this, tur);
+            openDeclaredForm(QStringLiteral("Tfteklif"), oneRecord(QStringLiteral("FISNO"), deger("FISNO"), {.owner = this, .tur = tur}));
         }
     } else if (r == QLatin1String("R_KALITE_SIKLIST")) {
         if (has("REFNO")) sikayetAc("REFNO");

@@ -27,11 +27,6 @@ namespace vx {
 
 namespace {
 
-QString tamSayi(double v)
-{
-    return QString::number(static_cast<qlonglong>(v));
-}
-
 // The stored document still exists.
 bool belgeVar(Database& db, const char* table, const char* key, double no)
 {
@@ -212,8 +207,7 @@ void Tfarz_b::TeklifGecis1Click()
     const QString tur = Baglanti->scalar(QStringLiteral("select FISTURU from TEKLIF where FISNO=:FISNO"),
                                          {{QStringLiteral("FISNO"), teklif}})
                             .toString();
-    teklifAcSeam()(false, false, QStringLiteral("FISNO=") + tamSayi(teklif), 0, QStringLiteral("1"), QString(),
-                   session().OturumTarihi, this, tur);
+    openDeclaredForm(QStringLiteral("Tfteklif"), oneRecord(QStringLiteral("FISNO"), teklif, {.owner = this, .tur = tur}));
 }
 
 // The stock card's column named by TEKHARSTOKACIK into the lines of a new quotation; a name

@@ -9,6 +9,7 @@
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4teklifpaket.h"
+#include "framework/formregistry.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -355,7 +356,10 @@ void TfArz_OnerilenLst::TeklifOlusturClick()
 {
     const QDateTime tarih = session().OturumTarihi;
     const QuotationForm teklif =
-        teklifAcSeam()(false, true, QString(), 0, QString(), QString(), tarih, this, QStringLiteral("Verilen"));
+        quotationFormOf(openDeclaredForm(QStringLiteral("Tfteklif"), {.yeni = true,
+                                                                      .owner = this,
+                                                                      .tur = QStringLiteral("Verilen"),
+                                                                      .ek = {{QStringLiteral("Tarih"), tarih}}}));
     if (!teklif.form || !teklif.SatirEkleTeklif) return;
     // What was added stays in the open quotation; an error on the way is shown.
     try {

@@ -547,7 +547,9 @@ bool Tfarz_b::eventFilter(QObject* o, QEvent* e)
 void Tfarz_b::BarkodGirisi1Click()
 {
     if (!editing() || !stokhar.Active()) return;
-    fatbarkodgirisiAcSeam()(this, stokhar, dSet, QStringLiteral("99"));
+    openDeclaredForm(QStringLiteral("Tffatbarkodgirisi"),
+                     {.owner = this, .tur = QStringLiteral("99"),
+                      .ek = {{QStringLiteral("Lines"), datasetOption(stokhar)}, {QStringLiteral("Header"), datasetOption(dSet)}}});
 }
 
 void Tfarz_b::StokKart1Click()

@@ -1,6 +1,6 @@
 #include "service/kodaktar.h"
 
-#include "core/kodaktarma.h"
+#include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "framework/toolwindow.h"
 #include "core/db/query.h"
@@ -360,25 +360,34 @@ bool Tfkodaktar::ToolButton2Click()
     return KodAktar(KodDosya, KodSaha, KodFiltre, Edit1->text(), Edit2->text(), EdtFirma->text(), SehirKodlu, true);
 }
 
-void kodaktarAc(const KodDegistirmeTalebi& Talep)
+void kodaktarAc(const FormOptions& Options)
 {
+    const auto text = [&](const char* name) { return Options.ek.value(QLatin1String(name)).toString(); };
     Tfkodaktar f;
-    f.FormBaslik = Talep.baslik;
-    f.KodDosya = Talep.dosya;
-    f.KodSaha = Talep.alan;
-    f.KodFiltre = Talep.kosul;
-    f.SehirKodlu = Talep.semt;
+    f.FormBaslik = text("FormBaslik");
+    f.KodDosya = text("KodDosya");
+    f.KodSaha = text("KodSaha");
+    f.KodFiltre = text("KodFiltre");
+    f.EskiKod = Options.kod;
+    f.SehirKodlu = Options.ek.value(QStringLiteral("SehirKodlu")).toBool();
     showModal(QStringLiteral("Tfkodaktar"), f, fkodaktar);
 }
 
 void cariKodDegistirAc(const QString& EskiKod)
 {
-    Tfkodaktar f;
-    f.FormBaslik = QStringLiteral("Cari Kod Değiştirme");
-    f.KodDosya = QStringLiteral("KART");
-    f.KodSaha = QStringLiteral("KODU");
-    f.EskiKod = EskiKod;
-    showModal(QStringLiteral("Tfkodaktar"), f, fkodaktar);
+    kodaktarAc({.kod = EskiKod,
+                .ek = {{QStringLiteral("FormBaslik"), QStringLiteral("Cari Kod Değiştirme")},
+                       {QStringLiteral("KodDosya"), QStringLiteral("KART")},
+                       {QStringLiteral("KodSaha"), QStringLiteral("KODU")}}});
+}
+
+void declareKodaktar()
+{
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfkodaktar"), .mdiChild = false},
+                             [](const FormOptions& o) -> QWidget* {
+                                 kodaktarAc(o);
+                                 return nullptr;
+                             }});
 }
 
 } // namespace vx

@@ -9,7 +9,7 @@ class QToolButton;
 namespace vx {
 
 class TaComboEdit;
-struct KodDegistirmeTalebi;
+struct FormOptions;
 
 // Changes a code of `Dosya` (key `Saha`, rows of kind `Filtre`) to a new one: in every field
 // the dictionary marks as referring to it, in the table itself and in its revision copies.
@@ -61,8 +61,12 @@ private:
 // The dialog while it is up, for the tests.
 extern Tfkodaktar* fkodaktar;
 
-// Shows the dialog modally with the opener's fields; the routine behind TfkodaktarSeam().
-void kodaktarAc(const KodDegistirmeTalebi& Talep);
+// Shows the dialog modally; `ek` gives its fields by name ("FormBaslik", "KodDosya",
+// "KodSaha", "KodFiltre", "SehirKodlu"), `kod` the old code. The contact, address and
+// authorised-service flags ("YetkiliKodlu", "AdresKodlu", "YetkiliServis") change nothing in it.
+void kodaktarAc(const FormOptions& Options);
+// Declares the dialog, which opens by name.
+void declareKodaktar();
 // The boards' "Kod Değiştir": the customer code of a card.
 void cariKodDegistirAc(const QString& EskiKod);
 

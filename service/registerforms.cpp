@@ -19,7 +19,6 @@
 #include "service/arz_t.h"
 #include "service/teknikaktar.h"
 #include "service/kodaktar.h"
-#include "core/kodaktarma.h"
 #include "service/arz_onerilen.h"
 
 namespace vx {
@@ -36,7 +35,7 @@ void registerServiceForms()
         arz_omurluAc(Kodu, SisNo, Model);
     };
     declareTeknikaktar();
-    TfkodaktarSeam() = kodaktarAc;
+    declareKodaktar();
     declareArzOnerilen();
 }
 

@@ -143,8 +143,11 @@ void BelgeKomutlari::maliyetler(const QStringList& turler, const QString& baslik
         return;
     }
     if (!u4AltYetkiKontrol(m_form.ModulKodu, QStringLiteral("STOK_MALIYETLST"), false)) return;
-    stokmaliyetAcSeam()(baslik, m_satirlar, true, m_baslik.FieldByName(QStringLiteral("TARIH")).asDateTime(), 0, 0, 0, 0,
-                        0, 0, cagiran);
+    openDeclaredForm(QStringLiteral("Tfstokmaliyet"),
+                     {.ek = {{QStringLiteral("Caption"), baslik}, {QStringLiteral("Lines"), datasetOption(m_satirlar)},
+                             {QStringLiteral("KurBul"), true},
+                             {QStringLiteral("Tarih"), m_baslik.FieldByName(QStringLiteral("TARIH")).asDateTime()},
+                             {QStringLiteral("Cagiran"), cagiran}}});
 }
 
 void BelgeKomutlari::rafKoduBakiye()
@@ -166,7 +169,9 @@ void BelgeKomutlari::araToplamDegisim()
 
 void BelgeKomutlari::barkodGirisi()
 {
-    fatbarkodgirisiAcSeam()(&m_form, m_satirlar, m_baslik, m_turKodu);
+    openDeclaredForm(QStringLiteral("Tffatbarkodgirisi"),
+                     {.owner = &m_form, .tur = m_turKodu,
+                      .ek = {{QStringLiteral("Lines"), datasetOption(m_satirlar)}, {QStringLiteral("Header"), datasetOption(m_baslik)}}});
 }
 
 void BelgeKomutlari::aciklamaListesi()

@@ -2,6 +2,7 @@
 #include "stockdocs/belgeortak.h"
 
 #include "core/dataset/dataset.h"
+#include "core/formoptions.h"
 #include "core/db/database.h"
 #include "core/dmderi.h"
 #include "core/params.h"
@@ -139,9 +140,12 @@ void Tffatbarkodgirisi::btnEkleClick()
     hazirla();
 }
 
-void fatbarkodgirisiAc(QWidget* Owner, DataSet& Lines, DataSet& Header, const QString& KindCode)
+void fatbarkodgirisiAc(const FormOptions& Options)
 {
-    auto f = std::make_unique<Tffatbarkodgirisi>(Lines, Header, KindCode, Owner);
+    DataSet* const lines = optionDataset(Options, QStringLiteral("Lines"));
+    DataSet* const header = optionDataset(Options, QStringLiteral("Header"));
+    if (!lines || !header) return;
+    auto f = std::make_unique<Tffatbarkodgirisi>(*lines, *header, Options.tur, Options.owner);
     belgeDiyaloguGoster(QStringLiteral("Tffatbarkodgirisi"), *f, ffatbarkodgirisi);
 }
 

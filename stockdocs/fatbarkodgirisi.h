@@ -10,6 +10,7 @@ class QToolButton;
 namespace vx {
 
 class DataSet;
+struct FormOptions;
 class Database;
 class TaCalcEdit;
 
@@ -48,9 +49,10 @@ private:
     QString m_kind;
 };
 
-// Shows the dialog modally on the caller's lines and header; the kind code goes to the
-// totals ("99" for documents outside STKFIS).
-void fatbarkodgirisiAc(QWidget* Owner, DataSet& Lines, DataSet& Header, const QString& KindCode);
+// Shows the dialog modally on the caller's lines and header (`ek` "Lines" and "Header",
+// datasetOption), over `owner`; `tur` is the kind code for the totals ("99" for documents
+// outside STKFIS). Without both tables nothing shows.
+void fatbarkodgirisiAc(const FormOptions& Options);
 
 // The dialog while it is shown (tests answer it through the dialog host).
 extern Tffatbarkodgirisi* ffatbarkodgirisi;

@@ -1,6 +1,5 @@
 #include "stockdocs/registerforms.h"
 
-#include "core/belgediyalogseams.h"
 #include "stockdocs/fatbarkodgirisi.h"
 #include "stockdocs/irsaliye.h"
 #include "stockdocs/irsanaliz.h"
@@ -28,9 +27,14 @@ void registerStockDocsForms()
     declareUretimhar();
     declareIrsaliye();
     declareIrsAnaliz();
-    // The document dialogs other subsystems open on their own header and lines.
-    fatbarkodgirisiAcSeam().install(fatbarkodgirisiAc);
-    stokmaliyetAcSeam().install(stokmaliyetAc);
+    // The document dialogs other subsystems open by name on their own header and lines.
+    for (const auto& [name, open] : {std::pair{"Tffatbarkodgirisi", &fatbarkodgirisiAc},
+                                     std::pair{"Tfstokmaliyet", &stokmaliyetAc}})
+        declareForm(DeclaredForm{{.formClass = QLatin1String(name), .mdiChild = false},
+                                 [open](const FormOptions& o) -> QWidget* {
+                                     open(o);
+                                     return nullptr;
+                                 }});
     declareStockDocsMenuForms();
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
+#include "core/formoptions.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4liste.h"
@@ -458,21 +459,21 @@ void Tfstokmaliyet::keyPressEvent(QKeyEvent* e)
     })();
 }
 
-void stokmaliyetAc(const QString& Caption, DataSet& Lines, bool KurBul, const QDateTime& Tarih, double UsdKur,
-                   double EurKur, double GbpKur, double JpyKur, double MasrafYuzde, double BolenYuzde,
-                   const QString& Cagiran)
+void stokmaliyetAc(const FormOptions& Options)
 {
-    (void)Cagiran;
+    DataSet* const lines = optionDataset(Options, QStringLiteral("Lines"));
+    if (!lines) return;
+    const auto ek = [&](const char* name) { return Options.ek.value(QLatin1String(name)); };
     StokMaliyetIstegi r;
-    r.kurBul = KurBul;
-    r.tarih = Tarih;
-    r.usdKur = UsdKur;
-    r.eurKur = EurKur;
-    r.gbpKur = GbpKur;
-    r.jpyKur = JpyKur;
-    r.masrafYuzde = MasrafYuzde;
-    r.bolenYuzde = BolenYuzde;
-    auto f = std::make_unique<Tfstokmaliyet>(Caption, Lines, r);
+    r.kurBul = ek("KurBul").toBool();
+    r.tarih = ek("Tarih").toDateTime();
+    r.usdKur = ek("UsdKur").toDouble();
+    r.eurKur = ek("EurKur").toDouble();
+    r.gbpKur = ek("GbpKur").toDouble();
+    r.jpyKur = ek("JpyKur").toDouble();
+    r.masrafYuzde = ek("MasrafYuzde").toDouble();
+    r.bolenYuzde = ek("BolenYuzde").toDouble();
+    auto f = std::make_unique<Tfstokmaliyet>(ek("Caption").toString(), *lines, r);
     belgeDiyaloguGoster(QStringLiteral("Tfstokmaliyet"), *f, fstokmaliyet);
 }
 

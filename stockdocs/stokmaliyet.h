@@ -17,6 +17,7 @@ namespace vx {
 class Database;
 class DataGrid;
 class TaComboEdit;
+struct FormOptions;
 
 // The cost methods in the order of the choice list; the texts are also the values of the
 // parameter STK_MALIYET.
@@ -83,11 +84,12 @@ private:
     StokMaliyetIstegi m_istek;
 };
 
-// Shows the window modally on the caller's lines; `Cagiran` names the caller ("furetimhar",
-// "irsaliye", "firsat", "teklif"), the computation is the same for all.
-void stokmaliyetAc(const QString& Caption, DataSet& Lines, bool KurBul, const QDateTime& Tarih, double UsdKur,
-                   double EurKur, double GbpKur, double JpyKur, double MasrafYuzde, double BolenYuzde,
-                   const QString& Cagiran);
+// Shows the window modally on the caller's lines, which it only reads. `ek`: "Caption",
+// "Lines" (datasetOption), "KurBul", the document date "Tarih", its "UsdKur", "EurKur",
+// "GbpKur" and "JpyKur" rates (0 or none: none), "MasrafYuzde" (0 or none: the items'),
+// "BolenYuzde", and "Cagiran" naming the caller ("furetimhar", "irsaliye", "firsat",
+// "teklif"), the computation the same for all. Without the lines nothing shows.
+void stokmaliyetAc(const FormOptions& Options);
 
 // The window while it is shown (tests answer it through the dialog host).
 extern Tfstokmaliyet* fstokmaliyet;

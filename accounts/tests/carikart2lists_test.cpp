@@ -321,10 +321,9 @@ TEST_F(Carikart2ListsTest, TheSubListsOpenTheirFormsThroughTheSeams)
         calls << QStringLiteral("gorusmeler %1 %2 %3 %4 %5 %6 %7").arg(s).arg(y).arg(filtre, kod, liste, tur).arg(sahip != nullptr);
         return nullptr;
     });
-    auto t = teklifAcSeam().scoped([&](bool, bool y, const QString& filtre, double, const QString& liste, const QString& kod,
-                                       const QDateTime&, QWidget*, const QString& tur) {
-        calls << QStringLiteral("teklif %1 %2 %3 %4 %5").arg(y).arg(filtre, liste, kod, tur);
-        return QuotationForm{};
+    ScopedFormOpener t("Tfteklif", [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("teklif %1 %2 %3 %4 %5").arg(o.yeni).arg(vx::testing::boundFilter(o), o.liste, o.kod, o.tur);
+        return nullptr;
     });
     ScopedFormOpener s("Tfsiparis", [&](const FormOptions& o) -> QWidget* {
         calls << QStringLiteral("siparis %1 %2 %3 %4").arg(o.yeni).arg(o.no).arg(o.kod, o.tur);

@@ -74,8 +74,11 @@ TEST_F(CodeListTest, TheKindsForEachUser)
 // A row hands its kind to the code-change dialog; the header and the separator do nothing.
 TEST_F(CodeListTest, ChoosingARow)
 {
-    QList<KodDegistirmeTalebi> asked;
-    auto undo = TfkodaktarSeam().scoped([&](const KodDegistirmeTalebi& t) { asked << t; });
+    QList<QVariantMap> asked;
+    const ScopedFormOpener undo("Tfkodaktar", [&](const FormOptions& o) -> QWidget* {
+        asked << o.ek;
+        return nullptr;
+    });
     scope.user(QStringLiteral("99"));
     Tfkodaktarm form;
     form.FormShow();
@@ -88,14 +91,14 @@ TEST_F(CodeListTest, ChoosingARow)
     form.Sec(16);
     form.Sec(12);
     ASSERT_EQ(asked.size(), 3);
-    EXPECT_EQ(asked.at(0).dosya, "SEMT");
-    EXPECT_TRUE(asked.at(0).semt);
-    EXPECT_FALSE(asked.at(0).yetkiliServis);
-    EXPECT_EQ(asked.at(1).baslik, "Stok Kodları -> Renk");
-    EXPECT_EQ(asked.at(1).kosul, "FALAN='STOZEL2'");
-    EXPECT_FALSE(asked.at(1).semt);
-    EXPECT_EQ(asked.at(2).dosya, "KULLAN");
-    EXPECT_EQ(asked.at(2).alan, "KNO");
+    EXPECT_EQ(asked.at(0).value("KodDosya").toString(), "SEMT");
+    EXPECT_TRUE(asked.at(0).value("SehirKodlu").toBool());
+    EXPECT_FALSE(asked.at(0).value("YetkiliServis").toBool());
+    EXPECT_EQ(asked.at(1).value("FormBaslik").toString(), "Stok Kodları -> Renk");
+    EXPECT_EQ(asked.at(1).value("KodFiltre").toString(), "FALAN='STOZEL2'");
+    EXPECT_FALSE(asked.at(1).value("SehirKodlu").toBool());
+    EXPECT_EQ(asked.at(2).value("KodDosya").toString(), "KULLAN");
+    EXPECT_EQ(asked.at(2).value("KodSaha").toString(), "KNO");
 }
 
 // Into a group, a list opened (the browser stays), back to the groups on that group.
@@ -194,7 +197,10 @@ TEST_F(ToolsTest, TheToolsList)
     QStringList refreshed;
     int codeChecks = 0;
     auto u1 = arz_bTekniktGuncelleSeam().scoped([&](const QString& k, const QString& s) { refreshed << k + u'/' + s; });
-    auto u2 = TfrwrongokodviewSeam().scoped([&] { ++codeChecks; });
+    const ScopedFormOpener u2("Tfrwrongokodview", [&](const FormOptions&) -> QWidget* {
+        ++codeChecks;
+        return nullptr;
+    });
     Tfdiger form;
     QStringList titles;
     for (int r = 1; r < form.StringGrid1->rowCount(); ++r) titles << form.StringGrid1->item(r, 0)->text();

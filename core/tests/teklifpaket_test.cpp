@@ -10,13 +10,18 @@ namespace {
 
 class QuotationPackageTest : public vx::testing::ConversionTest {
 protected:
-    void TearDown() override { teklifAcSeam().reset(); }
+    void TearDown() override
+    {
+        formOpenerSeam().reset();
+        formObjectSeam().reset();
+    }
 
     // The quotation form as it stands in for the real one: header and line tables with
     // the fields of TEKLIF and TEKHAR, opened on a new record.
-    struct StandIn {
+    struct StandIn : QObject, QuotationFormAccess {
         DataSet teklif, tekhar;
         QStringList calls;
+        QuotationForm quotationForm() override { return QuotationForm{&teklif, &tekhar}; }
     };
     void installForm(StandIn& form)
     {
@@ -25,18 +30,18 @@ protected:
             d->Open();
         }
         form.teklif.Append();
-        teklifAcSeam().install(
-            [&form](bool query, bool fresh, const QString& filter, double prjNo, const QString& list,
-                               const QString& kodu, const QDateTime& date, QWidget* owner, const QString& kind) {
-                form.calls << QStringLiteral("%1 %2 '%3' %4 '%5' '%6' %7 %8 %9")
-                                  .arg(query)
-                                  .arg(fresh)
-                                  .arg(filter)
-                                  .arg(prjNo)
-                                  .arg(list, kodu, canonicalDateText(date))
-                                  .arg(owner ? "owner" : "none", kind);
-                return QuotationForm{&form.teklif, &form.tekhar};
-            });
+        // What the opener hands back only stands for the opened form: the object seam reads it.
+        QWidget* const opened = reinterpret_cast<QWidget*>(&form);
+        formOpenerSeam().install([&form, opened](const QString& formClass, const FormOptions& o) -> QWidget* {
+            form.calls << QStringLiteral("%1 %2 %3 '%4' '%5' '%6' %7 %8 [%9]")
+                              .arg(formClass)
+                              .arg(o.sorgu)
+                              .arg(o.yeni)
+                              .arg(o.filtre, o.liste, o.kod)
+                              .arg(o.owner ? "owner" : "none", o.tur, o.ek.keys().join(u','));
+            return opened;
+        });
+        formObjectSeam().install([&form, opened](QWidget* w) -> QObject* { return w == opened ? &form : nullptr; });
     }
     QVariant lineValue(const DataSet& d, int row, const char* field)
     {
@@ -101,7 +106,7 @@ TEST_F(QuotationPackageTest, MergedQuotationTakesEveryListedQuotationsLines)
     installForm(form);
 
     u4YeniTeklifOlustur({"2", "1"}, {}, nullptr, true, 1);
-    ASSERT_EQ(form.calls, QStringList{"0 1 '' 0 '' '' 2024-03-15 00:00:00 none Verilen"});
+    ASSERT_EQ(form.calls, QStringList{"Tfteklif 0 1 '' '' '' none Verilen []"});
     EXPECT_TRUE(dialogs.texts().isEmpty());
     const Row header = row("TEKLIF", "FISNO", 1);
     for (const char* c : {"KODU", "TEKLIFKONU", "GENTOP", "TESLIMTAR", "HAZIRLAYAN"}) {

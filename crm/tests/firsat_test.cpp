@@ -8,7 +8,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "testing/linekeys.h"
-#include "framework/formregistry.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QApplication>
@@ -326,10 +326,9 @@ TEST_F(Firsat, CopyAndQuotationConversionGoThroughTheDocumentTransfer)
 
     // The conversion opens the quotation it made; the opportunity stays as it was.
     QStringList acilan;
-    auto teklif = teklifAcSeam().scoped([&](bool, bool, const QString& w, double, const QString& l, const QString&,
-                                            const QDateTime&, QWidget* sahip, const QString& tur) {
-        acilan << w + u'|' + l + u'|' + tur + u'|' + (sahip == form ? "form" : "other");
-        return QuotationForm{};
+    const ScopedFormOpener teklif("Tfteklif", [&](const FormOptions& o) -> QWidget* {
+        acilan << vx::testing::boundFilter(o) + u'|' + o.liste + u'|' + o.tur + u'|' + (o.owner == form ? "form" : "other");
+        return nullptr;
     });
     dialogs.clear();
     dialogs.answer(mrYes);
@@ -337,7 +336,7 @@ TEST_F(Firsat, CopyAndQuotationConversionGoThroughTheDocumentTransfer)
     EXPECT_EQ(dialogs.texts(), QStringList{"Teklif geçiş istediğinize emin misiniz?"});
     const double teklifNo = value("select max(FISNO) from TEKLIF").toDouble();
     ASSERT_GT(teklifNo, 0);
-    EXPECT_EQ(acilan, QStringList{QStringLiteral("FISNO=%1|1|Verilen|form").arg(teklifNo)});
+    EXPECT_EQ(acilan, QStringList{QStringLiteral("FISNO=:FISNO [%1]|1|Verilen|form").arg(teklifNo)});
     EXPECT_EQ(rows("select FISTURU,KODU from TEKLIF"), QStringList{"Verilen|C1"});
     EXPECT_EQ(value("select count(*) from TEKHAR where FISNO=:F", {{"F", teklifNo}}).toInt(), 2);
     EXPECT_EQ(value("select count(*) from FIRSATH where FISNO=800").toInt(), 2);

@@ -1,6 +1,6 @@
 // The opportunity form's line lookups and the commands on the current line and the record:
 // "Stok Fiyat Bilgi", "Maliyetler", "Notlar".
-#include "core/belgediyalogseams.h"
+#include "framework/formregistry.h"
 #include "crm/tests/firsatdeneme.h"
 #include "framework/u4listac.h"
 #include "framework/tests/notyazici.h"
@@ -112,15 +112,18 @@ TEST_F(FirsatSatirKomut, TheCostWindowGetsTheLinesAndRatesUnderItsRight)
     db().exec("update FIRSAT set USDDOVKUR=30.5, EURODOVKUR=33 where FISNO=800");
     insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_FIRSAT"}, {"YETKIKODU", "STOK_MALIYETLST"}, {"YETKI", "H"}});
     QStringList acilan;
-    auto maliyet = stokmaliyetAcSeam().scoped([&](const QString& baslik, DataSet& satirlar, bool kurBul,
-                                                  const QDateTime& tarih, double usd, double eur, double gbp, double jpy,
-                                                  double, double, const QString& cagiran) {
+    const ScopedFormOpener maliyet("Tfstokmaliyet", [&](const FormOptions& o) -> QWidget* {
+        const auto ek = [&](const char* name) { return o.ek.value(name); };
         QStringList kodlar;
-        for (int r = 0; r < satirlar.RecordCount(); ++r)
-            kodlar << satirlar.rowValue(r, satirlar.FieldByName("STOKKOD")).toString();
-        acilan << QStringList{baslik, kodlar.join(u','), kurBul ? "E" : "H", tarih.toString("dd.MM.yyyy"),
-                              QString::number(usd), QString::number(eur), QString::number(gbp + jpy), cagiran}
+        if (const DataSet* satirlar = optionDataset(o, "Lines"))
+            for (int r = 0; r < satirlar->RecordCount(); ++r)
+                kodlar << satirlar->rowValue(r, satirlar->FieldByName("STOKKOD")).toString();
+        acilan << QStringList{ek("Caption").toString(), kodlar.join(u','), ek("KurBul").toBool() ? "E" : "H",
+                              ek("Tarih").toDateTime().toString("dd.MM.yyyy"), QString::number(ek("UsdKur").toDouble()),
+                              QString::number(ek("EurKur").toDouble()),
+                              QString::number(ek("GbpKur").toDouble() + ek("JpyKur").toDouble()), ek("Cagiran").toString()}
                       .join(u'|');
+        return nullptr;
     });
     for (const char* kullanici : {"7", "99"}) {
         SCOPED_TRACE(kullanici);

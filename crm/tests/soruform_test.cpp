@@ -83,7 +83,7 @@ public:
     // The question form on F1, in edit.
     void editForm()
     {
-        form = SoruformAc(false, false, "FORMNO='F1'");
+        form = SoruformAc({.filtre = "FORMNO='F1'"});
         ASSERT_TRUE(form);
         form->qry->Refresh();
         ASSERT_TRUE(form->qry->Locate("FORMNO", "F1"));

@@ -1,6 +1,6 @@
 // The rich-text description editor on a caller's dataset, headless.
 #include "core/db/dberror.h"
-#include "core/richtexteditor.h"
+#include "framework/formregistry.h"
 #include "core/rtfreader.h"
 #include "core/seam.h"
 #include "core/tests/businessfixture.h"
@@ -63,7 +63,7 @@ public:
     }
     QPointer<Tfteklif_RichEdit> open(DataSet& d, bool memo)
     {
-        teklif_RichEditAcSeam()(d, QStringLiteral("STOKACIK"), memo);
+        openDeclaredForm("Tfteklif_RichEdit", {.ek = {{"Veri", datasetOption(d)}, {"AlanAdi", "STOKACIK"}, {"MemoModu", memo}}});
         Tfteklif_RichEdit* found = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* e = qobject_cast<Tfteklif_RichEdit*>(w); e && e->isVisible()) found = e;

@@ -279,10 +279,13 @@ TEST_F(ProjeKarti, TheDetailListsFollowTheProject)
     EXPECT_EQ(f->verilenSip.RecordCount(), 1);
     EXPECT_EQ(f->aktiviteler.RecordCount(), 2);
     EXPECT_EQ(f->aktiviteler.FieldByName("GORUSNO").asInteger(), 41);
-    // The quotation form hands back through its seam.
+    // A quotation form closing finds the card as the owner of a quotation list.
     insert("TEKLIF", {{"FISNO", 9}, {"FISTURU", "Verilen"}, {"KODU", "C1"}, {"TARIH", day(2024, 3, 9)}});
     insert("TEKHAR", {{"REFNO", 3}, {"FISNO", 9}, {"PRJNO", 1}});
-    tekproje_teklif_refreshSeam()(f);
+    QWidget* const kart = f;
+    QuotationListOwner* const sahip = dynamic_cast<QuotationListOwner*>(kart);
+    ASSERT_TRUE(sahip);
+    sahip->teklif_refresh();
     EXPECT_EQ(f->teklifler.RecordCount(), 2);
     EXPECT_EQ(f->teklifler.FieldByName("FISNO").asInteger(), 9);
     // The project reports' condition comes from the stored number.

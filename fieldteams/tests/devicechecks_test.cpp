@@ -1,7 +1,6 @@
 // The code check of the system cards, the device black list and its check, the contract
 // devices, the measurement units, the product-group fault codes and the mobile service's
 // declaration, on the engine of the run.
-#include "core/sistembakim.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/transaction.h"
 #include "core/seam.h"
@@ -230,8 +229,8 @@ TEST_F(DeviceChecks, CodeCheckScreenAsksRunsShowsAndReportsTheStop)
 
 TEST_F(DeviceChecks, TheToolsEntryOpensTheCodeCheck)
 {
-    ASSERT_TRUE(TfrwrongokodviewSeam().installed());
-    TfrwrongokodviewSeam()();
+    ASSERT_TRUE(declaredForm("Tfrwrongokodview"));
+    openDeclaredForm("Tfrwrongokodview", {});
     Tfrwrongokodview* f = nullptr;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* v = qobject_cast<Tfrwrongokodview*>(w)) f = v;

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "core/dataset/dataset.h"
 #include "core/db/database.h"
 #include "core/db/dberror.h"
 #include "core/db/query.h"
@@ -420,6 +421,37 @@ TEST_F(U4MenuTest, CodeBelowTheRegistryOpensDeclaredFormsByName)
     }
     formOpenerSeam()(QStringLiteral("Tfcekirdek"), {.kod = QStringLiteral("D")});
     EXPECT_EQ(opened, QStringList({"A|Y|1|owner", "stub Tfcekirdek|C", "D||0"}));
+    undeclareForm(QStringLiteral("Tfcekirdek"));
+}
+
+// What an opened form implements is found below the widgets, and a caller's dataset travels
+// in the options to the form that works on it.
+TEST_F(U4MenuTest, CodeBelowTheRegistryFindsWhatTheOpenedFormImplementsAndHandsItsDataset)
+{
+    struct Tabloyu {
+        virtual ~Tabloyu() = default;
+        virtual DataSet* tablo() = 0;
+    };
+    struct Form : QWidget, Tabloyu {
+        DataSet* gelen = nullptr;
+        DataSet* tablo() override { return gelen; }
+    };
+    Form made;
+    QWidget plain;
+    DataSet lines;
+    declareForm(DeclaredForm{{.formClass = QStringLiteral("Tfcekirdek")}, [&](const FormOptions& o) -> QWidget* {
+                                 made.gelen = optionDataset(o, QStringLiteral("Lines"));
+                                 return &made;
+                             }});
+    QWidget* const opened =
+        formOpenerSeam()(QStringLiteral("Tfcekirdek"), {.ek = {{QStringLiteral("Lines"), datasetOption(lines)}}});
+    Tabloyu* const found = formInterface<Tabloyu>(opened);
+    ASSERT_EQ(found, static_cast<Tabloyu*>(&made));
+    EXPECT_EQ(found->tablo(), &lines);
+    EXPECT_EQ(formInterface<Tabloyu>(&plain), nullptr);
+    EXPECT_EQ(formInterface<Tabloyu>(nullptr), nullptr);
+    formOpenerSeam()(QStringLiteral("Tfcekirdek"), {.ek = {{QStringLiteral("Lines"), QStringLiteral("metin")}}});
+    EXPECT_EQ(made.gelen, nullptr) << "an entry that is no dataset gives none";
     undeclareForm(QStringLiteral("Tfcekirdek"));
 }
 

@@ -1,9 +1,7 @@
 // The order form's outputs, messages, activities, notes and picked texts: what each command
 // hands to the output engines, composers and lists behind it, and what lands in the order.
-#include "core/belgediyalogseams.h"
 #include "core/db/schema.h"
 #include "core/dmderi.h"
-#include "core/richtexteditor.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/session.h"
@@ -478,8 +476,10 @@ TEST_F(SiparisDokum, TheCardsListsAndDialogsOpenOnTheOrdersAccountLineAndNumber)
         acilan << "KARSI|" + o.ek.value("Kaynak").toString() + u'|' + o.tur + u'|' + QString::number(o.no);
         return nullptr;
     });
-    auto barkod = fatbarkodgirisiAcSeam().scoped([&](QWidget* s, DataSet& l, DataSet& h, const QString& tur) {
-        acilan << QStringLiteral("BARKOD|%1|%2|%3|%4").arg(s == form.data()).arg(&l == &form->siph).arg(&h == &form->sipm).arg(tur);
+    const ScopedFormOpener barkod("Tffatbarkodgirisi", [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("BARKOD|%1|%2|%3|%4").arg(o.owner == form.data()).arg(optionDataset(o, "Lines") == &form->siph)
+                      .arg(optionDataset(o, "Header") == &form->sipm).arg(o.tur);
+        return nullptr;
     });
     param("SIPDOCFMT", "EVRAKNO");
     ac();
@@ -511,8 +511,13 @@ TEST_F(SiparisDokum, PickedTextsGoIntoTheOrderAndTheLine)
         return true;
     });
     QStringList editor;
-    auto re = teklif_RichEditAcSeam().scoped(
-        [&](DataSet& d, const QString& alan, bool memo) { editor << QStringLiteral("%1|%2|%3").arg(&d == &form->siph).arg(alan).arg(memo); });
+    const ScopedFormOpener re("Tfteklif_RichEdit", [&](const FormOptions& o) -> QWidget* {
+        editor << QStringLiteral("%1|%2|%3")
+                      .arg(optionDataset(o, "Veri") == &form->siph)
+                      .arg(o.ek.value("AlanAdi").toString())
+                      .arg(o.ek.value("MemoModu").toBool());
+        return nullptr;
+    });
     ac();
     form->btnAciklamaListesi->click();
     EXPECT_EQ(form->sipm.State(), DataSetState::Edit);

@@ -308,12 +308,6 @@ TEST_F(WorkdayTest, PhoneNotesListAndMail)
 struct Kayitci {
     QStringList calls;
     std::vector<std::function<void()>> geri;
-    template <class S, class F>
-    void tak(S& seam, F f)
-    {
-        auto* s = new auto(seam.scoped(f));
-        geri.push_back([s] { delete s; });
-    }
     // A declared form's opener, recorded with the options it was asked with.
     void form(const char* formClass, std::function<void(const FormOptions&)> f)
     {
@@ -365,10 +359,9 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
     k.form("Tfsikayet", "sikayet");
     k.form("Tfkalite_duzonleyicifaaliyet", "dof");
     k.form("Tfgorusmeler", "gorusmeler", [](const FormOptions& o) { return o.kod; });
-    k.tak(teklifAcSeam(), [&](bool, bool, const QString& f, double, const QString&, const QString&, const QDateTime&,
-                              QWidget*, const QString&) {
-        c << "teklif " + f;
-        return QuotationForm{};
+    k.form("Tfteklif", "teklif", [](const FormOptions& o) {
+        return o.ek.contains("Tarih") && !o.ek.value("Tarih").toDateTime().isValid() ? QStringLiteral("undated")
+                                                                                     : QString();
     });
     k.form("Tfrootbolge", "rootbolge");
     k.form("TfKredi_OdmPln", [&](const FormOptions& o) { c << "kredi " + o.ek.value("KREDIKODU").toString(); });
@@ -404,7 +397,7 @@ TEST_F(WorkdayTest, ARemindersRecordOpensByItsGroupAndReference)
         {"Pazarlama", {}, "detay %1"},
         {"Takvim", {{"REFFTUR", "GORUSNO"}, {"REFFNO", 9}, {"KODU", "C1"}}, "gorusmeler GORUSNO=:GORUSNO [9] C1"},
         {"Takvim", {}, ""},
-        {"Teklif", {{"EREFNO", 70}}, "teklif FISNO=70"},
+        {"Teklif", {{"EREFNO", 70}}, "teklif FISNO=:FISNO [70] undated"},
         {"Teklif Hat.", {}, "detay %1"},
         {"SAT", {{"REFFTUR", "BOLGEKODU"}, {"KODU", "B'1"}}, "rootbolge BOLGEKODU=:BOLGEKODU [B'1]"},
         {"SAT", {{"KODU", "B1"}}, "detay %1"},

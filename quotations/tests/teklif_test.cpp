@@ -28,11 +28,6 @@ using namespace vx;
 using vx::testing::day;
 
 
-// A project card as the quotation form sees its opener: only by its class.
-class Tftekproje : public QWidget {
-    Q_OBJECT
-};
-
 namespace {
 
 class Teklif : public TeklifFormTest {};
@@ -390,6 +385,12 @@ struct Kart : public QWidget, public AccountCardLists {
     void sikayet_refresh() override {}
 };
 
+// A project card as the quotation form sees its opener: a list of quotations to read again.
+struct Proje : public QWidget, public QuotationListOwner {
+    int teklifler = 0;
+    void teklif_refresh() override { ++teklifler; }
+};
+
 struct Pano : public QWidget, public TeklifTakipSahibi {
     QStringList cagrilar;
     void YeniKayit_Refresh(double FisNo) override { cagrilar << QStringLiteral("yeni %1").arg(FisNo); }
@@ -414,9 +415,7 @@ TEST_F(Teklif, ClosingHandsBackToTheFormThatOpenedIt)
     form->close();
     EXPECT_EQ(pano.cagrilar, QStringList{"FISNO=700 and FISTURU='Verilen' 700"});
 
-    Tftekproje proje;
-    QList<QWidget*> kartlar;
-    auto seam = tekproje_teklif_refreshSeam().scoped([&](QWidget* w) { kartlar << w; });
+    Proje proje;
     ac(700, "Verilen", &proje);
     // The lock of a quotation left in edit goes with the form.
     duzenle();
@@ -424,14 +423,14 @@ TEST_F(Teklif, ClosingHandsBackToTheFormThatOpenedIt)
     form->teklif.FieldByName("ACIKLAMA").setValue("değişti");
     dialogs.answer(mrNo);
     form->close();
-    EXPECT_EQ(kartlar, QList<QWidget*>{&proje});
+    EXPECT_EQ(proje.teklifler, 1);
     EXPECT_EQ(count("YKILIT"), 0);
 }
 
-TEST_F(Teklif, TheQuotationSeamOpensTheRealFormForTheSharedRoutines)
+TEST_F(Teklif, TheQuotationOpenedByNameGivesTheRealFormToTheSharedRoutines)
 {
-    const QuotationForm f = teklifAcSeam()(false, true, QString(), 0, QString(), QString(), session().OturumTarihi,
-                                           nullptr, QStringLiteral("Verilen"));
+    const QuotationForm f =
+        quotationFormOf(formOpenerSeam()("Tfteklif", {.yeni = true, .tur = QStringLiteral("Verilen")}));
     ASSERT_TRUE(f.teklif);
     ASSERT_TRUE(f.tekhar);
     EXPECT_EQ(f.teklif->State(), DataSetState::Insert);
@@ -442,5 +441,3 @@ TEST_F(Teklif, TheQuotationSeamOpensTheRealFormForTheSharedRoutines)
 }
 
 } // namespace
-
-#include "teklif_test.moc"

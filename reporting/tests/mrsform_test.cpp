@@ -433,10 +433,9 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         opened << QStringLiteral("siparis %1 ").arg(o.no) + o.tur;
         return nullptr;
     });
-    auto tek = teklifAcSeam().scoped([&](bool, bool, const QString& w, double, const QString& l, const QString&,
-                                         const QDateTime& d, QWidget*, const QString& tur) {
-        opened << QStringLiteral("teklif ") + w + u' ' + l + u' ' + tur + u' ' + d.date().toString(Qt::ISODate);
-        return QuotationForm{};
+    ScopedFormOpener tek(QStringLiteral("Tfteklif"), [&](const FormOptions& o) -> QWidget* {
+        opened << QStringLiteral("teklif ") + vx::testing::boundFilter(o) + u' ' + o.liste + u' ' + o.tur;
+        return nullptr;
     });
     ScopedFormOpener sik(QStringLiteral("Tfsikayet"), [&](const FormOptions& o) -> QWidget* {
         opened << QStringLiteral("sikayet ") + vx::testing::boundFilter(o);
@@ -474,7 +473,7 @@ TEST_F(ReportFormTest, EachDrillDownOpensItsFormWithTheRowsCondition)
         {"R_ARIZALIS", "ARZ", "AFIS", "arz_b AFIS=:AFIS [41] 1 caller"},
         {"R_PERS_LISTESI", "PERS", "PKODU", "pers K PKODU=:PKODU [P'7] 1"},
         {"R_SIPARIS_RAP", "SIPH", "SIPHNO", "siparis 50 Alınan"},
-        {"R_TEKLIF_LISTE", "TEKLIF", "FISNO", "teklif FISNO=8 1 Verilen 2026-12-19"},
+        {"R_TEKLIF_LISTE", "TEKLIF", "FISNO", "teklif FISNO=:FISNO [8] 1 Verilen"},
         {"R_KALITE_SIKLIST", "SIKAYET", "REFNO", "sikayet REFNO=:REFNO [9]"},
         {"R_KALITE_SIKESKLIST", "SIKAYETESK", "SKREFNO", "sikayet REFNO=:REFNO [9]"},
         {"R_TEKPRJ_LISTE", "TEKPROJE", "PRJNO", "tekproje PRJNO=:PRJNO [12] 1"},

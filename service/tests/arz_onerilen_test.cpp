@@ -3,6 +3,7 @@
 #include "core/seam.h"
 #include "core/session.h"
 #include "core/u4teklifpaket.h"
+#include "framework/formregistry.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
@@ -213,19 +214,24 @@ TEST_F(OnerilenTest, TogglingTicksAndUnticksASuggestionOnlyAndCreatesNoTable)
 }
 
 // The quotation form as the quotations module hands it over, recording the lines.
-struct TeklifKaydi {
+struct TeklifKaydi : QWidget, QuotationFormAccess {
     QStringList acilis, satirlar;
     int hesap = 0;
     int hataSatiri = 0; // the line that fails, from 1
-    QWidget form;
-    QuotationForm form_(bool sorgu, bool yeni, const QString& filtre, double prj, const QString& liste,
-                        const QString& kodu, const QDateTime& tarih, QWidget* sahip, const QString& tur)
+    QWidget* ac(const FormOptions& o)
     {
-        acilis << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8").arg(sorgu).arg(yeni).arg(filtre).arg(prj).arg(liste, kodu,
-                                                                 tarih.date().toString(Qt::ISODate), tur);
-        Q_UNUSED(sahip);
+        acilis << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                      .arg(o.sorgu)
+                      .arg(o.yeni)
+                      .arg(o.filtre)
+                      .arg(o.ek.value("PrjNo").toDouble())
+                      .arg(o.liste, o.kod, o.ek.value("Tarih").toDateTime().date().toString(Qt::ISODate), o.tur);
+        return this;
+    }
+    QuotationForm quotationForm() override
+    {
         QuotationForm q;
-        q.form = &form;
+        q.form = this;
         q.SatirEkleTeklif = [this](const ConvertedLine& v) {
             const FieldMap &b = v.header, &l = v.line;
             if (satirlar.size() + 1 == hataSatiri) throw std::runtime_error("Stok kartı bulunamadı");
@@ -246,10 +252,7 @@ struct TeklifKaydi {
 TEST_F(OnerilenTest, TheTickedSuggestionsWithAQuantityBecomeTheLinesOfANewQuotation)
 {
     TeklifKaydi kayit;
-    auto seam = teklifAcSeam().scoped([&](bool a, bool b, const QString& c, double d, const QString& e, const QString& k,
-                                          const QDateTime& t, QWidget* s, const QString& tur) {
-        return kayit.form_(a, b, c, d, e, k, t, s, tur);
-    });
+    const ScopedFormOpener seam("Tfteklif", [&](const FormOptions& o) { return kayit.ac(o); });
     TfArz_OnerilenLst* f = open(QString());
     ASSERT_TRUE(f);
     const QString gun = session().OturumTarihi.date().toString(Qt::ISODate);

@@ -456,8 +456,10 @@ TEST_F(ArzSatirTest, CommandsOfTheLines)
         calls << "stok " + k + '|' + g;
         return nullptr;
     });
-    auto barkod = fatbarkodgirisiAcSeam().scoped([&](QWidget* o, DataSet& l, DataSet& h, const QString& kind) {
-        calls << QStringLiteral("barkod %1 %2 %3 %4").arg(o == f).arg(&l == &f->stokhar).arg(&h == &f->dSet).arg(kind);
+    const ScopedFormOpener barkod("Tffatbarkodgirisi", [&](const FormOptions& o) -> QWidget* {
+        calls << QStringLiteral("barkod %1 %2 %3 %4").arg(o.owner == f).arg(optionDataset(o, "Lines") == &f->stokhar)
+                     .arg(optionDataset(o, "Header") == &f->dSet).arg(o.tur);
+        return nullptr;
     });
     auto oner = Arz_OnerilenLstAcSeam().scoped([&](const QString& k, const QString& s) { calls << "oneri " + k + ' ' + s; });
     f->StokKart1->trigger();

@@ -12,7 +12,7 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/u4listac.h"
-#include "core/belgediyalogseams.h"
+#include "framework/formregistry.h"
 #include "service/arzetki.h"
 #include "service/bellektablosu.h"
 #include "service/serviceseams.h"

@@ -274,7 +274,7 @@ protected:
 };
 
 // "Kod Değiştirme" hands its row to the dialog; the city edit shows for districts only.
-TEST_F(KodAktarFormTest, TheCodeListOpensTheDialogThroughItsSeam)
+TEST_F(KodAktarFormTest, TheCodeListOpensTheDialogByName)
 {
     scope.user("99");
     struct Seen {

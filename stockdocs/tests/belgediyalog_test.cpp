@@ -1,7 +1,7 @@
 // The document dialogs other forms open on their own lines: barcode entry and cost and margin.
 #include "core/dataset/dataset.h"
 #include "core/db/schema.h"
-#include "core/belgediyalogseams.h"
+#include "framework/formregistry.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"
@@ -126,7 +126,8 @@ TEST_F(BarkodGirisi, TheDialogShowsTheItemWhileTypingAndReadsOnEnterAndEkle)
         d.btnCikis->click();
         return d.result();
     });
-    fatbarkodgirisiAcSeam()(form, form->stokharu, form->stkfis, form->FisTuruKodu);
+    openDeclaredForm("Tffatbarkodgirisi", {.owner = form, .tur = form->FisTuruKodu,
+                                           .ek = {{"Lines", datasetOption(form->stokharu)}, {"Header", datasetOption(form->stkfis)}}});
     EXPECT_EQ(gorulen, (QStringList{"Barkod Girişi", "S2", "", "S2 belgeye eklendi.", "", "1",
                                     "QQ barkodlu stok bulunamadı.", "S2 belgeye eklendi."}));
     EXPECT_EQ(satirlar(), (QStringList{"S1:2", "S1:1", "S2:3.5"}));
@@ -324,8 +325,11 @@ TEST_F(StokMaliyet, TheWindowListsByTheParameterMethodAndStepsBack)
         f.tbCikis->click();
         return f.result();
     });
-    stokmaliyetAcSeam()("Stok Maliyet (C.H.Kodu: C1 Evrak No: E-1)", lines, true, day(2024, 3, 1), 0, 0, 0, 0, 0, 0,
-                        "furetimhar");
+    openDeclaredForm("Tfstokmaliyet", {.ek = {{"Caption", "Stok Maliyet (C.H.Kodu: C1 Evrak No: E-1)"},
+                                              {"Lines", datasetOption(lines)},
+                                              {"KurBul", true},
+                                              {"Tarih", day(2024, 3, 1)},
+                                              {"Cagiran", "furetimhar"}}});
     const QString b = "Stok Maliyet (C.H.Kodu: C1 Evrak No: E-1)";
     EXPECT_EQ(basliklar, (QStringList{b, b + " - Maliyet hesabı: Ortalama (Tarih Kontrol)  - Rapor Döviz Cinsi: TL", "Geri",
                                       b, "Çıkış"}));

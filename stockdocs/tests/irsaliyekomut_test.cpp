@@ -1,6 +1,6 @@
 // The waybill form's commands: where each stands, its rights and kind rule, and what it hands
 // to the outputs, dialogs and lists behind it.
-#include "core/belgediyalogseams.h"
+#include "framework/formregistry.h"
 #include "testing/formopening.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
@@ -346,16 +346,9 @@ TEST_F(IrsaliyeKomut, PricesArePurchasePricesOnAPurchaseWaybillAndSalePricesElse
 TEST_F(IrsaliyeKomut, CostsOnlyForSalesWaybillsUnderTheSubRightOfTheWaybills)
 {
     QStringList acilan;
-    auto maliyet = stokmaliyetAcSeam().scoped([&](const QString& baslik, DataSet& lines, bool kurBul, const QDateTime& t,
-                                                  double u, double e, double g, double j, double m, double bolen,
-                                                  const QString& cagiran) {
-        acilan << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                      .arg(baslik)
-                      .arg(&lines == &irs->stokhar)
-                      .arg(kurBul)
-                      .arg(t.toString("yyyy-MM-dd"))
-                      .arg(u + e + g + j + m + bolen)
-                      .arg(cagiran);
+    const ScopedFormOpener maliyet("Tfstokmaliyet", [&](const FormOptions& o) -> QWidget* {
+        acilan << vxtest_stokbelgesi::maliyetAcilisi(o, QString::number(optionDataset(o, "Lines") == &irs->stokhar));
+        return nullptr;
     });
     irsaliye(520, "Konsinye çıkış", "IRS-K", "C1");
     irsAc(520, "Konsinye çıkış");
@@ -452,9 +445,10 @@ TEST_F(IrsaliyeKomut, ShelfBarcodeAndDescriptionListWriteIntoTheLineAndTheHeader
         return true;
     });
     QStringList barkod;
-    auto okuyucu = fatbarkodgirisiAcSeam().scoped([&](QWidget* sahip, DataSet& lines, DataSet& header, const QString& tur) {
-        barkod << QStringLiteral("%1|%2|%3|%4").arg(sahip == irs.data()).arg(&lines == &irs->stokhar)
-                      .arg(&header == &irs->irsm).arg(tur);
+    const ScopedFormOpener okuyucu("Tffatbarkodgirisi", [&](const FormOptions& o) -> QWidget* {
+        barkod << QStringLiteral("%1|%2|%3|%4").arg(o.owner == irs.data()).arg(optionDataset(o, "Lines") == &irs->stokhar)
+                      .arg(optionDataset(o, "Header") == &irs->irsm).arg(o.tur);
+        return nullptr;
     });
     irsAc(500);
     irs->RafKoduBakiye1->trigger();

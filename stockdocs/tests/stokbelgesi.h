@@ -2,6 +2,7 @@
 // The firm of the stock-document form's tests: a sales invoice 100 of account C1 with two
 // lines of item S1 in depot D1, the kinds, the period and the currencies.
 #include "core/db/schema.h"
+#include "core/formoptions.h"
 #include "core/session.h"
 #include "core/tests/businessfixture.h"
 #include "stock/stokfistip.h"
@@ -131,5 +132,21 @@ public:
     vx::testing::OpenedWindows windows;
     QPointer<Turetimhar> form;
 };
+
+// The cost window's opening as a test records it: caption, what `satirlar` says of its lines,
+// the rate lookup, the date, the sum of its rates and percents, the caller.
+inline QString maliyetAcilisi(const FormOptions& o, const QString& satirlar)
+{
+    const auto ek = [&](const char* name) { return o.ek.value(QLatin1String(name)); };
+    double toplam = 0;
+    for (const char* oran : {"UsdKur", "EurKur", "GbpKur", "JpyKur", "MasrafYuzde", "BolenYuzde"})
+        toplam += ek(oran).toDouble();
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(ek("Caption").toString(), satirlar)
+        .arg(ek("KurBul").toBool())
+        .arg(ek("Tarih").toDateTime().toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(toplam)
+        .arg(ek("Cagiran").toString());
+}
 
 } // namespace vxtest_stokbelgesi

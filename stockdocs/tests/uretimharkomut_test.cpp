@@ -4,7 +4,7 @@
 #include "core/sistemtablolari.h"
 #include "core/dataset/datalink.h"
 #include "core/db/schema.h"
-#include "core/belgediyalogseams.h"
+#include "framework/formregistry.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
 #include "core/session.h"
@@ -572,16 +572,10 @@ TEST_F(Komutlar, EkstreNeedsAnAccountAndItsRight)
 TEST_F(Komutlar, MaliyetlerOnlyForSalesAndWithItsSubRight)
 {
     QStringList acilan;
-    auto maliyet = stokmaliyetAcSeam().scoped([&](const QString& baslik, DataSet& lines, bool kurBul, const QDateTime& t,
-                                                  double u, double e, double g, double j, double m, double b,
-                                                  const QString& cagiran) {
-        acilan << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                      .arg(baslik)
-                      .arg(lines.RecordCount())
-                      .arg(kurBul)
-                      .arg(t.toString("yyyy-MM-dd"))
-                      .arg(u + e + g + j + m + b)
-                      .arg(cagiran);
+    const ScopedFormOpener maliyet("Tfstokmaliyet", [&](const FormOptions& o) -> QWidget* {
+        const DataSet* lines = optionDataset(o, "Lines");
+        acilan << maliyetAcilisi(o, QString::number(lines ? lines->RecordCount() : -1));
+        return nullptr;
     });
     belge(200, "Alış", "A-1", "C1");
     form = furetimharAc("03", "0050", false, 200, QString(), false, nullptr);
@@ -640,9 +634,10 @@ TEST_F(Komutlar, StokKartAndBarkodGirisiOpenOnTheLineAndTheDocument)
         acilan << kod + u'|' + gizle;
         return nullptr;
     });
-    auto barkod = fatbarkodgirisiAcSeam().scoped([&](QWidget* sahip, DataSet& lines, DataSet& header, const QString& tur) {
-        acilan << QStringLiteral("%1|%2|%3|%4").arg(sahip == form.data()).arg(&lines == &form->stokharu)
-                      .arg(&header == &form->stkfis).arg(tur);
+    const ScopedFormOpener barkod("Tffatbarkodgirisi", [&](const FormOptions& o) -> QWidget* {
+        acilan << QStringLiteral("%1|%2|%3|%4").arg(o.owner == form.data()).arg(optionDataset(o, "Lines") == &form->stokharu)
+                      .arg(optionDataset(o, "Header") == &form->stkfis).arg(o.tur);
+        return nullptr;
     });
     faturaAc();
     form->StokKart1Click();

@@ -61,7 +61,7 @@ int shotPage(int argc, char** argv)
     db.exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('YS01', 'Merkez Yetkili Servis', 'S')");
     db.exec("INSERT INTO ARZ (AFIS, KODU, GTARIH, YSKODU) VALUES (7001, 'C100', :T, 'YS01')", {{"T", QDateTime(QDate(2026, 12, 18), QTime())}});
 
-    auto* form = SoruformAc(false, false, QString());
+    auto* form = SoruformAc({});
     form->qry->Refresh();
     form->DBGrid1DblClick();
     shoot(form, out + "/crm-soruform.png", QSize(1100, 620));
@@ -166,7 +166,7 @@ int shotPage(int argc, char** argv)
     add("Parça bedelleri fiyata dahil değildir.", false, false, 0xC00000, 10);
     line.FieldByName("STOKACIK").setValue(writeRtf(text));
     line.Post();
-    teklif_RichEditAc(line, "STOKACIK", false);
+    teklif_RichEditAc({.ek = {{"Veri", datasetOption(line)}, {"AlanAdi", "STOKACIK"}}});
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<Tfteklif_RichEdit*>(w)) shoot(e, out + "/crm-richedit.png", QSize(720, 420));
 
