@@ -712,6 +712,8 @@ TEST_F(BelgeFormuTest, LinesKeptInMemoryAreReadWithTheRecordAndWrittenBackWholeB
     ASSERT_EQ(f->belgeler.RecordCount(), 3);
     click(f->btncancel);
     EXPECT_EQ(adlar(), (QStringList{"plan2.pdf", "ek.pdf"}));
+}
+
 TEST_F(BelgeFormuTest, TheHeadersValuesTheLinesLookupsAndTheLinesWrittenByTheDocumentBeforeItCloses)
 {
     auto* f = openMdiForm<Tfkopyaliplan>(nullptr);
