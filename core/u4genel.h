@@ -6,6 +6,9 @@
 
 #include "core/seam.h"
 
+#include <utility>
+#include <vector>
+
 #include <functional>
 
 namespace vx {
@@ -13,6 +16,8 @@ namespace vx {
 class Database;
 class DataSet;
 class Field;
+// Named parameter values, as the database takes them.
+using Params = std::vector<std::pair<QString, QVariant>>;
 
 // --- Database access --------------------------------------------------------------
 // Where arguments are SQL conditions without "where"; values in them are quoted with
@@ -23,8 +28,16 @@ class Field;
 void u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value);
 QString u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where);
 void u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value,
-                   Database& Connection);
+                   Database& Connection, const Params& Values = {});
 QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, Database& Connection);
+// The same with the condition's values bound (":KODU" in Where, {"KODU", kodu} in Values).
+QString u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, const Params& Values);
+QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, const Params& Values,
+                      Database& Connection);
+// The session user's authority code (KULLANH), which a new record takes when YETKIKODUOTM
+// is "E".
+QString u4KullaniciYetkiKodu();
+QString u4KullaniciYetkiKoduBag(Database& Connection);
 
 // Runs one statement that returns no rows; errors reach the caller.
 void u4SqlCalistir(const QString& Sql);

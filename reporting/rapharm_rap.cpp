@@ -156,8 +156,7 @@ void ReportLayoutEditor::yeni()
         d->Close();
         d->Open();
     }
-    const QString yetki = u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                        QStringLiteral("KNO=") + m_db.dialect().quoteLiteral(session().KullaniciKodu), m_db);
+    const QString yetki = u4KullaniciYetkiKoduBag(m_db);
     header.Append();
     setValues(header, {{"YETKIKODU", yetki}, {"RAPHARNO", 0}, {"PRJKOD", kPrj}, {"RKODU", RaporKodu},
                        {"SECTIP", QStringLiteral("M")}, {"SECDIZ", QStringLiteral("R")}, {"DEFRAP", QStringLiteral("E")},
