@@ -4,10 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/db/paramlist.h"
 #include "core/seam.h"
-
-#include <utility>
-#include <vector>
 
 #include <functional>
 
@@ -16,8 +14,6 @@ namespace vx {
 class Database;
 class DataSet;
 class Field;
-// Named parameter values, as the database takes them.
-using Params = std::vector<std::pair<QString, QVariant>>;
 
 // --- Database access --------------------------------------------------------------
 // Where arguments are SQL conditions without "where"; values in them are quoted with
