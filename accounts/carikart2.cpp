@@ -123,7 +123,6 @@ const FormDeclaration& Tfcarikart2::declaration()
 Tfcarikart2::Tfcarikart2(QWidget* parent)
     : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Cari Kart"));
     // Checked before the delete's question: a card in use is not deleted.
     const std::pair<const char*, const char*> uses[] = {{"CARIHAR", "Cari hareket kayıtları var!"},
                                                         {"TEKNIKT", "Cihaz kayıtları var!"},
@@ -407,8 +406,7 @@ void Tfcarikart2::dSetNewRecord()
     set("CKP", KartTipi);
     Database& db = *Baglanti;
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + db.dialect().quoteLiteral(session().KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     if (!UstKod.isEmpty()) {
         Query q(db, QStringLiteral("select ADRES,SEMT,SEHIR,POSKODU,TELEFON,TELEFON2 from KART where KODU=:KODU"));
         q.bind(QStringLiteral("KODU"), UstKod);

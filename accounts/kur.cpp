@@ -38,7 +38,7 @@ const FormDeclaration& Tfkur::declaration()
 Tfkur::Tfkur(QWidget* parent) : TFmastgrid(parent), KUR(nullptr, QStringLiteral("KUR"))
 {
     setObjectName(QStringLiteral("Tfkur"));
-    setWindowTitle(QStringLiteral("Günlük Kur Bilgi Girişi"));
+    setWindowTitle(declaration().caption);
 }
 
 Tfkur::~Tfkur()

@@ -25,7 +25,6 @@ const FormDeclaration& Tfmasrafmer::declaration()
 
 Tfmasrafmer::Tfmasrafmer(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Masraf Merkezi Kartları"));
 }
 
 void Tfmasrafmer::saveQuestions()

@@ -41,9 +41,10 @@ std::vector<PlanInstalment> planInstalments(const PlanGeneratorInput& in, int de
 
 std::pair<int, int> planTermDefaults(Database& db, const QString& odemeSekli)
 {
-    const QString where = QStringLiteral("ODEMESEKLI=") + db.dialect().quoteLiteral(odemeSekli);
-    const QString taksit = u4DegerOkuBag(QStringLiteral("ODEMESEKLI"), QStringLiteral("TAKSIT"), where, db);
-    const QString aralik = u4DegerOkuBag(QStringLiteral("ODEMESEKLI"), QStringLiteral("VADEARALIK"), where, db);
+    const QString where = QStringLiteral("ODEMESEKLI=:ODEMESEKLI");
+    const Params p{{QStringLiteral("ODEMESEKLI"), odemeSekli}};
+    const QString taksit = u4DegerOkuBag(QStringLiteral("ODEMESEKLI"), QStringLiteral("TAKSIT"), where, p, db);
+    const QString aralik = u4DegerOkuBag(QStringLiteral("ODEMESEKLI"), QStringLiteral("VADEARALIK"), where, p, db);
     bool ok1 = false, ok2 = false;
     const int t = int(taksit.toDouble(&ok1));
     const int a = int(aralik.toDouble(&ok2));

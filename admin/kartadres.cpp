@@ -26,7 +26,6 @@ const FormDeclaration& Tfkartadres::declaration()
 Tfkartadres::Tfkartadres(QWidget* parent)
     : TfKodKarti(parent, declaration()), kartadres(nullptr, QStringLiteral("KARTADRES"))
 {
-    setWindowTitle(QStringLiteral("Adresler"));
     useLiveMaster(kartadres);
 }
 

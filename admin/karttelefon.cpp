@@ -22,7 +22,6 @@ const FormDeclaration& Tfkarttelefon::declaration()
 
 Tfkarttelefon::Tfkarttelefon(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Cari Kart Telefon Bilgileri"));
 }
 
 void Tfkarttelefon::MasterShow()

@@ -191,7 +191,7 @@ bool TfmhHesapList::Button_OKClick()
         QVariant v;
         if (!kod.isEmpty())
             u4DegerOkuBag(QStringLiteral("MHHESAPPLANVIEW"), QStringLiteral("ALT"),
-                          QStringLiteral("HESAPKODU=") + m_db.dialect().quoteLiteral(kod), v, m_db);
+                          QStringLiteral("HESAPKODU=:HESAPKODU"), v, m_db, {{QStringLiteral("HESAPKODU"), kod}});
         alt = v.toString() == QLatin1String("X");
     }
     const QString hata = hesapSecimHatasi(Mode, kod, alt, u4ParamOku(QStringLiteral("MUH_KASAKODU")));

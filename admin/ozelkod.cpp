@@ -58,14 +58,21 @@ Tfozelkod::Tfozelkod(QWidget* parent) : TfKodTablosu(parent, declaration())
     DBEdtUstOKod->wireLookup();
     const auto click = DBEdtUstOKod->OnClickButton;
     DBEdtUstOKod->OnClickButton = [this, click] {
-        DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=") + codeDb().dialect().quoteLiteral(UstFalan);
+        ustKodListesi();
         if (click) click();
     };
 }
 
+void Tfozelkod::ustKodListesi()
+{
+    DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=:FALAN");
+    DBEdtUstOKod->XlDegerler = {{QStringLiteral("FALAN"), UstFalan}};
+}
+
 void Tfozelkod::MasterShow()
 {
-    SabitFiltre = QStringLiteral("FALAN=") + codeDb().dialect().quoteLiteral(Falan);
+    SabitFiltre = QStringLiteral("FALAN=:FALAN");
+    SabitParametreler = {{QStringLiteral("FALAN"), Falan}};
     Query q(codeDb(), QStringLiteral("select USTFALAN,ACIKLAMA,BOY, (select X.ACIKLAMA from YOKOD X where X.GRUP=A.GRUP and "
                                  "X.SIRA='00') as MACIKLAMA from YOKOD A where FALAN=:FALAN"));
     q.bind(QStringLiteral("FALAN"), Falan);
@@ -80,7 +87,7 @@ void Tfozelkod::MasterShow()
     const bool ust = !UstFalan.isEmpty();
     lblUstKod->setVisible(ust);
     DBEdtUstOKod->setVisible(ust);
-    DBEdtUstOKod->XlFilter = QStringLiteral("FALAN=") + codeDb().dialect().quoteLiteral(UstFalan);
+    ustKodListesi();
     TfBaseFormDBM::MasterShow();
     resize(550, 300);
     QPalette p = DBEdit1->palette();

@@ -29,6 +29,10 @@ protected:
     void dSetNewRecord() override;
     void dSourceStateChange() override;
     void dSetBeforePost() override;
+
+private:
+    // The parent code's lookup lists the parent list's codes.
+    void ustKodListesi();
 };
 
 Tfozelkod* ozelkodAc(bool yeni, const QString& falan, const QString& kod, const QString& extra);

@@ -9,6 +9,7 @@
 #include "core/db/turkish.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
+#include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/u4yetki.h"
@@ -41,22 +42,44 @@ QString valueText(const QVariant& v)
 // --- Database access --------------------------------------------------------------
 
 void u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value,
-                   Database& Connection)
+                   Database& Connection, const Params& Values)
 {
     QString sql = QStringLiteral("SELECT ") + FieldExpr + QStringLiteral(" AS FLD FROM ") + Table;
     if (!Where.trimmed().isEmpty()) sql += QStringLiteral("\n where ") + Where;
     // On its own line, so a condition that ends in a comment cannot swallow it.
     sql += QStringLiteral("\nLIMIT 1");
     Query q(Connection, sql);
-    q.exec();
+    q.bind(Values).exec();
     Value = q.next() ? valueText(q.value(0)) : QString();
 }
 
 QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, Database& Connection)
 {
+    return u4DegerOkuBag(Table, FieldExpr, Where, Params{}, Connection);
+}
+
+QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, const Params& Values,
+                      Database& Connection)
+{
     QVariant v;
-    u4DegerOkuBag(Table, FieldExpr, Where, v, Connection);
+    u4DegerOkuBag(Table, FieldExpr, Where, v, Connection, Values);
     return v.toString();
+}
+
+QString u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, const Params& Values)
+{
+    return u4DegerOkuBag(Table, FieldExpr, Where, Values, dbDeri().connection());
+}
+
+QString u4KullaniciYetkiKodu()
+{
+    return u4KullaniciYetkiKoduBag(dbDeri().connection());
+}
+
+QString u4KullaniciYetkiKoduBag(Database& Connection)
+{
+    return u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), QStringLiteral("KNO=:KNO"),
+                         {{QStringLiteral("KNO"), session().KullaniciKodu}}, Connection);
 }
 
 void u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value)

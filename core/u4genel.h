@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/db/paramlist.h"
 #include "core/seam.h"
 
 #include <functional>
@@ -23,8 +24,16 @@ class Field;
 void u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value);
 QString u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where);
 void u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value,
-                   Database& Connection);
+                   Database& Connection, const Params& Values = {});
 QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, Database& Connection);
+// The same with the condition's values bound (":KODU" in Where, {"KODU", kodu} in Values).
+QString u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, const Params& Values);
+QString u4DegerOkuBag(const QString& Table, const QString& FieldExpr, const QString& Where, const Params& Values,
+                      Database& Connection);
+// The session user's authority code (KULLANH), which a new record takes when YETKIKODUOTM
+// is "E".
+QString u4KullaniciYetkiKodu();
+QString u4KullaniciYetkiKoduBag(Database& Connection);
 
 // Runs one statement that returns no rows; errors reach the caller.
 void u4SqlCalistir(const QString& Sql);

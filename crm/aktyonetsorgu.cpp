@@ -39,7 +39,7 @@ void Tfaktyonetsorgu::MasterShow()
 {
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Kampanya Yönetimi"));
+    setWindowTitle(declaration().caption);
     // The number is whole; the screen gives every number edit the amount decimals.
     if (Field* f = dSet.FindField(QStringLiteral("PAZPRJMNO"))) f->DisplayFormat = QStringLiteral("0");
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("PAZPRJMNO")))) e->setDecimals(0);

@@ -267,8 +267,11 @@ void TfEkipYetki::YetkiKopyalaClick()
         != 6)
         return;
     QString kaynak;
-    u4listAc(QStringLiteral("KULLAN"), QStringLiteral("KNO not in ('99',") + db().dialect().quoteLiteral(hedef) + u')',
-             QString(), QStringLiteral("KNO"), QStringLiteral("KNO"), QString(), nullptr, QString(), QString(), QString(),
+    u4listAc({.Table = QStringLiteral("KULLAN"),
+              .Filter = QStringLiteral("KNO not in ('99', :KNO)"),
+              .KeyField = QStringLiteral("KNO"),
+              .ReturnFields = QStringLiteral("KNO"),
+              .FilterValues = {{QStringLiteral("KNO"), hedef}}},
              kaynak);
     kaynak = kaynak.trimmed();
     if (kaynak.isEmpty()) return;

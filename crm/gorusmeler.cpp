@@ -528,7 +528,6 @@ void Tfgorusmeler::dSetNewRecord()
     auto set = [this](const char* field, const QVariant& v) {
         if (Field* f = gorusmeler.FindField(QLatin1String(field))) f->setValue(v);
     };
-    const Session& s = session();
     m_detayYukleniyor = true;
     // A new activity and its number.
     YeniKayit = true;
@@ -555,8 +554,7 @@ void Tfgorusmeler::dSetNewRecord()
     set("AKTTUR", VarsayilanAktTur);
     // The user's authority code when the parameter asks for it.
     if (param("YETKIKODUOTM") == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(s.KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     m_detayYukleniyor = false;
     detay_refresh();
 }

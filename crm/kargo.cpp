@@ -44,7 +44,7 @@ TfKargo::TfKargo(QWidget* parent) : TfBaseFormDBM(parent)
 void TfKargo::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Kargo Takibi"));
+    setWindowTitle(declaration().caption);
     if (Field* f = dSet.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");
     // The number is whole; the screen gives every number edit the amount decimals.
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);

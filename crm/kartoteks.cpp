@@ -146,7 +146,7 @@ void Tfkartomast::MasterShow()
     ModulKodu = QStringLiteral("M_GNL_KARTOTEKS");
     KARTX.Connection = Baglanti ? Baglanti : &dbDeri().connection();
     TForm1::MasterShow();
-    setWindowTitle(QStringLiteral("Kartoteks"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfkartomast::dSetNewRecord()
@@ -219,7 +219,7 @@ void Tfkartogir::MasterShow()
     KULL.Connection = Baglanti ? Baglanti : &dbDeri().connection();
     TForm1::MasterShow();
     resize(530, 250);
-    setWindowTitle(QStringLiteral("Kartoteks Liste Tanımı"));
+    setWindowTitle(declaration().caption);
     edtKul->setEnabled(!KodKapali);
 }
 

@@ -215,7 +215,7 @@ void Tfrootbilgi::MasterShow()
     DBGrid3->setColumnLookup(QStringLiteral("URUN"), QStringLiteral("STOK"), QStringLiteral("STOKKOD"));
     setListColour(*DBGrid3);
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Rota Bilgileri"));
+    setWindowTitle(declaration().caption);
     if (Field* f = dSet.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");
     // The number is whole; the screen gives every number edit the amount decimals.
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("REFNO")))) e->setDecimals(0);

@@ -66,7 +66,7 @@ void Tfrootbolge::MasterShow()
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     rootlar->setLayout(QStringLiteral("L_ROOTM"), *Baglanti);
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Bölge Rotaları"));
+    setWindowTitle(declaration().caption);
     pnlArzGirisZemin->setMinimumHeight(180);
     if (!BolgeKodu.isEmpty()) {
         if (!onEntryPage()) SayfaDegistir(TabSheet1, true);

@@ -194,7 +194,7 @@ void Tfsikayet::MasterShow()
         }
     }
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Müşteri Şikayet Takibi"));
+    setWindowTitle(declaration().caption);
     resize(kWidth, kHeight);
     esk->setLayout(QStringLiteral("L_SIKAYETESK"), *Baglanti);
     gorusmeler->setColumns(fixedColumns({{"TARIH", "Tarih", 80},

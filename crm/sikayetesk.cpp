@@ -78,7 +78,7 @@ void Tfsikayetesk::MasterShow()
         }
     }
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Ticket Eskalasyon"));
+    setWindowTitle(declaration().caption);
     for (const char* name : {"KODU", "ESKYAPAN", "ESKEDILEN"})
         if (Field* f = dSet.FindField(QLatin1String(name))) f->OnChange = [this](Field&) { lookupsRefresh(); };
     m_ready = true;

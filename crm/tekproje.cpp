@@ -469,7 +469,7 @@ void Tftekproje::MasterShow()
 
     m_adim->prepare(db);
     TForm1::MasterShow();
-    setWindowTitle(QStringLiteral("Proje"));
+    setWindowTitle(declaration().caption);
     m_adim->follow();
     for (const char* f : {"REFNO", "PRJNO"})
         if (Field* x = adimlar.FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");

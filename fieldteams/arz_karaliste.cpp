@@ -55,7 +55,7 @@ Tfarz_karaliste::Tfarz_karaliste(QWidget* parent) : TfBaseFormDBM(parent)
 void Tfarz_karaliste::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Kara Liste"));
+    setWindowTitle(declaration().caption);
     const std::pair<const char*, const char*> etiketler[] = {
         {"SISTEM", "Sistem"}, {"UKODU", "Ürün Kodu"}, {"MARKA", "Marka"}, {"MOD", "Model"}};
     for (const auto& [alan, baslik] : etiketler)

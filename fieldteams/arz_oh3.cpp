@@ -33,7 +33,7 @@ Tfarz_oh3::Tfarz_oh3(QWidget* parent) : TfBaseFormDBM(parent)
 void Tfarz_oh3::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Cihaz Ölçüm Birim Kodları"));
+    setWindowTitle(declaration().caption);
 }
 
 Tfarz_oh3* arz_oh3Ac(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle)

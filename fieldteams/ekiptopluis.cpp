@@ -205,7 +205,8 @@ void TfKartAra::ServisKartiClick()
 
 void TfKartAra::CariKodChange()
 {
-    edSistemNo->XlFilter = QStringLiteral("KODU=") + db().dialect().quoteLiteral(edCariKod->text().trimmed());
+    edSistemNo->XlFilter = QStringLiteral("KODU=:KODU");
+    edSistemNo->XlDegerler = {{QStringLiteral("KODU"), edCariKod->text().trimmed()}};
 }
 
 void TfKartAra::keyPressEvent(QKeyEvent* e)

@@ -29,7 +29,7 @@ void Tfservisprim::MasterShow()
     ListeKodu = QStringLiteral("L_SERVISPRIM");
     TfBaseFormDBM::MasterShow();
     if (Field* no = dSet.FindField(QStringLiteral("REFNO"))) no->DisplayFormat = QStringLiteral("0");
-    setWindowTitle(QStringLiteral("Servis Prim Girişleri"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfservisprim::dSetNewRecord()

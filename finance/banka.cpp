@@ -39,7 +39,6 @@ const FormDeclaration& Tfbanka::declaration()
 
 Tfbanka::Tfbanka(QWidget* parent) : TfKodKarti(parent, declaration()), banka(nullptr, QStringLiteral("BANKA"))
 {
-    setWindowTitle(QStringLiteral("Banka Hesap Kartları"));
     deleteGuards = {{QStringLiteral("BANKAH"), QStringLiteral("BKODU"), QStringLiteral("Banka kartı hareket kayıtları var!")}};
     useLiveMaster(banka);
 }

@@ -47,7 +47,6 @@ const FormDeclaration& Tfbnkh01::declaration()
 
 Tfbnkh01::Tfbnkh01(QWidget* parent) : TfKodKarti(parent, declaration()), bankah(nullptr, QStringLiteral("BANKAH"))
 {
-    setWindowTitle(QStringLiteral("Banka Hareketleri"));
     useLiveMaster(bankah);
 }
 
@@ -90,7 +89,7 @@ void Tfbnkh01::MasterShow()
         EkranKodu = QStringLiteral("0076");
     } else {
         ModulKodu = QStringLiteral("M_BANKA_HAREKET");
-        EkranKodu = QStringLiteral("0075");
+        EkranKodu = declaration().screen;
     }
     TForm1::MasterShow();
 

@@ -22,7 +22,6 @@ const FormDeclaration& TfKasam::declaration()
 
 TfKasam::TfKasam(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Kasa Kartları"));
     // Checked before the delete's question.
     deleteGuards = {{QStringLiteral("KASAH"), QStringLiteral("KASAKOD"), QStringLiteral("Kasa kartı hareket kayıtları var!")}};
 }

@@ -119,7 +119,14 @@ void LookupEditBase::changeEvent(QEvent* e)
 QString LookupEditBase::listeAc(DataSet* caller)
 {
     QString result;
-    u4listAc(XlTable, XlFilter, XlOrder, XlKey, QString(), QString(), caller, text(), QString(), QString(), result);
+    u4listAc({.Table = XlTable,
+              .Filter = XlFilter,
+              .Order = XlOrder,
+              .KeyField = XlKey,
+              .CallerDataSet = caller,
+              .StartText = text(),
+              .FilterValues = XlDegerler},
+             result);
     return result;
 }
 
@@ -358,6 +365,7 @@ void TQDXDBComEdit5::KodKontrolExit()
                   + QStringLiteral("=:XPARAM");
     if (!filter.trimmed().isEmpty()) sql += QStringLiteral("\nAND (") + filter + u')';
     Params params{{QStringLiteral("XPARAM"), value}};
+    if (!filter.isEmpty()) params.insert(params.end(), XlDegerler.begin(), XlDegerler.end());
     listac::parametreDoldur(db, sql, d, params, QStringLiteral("XPARAM"));
     if (db.scalar(sql, params).toInt() > 0) return;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/datalink.h"
+#include "core/db/paramlist.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -27,6 +28,7 @@ public:
 
     QString XlTable;  // lookup table; "XCOLOR" (any case) = colour picker
     QString XlFilter; // condition on the lookup table, without "where"
+    Params XlDegerler; // values of XlFilter's :NAME parameters (the others: the record's fields)
     QString XlOrder;
     QString XlKey;    // the field whose value the edit receives
 

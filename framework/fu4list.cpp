@@ -183,7 +183,7 @@ void Tfu4list::hazirla(const ListeAcIstegi& Istek)
     u4cxListeSahaYapBag(nullptr, &m_view, RKodu, baslik, m_sahaListesi, m_db);
     setWindowTitle(baslik);
     if (Istek.Table.toUpper() == QLatin1String("OKOD")) {
-        const QString aile = listac::okodBaslik(m_db, Istek.Filter);
+        const QString aile = listac::okodBaslik(m_db, Istek.Filter, Istek.FilterValues);
         if (!aile.isEmpty()) setWindowTitle(aile);
     }
     XlTable = Istek.Table;
@@ -191,6 +191,7 @@ void Tfu4list::hazirla(const ListeAcIstegi& Istek)
     XlOrder = Istek.Order;
     XlKey = Istek.KeyField;
     XlSelect = Istek.SelectText;
+    XlDegerler = Istek.FilterValues;
     CallerDataSet = Istek.CallerDataSet;
 
     kolonlariYaz();
@@ -270,7 +271,7 @@ void Tfu4list::listeAc(const QString& aramaMetni)
         kolonlariYaz();
     }
     const listac::ListeSorgusu s = listac::listeSorgusu(
-        m_db, {XlTable, XlFilter, XlSelect, m_sahaListesi, CallerDataSet}, alan, aramaMetni);
+        m_db, {XlTable, XlFilter, XlSelect, m_sahaListesi, CallerDataSet, XlDegerler}, alan, aramaMetni);
     m_params = s.params;
 
     TmpGrid->setDataSet(nullptr);

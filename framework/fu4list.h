@@ -36,6 +36,7 @@ public:
     QString sonucOku(const QString& DonusAlanlari) const;
 
     QString XlTable, XlFilter, XlOrder, XlKey, XlSelect, RKodu;
+    Params XlDegerler; // the filter's bound values
     DataSet* CallerDataSet = nullptr;
 
     // Handlers

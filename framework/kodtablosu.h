@@ -36,7 +36,7 @@ template <class Base> class KodFormu : public Base, public KodDonusu {
 public:
     KodFormu(QWidget* parent, const FormDeclaration& declaration) : Base(parent)
     {
-        applyDeclaration(*this, declaration);
+        this->takeDeclaration(declaration);
         DonusAlani = declaration.returnField;
     }
 

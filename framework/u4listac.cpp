@@ -78,11 +78,18 @@ QString yetkiliFiltre(Database& db, const QString& Table, const QString& Filter)
     return ekle(Filter, condition);
 }
 
-QString okodBaslik(Database& db, const QString& Filter)
+QString okodBaslik(Database& db, const QString& Filter, const Params& Values)
 {
-    if (!Filter.left(7).toUpper().startsWith(QLatin1String("FALAN='"))) return QString();
-    const int end = Filter.indexOf(u'\'', 7);
-    const QString family = Filter.mid(7, end < 0 ? -1 : end - 7);
+    QString family;
+    if (Filter.trimmed().compare(QLatin1String("FALAN=:FALAN"), Qt::CaseInsensitive) == 0) {
+        for (const auto& [name, value] : Values)
+            if (name.compare(QLatin1String("FALAN"), Qt::CaseInsensitive) == 0) family = value.toString();
+        if (family.isEmpty()) return QString();
+    } else {
+        if (!Filter.left(7).toUpper().startsWith(QLatin1String("FALAN='"))) return QString();
+        const int end = Filter.indexOf(u'\'', 7);
+        family = Filter.mid(7, end < 0 ? -1 : end - 7);
+    }
     Query q(db, QStringLiteral("select ACIKLAMA from YOKOD where FALAN=:FALAN"));
     q.bind(QStringLiteral("FALAN"), family);
     q.exec();
@@ -126,6 +133,7 @@ QString sahaListesi(Database& db, const QString& Table, const QString& SahaListe
 ListeSorgusu listeSorgusu(Database& db, const ListeTanimi& t, const QString& AramaAlani, const QString& AramaMetni)
 {
     ListeSorgusu s;
+    s.params = t.Degerler;
     if (!t.Select.trimmed().isEmpty()) {
         s.sql = t.Select;
         // A select text's parameters take the caller's fields with their types.
@@ -234,6 +242,11 @@ void u4listAcBaglanti(const QString& Table, const QString& Filter, const QString
     u4listAcBaglanti(ListeAcIstegi{Table, Filter, Order, KeyField, ReturnFields, SelectText, CallerDataSet, StartText,
                          LayoutCode, Caption},
         Connection, Result);
+}
+
+void u4listAc(const ListeAcIstegi& Istek, QString& Result)
+{
+    u4listAcBaglanti(Istek, dbDeri().connection(), Result);
 }
 
 void u4listAc(const QString& Table, const QString& Filter, const QString& Order, const QString& KeyField,

@@ -24,6 +24,7 @@ struct ListeAcIstegi {
     QString StartText{};  // put into the search edit on opening
     QString LayoutCode{}; // layout instead of "L_" + Table; the chart-of-accounts mode for MHHESAPPLAN
     QString Caption{};
+    Params FilterValues{}; // values of Filter's :NAME parameters, before the caller's fields
 };
 
 // Lets the user choose a row of a table and hands back its value(s) in Result; Result stays
@@ -35,6 +36,7 @@ void u4listAcBaglanti(const QString& Table, const QString& Filter, const QString
     const QString& ReturnFields, const QString& SelectText, DataSet* CallerDataSet, const QString& StartText,
     const QString& LayoutCode, const QString& Caption, Database& Connection, QString& Result);
 void u4listAcBaglanti(const ListeAcIstegi& Istek, Database& Connection, QString& Result);
+void u4listAc(const ListeAcIstegi& Istek, QString& Result);
 
 // The lookup list as a grid's column-lookup opener (DataGrid::setLookupOpener): u4listAc on
 // the column's table and key from the cell's text, the lines as the caller's dataset.
@@ -60,7 +62,7 @@ QString yetkiliFiltre(Database& db, const QString& Table, const QString& Filter)
 
 // Caption of an OKOD list: the YOKOD description of the family named by "FALAN='...'"; empty
 // when the filter names none or the description is blank.
-QString okodBaslik(Database& db, const QString& Filter);
+QString okodBaslik(Database& db, const QString& Filter, const Params& Values = {});
 
 // The primary-key fields of a table from the dictionary (YINDFIELD, IKOD "PK_%").
 QStringList anahtarAlanlar(Database& db, const QString& Table);
@@ -86,6 +88,7 @@ struct ListeTanimi {
     QString Select;
     QString SahaListesi;
     DataSet* CallerDataSet = nullptr;
+    Params Degerler{}; // the filter's bound values; the caller's fields give the others
 };
 
 // The list statement: SelectText as it is, or the layout's columns (with the key fields in

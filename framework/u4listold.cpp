@@ -43,9 +43,10 @@ QString alanAdi(Database& db, const QString& name)
 namespace listac {
 
 QString klasikListeSorgusu(Database& db, const QString& Table, const QString& Filter, const QString& Select,
-    const QString& SahaListesi, const QString& AramaAlani, DataSet* Caller, Params& params)
+    const QString& SahaListesi, const QString& AramaAlani, DataSet* Caller, Params& params,
+    const Params& Degerler)
 {
-    params.clear();
+    params = Degerler;
     if (!Select.trimmed().isEmpty()) return Select;
     QString sql = QStringLiteral("select ") + sahaListesi(db, Table, SahaListesi) + QStringLiteral(" from ") + Table;
     if (!Filter.trimmed().isEmpty()) sql += QStringLiteral("\nwhere ") + Filter;
@@ -127,7 +128,7 @@ void Tfu4listold::hazirla(const ListeAcIstegi& Istek)
         c.titleColor = kLacivert;
     }
     if (Istek.Table.toUpper() == QLatin1String("OKOD")) {
-        const QString aile = listac::okodBaslik(m_db, Istek.Filter);
+        const QString aile = listac::okodBaslik(m_db, Istek.Filter, Istek.FilterValues);
         if (!aile.isEmpty()) baslik = aile;
     }
     setWindowTitle(baslik);
@@ -137,6 +138,7 @@ void Tfu4listold::hazirla(const ListeAcIstegi& Istek)
     XlOrder = Istek.Order;
     XlKey = Istek.KeyField;
     XlSelect = Istek.SelectText;
+    XlDegerler = Istek.FilterValues;
     CallerDataSet = Istek.CallerDataSet;
 
     {
@@ -167,7 +169,8 @@ void Tfu4listold::indfieldsSelect()
         }
     Params params;
     const QString sql =
-        listac::klasikListeSorgusu(m_db, XlTable, XlFilter, XlSelect, m_sahaListesi, alan, CallerDataSet, params);
+        listac::klasikListeSorgusu(m_db, XlTable, XlFilter, XlSelect, m_sahaListesi, alan, CallerDataSet, params,
+                                   XlDegerler);
 
     tmpgrid->setDataSet(nullptr);
     auto q = std::make_unique<QueryDataSet>(&m_db, sql);

@@ -33,6 +33,7 @@ public:
     QString sonucOku(const QString& DonusAlanlari) const;
 
     QString XlTable, XlFilter, XlOrder, XlKey, XlSelect;
+    Params XlDegerler; // the filter's bound values
     DataSet* CallerDataSet = nullptr;
 
     // Handlers
@@ -83,7 +84,8 @@ namespace listac {
 // fields in front) from the table, "where" the filter, ordered by the search column (quoted).
 // The filter's parameters take the caller's fields of the same name, bound as text.
 QString klasikListeSorgusu(Database& db, const QString& Table, const QString& Filter, const QString& Select,
-    const QString& SahaListesi, const QString& AramaAlani, DataSet* Caller, Params& params);
+    const QString& SahaListesi, const QString& AramaAlani, DataSet* Caller, Params& params,
+    const Params& Degerler = {});
 
 } // namespace listac
 

@@ -96,7 +96,6 @@ const FormDeclaration& Tfanimsatici_m::declaration()
 Tfanimsatici_m::Tfanimsatici_m(QWidget* parent)
     : TfKodKarti(parent, declaration()), uyari(nullptr, QStringLiteral("UYARI"))
 {
-    setWindowTitle(QStringLiteral("Anımsatıcı"));
     useLiveMaster(uyari);
 }
 

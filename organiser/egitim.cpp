@@ -30,7 +30,7 @@ void TfEgitim::MasterShow()
     if (dSet.fieldCount() == 0 && Baglanti) u4AlanlariYapBag(DosyaAdi, dSet, *Baglanti);
     if (Field* r = dSet.FindField(QStringLiteral("REFNO"))) r->DisplayFormat = QStringLiteral("0");
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Eğitim Planlama"));
+    setWindowTitle(declaration().caption);
 }
 
 void TfEgitim::dSetNewRecord()

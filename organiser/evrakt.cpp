@@ -29,7 +29,7 @@ void Tfevrakt::MasterShow()
 {
     prepareRegister();
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Evrak Takibi"));
+    setWindowTitle(declaration().caption);
     // An MDI window is placed by its frame.
     QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     w->setGeometry(190, 30, 600, 460);

@@ -26,7 +26,6 @@ const FormDeclaration& Tfistakip::declaration()
 
 Tfistakip::Tfistakip(QWidget* parent) : TfKodKarti(parent, declaration()), istakip(nullptr, QStringLiteral("ISTAKIP"))
 {
-    setWindowTitle(QStringLiteral("Görevler"));
     useLiveMaster(istakip);
 }
 

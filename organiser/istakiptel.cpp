@@ -21,7 +21,6 @@ const FormDeclaration& TfIstakipTel::declaration()
 TfIstakipTel::TfIstakipTel(QWidget* parent)
     : TfKodKarti(parent, declaration()), istakiptel(nullptr, QStringLiteral("ISTAKIPTEL"))
 {
-    setWindowTitle(QStringLiteral("Telefon Notları"));
     useLiveMaster(istakiptel);
 }
 

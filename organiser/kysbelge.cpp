@@ -79,7 +79,7 @@ void Tfkysbelge::MasterShow()
     DosyaAdi = kKYSBELGE;
     if (Deger == QLatin1String("H")) {
         ModulKodu = QStringLiteral("M_KALITE_BELGE");
-        EkranKodu = QStringLiteral("1420");
+        EkranKodu = declaration().screen;
     } else {
         ModulKodu = QStringLiteral("M_KALITE_DBELGE");
         EkranKodu = QStringLiteral("1418");
@@ -128,9 +128,7 @@ void Tfkysbelge::dSetNewRecord()
     TForm1::dSetNewRecord();
     KYSBELGE.FieldByName(kREFNO).setValue(u4NumaraAl(QStringLiteral("KYSBELGEREFNO"), kKYSBELGE, kREFNO));
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")).trimmed() == QLatin1String("E")) {
-        const QString kod = u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                          QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu),
-                                          *Baglanti);
+        const QString kod = u4KullaniciYetkiKoduBag(*Baglanti);
         KYSBELGE.FieldByName(QStringLiteral("YETKIKODU")).setValue(kod);
     }
     KYSBELGE.FieldByName(QStringLiteral("DKD")).setValue(Deger);

@@ -47,7 +47,7 @@ void Tfkysbelgedagitim::MasterShow()
     if (KYSBELGED.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, KYSBELGED, *Baglanti);
     if (Field* f = KYSBELGED.FindField(kREFNO)) f->DisplayFormat = QStringLiteral("0");
     TForm1::MasterShow();
-    setWindowTitle(QStringLiteral("Kontrollü Döküman Dağıtımı"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfkysbelgedagitim::TabSheet1Show()

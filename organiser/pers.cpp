@@ -65,7 +65,6 @@ const FormDeclaration& Tfpers::declaration()
 
 Tfpers::Tfpers(QWidget* parent) : TfKodKarti(parent, declaration()), pers(nullptr, QStringLiteral("PERS"))
 {
-    setWindowTitle(QStringLiteral("Personel Kartı"));
     useLiveMaster(pers);
     // A person named by a service slip, an activity or a leave row stays.
     deleteGuards = {{QStringLiteral("ARZ"), QStringLiteral("TEKN"), QStringLiteral("Servis kayıtları var!"), QStringLiteral("PKODU")},
@@ -208,8 +207,7 @@ void Tfpers::dSetNewRecord()
     auto set = [this](const char* field, const QVariant& v) { pers.FieldByName(QLatin1String(field)).setValue(v); };
     set("CKP", servisPersoneli(KartTipi) ? QStringLiteral("S") : QStringLiteral("K"));
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
 }
 
 void Tfpers::saveQuestions()

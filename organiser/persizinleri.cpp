@@ -54,7 +54,7 @@ void Tfpersizinleri::MasterShow()
     if (Field* x = dSet.FindField(QStringLiteral("REFNO"))) x->DisplayFormat = QStringLiteral("0");
     // The list stays the base's windowed read of the table.
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Personel İzinleri"));
+    setWindowTitle(declaration().caption);
     if (auto* c = qobject_cast<QComboBox*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("ISLEMKODU"))))
         connect(c, &QComboBox::activated, this, guarded([this](int) { islemturuyonlendir(); }));
     if (auto* c = qobject_cast<QComboBox*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("IZINTURU"))))

@@ -177,7 +177,7 @@ void Tfseyahat::MasterShow()
 {
     prepareRegister();
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Seyahat Takibi"));
+    setWindowTitle(declaration().caption);
     bindRegister();
     for (const char* name : kTutarlar)
         if (Field* f = dSet.FindField(QLatin1String(name))) f->OnChange = [this](Field& t) { tutarChange(t); };

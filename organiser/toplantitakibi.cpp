@@ -236,7 +236,7 @@ void Tftoplantitakibi::MasterShow()
     if (dSet.fieldCount() == 0) u4AlanlariYapBag(DosyaAdi, dSet, db);
     if (Field* f = dSet.FindField(kREFNO)) f->DisplayFormat = QStringLiteral("0");
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Toplantı Takibi"));
+    setWindowTitle(declaration().caption);
 
     m_pers.Connection = &db;
     katilimcilar->prepare(db);
@@ -330,8 +330,7 @@ void Tftoplantitakibi::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     auto set = [this](const char* field, const QVariant& v) { dSet.FieldByName(QLatin1String(field)).setValue(v); };
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     set("REFNO", u4NumaraAl(QStringLiteral("TOPLANTIMREFNO"), DosyaAdi, kREFNO));
     listsRefresh();
 }

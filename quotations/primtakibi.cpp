@@ -215,7 +215,7 @@ Tfprimtakibi::Tfprimtakibi(QWidget* parent) : TfBaseFormDBM(parent)
 void Tfprimtakibi::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Prim Takibi"));
+    setWindowTitle(declaration().caption);
     // Record and invoice numbers are whole numbers.
     for (const char* a : {"REFNO", "FATNO"})
         if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(a)))) e->setDecimals(0);

@@ -42,7 +42,6 @@ const FormDeclaration& Tfkartisk::declaration()
 
 Tfkartisk::Tfkartisk(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("İskonto Oranları"));
 }
 
 void Tfkartisk::dSetBeforePost()
@@ -72,7 +71,6 @@ const FormDeclaration& Tfkartiskv::declaration()
 
 Tfkartiskv::Tfkartiskv(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Vade Bazlı İskonto Oranları"));
 }
 
 // --- TEKLIFNOT -----------------------------------------------------------------------------
@@ -92,7 +90,6 @@ const FormDeclaration& TfTeklifNot::declaration()
 
 TfTeklifNot::TfTeklifNot(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Teklif Açıklama"));
 }
 
 void TfTeklifNot::FormResize()
@@ -124,7 +121,6 @@ const FormDeclaration& Tfalttektanim::declaration()
 
 Tfalttektanim::Tfalttektanim(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Alternatif Teklim Tanımları"));
 }
 
 void Tfalttektanim::MasterShow()
@@ -171,7 +167,6 @@ const FormDeclaration& Tfsiptislem::declaration()
 
 Tfsiptislem::Tfsiptislem(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Sipariş Üretim Takibi İşlem Kodları"));
 }
 
 // --- Open routines -------------------------------------------------------------------------

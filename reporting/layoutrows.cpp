@@ -7,6 +7,7 @@
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/u4numara.h"
+#include "framework/u4listac.h"
 
 namespace vx {
 
@@ -54,6 +55,20 @@ void writeRows(Database& db, const LayoutRowSet& rows, bool numbered)
 }
 
 } // namespace
+
+QString sahaSec(const QString& table, DataSet* caller, const QString& start)
+{
+    QString result;
+    u4listAc({.Table = QStringLiteral("YSAHA"),
+              .Filter = QStringLiteral("DOSYA=:DOSYA"),
+              .Order = QStringLiteral("SADI"),
+              .KeyField = QStringLiteral("SADI"),
+              .CallerDataSet = caller,
+              .StartText = start,
+              .FilterValues = {{QStringLiteral("DOSYA"), table}}},
+             result);
+    return result;
+}
 
 bool hasRecord(const DataSet& d)
 {

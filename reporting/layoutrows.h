@@ -14,6 +14,10 @@ class Query;
 // The dataset shows a record: a stored one, or one being inserted into an empty set.
 bool hasRecord(const DataSet& d);
 
+// Lets the user pick a field of `table` from its dictionary (YSAHA) by name, the list opened
+// on `start`; the name chosen, or empty.
+QString sahaSec(const QString& table, DataSet* caller, const QString& start);
+
 // One YRAPHAR row from the fields of a record, under the number given.
 void insertLayoutRow(Database& db, const DataSet& d, double rapharno);
 // Rows of YRAPHAR to write, over the data fields of a dataset in its order: numbers as

@@ -464,10 +464,7 @@ void Tfrapharm_frm::SahaSec()
     if (!hasRecord(c)) return;
     const QString table = sahaTablosu(c.FieldByName(QStringLiteral("DOSYA")).asString());
     Field& f = c.FieldByName(QStringLiteral("SAHA"));
-    QString result;
-    u4listAc(QStringLiteral("YSAHA"), QStringLiteral("DOSYA=") + dbDeri().connection().dialect().quoteLiteral(table),
-             QStringLiteral("SADI"), QStringLiteral("SADI"), QString(), QString(), &c, f.asString(), QString(), QString(),
-             result);
+    const QString result = sahaSec(table, &c, f.asString());
     if (result.trimmed().isEmpty()) return;
     if (!isEditing(c)) c.Edit();
     f.setValue(result);

@@ -334,10 +334,8 @@ void Tfrapharm_lst::SahaSec()
     Field& f = rows.FieldByName(QStringLiteral("SAHA"));
     const QString before = f.asString();
     QString result = before;
-    u4listAc(QStringLiteral("YSAHA"),
-             QStringLiteral("DOSYA=") + dbDeri().connection().dialect().quoteLiteral(ListeDizayni::sahaTablosu(RaporKodu)),
-             QStringLiteral("SADI"), QStringLiteral("SADI"), QString(), QString(), &rows, before, QString(), QString(),
-             result);
+    const QString secilen = sahaSec(ListeDizayni::sahaTablosu(RaporKodu), &rows, before);
+    if (!secilen.isEmpty()) result = secilen;
     if (result.isEmpty() || result == before) return;
     if (rows.State() == DataSetState::Browse) rows.Edit();
     f.setValue(result);

@@ -156,8 +156,7 @@ void ReportLayoutEditor::yeni()
         d->Close();
         d->Open();
     }
-    const QString yetki = u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                        QStringLiteral("KNO=") + m_db.dialect().quoteLiteral(session().KullaniciKodu), m_db);
+    const QString yetki = u4KullaniciYetkiKoduBag(m_db);
     header.Append();
     setValues(header, {{"YETKIKODU", yetki}, {"RAPHARNO", 0}, {"PRJKOD", kPrj}, {"RKODU", RaporKodu},
                        {"SECTIP", QStringLiteral("M")}, {"SECDIZ", QStringLiteral("R")}, {"DEFRAP", QStringLiteral("E")},
@@ -470,10 +469,7 @@ void Tfrapharm_rap::SahaSec(DataGrid* grid)
     const QString table = d->FieldByName(QStringLiteral("DOSYA")).asString().trimmed();
     if (table.isEmpty()) return;
     // The table's columns as the dictionary has them.
-    QString result;
-    u4listAc(QStringLiteral("YSAHA"), QStringLiteral("DOSYA=") + dbDeri().connection().dialect().quoteLiteral(table),
-             QStringLiteral("SADI"), QStringLiteral("SADI"), QString(), QString(), d,
-             d->FieldByName(QStringLiteral("SAHA")).asString(), QString(), QString(), result);
+    const QString result = sahaSec(table, d, d->FieldByName(QStringLiteral("SAHA")).asString());
     if (result.isEmpty()) return;
     if (!isEditing(*d)) d->Edit();
     d->FieldByName(QStringLiteral("SAHA")).setValue(result);

@@ -211,9 +211,9 @@ void Tfarz_b::buildMenu()
 void Tfarz_b::MasterShow()
 {
     resize(kWidth, kHeight);
-    DosyaAdi = QStringLiteral("ARZ");
+    DosyaAdi = declaration().table;
     EkranKodu = u4ArzEkranNo(QString());
-    if (EkranKodu.trimmed().isEmpty()) EkranKodu = QStringLiteral("0027");
+    if (EkranKodu.trimmed().isEmpty()) EkranKodu = declaration().screen;
     if (ModulKodu.trimmed().isEmpty()) ModulKodu = QStringLiteral("M_SRV_SFISI");
     if (!Baglanti) Baglanti = dbDeri().DBConn.get();
     Database& db = *Baglanti;
@@ -231,7 +231,7 @@ void Tfarz_b::MasterShow()
     numaraBicimi(dSet);
     TfBaseFormDBM::MasterShow();
     numaraBicimi(dSet); // the screen's controls set their own formats
-    setWindowTitle(QStringLiteral("Servis Fişi"));
+    setWindowTitle(declaration().caption);
     QString ekleme, zorunlu;
     u4EkranYap(this, QStringLiteral("0036"), &dSource, tsDigerTeknisyen, ekleme, zorunlu, false);
     alanKurallariniKur();
@@ -582,8 +582,7 @@ void Tfarz_b::dSetNewRecord()
     if (!VarsayilanKodu.trimmed().isEmpty()) set("KODU", VarsayilanKodu);
     if (!VarsayilanBariz.trimmed().isEmpty()) set("BARIZ", VarsayilanBariz);
     if (param("YETKIKODUOTM") == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(s.KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     DetayYukleniyor = false;
     if (!VarsayilanKodu.trimmed().isEmpty()) dsetKODUChange();
     detay_refresh();

@@ -42,7 +42,7 @@ void Tfarz_omurlu::MasterShow()
     arz_omurluOlustur(Kodu, SisNo, Model);
     arz_omurluHesaplaBag(*OTAKIP.Connection, Kodu, SisNo);
     TForm1::MasterShow();
-    setWindowTitle(QStringLiteral("Ömürlü Malzemeler"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfarz_omurlu::dSetNewRecord()

@@ -53,7 +53,7 @@ Tfarz_t::Tfarz_t(QWidget* parent) : TfBaseFormDBM(parent)
 void Tfarz_t::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Servis Talep Formu"));
+    setWindowTitle(declaration().caption);
     // The request number is whole, on the entry page as in the list.
     dSet.FieldByName(kATALEPNO).DisplayFormat = QStringLiteral("0");
     if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kATALEPNO))) e->setDecimals(0);

@@ -96,7 +96,8 @@ Tfbtakipoto::Tfbtakipoto(DataSet& ziyaretler, DataSet& sistemler, const QString&
     edtSisNo->XlTable = QStringLiteral("TEKNIKT");
     edtSisNo->XlKey = QStringLiteral("SISNO");
     edtSisNo->XlOrder = QStringLiteral("SISNO");
-    edtSisNo->XlFilter = QStringLiteral("KODU=") + sqlQuoted(kodu);
+    edtSisNo->XlFilter = QStringLiteral("KODU=:KODU");
+    edtSisNo->XlDegerler = {{QStringLiteral("KODU"), kodu}};
     auto* rl = new QGridLayout(radgrpSisNo);
     rl->addWidget(rbTumSistemler, 0, 0, 1, 2);
     rl->addWidget(rbTekSistem, 1, 0);

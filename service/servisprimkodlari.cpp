@@ -22,7 +22,6 @@ const FormDeclaration& Tfservisprimkodlari::declaration()
 
 Tfservisprimkodlari::Tfservisprimkodlari(QWidget* parent) : TfKodTablosu(parent, declaration())
 {
-    setWindowTitle(QStringLiteral("Prim Kodları"));
     const QString kullaniliyor = QStringLiteral("Prim Kodu Kullanılmaktadır.");
     deleteGuards = {{QStringLiteral("ARZ"), QStringLiteral("PRIMKOD"), kullaniliyor},
                     {QStringLiteral("SERPRIM"), QStringLiteral("PRIMKOD"), kullaniliyor}};
@@ -32,7 +31,7 @@ void Tfservisprimkodlari::MasterShow()
 {
     ListeKodu = QStringLiteral("L_SERVISPRIMKOD");
     TfKodTablosu::MasterShow();
-    setWindowTitle(QStringLiteral("Prim Kodları"));
+    setWindowTitle(declaration().caption);
     if (!VarsayilanKod.trimmed().isEmpty()) KodOnDegeri(QString(VarsayilanKod));
 }
 

@@ -365,9 +365,13 @@ void boylariAyarla(const QList<TaComboEdit*>& cariler, const QList<TaComboEdit*>
 void sistemSec(TaComboEdit* sistem, const QString& kodu)
 {
     QString sonuc;
-    u4listAc(QStringLiteral("TEKNIKT"), QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(kodu),
-             QStringLiteral("SISNO"), QStringLiteral("SISNO"), QString(), QString(), nullptr, sistem->text(), QString(),
-             QString(), sonuc);
+    u4listAc({.Table = QStringLiteral("TEKNIKT"),
+              .Filter = QStringLiteral("KODU=:KODU"),
+              .Order = QStringLiteral("SISNO"),
+              .KeyField = QStringLiteral("SISNO"),
+              .StartText = sistem->text(),
+              .FilterValues = {{QStringLiteral("KODU"), kodu}}},
+             sonuc);
     if (!sonuc.isEmpty()) sistem->setText(sonuc);
 }
 

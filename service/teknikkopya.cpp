@@ -69,10 +69,13 @@ TfTeknikKopya::TfTeknikKopya(QWidget* parent) : QDialog(parent)
 void TfTeknikKopya::btnSisNoClick()
 {
     QString sonuc;
-    u4listAc(QStringLiteral("TEKNIKT"),
-             QStringLiteral("KODU=") + dbDeri().connection().dialect().quoteLiteral(edtKodu->text()),
-             QStringLiteral("SISNO"), QStringLiteral("SISNO"), QString(), QString(), nullptr, edtSisNo->text(), QString(),
-             QString(), sonuc);
+    u4listAc({.Table = QStringLiteral("TEKNIKT"),
+              .Filter = QStringLiteral("KODU=:KODU"),
+              .Order = QStringLiteral("SISNO"),
+              .KeyField = QStringLiteral("SISNO"),
+              .StartText = edtSisNo->text(),
+              .FilterValues = {{QStringLiteral("KODU"), edtKodu->text()}}},
+             sonuc);
     if (!sonuc.isEmpty()) edtSisNo->setText(sonuc);
 }
 

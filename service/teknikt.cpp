@@ -528,8 +528,7 @@ void Tfteknikt::dSetNewRecord()
     TfBaseFormDBM::dSetNewRecord();
     auto set = [this](const char* field, const QVariant& v) { dSet.FieldByName(QLatin1String(field)).setValue(v); };
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     detay_refresh();
 }
 

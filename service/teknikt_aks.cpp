@@ -30,7 +30,7 @@ void Tfteknikt_aks::MasterShow()
     if (teknikt_aks.fieldCount() == 0) u4AlanlariYapBag(teknikt_aks.TableName, teknikt_aks, *teknikt_aks.Connection);
     if (Field* f = teknikt_aks.FindField(QStringLiteral("REFNO"))) f->DisplayFormat = QStringLiteral("0");
     TForm1::MasterShow();
-    setWindowTitle(QStringLiteral("Havuz Aksesuarları"));
+    setWindowTitle(declaration().caption);
 }
 
 // The reference is a counter's whole number.

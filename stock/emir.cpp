@@ -160,7 +160,7 @@ void Tfemir::MasterShow()
                                    SiparisTakip1,      SatinalmaSiparisi1,  SeriNoGirisi1, IsEmriDizayni1,   Fisler1};
     ppMenu->insertActions(ppMenu->actions().value(0), komutlar);
     placeOperationsButton();
-    setWindowTitle(QStringLiteral("İş Emri"));
+    setWindowTitle(declaration().caption);
     if (YeniKayitModu && (dSet.State() == DataSetState::Insert)) {
         if (!OnReceteKod.isEmpty()) dSet.FieldByName(QStringLiteral("RECETEKOD")).setValue(OnReceteKod);
         if (!OnStokKod.isEmpty()) dSet.FieldByName(QStringLiteral("STOKKOD")).setValue(OnStokKod);

@@ -71,7 +71,7 @@ bool Tffiyatguncelleme::uygulandi() const
 void Tffiyatguncelleme::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Fiyat güncelleme"));
+    setWindowTitle(declaration().caption);
     Database& db = *Baglanti;
     // List numbers are whole numbers kept in a float column.
     for (DataSet* d : {static_cast<DataSet*>(&dSet), qry})

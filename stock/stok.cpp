@@ -129,7 +129,6 @@ Tfstok::Tfstok(QWidget* parent)
     : TfKodKarti(parent, declaration()), stok(nullptr, QStringLiteral("STOK")), qryAlternatif(nullptr),
       qryStokAdi(nullptr)
 {
-    setWindowTitle(QStringLiteral("Stok Kartları"));
     useLiveMaster(stok);
     buildPages();
 }
@@ -451,8 +450,7 @@ void Tfstok::stokNewRecord()
 {
     auto set = [this](const char* field, const QVariant& v) { stok.FieldByName(QLatin1String(field)).setValue(v); };
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                    QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     const QString yerel = session().DovizKodlari[0];
     for (const char* f : {"MALPCNS", "SATPCNS", "GIRPCNS"}) set(f, yerel);
     set("STOKTIPI", StokTipi.isEmpty() ? QStringLiteral("M") : StokTipi);

@@ -79,7 +79,7 @@ void Tfstokarzkod::MasterShow()
         f.ReadOnly = true;
     }
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Stok Arıza Kodları"));
+    setWindowTitle(declaration().caption);
     dSet.FieldByName(QStringLiteral("STARZKOD")).OnChange = [this](Field&) { arzKodOku(); };
     dSource.OnDataChange = [this](DataSource&, const Field* f) {
         if (!f) arzKodOku();

@@ -43,7 +43,7 @@ Tfstokbarkod::Tfstokbarkod(QWidget* parent) : TfBaseFormDBM(parent)
 void Tfstokbarkod::MasterShow()
 {
     TfBaseFormDBM::MasterShow();
-    setWindowTitle(QStringLiteral("Stok Barkod"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfstokbarkod::dSetNewRecord()

@@ -16,7 +16,6 @@ const FormDeclaration& Tfstokbirim::declaration()
 
 Tfstokbirim::Tfstokbirim(QWidget* parent) : TfKodKarti(parent, declaration()), stokbirim(nullptr, QStringLiteral("STOKBIRIM"))
 {
-    setWindowTitle(QStringLiteral("Stok Birimleri"));
     useLiveMaster(stokbirim);
 }
 
@@ -24,7 +23,7 @@ void Tfstokbirim::MasterShow()
 {
     kartTablosuHazirla(stokbirim);
     TfKodKarti::MasterShow();
-    setWindowTitle(QStringLiteral("Stok Birimleri"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfstokbirim::dSetNewRecord()

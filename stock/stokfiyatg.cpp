@@ -17,7 +17,6 @@ const FormDeclaration& Tfstokfiyatg::declaration()
 
 Tfstokfiyatg::Tfstokfiyatg(QWidget* parent) : TfKodKarti(parent, declaration()), stokf(nullptr, QStringLiteral("STOKF"))
 {
-    setWindowTitle(QStringLiteral("Stok Fiyat"));
     useLiveMaster(stokf);
 }
 
@@ -25,7 +24,7 @@ void Tfstokfiyatg::MasterShow()
 {
     kartTablosuHazirla(stokf);
     TfKodKarti::MasterShow();
-    setWindowTitle(QStringLiteral("Stok Fiyat"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfstokfiyatg::dSetNewRecord()

@@ -80,7 +80,6 @@ const FormDeclaration& Tfstokhar::declaration()
 
 Tfstokhar::Tfstokhar(QWidget* parent) : TfKodKarti(parent, declaration()), stokhar(nullptr, QStringLiteral("STOKHAR"))
 {
-    setWindowTitle(QStringLiteral("Stok Hareket"));
     useLiveMaster(stokhar);
 }
 

@@ -12,10 +12,13 @@ std::optional<SecilenFiyat> stokSatisFiyatiSec(Database& db, const QString& stok
 {
     if (!u4AltYetkiKontrol(QStringLiteral("M_STOK_KARTLARI"), QStringLiteral("STOK_SFIYAT"), true)) return std::nullopt;
     QString secim;
-    u4listAc(QStringLiteral("STOKF"),
-             QStringLiteral("STOKKOD=") + db.dialect().quoteLiteral(stokKod) + QStringLiteral(" and FCINS='S'"),
-             QStringLiteral("KODU"), QStringLiteral("KODU"), QStringLiteral("STOKFNO"), QString(), nullptr, QString(),
-             QString(), QString(), secim);
+    u4listAc({.Table = QStringLiteral("STOKF"),
+              .Filter = QStringLiteral("STOKKOD=:STOKKOD and FCINS='S'"),
+              .Order = QStringLiteral("KODU"),
+              .KeyField = QStringLiteral("KODU"),
+              .ReturnFields = QStringLiteral("STOKFNO"),
+              .FilterValues = {{QStringLiteral("STOKKOD"), stokKod}}},
+             secim);
     if (secim.trimmed().isEmpty()) return std::nullopt;
     Query q(db, QStringLiteral("select FIYAT,DOVKOD from STOKF where STOKFNO=:STOKFNO"));
     q.bind(QStringLiteral("STOKFNO"), secim.trimmed().toDouble());

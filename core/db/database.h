@@ -1,4 +1,5 @@
 #pragma once
+#include "core/db/paramlist.h"
 #include "core/db/dialect.h"
 #include "core/db/sqltext.h"
 
@@ -24,8 +25,6 @@ struct DictionaryStore;
 class SqliteWrites;
 }
 
-// Named parameter values: {{"KNO", "99"}, {"TARIH", date}}.
-using Params = std::vector<std::pair<QString, QVariant>>;
 
 struct ConnectionInfo {
     Engine engine = Engine::SQLite;

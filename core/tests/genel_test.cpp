@@ -2,6 +2,7 @@
 #include "core/db/dberror.h"
 #include "core/db/transaction.h"
 #include "core/dmderi.h"
+#include "core/session.h"
 #include "core/u4genel.h"
 #include "core/ui/dialoghost.h"
 #include "core/u4yetki.h"
@@ -58,6 +59,20 @@ TEST_F(GenelTest, ValueOfAnExpressionOverTheWholeTableOrAMatchingRow)
     u4DegerOku("KART", "FIRMA", "KODU='121'", v);
     EXPECT_EQ(v, QVariant(QString())); // NULL: empty text
     EXPECT_THROW(u4DegerOku("KART", "NOSUCHCOLUMN", ""), DbError);
+}
+
+TEST_F(GenelTest, BoundValuesOfTheConditionAreDataNotSql)
+{
+    addKart("120", "Vorta");
+    addKart("O'Brien", "Tırnaklı");
+    EXPECT_EQ(u4DegerOku("KART", "FIRMA", "KODU=:KODU", {{"KODU", "O'Brien"}}), "Tırnaklı");
+    // A value that would widen the condition as text matches nothing as a bound value.
+    EXPECT_EQ(u4DegerOku("KART", "count(*)", "KODU=:KODU", {{"KODU", "x' or '1'='1"}}), "0");
+
+    // The user's authority code a new record takes.
+    firm.db().exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES (:K, 'Y1')", {{"K", session().KullaniciKodu}});
+    firm.db().exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('zz', 'Y2')");
+    EXPECT_EQ(u4KullaniciYetkiKodu(), "Y1");
 }
 
 TEST_F(GenelTest, DateValuesReadAsTheSameTextOnBothEngines)

@@ -5,6 +5,7 @@
 #include "framework/u4listac.h"
 #include "framework/tests/notyazici.h"
 #include "framework/u4not.h"
+#include "testing/listeistegi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@ public:
         param("U4LISTTIP", "Standart");
         insert("STOKBIRIM", {{"STOKKOD", "S1"}, {"BIRIM", "KOLI"}});
         liste.emplace(klasikListeSeam(), [this](const ListeAcIstegi& r, Database&, QString& sonuc) {
-            istenen << r.Table + u'|' + r.Filter + u'|' + r.KeyField + u'|' + r.StartText;
+            istenen << r.Table + u'|' + vx::testing::filtreMetni(r) + u'|' + r.KeyField + u'|' + r.StartText;
             sonuc = cevap;
             return !cevap.isEmpty();
         });
@@ -80,8 +81,8 @@ TEST_F(FirsatSatirKomut, TheStockPricePickNeedsItsRightAndTakesThePickedPrice)
         const char* satir; // FIYAT|DOVKOD|TUTAR
     } durumlar[] = {
         {"without the right", true, "1", {}, {"Bu bölüm için yetkiniz yok"}, "50|TL|100"},
-        {"nothing chosen", false, "", {"STOKF|STOKKOD='S2' and FCINS='S'|KODU|"}, {}, "50|TL|100"},
-        {"a price chosen", false, "1", {"STOKF|STOKKOD='S2' and FCINS='S'|KODU|"}, {}, "40|USD|80"},
+        {"nothing chosen", false, "", {"STOKF|STOKKOD=:STOKKOD and FCINS='S' [S2]|KODU|"}, {}, "50|TL|100"},
+        {"a price chosen", false, "1", {"STOKF|STOKKOD=:STOKKOD and FCINS='S' [S2]|KODU|"}, {}, "40|USD|80"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);

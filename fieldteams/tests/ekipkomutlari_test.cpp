@@ -358,12 +358,14 @@ TEST_F(EkipKomut, TheOrderSwapStopsAtBothEnds)
     EXPECT_EQ(dialogs.lastText(), "Sıralama iş sıra no'ya göre olmalı");
 }
 
-TEST_F(EkipKomut, TheCardSearchRaisesTheTextAndQuotesTheCustomersCode)
+TEST_F(EkipKomut, TheCardSearchRaisesTheTextAndBindsTheCustomersCode)
 {
     EXPECT_EQ(TfKartAra::kodDeseni(" ab'çd "), "%AB'çD%");
     TfKartAra d;
     d.edCariKod->setText("O'NEIL");
-    EXPECT_EQ(d.edSistemNo->XlFilter, "KODU='O''NEIL'");
+    EXPECT_EQ(d.edSistemNo->XlFilter, "KODU=:KODU");
+    ASSERT_EQ(d.edSistemNo->XlDegerler.size(), 1u);
+    EXPECT_EQ(d.edSistemNo->XlDegerler[0].second.toString(), "O'NEIL");
 }
 
 TEST_F(EkipKomut, APasteFromAStateColumnMovesTheJobAndRefreshesBothSides)

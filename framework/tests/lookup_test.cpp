@@ -344,6 +344,53 @@ TEST_F(LookupTest, OkodCaptionComesFromTheFamily)
     EXPECT_EQ(result, "BRT");
 }
 
+TEST_F(LookupTest, BoundFilterValuesComeBeforeTheCallersFieldsInTheListAndTheCheck)
+{
+    insert("YOKOD", {{"FALAN", "SER_NEDEN"}, {"ACIKLAMA", "Servis Nedenleri"}});
+    insert("OKOD", {{"FALAN", "SER_NEDEN"}, {"OKOD", "ARIZA"}, {"ACIKLAMA", "Arıza"}});
+    insert("OKOD", {{"FALAN", "KAZAN"}, {"OKOD", "AKD"}, {"ACIKLAMA", "Akdeniz"}});
+    MemDataSet d;
+    newRecord(d, {{"NEDEN", ""}, {"FALAN", "KAZAN"}});
+    QString result, caption;
+    whenOpen([&] {
+        caption = fu4list->windowTitle();
+        EXPECT_EQ(listed("OKOD"), QStringList({"ARIZA"}));
+    });
+    u4listAc({.Table = "OKOD",
+              .Filter = "FALAN=:FALAN",
+              .KeyField = "OKOD",
+              .CallerDataSet = &d,
+              .Caption = "Özel Kod",
+              .FilterValues = {{"FALAN", "SER_NEDEN"}}},
+             result);
+    EXPECT_EQ(caption, "Servis Nedenleri");
+    EXPECT_EQ(result, "ARIZA");
+
+    // A value with a quote is data, not SQL.
+    whenOpen([] { EXPECT_EQ(fu4list->qry().RecordCount(), 0); });
+    u4listAc({.Table = "OKOD", .Filter = "FALAN=:FALAN", .KeyField = "OKOD", .FilterValues = {{"FALAN", "x' or '1'='1"}}},
+             result);
+
+    // Leaving the edit checks the code within the bound family, not the record's.
+    DataSource src(&d);
+    TQDXDBComEdit5 e;
+    e.setDataSource(&src);
+    e.setDataField("NEDEN");
+    e.XlTable = "OKOD";
+    e.XlFilter = "FALAN=:FALAN";
+    e.XlDegerler = {{"FALAN", "SER_NEDEN"}};
+    e.XlKey = "OKOD";
+    const auto asked = host->shown().size();
+    d.FieldByName("NEDEN").setValue("ARIZA");
+    e.KodKontrolExit();
+    EXPECT_EQ(host->shown().size(), asked);
+    d.FieldByName("NEDEN").setValue("AKD");
+    host->answer(mrNo);
+    e.KodKontrolExit();
+    ASSERT_EQ(host->shown().size(), asked + 1);
+    EXPECT_EQ(host->lastText(), "AKD\r\n\r\n Kod bulunamadı. Yeni Kayıt?");
+}
+
 TEST_F(LookupTest, ListTypeParameterAndOwnTablesChooseTheDialog)
 {
     QStringList classic;
@@ -778,6 +825,12 @@ TEST_F(ClassicLookupTest, FilterValuesAreBoundAndTheOrderQuoted)
     EXPECT_EQ(result, "120.003");
     EXPECT_FALSE(sql.contains("O'Brien"));
     EXPECT_TRUE(sql.endsWith("order by " + db().dialect().quoteIdent("KODU"))) << sql.toStdString();
+    // Values bound by the caller, without a field of theirs.
+    result.clear();
+    whenClassicOpen([] { EXPECT_EQ(classicListed("KODU"), QStringList({"120.003"})); });
+    u4listAc({.Table = "KART", .Filter = "FIRMA=:FIRMA", .KeyField = "KODU", .FilterValues = {{"FIRMA", "O'Brien İthalat"}}},
+             result);
+    EXPECT_EQ(result, "120.003");
 
     // The caller's "or" stays inside its own term under the user's authority.
     user("5", {"A"}, {});

@@ -11,6 +11,7 @@
 #include "orders/teklifstoksecim.h"
 #include "quotations/teklifbirlestir.h"
 #include "quotations/tests/teklifdeneme.h"
+#include "testing/listeistegi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -243,7 +244,7 @@ TEST_F(TeklifSatir, TheStockPricePickNeedsItsRightAndTakesTheChosenSalesPrice)
     QStringList istenen;
     QString cevap;
     auto liste = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& sonuc) {
-        istenen << r.Table + u'|' + r.Filter + u'|' + r.KeyField + u'|' + r.ReturnFields;
+        istenen << r.Table + u'|' + vx::testing::filtreMetni(r) + u'|' + r.KeyField + u'|' + r.ReturnFields;
         sonuc = cevap;
         return !cevap.isEmpty();
     });
@@ -273,7 +274,7 @@ TEST_F(TeklifSatir, TheStockPricePickNeedsItsRightAndTakesTheChosenSalesPrice)
         scope.user("99");
         EXPECT_EQ(istenen.size(), d.listeler);
         if (d.listeler) {
-            EXPECT_EQ(istenen[0], "STOKF|STOKKOD='S2' and FCINS='S'|KODU|STOKFNO");
+            EXPECT_EQ(istenen[0], "STOKF|STOKKOD=:STOKKOD and FCINS='S' [S2]|KODU|STOKFNO");
         }
         EXPECT_EQ(sat("FIYAT"), d.fiyat);
         EXPECT_EQ(sat("DOVKOD"), d.dovkod);
