@@ -1,45 +1,32 @@
 #include "stockdocs/irsaliye.h"
 
-#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
-#include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dbcontrols.h"
-#include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
-#include "framework/u4listac.h"
 #include "framework/u4popup.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
-#include "stockdocs/belgesahibi.h"
 #include "stockdocs/fathesap.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 

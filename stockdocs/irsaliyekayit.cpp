@@ -4,10 +4,7 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/dict/dml.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/joinedwrite.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
@@ -173,16 +170,7 @@ void Tfirsaliye::dSetBeforePost()
     Database& db = *Baglanti;
     const double fisno = bs("FISNO");
     // Read again under the item locks: the cumulative balance and the document number.
-    BelgeYarisi y;
-    y.tablo = QStringLiteral("IRSM");
-    y.haricSutun = QStringLiteral("IFISNO");
-    y.fisno = fisno;
-    y.fisturu = bm("FISTURU");
-    y.evrakno = bm("EVRAKNO");
-    y.gc = bm("GC");
-    y.depokod = bm("DEPOKOD");
-    y.evrakKontrol = true;
-    belgeYarisKontrolu(db, stokhar, y);
+    yarisKontrolu("IFISNO", true);
     u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"), 0,
                    false, db);
     // The lines take the header's values.

@@ -869,6 +869,21 @@ void StokBelgeFormu::sistemKartlari(int Yontem)
     if (satirlar.Active()) satirlar.First();
 }
 
+void StokBelgeFormu::yarisKontrolu(const char* haricSutun, bool evrakKontrol, std::function<bool(int)> sayilmaz)
+{
+    BelgeYarisi y;
+    y.tablo = belge.tablo;
+    y.haricSutun = QLatin1String(haricSutun);
+    y.fisno = bs("FISNO");
+    y.fisturu = bm("FISTURU");
+    y.evrakno = bm("EVRAKNO");
+    y.gc = bm("GC");
+    y.depokod = bm("DEPOKOD");
+    y.evrakKontrol = evrakKontrol;
+    y.sayilmaz = std::move(sayilmaz);
+    belgeYarisKontrolu(*Baglanti, satirlar, y);
+}
+
 void StokBelgeFormu::dSetAfterPost()
 {
     m_baslikYaziliyor = false;

@@ -268,6 +268,9 @@ protected:
     void kaydinSonu(std::initializer_list<QueryDataSet*> aramalar);
     // Installed-system cards of the sold serial numbers: "1.Yöntem", "2.Yöntem".
     void sistemKartlari(int Yontem);
+    // Inside the save: the cumulative balance and the document number read again under the
+    // item locks, without the stored lines whose `haricSutun` is the document's.
+    void yarisKontrolu(const char* haricSutun, bool evrakKontrol, std::function<bool(int)> sayilmaz = {});
 
     void dSetBeforeEdit() override;
     void dSetAfterPost() override;

@@ -4,10 +4,7 @@
 
 #include "core/sistembakim.h"
 #include "core/db/database.h"
-#include "core/db/dberror.h"
 #include "core/db/query.h"
-#include "core/dict/dml.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/joinedwrite.h"
 #include "core/params.h"
@@ -31,7 +28,6 @@
 #include "stockdocs/belgeyaris.h"
 #include "stockdocs/sistemkarti.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -156,28 +152,13 @@ bool Turetimhar::aktarilanSatir(int r) const
     return m_aktarilanIrsaliyeler.contains(stokharu.rowValue(r, stokharu.FieldByName(QStringLiteral("IFISNO"))).toDouble());
 }
 
-void Turetimhar::yarisKontrolu()
-{
-    BelgeYarisi y;
-    y.tablo = QStringLiteral("STKFIS");
-    y.haricSutun = QStringLiteral("FISNO");
-    y.fisno = bs("FISNO");
-    y.fisturu = bm("FISTURU");
-    y.evrakno = bm("EVRAKNO");
-    y.gc = bm("GC");
-    y.depokod = bm("DEPOKOD");
-    y.evrakKontrol = u4TicariFisTuru(y.fisturu);
-    y.sayilmaz = [this](int r) { return aktarilanSatir(r); };
-    belgeYarisKontrolu(*Baglanti, stokharu, y);
-}
-
 void Turetimhar::dSetBeforePost()
 {
     StokBelgeFormu::dSetBeforePost();
     Database& db = *Baglanti;
     const double fisno = bs("FISNO");
     const QString fisturu = bm("FISTURU");
-    yarisKontrolu();
+    yarisKontrolu("FISNO", u4TicariFisTuru(fisturu), [this](int r) { return aktarilanSatir(r); });
     irsaliyeAktarimKontrolu();
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
                    0, false, db);

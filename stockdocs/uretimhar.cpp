@@ -1,7 +1,6 @@
 #include "stockdocs/uretimhar.h"
 
 #include "core/sistembakim.h"
-#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -9,10 +8,6 @@
 #include "core/u4carihareket.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
-#include "core/u4liste.h"
-#include "core/u4log.h"
-#include "core/u4numara.h"
-#include "core/u4takip.h"
 #include "core/u4yazi.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
@@ -25,31 +20,19 @@
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
-#include "framework/u4listac.h"
 #include "framework/u4popup.h"
-#include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
-#include "stockdocs/belgesahibi.h"
 #include "stockdocs/fathesap.h"
 
 #include <QAction>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 

@@ -122,7 +122,6 @@ protected:
     void dSourceStateChange() override;
 
 private:
-    void yarisKontrolu();
     void uretimMaliyeti();
     BelgeCariBasligi cariBasligi() const;
     bool m_satirlarHazir = false;

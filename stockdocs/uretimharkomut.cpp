@@ -6,7 +6,6 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
-#include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -16,8 +15,6 @@
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
 #include "framework/u4popup.h"
-#include "reporting/exceldokum.h"
-#include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
 #include "stockdocs/belgekomut.h"
@@ -33,16 +30,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
-#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
