@@ -5,8 +5,8 @@
 #include "stockdocs/belgeortak.h"
 
 #include <QDateTime>
-#include <QModelIndex>
 #include <QHash>
+#include <QModelIndex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -179,7 +179,6 @@ private:
     void birimSonFiyati(const QString& kod);
     QString m_kdvdahGiris; // KDVDAH as the column was entered
 };
-
 
 // --- The stock document form -------------------------------------------------------------------
 
