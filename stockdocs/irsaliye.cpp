@@ -1,45 +1,32 @@
 #include "stockdocs/irsaliye.h"
 
-#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
-#include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dbcontrols.h"
-#include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
-#include "framework/u4listac.h"
 #include "framework/u4popup.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
-#include "stockdocs/belgesahibi.h"
 #include "stockdocs/fathesap.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -47,8 +34,6 @@ namespace {
 
 const char* const kSatirKodAlanlari[] = {"STOKKOD", "BIRIM",  "DOVKOD", "OZELKOD", "KALITEKOD", "LOTNO",
                                           "RAFKODU", "MODEL", "URUN",   "PKODU",   "PRJNO"};
-const char* const kAramaSutunlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "KALITEKOD", "LOTNO", "OZELKOD",
-                                        "SISNO",   "MODEL", "URUN",   "RAFKODU",   "PKODU",     "PRJNO"};
 const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,OK1,MARKA,UKODU,UALTKODU,USTOKKOD");
 
 } // namespace
@@ -60,8 +45,8 @@ QString irsaliyeFaturaKodu(const QString& FisTuru)
 }
 
 Tfirsaliye::Tfirsaliye(QWidget* parent)
-    : Tfmastdet2(parent), irsm(nullptr, QStringLiteral("IRSM")), stokhar(nullptr, QStringLiteral("STOKHAR")),
-      kart(nullptr), kartadres(nullptr), pers(nullptr), stok(nullptr), proje(nullptr), kurallar(irsm, stokhar),
+    : StokBelgeFormu(parent, irsm, stokhar, QStringLiteral("IRSM")), irsm(nullptr, QStringLiteral("IRSM")),
+      stokhar(nullptr, QStringLiteral("STOKHAR")), kart(nullptr), kartadres(nullptr), pers(nullptr), proje(nullptr),
       komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("firsaliye"));
@@ -87,22 +72,22 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
                                    {{"FATFISNO"}, [this](Field&) { faturaIsareti(); }}},
              .satirDegisimleri = {{QList<const char*>(std::begin(kSatirKodAlanlari), std::end(kSatirKodAlanlari)),
                                    [this](Field& x) { kurallar.satirAlanDegisti(x); }}}};
-    useLiveMaster(irsm);
-    stokhar.CachedUpdates = true;
     stokhar.OrderBy = QStringLiteral("REFNO");
     // Counterparts of a transfer (REFNOK) belong to the waybill but are never shown.
     stokhar.Filter = QStringLiteral("COALESCE(REFNOK,0)=0 AND IFISNO = :IFISNO");
     stokhar.FilterParams = {{QStringLiteral("IFISNO"), -1}};
-    dSourceh.setDataSet(&stokhar);
-    stokhar.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, stokhar); };
-    stokhar.OnNewRecord = [this](DataSet&) { stokharNewRecord(); };
-    stokhar.BeforePost = [this](DataSet&) { stokharBeforePost(); };
-    stokhar.AfterDelete = [this](DataSet&) { stokharAfterDelete(); };
+    satirlariBagla();
+    StokSutunlari = kStokSutunlari;
+    satirAdlari = {{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"},
+                   {"OK1", "OK1", 50, "STOKKOD", &stok, "STOKKOD", "OK1"},
+                   {"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
+                   {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
+                   {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
+                   {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
+                   {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"}};
+    AciklamaSutunundaKapanir = true;
     kurallar.Irsaliye = true;
     kurallar.FisTuruKodu = FisTuruKodu;
-    kurallar.IcGuncelleme = &IcGuncelleme;
-    kurallar.SutunaGit = [this](const QString& alan) { sutunaGit(alan); };
-    kurallar.StokSorgusuYenile = [this] { stokqryupd(); };
 
     tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
     tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
@@ -119,16 +104,12 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     row->addStretch(1);
     connect(btnSeriNo, &QToolButton::clicked, this, guarded([this] { btnSeriNoClick(); }));
 
-    pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikKapat, "btnStokAcikKapat");
-    connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
+    stokAcikPaneli("btnStokAcikKapat");
 
     imgFatura = new QLabel(QStringLiteral("FATURALI"), this);
     imgFatura->setObjectName(QStringLiteral("imgFatura"));
     imgFatura->setStyleSheet(QStringLiteral("color: white; background: #800000; font-weight: bold; padding: 1px 4px;"));
     imgFatura->hide();
-
-    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
 }
 
 Tfirsaliye::~Tfirsaliye()
@@ -141,48 +122,16 @@ Tfirsaliye::~Tfirsaliye()
     dSourceh.setDataSet(nullptr);
 }
 
-QString Tfirsaliye::bm(const char* alan) const
-{
-    return alanMetni(irsm, alan);
-}
-
-double Tfirsaliye::bs(const char* alan) const
-{
-    const Field* f = irsm.Active() ? irsm.FindField(QLatin1String(alan)) : nullptr;
-    return f ? f->asFloat() : 0;
-}
-
-void Tfirsaliye::bset(const char* alan, const QVariant& v)
-{
-    irsm.FieldByName(QLatin1String(alan)).setValue(v);
-}
-
-// The lines' lookups, before their grid takes its columns.
-void Tfirsaliye::satirAlanlariniKur()
-{
-    belgeAramaAlani(stokhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
-    belgeAramaAlani(stokhar, "OK1", "OK1", 50, "STOKKOD", &stok, "STOKKOD", "OK1");
-    belgeAramaAlani(stokhar, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    belgeAramaAlani(stokhar, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    belgeAramaAlani(stokhar, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
-    belgeAramaAlani(stokhar, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
-    belgeAramaAlani(stokhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-}
-
 void Tfirsaliye::MasterShow()
 {
-    verileriBagla();
     ModulKodu = QStringLiteral("M_IRSALIYE");
     FaturaKilidi = true;
-    KilitAlanlari = {QStringLiteral("FISNO")};
     DosyaAdi = QStringLiteral("IRSM");
-    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
     u4ResimYukle(25, btnSeriNo);
     btnBarkodGirisi->show();
-    satirAlanlariniKur();
-    baslikAramalariniKur();
-    sorgulariAc();
-    satirIzgarasiniKur();
+    belgeyiHazirla(QStringLiteral("L_IRSDET"), {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "KALITEKOD", "LOTNO", "OZELKOD",
+                                                "SISNO", "MODEL", "URUN", "RAFKODU", "PKODU", "PRJNO"},
+                   {"TUTAR", "TUTARTL", "STOKADI"});
     pnlStokAcik->hide();
 
     // The screens of the header and its pages.
@@ -193,7 +142,7 @@ void Tfirsaliye::MasterShow()
     tekBelgeSec(GosterFisNo, true);
 
     const QString baslik = windowTitle();
-    Tfmastdet2::MasterShow();
+    StokBelgeFormu::MasterShow();
     if (tekBelgeYoksaUyar()) {
         close();
         return;
@@ -212,9 +161,7 @@ void Tfirsaliye::MasterShow()
     m_hazir = true;
 
     komutlariKur();
-    DBGrid2->view()->installEventFilter(this);
-    stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, AciklamaAcilabilir,
-                          [this](const QModelIndex& i) { stokAcikAc(i); }, [this] { stokAcikKapat(); });
+    stokAcikSutunu();
 
     // A hidden list or a new record shows the lines at once.
     if (ListeGizle == QLatin1String("1") || YeniKayitModu) {
@@ -230,31 +177,9 @@ void Tfirsaliye::MasterShow()
     }
 }
 
-void Tfirsaliye::satirIzgarasiniKur()
-{
-    GridDef shape;
-    QString baslik, sahalar;
-    u4ListeSahaYapBag(&shape, QStringLiteral("L_IRSDET"), baslik, sahalar, *Baglanti);
-    DBGrid2->setGridDef(shape);
-    for (const char* a : kAramaSutunlari)
-        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
-            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
-    for (const char* a : {"TUTAR", "TUTARTL", "STOKADI"})
-        if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
-            DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
-    if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
-        DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
-}
-
 void Tfirsaliye::TabSheet1Show()
 {
-    // A waybill another user is editing still shows, in browse mode.
-    try {
-        Tfmastdet2::TabSheet1Show();
-    } catch (const SilentAbort&) {
-        PageGiris->setCurrentWidget(TabGiris1);
-    }
-    if (!YeniKayitModu && irsm.Active()) detay_refresh();
+    StokBelgeFormu::TabSheet1Show();
     faturaIsareti();
 }
 
@@ -265,7 +190,7 @@ void Tfirsaliye::faturaIsareti()
 
 void Tfirsaliye::dSourceStateChange()
 {
-    Tfmastdet2::dSourceStateChange();
+    StokBelgeFormu::dSourceStateChange();
     if (!m_hazir) return;
     const DataSetState st = irsm.State();
     btnSeriNo->setEnabled(st == DataSetState::Edit || st == DataSetState::Insert);
@@ -313,63 +238,6 @@ Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
     f.kurallar.Toplu = onceki;
 }
 
-void Tfirsaliye::stokqryupd()
-{
-    if (TopluSatir.ertele()) return;
-    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokhar);
-    satirStoklariniOku(stok, stokhar, kStokSutunlari);
-}
-
-void Tfirsaliye::stokharNewRecord()
-{
-    kurallar.yeniSatir();
-}
-
-void Tfirsaliye::stokharBeforePost()
-{
-    kurallar.satirKaydet();
-}
-
-void Tfirsaliye::stokharAfterDelete()
-{
-    kurallar.toplamlariHesapla();
-}
-
-void Tfirsaliye::sutunaGit(const QString& alan)
-{
-    satirSutununaGit(*DBGrid2, stokhar, alan);
-}
-
-void Tfirsaliye::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
-{
-    const SutunGecisi g = satirSutunGecisi(
-        *DBGrid2, cur, prev, [this](const QString& a) { DBGrid2ColExit(a); },
-        [this](const QString& a) { DBGrid2ColEnter(a); });
-    if (g == SutunGecisi::Aciklama && AciklamaAcilabilir) stokAcikAc(cur);
-    else if (g == SutunGecisi::Diger) pnlStokAcik->hide();
-}
-
-void Tfirsaliye::DBGrid2ColEnter(const QString& alan)
-{
-    kurallar.sutunaGirildi(alan);
-}
-
-void Tfirsaliye::DBGrid2ColExit(const QString& alan)
-{
-    const int c = DBGrid2->columnOf(alan);
-    if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable) return;
-    if (alan.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0) {
-        stokAcikKapat();
-        return;
-    }
-    kurallar.sutundanCikildi(alan);
-}
-
-void Tfirsaliye::DBGrid2EditButtonClick(const QString& alan)
-{
-    satirAramasiniAc(irsm, stokhar, alan);
-}
-
 void Tfirsaliye::btnSeriNoClick()
 {
     if (!stokhar.Active() || stokhar.IsEmpty()) return;
@@ -383,16 +251,6 @@ void Tfirsaliye::btnSeriNoClick()
     topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, stokhar);
 }
 
-void Tfirsaliye::stokAcikAc(const QModelIndex& hucre)
-{
-    stokAcikPaneliniAc(*DBGrid2, stokhar, hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
-}
-
-void Tfirsaliye::stokAcikKapat()
-{
-    stokAcikPaneliniKapat(*DBGrid2, stokhar, *pnlStokAcik, *reStokAcik);
-}
-
 bool Tfirsaliye::eventFilter(QObject* o, QEvent* e)
 {
     if (o == DBGrid2->view() && e->type() == QEvent::KeyPress && DBGrid2->model()->Editable) {
@@ -402,32 +260,7 @@ bool Tfirsaliye::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return Tfmastdet2::eventFilter(o, e);
-}
-
-// --- Closing -------------------------------------------------------------------------------
-
-bool Tfirsaliye::FormClose()
-{
-    const bool acik = irsm.Active() && !irsm.IsEmpty();
-    const bool duzenleniyor = irsm.State() == DataSetState::Edit || irsm.State() == DataSetState::Insert;
-    const QString kilit = acik ? lockKey(irsm, KilitAlanlari) : QString();
-    if (!Tfmastdet2::FormClose()) return false;
-    if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("IRSM"), kilit);
-    // The service slip knows its dispatch note.
-    if (SahipYenile && ServisFisNo > 0)
-        Baglanti->exec(QStringLiteral("update ARZ set IREFNO=:IREFNO where AFIS=:AFIS"),
-                       {{QStringLiteral("IREFNO"), KaydedilenFisNo}, {QStringLiteral("AFIS"), ServisFisNo}});
-    // The owner's refresh never keeps this form open.
-    if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
-        try {
-            sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
-        } catch (...) {
-        }
-    }
-    stokhar.Close();
-    irsm.Close();
-    return true;
+    return StokBelgeFormu::eventFilter(o, e);
 }
 
 // --- Opener --------------------------------------------------------------------------------

@@ -28,38 +28,19 @@ class DBRichEdit;
 // (STOKHAR rows with IFISNO = FISNO) on the entry page. The lines are stock movements from
 // the first save; invoicing hands the same rows to the invoice. irsaliyeAc opens it; the
 // service slip may create it itself and set the public fields before MasterShow.
-class Tfirsaliye : public Tfmastdet2 {
+class Tfirsaliye : public StokBelgeFormu {
     Q_OBJECT
 public:
     explicit Tfirsaliye(QWidget* parent = nullptr);
     ~Tfirsaliye() override;
     static const FormDeclaration& declaration();
 
-    // Set by the opener (or the service slip) before MasterShow.
-    QString FisTuruAdi;
-    QWidget* SahipForm = nullptr;
-    double GosterFisNo = 0;
-    double ServisFisNo = 0;
-    QString ServisCariKodu;
-    QDateTime ServisTarihi;
-    // Set by the form.
-    int VarsayilanKdv = 0;
     const QString FisTuruKodu = QStringLiteral("99"); // the totals' kind of documents outside STKFIS
-    double KaydedilenFisNo = 0;
-    bool SahipYenile = false;
-    // A document was saved or deleted since the form opened.
-    bool BelgeYazildi = false;
     bool FaturaKilidi = true;
-    bool YeniFis = false;
-    bool IcGuncelleme = false;
-    bool AciklamaAcilabilir = false;
-    QStringList KilitAlanlari; // "FISNO"
 
     TableDataSet irsm;
     BelgeSatirlari stokhar;
-    DataSet tmpTopSerino;
-    QueryDataSet kart, kartadres, pers, stok, proje;
-    StokSatirKurallari kurallar;
+    QueryDataSet kart, kartadres, pers, proje;
     BelgeKomutlari komutlar;
 
     QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
@@ -69,60 +50,26 @@ public:
         *Maliyetler1, *KonsinyeListe1, *SeriNoTakip1, *RafKoduBakiye1, *AraToplamDegisim1, *ExcelFormDizayni1,
         *IrsDizayn1, *BarkodGirisi1;
     QLabel* imgFatura; // the invoice mark beside FISNO
-    QWidget* pnlStokAcik;
-    QTextEdit* reStokAcik;
-    QPushButton* btnStokAcikKapat;
 
     void MasterShow() override;
     void TabSheet1Show() override;
     // The direction of the header from its kind.
     void gCal();
-    void detay_refresh();
+    void detay_refresh() override;
     void faturaHesapla();
-    void stokqryupd();
     void faturaIsareti();
-
-    // The lines
-    void stokharNewRecord();
-    void stokharBeforePost();
-    void stokharAfterDelete();
-    void DBGrid2EditButtonClick(const QString& alan);
-    void DBGrid2ColEnter(const QString& alan);
-    void DBGrid2ColExit(const QString& alan);
     void btnSeriNoClick();
-    void stokAcikAc(const QModelIndex& hucre);
-    void stokAcikKapat();
 
     // The save's transfer counterparts: those of an earlier save go, each stored line with a
     // target depot gets its mirror with its serial numbers.
     void karsiharupd();
-    // Installed-system cards of the sold serial numbers: "1.Yöntem", "2.Yöntem".
-    void irs2teknikt();
-    void irs2teknikt2();
 
     // "Fatura Geçiş": the waybill into an invoice of its kind and the link, in one
     // transaction; the invoice form opens after the commit. Yes when invoiced.
     bool FaturaGecis1Click();
 
-    // The "İşlemler" commands.
-    void ExcelDokumu1Click();
-    void IrsaliyeYazdir1Click();
-    void CariKart1Click();
-    void StokKart1Click();
-    void StokFiyatBilgi1Click();
-    void KdvTevkifati1Click();
-    void Maliyetler1Click();
-    void KonsinyeListe1Click();
-    void SeriNoTakip1Click();
-    void RafKoduBakiye1Click();
-    void AraToplamDegisim1Click();
-    void ExcelFormDizayni1Click();
-    void IrsDizayn1Click();
-    void BarkodGirisi1Click();
-    void btnAciklamaListesiClick();
-    // The Excel file's name by IRSDOCFMT and the mail address of the SIPVEREN card.
+    // The Excel file's name by IRSDOCFMT.
     QString excelDosyaAdi() const;
-    QString excelMailAdresi() const;
 
     // One line of another document onto the waybill: the header aligned with the line's
     // header values, then the line appended, written through its rules and posted. The
@@ -147,43 +94,26 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 protected:
-    void dSetBeforeEdit() override;
     void dSetNewRecord() override;
     bool kontrolEdilsin() override;
     void belgeKontrolu() override;   // irsmBeforePost, checks 1-13
     void dSetBeforePost() override;  // irsmBeforePost, steps 14-23
     void dSetAfterPost() override;   // irsmAfterPost
-    void dSetAfterCancel() override;
     void silmeKontrolleri() override; // irsmBeforeDelete 1-2
-    void silmeReddedildi() override;
     void silmeOncesi() override;      // irsmBeforeDelete 3-8
     void belgeyiSil(Database& db, double fisno) override;
     QString silmeBilgisi() const override;
     void dSetAfterDelete() override;
     void dSourceStateChange() override;
-    bool FormClose() override;
-    void btniptalClick() override;
 
 private:
-    TopluSatirlar TopluSatir;
-    QString bm(const char* alan) const;
-    double bs(const char* alan) const;
-    void bset(const char* alan, const QVariant& v);
     void irsmKontrol();
     // "İrsaliye faturalaştırılmış iptal edilemez" when its invoice is there.
     void faturaliysaDur();
-    QStringList bosGecilmezSutunlar();
-    void satirIzgarasiniKur();
-    void sutunaGit(const QString& alan);
-    void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
-    void sistemKartlari(int Yontem);
     void baslikYaz(const char* alan, const QVariant& v, bool metin);
     void komutlariKur();
-    void satirAlanlariniKur();
     bool m_hazir = false;
-    bool m_baslikYaziliyor = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction
-    SilmeKilidi m_silmeKilidi{QStringLiteral("IRSM")};
 };
 
 // Opens the waybill form through its declaration: tur the kind text of new headers and of

@@ -4,10 +4,7 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/dict/dml.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/joinedwrite.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/session.h"
@@ -56,7 +53,7 @@ double alisKatsayisi(Database& db, const QString& stokKod)
 
 void Tfirsaliye::dSetNewRecord()
 {
-    Tfmastdet2::dSetNewRecord();
+    StokBelgeFormu::dSetNewRecord();
     if (IcGuncelleme) return;
     YeniFis = true;
     Database& db = *Baglanti;
@@ -70,13 +67,6 @@ void Tfirsaliye::dSetNewRecord()
     if (m_hazir) detay_refresh();
 }
 
-void Tfirsaliye::dSetBeforeEdit()
-{
-    Tfmastdet2::dSetBeforeEdit();
-    if (!u4KayitKilitle(QStringLiteral("IRSM"), irsm, KilitAlanlari)) Abort();
-    YeniFis = false;
-}
-
 // --- Save: the checks, before the transaction ------------------------------------------------------
 
 bool Tfirsaliye::kontrolEdilsin()
@@ -87,11 +77,6 @@ bool Tfirsaliye::kontrolEdilsin()
 void Tfirsaliye::belgeKontrolu()
 {
     irsmKontrol();
-}
-
-QStringList Tfirsaliye::bosGecilmezSutunlar()
-{
-    return bosGecilmezSatirSutunlari(*Baglanti, QStringLiteral("IRSHNOTNULL"), stokhar);
 }
 
 void Tfirsaliye::irsmKontrol()
@@ -126,7 +111,7 @@ void Tfirsaliye::irsmKontrol()
     if (!stokhar.Active() || stokhar.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
 
     // Each line as it stands, from the first.
-    const QStringList bosGecilmez = bosGecilmezSutunlar();
+    const QStringList bosGecilmez = bosGecilmezSatirSutunlari(db, QStringLiteral("IRSHNOTNULL"), stokhar);
     const QString gc = bm("GC");
     const QString depo = bm("DEPOKOD");
     const double fisno = bs("FISNO");
@@ -180,21 +165,12 @@ void Tfirsaliye::irsmKontrol()
 
 void Tfirsaliye::dSetBeforePost()
 {
-    Tfmastdet2::dSetBeforePost();
+    StokBelgeFormu::dSetBeforePost();
     if (IcGuncelleme) return;
     Database& db = *Baglanti;
     const double fisno = bs("FISNO");
     // Read again under the item locks: the cumulative balance and the document number.
-    BelgeYarisi y;
-    y.tablo = QStringLiteral("IRSM");
-    y.haricSutun = QStringLiteral("IFISNO");
-    y.fisno = fisno;
-    y.fisturu = bm("FISTURU");
-    y.evrakno = bm("EVRAKNO");
-    y.gc = bm("GC");
-    y.depokod = bm("DEPOKOD");
-    y.evrakKontrol = true;
-    belgeYarisKontrolu(db, stokhar, y);
+    yarisKontrolu("IFISNO", true);
     u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"), 0,
                    false, db);
     // The lines take the header's values.
@@ -226,24 +202,7 @@ void Tfirsaliye::dSetBeforePost()
     if (!topluserinoKaydet(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true, 0)) Abort();
     if (stokhar.CachedUpdates) stokhar.ApplyUpdates();
     karsiharupd();
-    // A changed note is transferred again; the account's tracking reference.
-    bset("AKTAR", QString());
-    bset("AKTAR2", QString());
-    if (bos(bm("TAKIPREFNO"))) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
-    // The systems of the lines into the customer's systems, by the parameter's method.
-    const int yontem = sistemAktarimYontemi();
-    if (yontem == 1) irs2teknikt();
-    if (yontem == 2) irs2teknikt2();
-    // The lookups read again.
-    baslikAramalariniTekrarOku();
-    stokqryupd();
-    // The header row is written next; a failure there rolls the save back before its after-post.
-    m_baslikYaziliyor = true;
-    db.onRollback([this] {
-        if (!m_baslikYaziliyor) return;
-        m_baslikYaziliyor = false;
-        u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
-    });
+    kaydinSonu({&kart, &pers, &kartadres});
 }
 
 void Tfirsaliye::karsiharupd()
@@ -251,54 +210,10 @@ void Tfirsaliye::karsiharupd()
     karsiSatirlariYaz(*Baglanti, QStringLiteral("IFISNO"), bs("FISNO"), false);
 }
 
-void Tfirsaliye::sistemKartlari(int Yontem)
-{
-    SistemKartiBelgesi b;
-    b.KODU = bm("KODU");
-    b.FISTURU = bm("FISTURU");
-    const Field& sevk = irsm.FieldByName(QStringLiteral("SEVKTAR"));
-    b.SEVKTAR = sevk.isNull() ? QDateTime() : sevk.asDateTime();
-    // "1.Yöntem" takes the invoice's date and number (empty before invoicing), "2.Yöntem" the waybill's own.
-    const Field& tarih = irsm.FieldByName(Yontem == 1 ? QStringLiteral("FTARIH") : QStringLiteral("TARIH"));
-    b.FATTAR = tarih.isNull() ? QDateTime() : tarih.asDateTime();
-    b.FATNO = bm(Yontem == 1 ? "FATURANO" : "EVRAKNO");
-    sistemKartlariYap(*Baglanti, b, stokhar, Yontem);
-    if (stokhar.Active()) stokhar.First();
-}
-
-void Tfirsaliye::irs2teknikt()
-{
-    sistemKartlari(1);
-}
-
-void Tfirsaliye::irs2teknikt2()
-{
-    sistemKartlari(2);
-}
-
 void Tfirsaliye::dSetAfterPost()
 {
-    m_baslikYaziliyor = false;
-    Tfmastdet2::dSetAfterPost();
-    const double fisno = bs("FISNO");
-    KaydedilenFisNo = fisno;
-    SahipYenile = true;
-    BelgeYazildi = true;
-    // What the note delivered of orders and requests; its lock goes.
-    u4SiparisTeslimGuncelle(QStringLiteral("IFISNO"), false, fisno);
-    u4TalepKarsilamaGuncelle(QStringLiteral("IFISNO"), false, fisno);
-    u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
-    if (YeniFis)
-        u4LogKaydetBag(QStringLiteral("IRSM"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("I"), 0,
-                       false, *Baglanti);
+    StokBelgeFormu::dSetAfterPost();
     faturaIsareti();
-}
-
-void Tfirsaliye::dSetAfterCancel()
-{
-    Tfmastdet2::dSetAfterCancel();
-    detay_refresh();
-    u4KilitAc(QStringLiteral("IRSM"), irsm, KilitAlanlari);
 }
 
 // --- Delete -----------------------------------------------------------------------------------------
@@ -308,11 +223,6 @@ void Tfirsaliye::silmeKontrolleri()
     if (!m_silmeKilidi.al(irsm, KilitAlanlari)) Abort();
     // An invoice deleted meanwhile no longer blocks.
     faturaliysaDur();
-}
-
-void Tfirsaliye::silmeReddedildi()
-{
-    m_silmeKilidi.birak();
 }
 
 void Tfirsaliye::faturaliysaDur()
@@ -325,12 +235,6 @@ void Tfirsaliye::faturaliysaDur()
         && db.scalar(QStringLiteral("select count(*) from STKFIS where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fat}}).toInt()
                > 0)
         uyarVeDur(QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
-}
-
-void Tfirsaliye::btniptalClick()
-{
-    const SilmeKilidi::SonundaBirak birak{m_silmeKilidi};
-    Tfmastdet2::btniptalClick();
 }
 
 void Tfirsaliye::silmeOncesi()
@@ -362,7 +266,7 @@ QString Tfirsaliye::silmeBilgisi() const
 
 void Tfirsaliye::dSetAfterDelete()
 {
-    Tfmastdet2::dSetAfterDelete();
+    StokBelgeFormu::dSetAfterDelete();
     KaydedilenFisNo = 0;
     SahipYenile = true;
     BelgeYazildi = true;

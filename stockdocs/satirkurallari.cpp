@@ -16,6 +16,21 @@
 #include "core/ui/u4fmsg.h"
 #include "stock/stokfistip.h"
 #include "stockdocs/fathesap.h"
+#include "core/u4kilit.h"
+#include "core/u4liste.h"
+#include "core/u4log.h"
+#include "core/u4takip.h"
+#include "framework/datagrid.h"
+#include "framework/datasetmodel.h"
+#include "framework/guarded.h"
+#include "stock/topluserino.h"
+#include "stockdocs/belgesahibi.h"
+#include "stockdocs/belgeyaris.h"
+#include "stockdocs/sistemkarti.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -664,6 +679,276 @@ void StokSatirKurallari::baslikAlanDegisti(Field& alan)
                                            QStringLiteral("FISTURU=") + db.dialect().quoteLiteral(bas("FISTURU")));
         alan.setValue(onek + sira);
     }
+}
+
+} // namespace vx
+
+// --- The stock document form -------------------------------------------------------------------
+
+namespace vx {
+
+StokBelgeFormu::StokBelgeFormu(QWidget* parent, TableDataSet& b, BelgeSatirlari& s, const QString& tablo)
+    : Tfmastdet2(parent), stok(nullptr), kurallar(b, s), baslik(b), satirlar(s), m_silmeKilidi(tablo)
+{
+    kurallar.IcGuncelleme = &IcGuncelleme;
+    kurallar.SutunaGit = [this](const QString& alan) { satirSutununaGit(*DBGrid2, satirlar, alan); };
+    kurallar.StokSorgusuYenile = [this] { stokqryupd(); };
+}
+
+void StokBelgeFormu::stokAcikPaneli(const char* kapatAdi)
+{
+    pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikKapat, kapatAdi);
+    connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
+    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+QString StokBelgeFormu::bm(const char* alan) const
+{
+    return alanMetni(baslik, alan);
+}
+
+double StokBelgeFormu::bs(const char* alan) const
+{
+    const Field* f = baslik.Active() ? baslik.FindField(QLatin1String(alan)) : nullptr;
+    return f ? f->asFloat() : 0;
+}
+
+void StokBelgeFormu::bset(const char* alan, const QVariant& v)
+{
+    baslik.FieldByName(QLatin1String(alan)).setValue(v);
+}
+
+void StokBelgeFormu::satirlariBagla()
+{
+    useLiveMaster(baslik);
+    satirlar.CachedUpdates = true;
+    dSourceh.setDataSet(&satirlar);
+    satirlar.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, satirlar); };
+    satirlar.OnNewRecord = [this](DataSet&) { kurallar.yeniSatir(); };
+    satirlar.BeforePost = [this](DataSet&) { kurallar.satirKaydet(); };
+    satirlar.AfterDelete = [this](DataSet&) { kurallar.toplamlariHesapla(); };
+}
+
+void StokBelgeFormu::belgeyiHazirla(const QString& liste, std::initializer_list<const char*> aramaSutunlari,
+                                    std::initializer_list<const char*> saltOkunur)
+{
+    verileriBagla();
+    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
+    for (const GosterilenAd& a : satirAdlari)
+        belgeAramaAlani(satirlar, a.ad, a.baslik, a.boy, a.anahtar, a.kaynak, a.kaynakAnahtar, a.sonuc);
+    baslikAramalariniKur();
+    sorgulariAc();
+    GridDef shape;
+    QString b, sahalar;
+    u4ListeSahaYapBag(&shape, liste, b, sahalar, *Baglanti);
+    DBGrid2->setGridDef(shape);
+    for (const char* a : aramaSutunlari)
+        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
+            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
+    for (const char* a : saltOkunur)
+        if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
+            DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
+}
+
+void StokBelgeFormu::stokAcikSutunu()
+{
+    if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
+        DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
+    DBGrid2->view()->installEventFilter(this);
+    stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, StokAcikGoster, [this](const QModelIndex& i) { stokAcikAc(i); },
+                          [this] { stokAcikKapat(); });
+}
+
+void StokBelgeFormu::stokqryupd()
+{
+    if (TopluSatir.ertele()) return;
+    const IcGuncellemeKapsami kapsam(IcGuncelleme, satirlar);
+    satirStoklariniOku(stok, satirlar, StokSutunlari);
+}
+
+void StokBelgeFormu::TabSheet1Show()
+{
+    // A document another user is editing still shows, in browse mode.
+    try {
+        Tfmastdet2::TabSheet1Show();
+    } catch (const SilentAbort&) {
+        PageGiris->setCurrentWidget(TabGiris1);
+    }
+    if (!YeniKayitModu && baslik.Active()) detay_refresh();
+}
+
+// --- The lines grid ------------------------------------------------------------------------------
+
+void StokBelgeFormu::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
+{
+    // A column left within its line; moving to another line posts the line instead.
+    const SutunGecisi g = satirSutunGecisi(
+        *DBGrid2, cur, prev, [this](const QString& a) { DBGrid2ColExit(a); },
+        [this](const QString& a) { DBGrid2ColEnter(a); });
+    if (g == SutunGecisi::Aciklama && StokAcikGoster) stokAcikAc(cur);
+    else if (g == SutunGecisi::Diger && AciklamaSutunundaKapanir) pnlStokAcik->hide();
+}
+
+void StokBelgeFormu::DBGrid2ColEnter(const QString& alan)
+{
+    kurallar.sutunaGirildi(alan);
+}
+
+void StokBelgeFormu::DBGrid2ColExit(const QString& alan)
+{
+    const int c = DBGrid2->columnOf(alan);
+    if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable) return;
+    if (AciklamaSutunundaKapanir && alan.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0) {
+        stokAcikKapat();
+        return;
+    }
+    kurallar.sutundanCikildi(alan);
+}
+
+void StokBelgeFormu::DBGrid2EditButtonClick(const QString& alan)
+{
+    satirAramasiniAc(baslik, satirlar, alan);
+}
+
+void StokBelgeFormu::stokAcikAc(const QModelIndex& hucre)
+{
+    stokAcikPaneliniAc(*DBGrid2, satirlar, hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
+}
+
+void StokBelgeFormu::stokAcikKapat()
+{
+    stokAcikPaneliniKapat(*DBGrid2, satirlar, *pnlStokAcik, *reStokAcik);
+}
+
+// --- The record's events -------------------------------------------------------------------------
+
+void StokBelgeFormu::dSetBeforeEdit()
+{
+    Tfmastdet2::dSetBeforeEdit();
+    if (!u4KayitKilitle(belge.tablo, baslik, KilitAlanlari)) Abort();
+    YeniFis = false;
+}
+
+void StokBelgeFormu::kaydinSonu(std::initializer_list<QueryDataSet*> aramalar)
+{
+    // A changed document is transferred again; the account's tracking reference.
+    bset("AKTAR", QString());
+    bset("AKTAR2", QString());
+    if (bm("TAKIPREFNO").trimmed().isEmpty()) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
+    // The systems of the lines into the customer's systems, by the parameter's method.
+    if (const int yontem = sistemAktarimYontemi(); yontem == 1 || yontem == 2) sistemKartlari(yontem);
+    // The lookups read again.
+    for (QueryDataSet* q : aramalar) {
+        q->Close();
+        q->Open();
+    }
+    stokqryupd();
+    // The header row is written next; a failure there rolls the save back before its after-post.
+    m_baslikYaziliyor = true;
+    Baglanti->onRollback([this] {
+        if (!m_baslikYaziliyor) return;
+        m_baslikYaziliyor = false;
+        u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
+    });
+}
+
+void StokBelgeFormu::sistemKartlari(int Yontem)
+{
+    SistemKartiBelgesi b;
+    b.KODU = bm("KODU");
+    b.FISTURU = bm("FISTURU");
+    const Field& sevk = baslik.FieldByName(QStringLiteral("SEVKTAR"));
+    b.SEVKTAR = sevk.isNull() ? QDateTime() : sevk.asDateTime();
+    // A waybill's "1.Yöntem" takes its invoice's date and number (empty before invoicing).
+    const bool fatura = kurallar.Irsaliye && Yontem == 1;
+    const Field& tarih = baslik.FieldByName(fatura ? QStringLiteral("FTARIH") : QStringLiteral("TARIH"));
+    b.FATTAR = tarih.isNull() ? QDateTime() : tarih.asDateTime();
+    b.FATNO = bm(fatura ? "FATURANO" : "EVRAKNO");
+    sistemKartlariYap(*Baglanti, b, satirlar, Yontem);
+    if (satirlar.Active()) satirlar.First();
+}
+
+void StokBelgeFormu::yarisKontrolu(const char* haricSutun, bool evrakKontrol, std::function<bool(int)> sayilmaz)
+{
+    BelgeYarisi y;
+    y.tablo = belge.tablo;
+    y.haricSutun = QLatin1String(haricSutun);
+    y.fisno = bs("FISNO");
+    y.fisturu = bm("FISTURU");
+    y.evrakno = bm("EVRAKNO");
+    y.gc = bm("GC");
+    y.depokod = bm("DEPOKOD");
+    y.evrakKontrol = evrakKontrol;
+    y.sayilmaz = std::move(sayilmaz);
+    belgeYarisKontrolu(*Baglanti, satirlar, y);
+}
+
+void StokBelgeFormu::dSetAfterPost()
+{
+    m_baslikYaziliyor = false;
+    Tfmastdet2::dSetAfterPost();
+    const double fisno = bs("FISNO");
+    KaydedilenFisNo = fisno;
+    if (kurallar.Irsaliye || ServisFisNo != 0) SahipYenile = true;
+    BelgeYazildi = true;
+    // What the document delivered of orders and requests; its lock goes.
+    const QString anahtar = kurallar.Irsaliye ? QStringLiteral("IFISNO") : QStringLiteral("FISNO");
+    u4SiparisTeslimGuncelle(anahtar, false, fisno);
+    u4TalepKarsilamaGuncelle(anahtar, false, fisno);
+    u4KilitAc(belge.tablo, baslik, KilitAlanlari);
+    if (YeniFis)
+        u4LogKaydetBag(belge.tablo, QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("I"), 0, false,
+                       *Baglanti);
+}
+
+void StokBelgeFormu::dSetAfterCancel()
+{
+    Tfmastdet2::dSetAfterCancel();
+    detay_refresh();
+    u4KilitAc(belge.tablo, baslik, KilitAlanlari);
+}
+
+void StokBelgeFormu::silmeReddedildi()
+{
+    m_silmeKilidi.birak();
+}
+
+void StokBelgeFormu::btniptalClick()
+{
+    // A delete that did not go through gives back the lock it took.
+    const SilmeKilidi::SonundaBirak birak{m_silmeKilidi};
+    Tfmastdet2::btniptalClick();
+}
+
+// --- Closing -------------------------------------------------------------------------------------
+
+bool StokBelgeFormu::FormClose()
+{
+    // What the close needs of the header, read before the base close gives it up.
+    const bool acik = baslik.Active() && !baslik.IsEmpty();
+    const bool duzenleniyor = baslik.State() == DataSetState::Edit || baslik.State() == DataSetState::Insert;
+    const QString kilit = acik ? lockKey(baslik, KilitAlanlari) : QString();
+    // The service slip knows its waybill (by the form's slip) or its invoice (by the header's).
+    const double afis = kurallar.Irsaliye ? ServisFisNo : acik ? bs("AFIS") : 0;
+    if (!Tfmastdet2::FormClose()) return false;
+    if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(belge.tablo, kilit);
+    if (SahipYenile && afis > 0 && (kurallar.Irsaliye || KaydedilenFisNo > 0)) {
+        const QString sutun = kurallar.Irsaliye ? QStringLiteral("IREFNO") : QStringLiteral("FATREFNO");
+        Baglanti->exec(QStringLiteral("update ARZ set %1=:%1 where AFIS=:AFIS").arg(sutun),
+                       {{sutun, KaydedilenFisNo}, {QStringLiteral("AFIS"), afis}});
+    }
+    // The owner's refresh never keeps this form open.
+    if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
+        try {
+            sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
+        } catch (...) {
+        }
+    }
+    satirlar.Close();
+    baslik.Filter.clear();
+    baslik.Close();
+    return true;
 }
 
 } // namespace vx

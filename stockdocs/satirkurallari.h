@@ -1,8 +1,12 @@
 #pragma once
 #include "core/params.h"
+#include "framework/belgeformu.h"
+#include "framework/mastdet2.h"
+#include "stockdocs/belgeortak.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QModelIndex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -174,6 +178,108 @@ private:
     // A unit typed: the item's last price in that unit.
     void birimSonFiyati(const QString& kod);
     QString m_kdvdahGiris; // KDVDAH as the column was entered
+};
+
+// --- The stock document form -------------------------------------------------------------------
+
+// What the waybill form and the stock-document form share over their header `baslik` (table
+// `belge.tablo`) and its cached STOKHAR lines `satirlar`: the line rules and their events, the
+// line grid and its lookups, the floating long-description editor, the record and delete
+// locks, the save's last steps and the close. The datasets are the form's own members, used
+// from the form's constructor on.
+class StokBelgeFormu : public Tfmastdet2 {
+    Q_OBJECT
+public:
+    // `tablo`: the header's table.
+    StokBelgeFormu(QWidget* parent, TableDataSet& baslik, BelgeSatirlari& satirlar, const QString& tablo);
+
+    // Set by the opener (or the service slip) before MasterShow.
+    QString FisTuruAdi;
+    QWidget* SahipForm = nullptr;
+    double GosterFisNo = 0;
+    double ServisFisNo = 0;
+    QString ServisCariKodu;
+    QDateTime ServisTarihi;
+    // Set by the form.
+    int VarsayilanKdv = 0;
+    double KaydedilenFisNo = 0;
+    bool SahipYenile = false;
+    // A document was saved or deleted since the form opened.
+    bool BelgeYazildi = false;
+    bool YeniFis = false;
+    bool IcGuncelleme = false;
+    QStringList KilitAlanlari{QStringLiteral("FISNO")}; // the lock key list
+
+    DataSet tmpTopSerino;
+    QueryDataSet stok;
+    StokSatirKurallari kurallar;
+
+    // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
+    // closed by "Kapat" or by scrolling the grid, each posting the line.
+    QWidget* pnlStokAcik;
+    QTextEdit* reStokAcik;
+    QPushButton* btnStokAcikKapat;
+    bool StokAcikGoster = false;
+    void stokAcikAc(const QModelIndex& hucre);
+    void stokAcikKapat();
+
+    virtual void detay_refresh() = 0;
+    // The lines' item names read again (not inside a run of lines).
+    void stokqryupd();
+    void DBGrid2EditButtonClick(const QString& alan);
+    void DBGrid2ColEnter(const QString& alan);
+    void DBGrid2ColExit(const QString& alan);
+    void TabSheet1Show() override;
+
+protected:
+    TableDataSet& baslik;
+    BelgeSatirlari& satirlar;
+    TopluSatirlar TopluSatir;
+    SilmeKilidi m_silmeKilidi;
+    bool m_baslikYaziliyor = false; // between the save's steps and the header row written
+    // The item columns the lines' item query reads.
+    QString StokSutunlari;
+    // The names the lines show beside their codes, made before the grid takes its columns.
+    QList<GosterilenAd> satirAdlari;
+    // Leaving STOKACIK closes the floating editor (any other column hides it).
+    bool AciklamaSutunundaKapanir = false;
+
+    QString bm(const char* alan) const;
+    double bs(const char* alan) const;
+    void bset(const char* alan, const QVariant& v);
+
+    // From the form's constructor, its datasets made: the header live, the lines cached and
+    // under the line rules.
+    void satirlariBagla();
+    // From the constructor, the document's own buttons made: the floating editor (its "Kapat"
+    // named `kapatAdi`) and the grid's column moves.
+    void stokAcikPaneli(const char* kapatAdi);
+    // The first steps of MasterShow: the connection, the serial-number buffer, the lines'
+    // names, the header's lookups, the lookups opened and the line grid in the list layout
+    // `liste` (the lookup buttons of `aramaSutunlari`, `saltOkunur` not typed into).
+    void belgeyiHazirla(const QString& liste, std::initializer_list<const char*> aramaSutunlari,
+                        std::initializer_list<const char*> saltOkunur);
+    // The grid's STOKACIK as a picture and the floating editor following the grid.
+    void stokAcikSutunu();
+    // The save's last steps inside the transaction: the note transferred again, the tracking
+    // reference, the installed-system cards, `aramalar` and the item names read again; a
+    // failure of the header row's write after it tells "Master fiş kaydınız işlenemedi".
+    void kaydinSonu(std::initializer_list<QueryDataSet*> aramalar);
+    // Installed-system cards of the sold serial numbers: "1.Yöntem", "2.Yöntem".
+    void sistemKartlari(int Yontem);
+    // Inside the save: the cumulative balance and the document number read again under the
+    // item locks, without the stored lines whose `haricSutun` is the document's.
+    void yarisKontrolu(const char* haricSutun, bool evrakKontrol, std::function<bool(int)> sayilmaz = {});
+
+    void dSetBeforeEdit() override;
+    void dSetAfterPost() override;
+    void dSetAfterCancel() override;
+    void silmeReddedildi() override;
+    void btniptalClick() override;
+    bool FormClose() override;
+
+private:
+    void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
 };
 
 } // namespace vx

@@ -4,10 +4,7 @@
 
 #include "core/sistembakim.h"
 #include "core/db/database.h"
-#include "core/db/dberror.h"
 #include "core/db/query.h"
-#include "core/dict/dml.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/joinedwrite.h"
 #include "core/params.h"
@@ -31,7 +28,6 @@
 #include "stockdocs/belgeyaris.h"
 #include "stockdocs/sistemkarti.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -49,30 +45,11 @@ bool bos(const QString& s)
 
 } // namespace
 
-// --- Accessors ---------------------------------------------------------------------------------
-
-QString Turetimhar::bm(const char* alan) const
-{
-    const Field* f = stkfis.FindField(QLatin1String(alan));
-    return f ? f->asString() : QString();
-}
-
-double Turetimhar::bs(const char* alan) const
-{
-    const Field* f = stkfis.FindField(QLatin1String(alan));
-    return f ? f->asFloat() : 0;
-}
-
-void Turetimhar::bset(const char* alan, const QVariant& v)
-{
-    stkfis.FieldByName(QLatin1String(alan)).setValue(v);
-}
-
 // --- New header ---------------------------------------------------------------------------------
 
 void Turetimhar::dSetNewRecord()
 {
-    Tfmastdet2::dSetNewRecord();
+    StokBelgeFormu::dSetNewRecord();
     if (IcGuncelleme || EkranKodu == QLatin1String("0059")) Abort();
     YeniFis = true;
     Database& db = *Baglanti;
@@ -88,11 +65,6 @@ void Turetimhar::dSetNewRecord()
 }
 
 // --- Save: the checks, before the transaction ------------------------------------------------------
-
-QStringList Turetimhar::bosGecilmezSutunlar()
-{
-    return bosGecilmezSatirSutunlari(*Baglanti, QStringLiteral("FATHNOTNULL"), stokharu);
-}
 
 void Turetimhar::belgeKontrolu()
 {
@@ -132,7 +104,7 @@ void Turetimhar::belgeKontrolu()
     if (!stokharu.Active() || stokharu.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
 
     // Each line as it stands, from the first.
-    const QStringList bosGecilmez = bosGecilmezSutunlar();
+    const QStringList bosGecilmez = bosGecilmezSatirSutunlari(db, QStringLiteral("FATHNOTNULL"), stokharu);
     const QString gc = bm("GC");
     const QString depo = bm("DEPOKOD");
     const double fisno = bs("FISNO");
@@ -180,28 +152,13 @@ bool Turetimhar::aktarilanSatir(int r) const
     return m_aktarilanIrsaliyeler.contains(stokharu.rowValue(r, stokharu.FieldByName(QStringLiteral("IFISNO"))).toDouble());
 }
 
-void Turetimhar::yarisKontrolu()
-{
-    BelgeYarisi y;
-    y.tablo = QStringLiteral("STKFIS");
-    y.haricSutun = QStringLiteral("FISNO");
-    y.fisno = bs("FISNO");
-    y.fisturu = bm("FISTURU");
-    y.evrakno = bm("EVRAKNO");
-    y.gc = bm("GC");
-    y.depokod = bm("DEPOKOD");
-    y.evrakKontrol = u4TicariFisTuru(y.fisturu);
-    y.sayilmaz = [this](int r) { return aktarilanSatir(r); };
-    belgeYarisKontrolu(*Baglanti, stokharu, y);
-}
-
 void Turetimhar::dSetBeforePost()
 {
-    Tfmastdet2::dSetBeforePost();
+    StokBelgeFormu::dSetBeforePost();
     Database& db = *Baglanti;
     const double fisno = bs("FISNO");
     const QString fisturu = bm("FISTURU");
-    yarisKontrolu();
+    yarisKontrolu("FISNO", u4TicariFisTuru(fisturu), [this](int r) { return aktarilanSatir(r); });
     irsaliyeAktarimKontrolu();
     u4LogKaydetBag(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("U"),
                    0, false, db);
@@ -239,7 +196,8 @@ void Turetimhar::dSetBeforePost()
     if (uretim && bm("GC") == QLatin1String("C") && u4ParamOku(QStringLiteral("UREGIRMALIYET")) == QLatin1String("E"))
         uretimMaliyeti();
     if (stokharu.CachedUpdates) stokharu.ApplyUpdates();
-    hareketupd();
+    karsiharupd();
+    cariharupd();
     // The dispatch notes of the lines are marked invoiced.
     {
         QList<QVariant> irsaliyeler;
@@ -257,27 +215,7 @@ void Turetimhar::dSetBeforePost()
                      {QStringLiteral("FATURANO"), bm("EVRAKNO")},
                      {QStringLiteral("FISNO"), i}});
     }
-    // A changed slip is transferred again; the account's tracking reference.
-    bset("AKTAR", QString());
-    bset("AKTAR2", QString());
-    if (bos(bm("TAKIPREFNO"))) bset("TAKIPREFNO", u4TakipRefNo(bm("KODU")));
-    // The systems of the lines into the customer's systems, by the parameter's method.
-    const int yontem = sistemAktarimYontemi();
-    if (yontem == 1) fat2teknikt();
-    if (yontem == 2) fat2teknikt2();
-    // The lookups read again.
-    for (QueryDataSet* q : {&kart, &kartadres, &pers}) {
-        q->Close();
-        q->Open();
-    }
-    stokqryupd();
-    // The header row is written next; a failure there rolls the save back before its after-post.
-    m_baslikYaziliyor = true;
-    db.onRollback([this] {
-        if (!m_baslikYaziliyor) return;
-        m_baslikYaziliyor = false;
-        stkfisPostError();
-    });
+    kaydinSonu({&kart, &kartadres, &pers});
 }
 
 void Turetimhar::uretimMaliyeti()
@@ -320,18 +258,7 @@ void Turetimhar::uretimMaliyeti()
              {QStringLiteral("REFNO"), refno}});
 }
 
-void Turetimhar::stkfisPostError()
-{
-    u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
-}
-
 // --- Postings ---------------------------------------------------------------------------------------
-
-void Turetimhar::hareketupd()
-{
-    karsiharupd();
-    cariharupd();
-}
 
 void Turetimhar::karsiharupd()
 {
@@ -396,31 +323,6 @@ void Turetimhar::cariharupd()
     write.done();
 }
 
-// --- Installed-system cards ----------------------------------------------------------------------------
-
-void Turetimhar::sistemKartlari(int Yontem)
-{
-    SistemKartiBelgesi b;
-    b.KODU = bm("KODU");
-    b.FISTURU = bm("FISTURU");
-    const Field& sevk = stkfis.FieldByName(QStringLiteral("SEVKTAR"));
-    b.SEVKTAR = sevk.isNull() ? QDateTime() : sevk.asDateTime();
-    b.FATTAR = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    b.FATNO = bm("EVRAKNO");
-    sistemKartlariYap(*Baglanti, b, stokharu, Yontem);
-    if (stokharu.Active()) stokharu.First();
-}
-
-void Turetimhar::fat2teknikt()
-{
-    sistemKartlari(1);
-}
-
-void Turetimhar::fat2teknikt2()
-{
-    sistemKartlari(2);
-}
-
 // --- Delete -----------------------------------------------------------------------------------------
 
 void Turetimhar::silmeKontrolleri()
@@ -442,18 +344,6 @@ void Turetimhar::silmeSorulari()
                    QStringLiteral("Uyarı"), 1)
                != mrYes)
         Abort();
-}
-
-void Turetimhar::silmeReddedildi()
-{
-    m_silmeKilidi.birak();
-}
-
-void Turetimhar::btniptalClick()
-{
-    // A delete that did not go through gives back the lock it took.
-    const SilmeKilidi::SonundaBirak birak{m_silmeKilidi};
-    Tfmastdet2::btniptalClick();
 }
 
 void Turetimhar::belgeyiSil(Database& db, double fisno)

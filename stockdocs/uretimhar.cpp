@@ -1,7 +1,6 @@
 #include "stockdocs/uretimhar.h"
 
 #include "core/sistembakim.h"
-#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -9,10 +8,6 @@
 #include "core/u4carihareket.h"
 #include "core/u4genel.h"
 #include "core/u4kilit.h"
-#include "core/u4liste.h"
-#include "core/u4log.h"
-#include "core/u4numara.h"
-#include "core/u4takip.h"
 #include "core/u4yazi.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
@@ -25,31 +20,19 @@
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
-#include "framework/u4listac.h"
 #include "framework/u4popup.h"
-#include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
 #include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
-#include "stockdocs/belgesahibi.h"
 #include "stockdocs/fathesap.h"
 
 #include <QAction>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
@@ -59,8 +42,7 @@ const QString kFatura = QStringLiteral("0050");
 
 const char* const kSatirKodAlanlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "OZELKOD", "PKODU", "MASKOD",
                                           "KALITEKOD", "LOTNO", "RAFKODU", "RAFKODUK", "PRJNO"};
-const char* const kAramaSutunlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "LOTNO", "OZELKOD",
-                                        "SISNO", "PKODU", "RAFKODU", "RAFKODUK", "MASKOD", "PRJNO"};
+const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE");
 
 QString satirListesi(const QString& ekran)
 {
@@ -97,9 +79,9 @@ QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, c
 }
 
 Turetimhar::Turetimhar(QWidget* parent)
-    : Tfmastdet2(parent), stkfis(nullptr, QStringLiteral("STKFIS")), stokharu(nullptr, QStringLiteral("STOKHAR")),
-      kart(nullptr), kartadres(nullptr), pers(nullptr), depo(nullptr), doviz(nullptr), stok(nullptr), proje(nullptr),
-      kurallar(stkfis, stokharu), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
+    : StokBelgeFormu(parent, stkfis, stokharu, QStringLiteral("STKFIS")), stkfis(nullptr, QStringLiteral("STKFIS")),
+      stokharu(nullptr, QStringLiteral("STOKHAR")), kart(nullptr), kartadres(nullptr), pers(nullptr), depo(nullptr),
+      doviz(nullptr), proje(nullptr), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("furetimhar"));
     belge = {.tablo = QStringLiteral("STKFIS"),
@@ -116,24 +98,22 @@ Turetimhar::Turetimhar(QWidget* parent)
              .tablolar = {{&stokharu, "STOKHAR"}, {&stkfis, "STKFIS"}},
              .sorgular = {{&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
                           {&proje, QStringLiteral("select PRJNO,PRJKOD from TEKPROJE")},
-                          {&stok, QStringLiteral("select STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,"
-                                                 "KAPASITE from STOK where 1=2")}},
+                          {&stok, QStringLiteral("select ") + kStokSutunlari + QStringLiteral(" from STOK where 1=2")}},
              // Document numbers are whole numbers; the screen gives number edits the amount decimals.
              .tamSayiEditleri = {"FISNO", "UREFNO"}};
-    useLiveMaster(stkfis);
-    stokharu.CachedUpdates = true;
     stokharu.OrderBy = QStringLiteral("SIRANO");
     // Counter lines (REFNOK) belong to the document but are never shown.
     stokharu.Filter = QStringLiteral("COALESCE(REFNOK,0)=0 AND FISNO = :FISNO and FISNO>0");
     stokharu.FilterParams = {{QStringLiteral("FISNO"), 0}};
-    dSourceh.setDataSet(&stokharu);
-    stokharu.BeforeInsert = [this](DataSet&) { ilkSutunaGit(*DBGrid2, stokharu); };
-    stokharu.OnNewRecord = [this](DataSet&) { stokharuNewRecord(); };
-    stokharu.BeforePost = [this](DataSet&) { stokharuBeforePost(); };
-    stokharu.AfterDelete = [this](DataSet&) { stokharuAfterDelete(); };
-    kurallar.IcGuncelleme = &IcGuncelleme;
-    kurallar.SutunaGit = [this](const QString& alan) { sutunaGit(alan); };
-    kurallar.StokSorgusuYenile = [this] { stokqryupd(); };
+    satirlariBagla();
+    StokSutunlari = kStokSutunlari;
+    satirAdlari = {{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"},
+                   {"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
+                   {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
+                   {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
+                   {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
+                   {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"},
+                   {"DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}};
 
     tsDiger = addEntryPage("tsDiger", "Diğer");
     tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
@@ -165,15 +145,13 @@ Turetimhar::Turetimhar(QWidget* parent)
     pmAciklama->setObjectName(QStringLiteral("pmAciklama"));
 
     // The long description of a line (its commands come with the form's command set).
-    pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikTamam, "btnStokAcikTamam");
+    stokAcikPaneli("btnStokAcikTamam");
+    btnStokAcikTamam = btnStokAcikKapat;
 
     imgKapali = new QLabel(QStringLiteral("KAPALI"), this);
     imgKapali->setObjectName(QStringLiteral("imgKapali"));
     imgKapali->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     imgKapali->hide();
-
-    connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
 }
 
 Turetimhar::~Turetimhar()
@@ -181,24 +159,20 @@ Turetimhar::~Turetimhar()
     dSourceh.setDataSet(nullptr);
 }
 
-QString Turetimhar::baslikMetni(const char* alan) const
-{
-    return alanMetni(stkfis, alan);
-}
-
 void Turetimhar::MasterShow()
 {
-    verileriBagla();
-    KilitAlanlari = {QStringLiteral("FISNO")};
     btnAlternatifStok->hide();
     btnBarkodGirisi->show();
-    if (tmpTopSerino.fieldCount() == 0) topluserinoTamponYap(tmpTopSerino);
     u4ResimYukle(25, btnSeriNo);
     u4ResimYukle(47, btnAlternatifStok);
-    satirAlanlariniKur();
-    baslikAramalariniKur();
-    sorgulariAc();
-    satirIzgarasiniKur();
+    // The local amount is the totals' to write, the name the item's.
+    belgeyiHazirla(satirListesi(EkranKodu), {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "LOTNO", "OZELKOD", "SISNO", "PKODU",
+                                             "RAFKODU", "RAFKODUK", "MASKOD", "PRJNO"},
+                   {"TUTARTL", "STOKADI"});
+    stokharu.FieldByName(QStringLiteral("DOVADI")).Required = false;
+    if (DBGrid2->columnOf(QStringLiteral("HASARLI")) >= 0)
+        DBGrid2->setColumnChoices(QStringLiteral("HASARLI"),
+                                  [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
 
     // The screens of the header and its pages.
     const bool fatura = EkranKodu == kFatura;
@@ -212,7 +186,7 @@ void Turetimhar::MasterShow()
     const bool bulundu = tekBelgeSec(GosterFisNo);
     // The screen's own caption is not the form's: the kind names it.
     const QString baslik = windowTitle();
-    Tfmastdet2::MasterShow();
+    StokBelgeFormu::MasterShow();
     setWindowTitle(FisTuruAdi.isEmpty() ? baslik : FisTuruAdi);
     ekranaGoreKur(fatura);
 
@@ -242,22 +216,10 @@ void Turetimhar::MasterShow()
     isaretiYanina(imgKapali, "FISNO", 5); // the closed mark
     islemleriKur();
     komutlariKur();
-    satirIzgarasiDavranisi();
+    stokAcikSutunu();
 
     yetkiKoduListesi(true); // the authority and cash codes list the user's codes
     dSourceDataChange();
-}
-
-// The lines' lookups, before their grid takes its columns.
-void Turetimhar::satirAlanlariniKur()
-{
-    belgeAramaAlani(stokharu, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
-    belgeAramaAlani(stokharu, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    belgeAramaAlani(stokharu, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    belgeAramaAlani(stokharu, "SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU");
-    belgeAramaAlani(stokharu, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
-    belgeAramaAlani(stokharu, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    belgeAramaAlani(stokharu, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI").Required = false;
 }
 
 // Once the form shows: the pages and discount edits of an invoice (hidden on other slips), the
@@ -267,7 +229,9 @@ void Turetimhar::ekranaGoreKur(bool fatura)
     for (QWidget* s : {tsDiger, tsIndirimler, tsSiparis, tsAciklama}) PageGiris->setTabVisible(PageGiris->indexOf(s), fatura);
     PageGiris->tabBar()->setVisible(fatura);
     if (fatura) {
-        iskontoAlanlariniBagla(tsIndirimler, [this] { stkfisuISKONTOExit(); });
+        iskontoAlanlariniBagla(tsIndirimler, [this] {
+            if (stokharu.Active()) kurallar.toplamlariHesapla();
+        });
     } else {
         for (QToolButton* b : {btnKdvTevkifati, btnOdemePlani, btnIrsaliyeAktar}) b->hide();
     }
@@ -308,44 +272,20 @@ void Turetimhar::islemleriKur()
 {
     YaziciKodu = baskiKodu(EkranKodu);
     const bool fat = YaziciKodu == QLatin1String("F_FAT1");
-    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
+    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { komutlar.cariKart(); }},
                    {&FaturaYazdir1, "FaturaYazdir1", fat ? "Fat.Yazdır" : "Fiş Yazdır", QKeySequence(Qt::Key_F4),
-                    [this] { FaturaYazdir1Click(); }},
+                    [this] { komutlar.yazdir(YaziciKodu); }},
                    {&FatDizayn1, "FatDizayn1", fat ? "Fat.Dizayn" : "Fiş Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { FatDizayn1Click(); }},
+                    [this] { komutlar.tasarimListesi(YaziciKodu, false, QString()); }},
                    {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
-                    [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")}});
-}
-
-void Turetimhar::satirIzgarasiniKur()
-{
-    GridDef shape;
-    QString baslik, sahalar;
-    u4ListeSahaYapBag(&shape, satirListesi(EkranKodu), baslik, sahalar, *Baglanti);
-    DBGrid2->setGridDef(shape);
-    for (const char* a : kAramaSutunlari)
-        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
-            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
-    // The local amount is the totals' to write, the name the item's.
-    for (const char* a : {"TUTARTL", "STOKADI"})
-        if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
-            DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunurSutun(DBGrid2));
-    if (DBGrid2->columnOf(QStringLiteral("HASARLI")) >= 0)
-        DBGrid2->setColumnChoices(QStringLiteral("HASARLI"),
-                                  [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
+                    [this] { komutlar.araToplamDegisim(); }, QStringLiteral("ARATUTAR_DEG")}});
 }
 
 void Turetimhar::TabSheet1Show()
 {
-    // A document another user is editing still shows, in browse mode.
-    try {
-        Tfmastdet2::TabSheet1Show();
-    } catch (const SilentAbort&) {
-        PageGiris->setCurrentWidget(TabGiris1);
-    }
+    StokBelgeFormu::TabSheet1Show();
     if (!YeniKayitModu && stkfis.Active()) {
-        detay_refresh();
-        const QString tur = baslikMetni("FISTURU");
+        const QString tur = bm("FISTURU");
         const bool siparis = tur == fisturu::uretimIslem() || tur == fisturu::alis() || tur == fisturu::satis();
         if (const int c = DBGrid2->columnOf(QStringLiteral("SIPHNO")); c >= 0) DBGrid2->view()->setColumnHidden(c, !siparis);
     }
@@ -354,7 +294,7 @@ void Turetimhar::TabSheet1Show()
 void Turetimhar::dSourceDataChange()
 {
     if (!stkfis.Active()) return;
-    imgKapali->setVisible(baslikMetni("KAPALI") == QLatin1String("E"));
+    imgKapali->setVisible(bm("KAPALI") == QLatin1String("E"));
     fisalanaktif(stkfis.IsEmpty() || stkfis.FieldByName(QStringLiteral("OFISNO")).asFloat() == 0);
     const DataSetState st = stkfis.State();
     const bool duzenleniyor = st == DataSetState::Edit || st == DataSetState::Insert;
@@ -364,7 +304,7 @@ void Turetimhar::dSourceDataChange()
 
 void Turetimhar::dSourceStateChange()
 {
-    Tfmastdet2::dSourceStateChange();
+    StokBelgeFormu::dSourceStateChange();
     if (m_satirlarHazir) dSourceDataChange();
 }
 
@@ -372,12 +312,6 @@ void Turetimhar::fisalanaktif(bool Enabled)
 {
     for (const char* a : {"DEPOKOD", "DEPOKODK", "KODU", "FVADE"})
         if (QWidget* w = u4EkranKontrolBul(GirisPaneli, QLatin1String(a))) w->setEnabled(Enabled);
-}
-
-void Turetimhar::stkfisuISKONTOExit()
-{
-    if (!stokharu.Active()) return;
-    kurallar.toplamlariHesapla();
 }
 
 // --- Lines -----------------------------------------------------------------------------
@@ -416,59 +350,6 @@ Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form)
 {
 }
 
-void Turetimhar::stokqryupd()
-{
-    if (TopluSatir.ertele()) return;
-    const IcGuncellemeKapsami kapsam(IcGuncelleme, stokharu);
-    satirStoklariniOku(stok, stokharu,
-                       QStringLiteral("STOKKOD,CINSI,MARKA,UKODU,UALTKODU,USTOKKOD,AKUGUC,AKUADET,KAPASITE"));
-}
-
-void Turetimhar::stokharuNewRecord()
-{
-    kurallar.yeniSatir();
-}
-
-void Turetimhar::stokharuBeforePost()
-{
-    kurallar.satirKaydet();
-}
-
-void Turetimhar::stokharuAfterDelete()
-{
-    kurallar.toplamlariHesapla();
-}
-
-void Turetimhar::sutunaGit(const QString& alan)
-{
-    satirSutununaGit(*DBGrid2, stokharu, alan);
-}
-
-void Turetimhar::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
-{
-    // A column left within its line; moving to another line posts the line instead.
-    const SutunGecisi g = satirSutunGecisi(
-        *DBGrid2, cur, prev, [this](const QString& a) { DBGrid2ColExit(a); },
-        [this](const QString& a) { DBGrid2ColEnter(a); });
-    if (g == SutunGecisi::Aciklama && StokAcikGoster) stokAcikAc(cur);
-}
-
-void Turetimhar::DBGrid2ColEnter(const QString& alan)
-{
-    kurallar.sutunaGirildi(alan);
-}
-
-void Turetimhar::DBGrid2ColExit(const QString& alan)
-{
-    const int c = DBGrid2->columnOf(alan);
-    if (c < 0 || DBGrid2->view()->isColumnHidden(c) || !DBGrid2->model()->Editable) return;
-    kurallar.sutundanCikildi(alan);
-}
-
-void Turetimhar::DBGrid2EditButtonClick(const QString& alan)
-{
-    satirAramasiniAc(stkfis, stokharu, alan);
-}
 
 double Turetimhar::masrafhesap(const QString& Hangi)
 {
@@ -488,7 +369,7 @@ double Turetimhar::masrafhesap(const QString& Hangi)
 double Turetimhar::bankaharupd()
 {
     Database& db = *Baglanti;
-    const auto t = [this](const char* a) { return baslikMetni(a); };
+    const auto t = [this](const char* a) { return bm(a); };
     const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
     u4BankaCiftiSil(db, n("KAPBREFNO"));
     if (t("BKODU").trimmed().isEmpty()) return 0;
@@ -532,40 +413,15 @@ void Turetimhar::shesap()
 
 // --- Header events -------------------------------------------------------------------------
 
-void Turetimhar::dSetBeforeEdit()
-{
-    Tfmastdet2::dSetBeforeEdit();
-    if (!u4KayitKilitle(QStringLiteral("STKFIS"), stkfis, KilitAlanlari)) Abort();
-    YeniFis = false;
-}
-
 void Turetimhar::dSetAfterPost()
 {
-    m_baslikYaziliyor = false;
-    Tfmastdet2::dSetAfterPost();
-    const double fisno = stkfis.FieldByName(QStringLiteral("FISNO")).asFloat();
-    KaydedilenFisNo = fisno;
-    BelgeYazildi = true;
-    if (ServisFisNo != 0) SahipYenile = true;
-    u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), false, fisno);
-    u4TalepKarsilamaGuncelle(QStringLiteral("FISNO"), false, fisno);
-    u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
-    if (YeniFis)
-        u4LogKaydet(QStringLiteral("STKFIS"), QStringLiteral("FISNO=") + QString::number(fisno, 'f', 0), QString(),
-                    QStringLiteral("I"), 0, false);
+    StokBelgeFormu::dSetAfterPost();
     detay_refresh();
-}
-
-void Turetimhar::dSetAfterCancel()
-{
-    Tfmastdet2::dSetAfterCancel();
-    detay_refresh();
-    u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
 }
 
 void Turetimhar::dSetAfterDelete()
 {
-    Tfmastdet2::dSetAfterDelete();
+    StokBelgeFormu::dSetAfterDelete();
     BelgeYazildi = true;
     const bool kalan = stkfis.Active() && !stkfis.IsEmpty();
     if (!kalan || stkfis.FieldByName(QStringLiteral("AFIS")).asFloat() == 0) {
@@ -574,51 +430,6 @@ void Turetimhar::dSetAfterDelete()
     }
     if (!SilinenCariKodu.trimmed().isEmpty()) arz_omurluHesaplaSeam()(SilinenCariKodu, QString());
     u4KilitAc(QStringLiteral("STKFIS"), stkfis, KilitAlanlari);
-}
-
-// --- Commands ------------------------------------------------------------------------------
-
-void Turetimhar::CariKart1Click()
-{
-    komutlar.cariKart();
-}
-
-void Turetimhar::FaturaYazdir1Click()
-{
-    komutlar.yazdir(YaziciKodu);
-}
-
-void Turetimhar::FatDizayn1Click()
-{
-    komutlar.tasarimListesi(YaziciKodu, false, QString());
-}
-
-// --- Closing -------------------------------------------------------------------------------
-
-bool Turetimhar::FormClose()
-{
-    // What the close needs of the header, read before the base close gives it up.
-    const bool acik = stkfis.Active() && !stkfis.IsEmpty();
-    const bool duzenleniyor = stkfis.State() == DataSetState::Edit || stkfis.State() == DataSetState::Insert;
-    const QString kilit = acik ? lockKey(stkfis, KilitAlanlari) : QString();
-    const double afis = acik ? stkfis.FieldByName(QStringLiteral("AFIS")).asFloat() : 0;
-    if (!Tfmastdet2::FormClose()) return false;
-    if (duzenleniyor && !kilit.isEmpty()) releaseRecordLock(QStringLiteral("STKFIS"), kilit);
-    // The service slip knows its invoice.
-    if (SahipYenile && KaydedilenFisNo > 0 && afis > 0)
-        Baglanti->exec(QStringLiteral("update ARZ set FATREFNO=:FATREFNO where AFIS=:AFIS"),
-                       {{QStringLiteral("FATREFNO"), KaydedilenFisNo}, {QStringLiteral("AFIS"), afis}});
-    // The owner's refresh never keeps this form open.
-    if (auto* sahip = dynamic_cast<BelgeSahibi*>(SahipForm)) {
-        try {
-            sahip->belgeKapandi(ServisFisNo, BelgeYazildi);
-        } catch (...) {
-        }
-    }
-    stokharu.Close();
-    stkfis.Filter.clear();
-    stkfis.Close();
-    return true;
 }
 
 // --- Opener --------------------------------------------------------------------------------

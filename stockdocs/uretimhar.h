@@ -30,7 +30,7 @@ class DBRichEdit;
 // production, counts): the list of STKFIS rows of one kind and the header above the lines
 // grid on STOKHAR. furetimharAc opens it; the service slip may create it itself and set the
 // public fields before MasterShow.
-class Turetimhar : public Tfmastdet2 {
+class Turetimhar : public StokBelgeFormu {
     Q_OBJECT
 public:
     explicit Turetimhar(QWidget* parent = nullptr);
@@ -40,29 +40,13 @@ public:
 
     // Set by the opener (or the service slip) before MasterShow.
     QString FisTuruKodu;
-    QString FisTuruAdi;
-    double GosterFisNo = 0;
-    QWidget* SahipForm = nullptr;
-    int VarsayilanKdv = 0;
     QString YaziciKodu;
-    bool IcGuncelleme = false;
-    bool YeniFis = false;
-    double ServisFisNo = 0;
-    QDateTime ServisTarihi;
-    QString ServisCariKodu;
     QString ServisSistemNo;
-    double KaydedilenFisNo = 0;
-    bool SahipYenile = false;
-    // A document was saved or deleted since the form opened.
-    bool BelgeYazildi = false;
     QString SilinenCariKodu;
-    QStringList KilitAlanlari; // the lock key list: "FISNO"
 
     TableDataSet stkfis;
     BelgeSatirlari stokharu;
-    DataSet tmpTopSerino;
-    QueryDataSet kart, kartadres, pers, depo, doviz, stok, proje;
-    StokSatirKurallari kurallar;
+    QueryDataSet kart, kartadres, pers, depo, doviz, proje;
     BelgeKomutlari komutlar;
 
     QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
@@ -71,25 +55,13 @@ public:
         *btnIrsaliyeAktar;
     QAction *CariKart1, *FaturaYazdir1, *FatDizayn1, *AraToplamDegisim1;
     QLabel* imgKapali;
-    QWidget* pnlStokAcik;
-    QTextEdit* reStokAcik;
-    QPushButton* btnStokAcikTamam;
+    QPushButton* btnStokAcikTamam; // the floating editor's "Kapat"
 
     void MasterShow() override;
     void TabSheet1Show() override;
     void dSourceDataChange();
     void fisalanaktif(bool Enabled);
-    void stkfisuISKONTOExit();
-
-    // The lines
-    void detay_refresh();
-    void stokqryupd();
-    void stokharuNewRecord();
-    void stokharuBeforePost();
-    void stokharuAfterDelete();
-    void DBGrid2EditButtonClick(const QString& alan);
-    void DBGrid2ColEnter(const QString& alan);
-    void DBGrid2ColExit(const QString& alan);
+    void detay_refresh() override;
 
     // The share of MASRAF1 ("1") or MASRAF2 ("2") the current line carries.
     double masrafhesap(const QString& Hangi);
@@ -99,40 +71,16 @@ public:
     void shesap();
 
     // The save's postings: counter lines, then the account, cash and bank rows.
-    void hareketupd();
     void karsiharupd();
     void cariharupd();
-    // Installed-system cards of the sold serial numbers: "1.Yöntem", "2.Yöntem".
-    void fat2teknikt();
-    void fat2teknikt2();
-    void stkfisPostError();
-    void btniptalClick() override;
 
     // Menu commands
-    void CariKart1Click();
-    void FaturaYazdir1Click();
-    void FatDizayn1Click();
     QAction *ExcelDokumu1, *Ekstre1, *StokKart1, *StokFiyatBilgi1, *OdemePlani1, *KdvTevkifati1, *IrsaliyeAktar1,
         *Maliyetler1, *KoliEtiketi1, *RafKoduBakiye1, *KurGuncelle1, *BarkodGirisi1, *ExcelDizayn1;
     QMenu* pmAciklama; // the six description commands
     QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi, *btnAciklamaListesi;
-    void ExcelDokumu1Click();
-    void Ekstre1Click();
-    void StokKart1Click();
-    void StokFiyatBilgi1Click();
-    void OdemePlani1Click();
-    void KdvTevkifati1Click();
-    void IrsaliyeAktar1Click();
-    void Maliyetler1Click();
-    void KoliEtiketi1Click();
-    void RafKoduBakiye1Click();
-    void AraToplamDegisim1Click();
-    void KurGuncelle1Click();
-    void BarkodGirisi1Click();
-    void ExcelDizayn1Click();
     void btnSeriNoClick();
     void btnAlternatifStokClick();
-    void btnAciklamaListesiClick();
     // The item's text of one of the six STOK columns into the current line's STOKACIK.
     void AciklamaEkle(const QString& Sutun, const QString& StokKod);
     // Swaps the current line's SIRANO with its neighbour's; at either end nothing happens.
@@ -151,11 +99,6 @@ public:
     // then the line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT",
     // "KCFAT"; another is refused. The header stays in edit for the caller's save.
     bool SatirEkleFatura(const QString& Anahtar, const ConvertedLine& Satir);
-    // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
-    // closed by "Kapat" or by scrolling the grid, each posting the line.
-    bool StokAcikGoster = false;
-    void stokAcikAc(const QModelIndex& hucre);
-    void stokAcikKapat();
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // The waybills and orders behind the lines of the header shown.
@@ -167,9 +110,7 @@ public:
     bool irsaliyeleriAktar(const QList<double>& IrsFisNolari);
 
 protected:
-    void dSetBeforeEdit() override;    // stkfisBeforeEdit
     void dSetAfterPost() override;     // stkfisAfterPost
-    void dSetAfterCancel() override;   // stkfisAfterCancel
     void belgeyiSil(Database& db, double fisno) override;
     QString silmeBilgisi() const override;
     void dSetNewRecord() override;     // stkfisNewRecord
@@ -177,37 +118,20 @@ protected:
     void belgeKontrolu() override;     // stkfisBeforePost, checks 1-17
     void silmeKontrolleri() override;  // stkfisBeforeDelete: the lock, closed
     void silmeSorulari() override;     // the ledger slip, the waybill question
-    void silmeReddedildi() override;
     void dSetAfterDelete() override;   // stkfisAfterDelete
     void dSourceStateChange() override;
-    bool FormClose() override;
 
 private:
-    TopluSatirlar TopluSatir;
-    QString baslikMetni(const char* alan) const;
-    void satirIzgarasiniKur();
-    void sutunaGit(const QString& alan);
-    void gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
-    QString bm(const char* alan) const;
-    double bs(const char* alan) const;
-    void bset(const char* alan, const QVariant& v);
-    QStringList bosGecilmezSutunlar();
-    void yarisKontrolu();
     void uretimMaliyeti();
     BelgeCariBasligi cariBasligi() const;
-    void sistemKartlari(int Yontem);
     bool m_satirlarHazir = false;
-    bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     void komutlariKur();
-    void satirIzgarasiDavranisi();
     void turuneGoreGoster();
-    void satirAlanlariniKur();
     void ekranaGoreKur(bool fatura);
     void islemleriKur();
     void irsaliyeAktarimKontrolu();
     bool aktarilanSatir(int r) const;
     QList<double> m_aktarilanIrsaliyeler; // waybills whose lines the next save moves here
-    SilmeKilidi m_silmeKilidi{QStringLiteral("STKFIS")};
 };
 
 // Opens the form through its declaration: tur the kind's code ("" is "04"), ekran its screen

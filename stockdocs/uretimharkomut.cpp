@@ -6,7 +6,6 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"
-#include "core/u4liste.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -16,8 +15,6 @@
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
 #include "framework/u4popup.h"
-#include "reporting/exceldokum.h"
-#include "reporting/formyazdir.h"
 #include "stock/stokfistip.h"
 #include "stock/topluserino.h"
 #include "stockdocs/belgekomut.h"
@@ -33,16 +30,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
-#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -77,35 +67,75 @@ QString anahtarTuru(const QString& anahtar)
 
 void Turetimhar::komutlariKur()
 {
-    islemleriEkle({{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", {}, [this] { ExcelDokumu1Click(); }},
-                   {&Ekstre1, "Ekstre1", "Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); }},
-                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); }},
-                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                    [this] { StokFiyatBilgi1Click(); }},
-                   {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
-                    [this] { OdemePlani1Click(); }},
-                   {&KdvTevkifati1, "KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
-                    [this] { KdvTevkifati1Click(); }},
-                   {&IrsaliyeAktar1, "IrsaliyeAktar1", "İrsaliye Aktar", {}, [this] { IrsaliyeAktar1Click(); }},
-                   {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
-                   {&KoliEtiketi1, "KoliEtiketi1", "Koli Etiketi", {}, [this] { KoliEtiketi1Click(); }},
-                   {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
-                    [this] { RafKoduBakiye1Click(); }},
-                   {&KurGuncelle1, "KurGuncelle1", "Kur Güncelle", {}, [this] { KurGuncelle1Click(); }},
-                   {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
-                    [this] { BarkodGirisi1Click(); }},
-                   {&ExcelDizayn1, "ExcelDizayn1", "Excel Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                    [this] { ExcelDizayn1Click(); }}});
+    const auto kodu = [this] { return bm("KODU"); };
+    islemleriEkle(
+        {{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", {},
+          [this, kodu] {
+              const QString mail = Baglanti->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"),
+                                                    {{QStringLiteral("KODU"), kodu()}})
+                                       .toString();
+              komutlar.excelDokumu(QStringLiteral("F_XLSFAT1"), safeBaseName(kodu() + u'-' + bm("EVRAKNO")), mail);
+          }},
+         {&Ekstre1, "Ekstre1", "Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5),
+          [kodu] {
+              if (bos(kodu()) || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), true)) return;
+              openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kodu()});
+          }},
+         {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { komutlar.stokKart(); }},
+         {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          [this] { komutlar.stokFiyatBilgi(); }},
+         {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+          [this, kodu] {
+              const QString tur = bm("FISTURU");
+              if (tur != fisturu::alis() && tur != fisturu::satis()) return;
+              if (stkfis.State() == DataSetState::Insert) return;
+              openDeclaredForm(QStringLiteral("Tfodemepln2"),
+                               {.yeni = true,
+                                .kod = kodu(),
+                                .ek = {{QStringLiteral("BagAlan"), QStringLiteral("FATNO")},
+                                       {QStringLiteral("BagNo"), bs("FISNO")},
+                                       {QStringLiteral("Tutar"), bs("GENTOPC")},
+                                       {QStringLiteral("FisTuru"), tur},
+                                       {QStringLiteral("EvrakNo"), bm("EVRAKNO")},
+                                       {QStringLiteral("Tarih"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime()}}});
+          }},
+         {&KdvTevkifati1, "KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+          [this] { komutlar.kdvTevkifati(); }},
+         {&IrsaliyeAktar1, "IrsaliyeAktar1", "İrsaliye Aktar", {},
+          [this, kodu] { irsaktarAc(QStringLiteral("S"), kodu(), bm("FISTURU"), bs("FISNO"), this); }},
+         {&Maliyetler1, "Maliyetler1", "Maliyetler", {},
+          [this, kodu] {
+              komutlar.maliyetler({fisturu::satis(), fisturu::uretimIslem()},
+                                  QStringLiteral("Stok Maliyet (C.H.Kodu: ") + kodu() + QStringLiteral(" Evrak No: ")
+                                      + bm("EVRAKNO") + u')',
+                                  QStringLiteral("furetimhar"));
+          }},
+         {&KoliEtiketi1, "KoliEtiketi1", "Koli Etiketi", {},
+          [this, kodu] {
+              QString adres = bm("ADRESKOD");
+              if (bos(adres)) adres = alanMetni(kart, "SEMT") + u'/' + alanMetni(kart, "SEHIR");
+              stokkolietiketAc(kodu(), adres, bm("EVRAKNO"));
+          }},
+         {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+          [this] { komutlar.rafKoduBakiye(); }},
+         {&KurGuncelle1, "KurGuncelle1", "Kur Güncelle", {}, [this] { furetimhar_kurAc(*this); }},
+         {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+          [this] { komutlar.barkodGirisi(); }},
+         {&ExcelDizayn1, "ExcelDizayn1", "Excel Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { komutlar.tasarimListesi(QStringLiteral("F_XLSFAT1"), false, QString()); }}});
 
     // The buttons beside the lines: the document's own commands.
-    const std::pair<QToolButton*, void (Turetimhar::*)()> dugmeler[] = {
-        {btnSeriNo, &Turetimhar::btnSeriNoClick},           {btnAlternatifStok, &Turetimhar::btnAlternatifStokClick},
-        {btnBarkodGirisi, &Turetimhar::BarkodGirisi1Click}, {btnKdvTevkifati, &Turetimhar::KdvTevkifati1Click},
-        {btnOdemePlani, &Turetimhar::OdemePlani1Click},     {btnIrsaliyeAktar, &Turetimhar::IrsaliyeAktar1Click},
-        {btnAciklamaListesi, &Turetimhar::btnAciklamaListesiClick},
+    const std::pair<QToolButton*, std::function<void()>> dugmeler[] = {
+        {btnSeriNo, [this] { btnSeriNoClick(); }},
+        {btnAlternatifStok, [this] { btnAlternatifStokClick(); }},
+        {btnBarkodGirisi, [this] { komutlar.barkodGirisi(); }},
+        {btnKdvTevkifati, [this] { komutlar.kdvTevkifati(); }},
+        {btnOdemePlani, [this] { OdemePlani1->trigger(); }},
+        {btnIrsaliyeAktar, [this] { IrsaliyeAktar1->trigger(); }},
+        {btnAciklamaListesi, [this] { komutlar.aciklamaListesi(); }},
     };
     for (const auto& [b, f] : dugmeler) {
-        connect(b, &QToolButton::clicked, this, guarded([this, f = f] { (this->*f)(); }));
+        connect(b, &QToolButton::clicked, this, guarded(f));
         b->setEnabled(true);
     }
     for (const auto& [baslik, sutun] : kAciklamaKomutlari) {
@@ -119,108 +149,13 @@ void Turetimhar::komutlariKur()
     connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { KayitTasi(false); }));
 }
 
-// --- Popup commands --------------------------------------------------------------------------
-
-void Turetimhar::ExcelDokumu1Click()
-{
-    const QString kodu = baslikMetni("KODU");
-    const QString mail = Baglanti->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{QStringLiteral("KODU"), kodu}})
-                             .toString();
-    komutlar.excelDokumu(QStringLiteral("F_XLSFAT1"), safeBaseName(kodu + u'-' + baslikMetni("EVRAKNO")), mail);
-}
-
-void Turetimhar::Ekstre1Click()
-{
-    const QString kodu = baslikMetni("KODU");
-    if (bos(kodu) || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), true)) return;
-    openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kodu});
-}
-
-void Turetimhar::StokKart1Click()
-{
-    komutlar.stokKart();
-}
-
-void Turetimhar::StokFiyatBilgi1Click()
-{
-    komutlar.stokFiyatBilgi();
-}
-
-void Turetimhar::OdemePlani1Click()
-{
-    const QString tur = baslikMetni("FISTURU");
-    if (tur != fisturu::alis() && tur != fisturu::satis()) return;
-    if (stkfis.State() == DataSetState::Insert) return;
-    const auto n = [this](const char* a) { return stkfis.FieldByName(QLatin1String(a)).asFloat(); };
-    openDeclaredForm(QStringLiteral("Tfodemepln2"),
-                     {.yeni = true,
-                      .kod = baslikMetni("KODU"),
-                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("FATNO")},
-                             {QStringLiteral("BagNo"), n("FISNO")},
-                             {QStringLiteral("Tutar"), n("GENTOPC")},
-                             {QStringLiteral("FisTuru"), tur},
-                             {QStringLiteral("EvrakNo"), baslikMetni("EVRAKNO")},
-                             {QStringLiteral("Tarih"), stkfis.FieldByName(QStringLiteral("FVADE")).asDateTime()}}});
-}
-
-void Turetimhar::KdvTevkifati1Click()
-{
-    komutlar.kdvTevkifati();
-}
-
-void Turetimhar::IrsaliyeAktar1Click()
-{
-    irsaktarAc(QStringLiteral("S"), baslikMetni("KODU"), baslikMetni("FISTURU"),
-               stkfis.FieldByName(QStringLiteral("FISNO")).asFloat(), this);
-}
-
-void Turetimhar::Maliyetler1Click()
-{
-    komutlar.maliyetler({fisturu::satis(), fisturu::uretimIslem()},
-                        QStringLiteral("Stok Maliyet (C.H.Kodu: ") + baslikMetni("KODU") + QStringLiteral(" Evrak No: ")
-                            + baslikMetni("EVRAKNO") + u')',
-                        QStringLiteral("furetimhar"));
-}
-
-void Turetimhar::KoliEtiketi1Click()
-{
-    QString adres = baslikMetni("ADRESKOD");
-    if (bos(adres)) adres = alanMetni(kart, "SEMT") + u'/' + alanMetni(kart, "SEHIR");
-    stokkolietiketAc(baslikMetni("KODU"), adres, baslikMetni("EVRAKNO"));
-}
-
-void Turetimhar::RafKoduBakiye1Click()
-{
-    komutlar.rafKoduBakiye();
-}
-
-void Turetimhar::AraToplamDegisim1Click()
-{
-    komutlar.araToplamDegisim();
-}
-
-void Turetimhar::KurGuncelle1Click()
-{
-    furetimhar_kurAc(*this);
-}
-
-void Turetimhar::BarkodGirisi1Click()
-{
-    komutlar.barkodGirisi();
-}
-
-void Turetimhar::ExcelDizayn1Click()
-{
-    komutlar.tasarimListesi(QStringLiteral("F_XLSFAT1"), false, QString());
-}
-
 // --- The buttons beside the lines ------------------------------------------------------------
 
 void Turetimhar::btnSeriNoClick()
 {
     if (!stokharu.Active() || stokharu.IsEmpty()) return;
     duzenlemeyeAl(stkfis);
-    stkfis.FieldByName(QStringLiteral("GC")).setValue(gCal(baslikMetni("FISTURU"), baslikMetni("GC"), baslikMetni("GCOLD")));
+    stkfis.FieldByName(QStringLiteral("GC")).setValue(gCal(bm("FISTURU"), bm("GC"), bm("GCOLD")));
     duzenlemeyeAl(stokharu);
     for (const char* a : {"GC", "TARIH", "DEPOKOD", "DEPOKODK"})
         stokharu.FieldByName(QLatin1String(a)).setValue(stkfis.FieldByName(QLatin1String(a)).value());
@@ -300,11 +235,6 @@ void Turetimhar::KayitTasi(bool Yukari)
     stokharu.setRecNo(komsu);
 }
 
-void Turetimhar::btnAciklamaListesiClick()
-{
-    komutlar.aciklamaListesi();
-}
-
 // --- Rates -----------------------------------------------------------------------------------
 
 void Turetimhar::KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4)
@@ -378,7 +308,7 @@ bool Turetimhar::SatirEkleFatura(const QString& Anahtar, const ConvertedLine& Sa
     }
     const auto m = [&l](const char* a) { return l.text(QLatin1String(a)); };
     const auto n = [&l](const char* a) { return l.number(QLatin1String(a)); };
-    if (bos(baslikMetni("DEPOKOD")) && !bos(m("DEPOKOD"))) {
+    if (bos(bm("DEPOKOD")) && !bos(m("DEPOKOD"))) {
         duzenlemeyeAl(stkfis);
         stkfis.FieldByName(QStringLiteral("DEPOKOD")).setValue(m("DEPOKOD"));
     }
@@ -503,33 +433,10 @@ void Turetimhar::irsaliyeAktarimKontrolu()
     }
 }
 
-// --- The lines grid ----------------------------------------------------------------------------
-
-
-void Turetimhar::satirIzgarasiDavranisi()
-{
-    if (const int c = DBGrid2->columnOf(QStringLiteral("STOKACIK")); c >= 0)
-        DBGrid2->view()->setItemDelegateForColumn(c, new StokAcikHucresi(DBGrid2));
-    DBGrid2->view()->installEventFilter(this);
-    connect(btnStokAcikTamam, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
-    stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, StokAcikGoster, [this](const QModelIndex& i) { stokAcikAc(i); },
-                          [this] { stokAcikKapat(); });
-}
-
-void Turetimhar::stokAcikAc(const QModelIndex& hucre)
-{
-    stokAcikPaneliniAc(*DBGrid2, stokharu, hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikTamam);
-}
-
-void Turetimhar::stokAcikKapat()
-{
-    stokAcikPaneliniKapat(*DBGrid2, stokharu, *pnlStokAcik, *reStokAcik);
-}
-
 bool Turetimhar::eventFilter(QObject* o, QEvent* e)
 {
     if (o != DBGrid2->view() || e->type() != QEvent::KeyPress || !DBGrid2->model()->Editable)
-        return Tfmastdet2::eventFilter(o, e);
+        return StokBelgeFormu::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_N && (k->modifiers() & Qt::ControlModifier)) {
         guarded([this] { btnSeriNoClick(); })();
@@ -541,7 +448,7 @@ bool Turetimhar::eventFilter(QObject* o, QEvent* e)
                                if (alive && stokharu.Active() && stkfis.Active()) kurallar.toplamlariHesapla();
                            }));
     }
-    return Tfmastdet2::eventFilter(o, e);
+    return StokBelgeFormu::eventFilter(o, e);
 }
 
 } // namespace vx

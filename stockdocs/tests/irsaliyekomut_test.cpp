@@ -225,7 +225,7 @@ TEST_F(IrsaliyeKomut, TheOutputsGetTheWaybillItsLinesTheAccountAndTheFileName)
     verilen.clear();
     db().exec("update IRSM set SIPVEREN='' where FISNO=500");
     irsAc(500);
-    irs->ExcelDokumu1Click();
+    irs->ExcelDokumu1->trigger();
     ASSERT_EQ(verilen.size(), 1);
     EXPECT_TRUE(verilen[0].endsWith("|500|0||form")) << verilen[0].toStdString();
 }

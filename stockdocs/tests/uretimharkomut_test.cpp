@@ -403,7 +403,7 @@ TEST_F(Komutlar, TheRateDialogProposesTodaysRatesAndWritesTheLinesOfEachCurrency
             if (!c.evet) d.btnCikis->click();
             return d.result();
         });
-        form->KurGuncelle1Click();
+        form->KurGuncelle1->trigger();
         EXPECT_EQ(gorulen, (QStringList{"Döviz 1=0,0000!", "Döviz 2=32,5000", "Döviz 3=0,0000", "Döviz 4=0,0000"}));
         EXPECT_EQ(satirlar("DOVKUR"), c.kurlar);
         EXPECT_EQ(dialogs.texts().last(), "Kur güncelleme işlemi yapılacak. Devam ?");
@@ -465,7 +465,7 @@ TEST_F(Komutlar, KoliEtiketiTakesTheAddressOrTheDistrictAndCity)
 {
     db().exec("UPDATE KART SET SEMT='Kadıköy', SEHIR='İstanbul' WHERE KODU='C1'");
     faturaAc();
-    form->KoliEtiketi1Click();
+    form->KoliEtiketi1->trigger();
     auto bul = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<Tfstokkolietiket*>(w); f && f->isVisible()) return f;
@@ -553,19 +553,19 @@ TEST_F(Komutlar, EkstreNeedsAnAccountAndItsRight)
         return nullptr;
     });
     faturaAc();
-    form->Ekstre1Click();
+    form->Ekstre1->trigger();
     EXPECT_EQ(acilan, QStringList{"C1"});
     form->stkfis.FieldByName("KODU").setValue("");
-    form->Ekstre1Click();
+    form->Ekstre1->trigger();
     EXPECT_EQ(acilan, QStringList{"C1"});
     form->stkfis.FieldByName("KODU").setValue("C1");
     scope.user("7");
     dialogs.answer(mrOk);
-    form->Ekstre1Click();
+    form->Ekstre1->trigger();
     EXPECT_EQ(acilan, QStringList{"C1"});
     EXPECT_EQ(dialogs.texts().size(), 1);
     insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_CARI_EKSTRE"}, {"YETKI", "E"}});
-    form->Ekstre1Click();
+    form->Ekstre1->trigger();
     EXPECT_EQ(acilan, (QStringList{"C1", "C1"}));
 }
 
@@ -581,15 +581,15 @@ TEST_F(Komutlar, MaliyetlerOnlyForSalesAndWithItsSubRight)
     form = furetimharAc("03", "0050", false, 200, QString(), false, nullptr);
     ASSERT_TRUE(form);
     dialogs.answer(mrOk);
-    form->Maliyetler1Click();
+    form->Maliyetler1->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList{"Satış işlemi değil"});
     delete form.data();
     faturaAc();
-    form->Maliyetler1Click();
+    form->Maliyetler1->trigger();
     EXPECT_EQ(acilan, QStringList{"Stok Maliyet (C.H.Kodu: C1 Evrak No: EVR-1)|2|1|2024-03-01|0|furetimhar"});
     scope.user("7");
     insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_FAT_SATIS"}, {"YETKIKODU", "STOK_MALIYETLST"}, {"YETKI", "H"}});
-    form->Maliyetler1Click();
+    form->Maliyetler1->trigger();
     EXPECT_EQ(acilan.size(), 1);
     EXPECT_EQ(dialogs.texts().size(), 1);
 }
@@ -610,19 +610,19 @@ TEST_F(Komutlar, OdemePlaniOnlyForSavedPurchasesAndSales)
     });
     faturaAc();
     form->stkfis.FieldByName("GENTOPC").setValue(236.0);
-    form->OdemePlani1Click();
+    form->OdemePlani1->trigger();
     EXPECT_EQ(acilan, QStringList{"1|0||FATNO|100|236|C1|Satış|EVR-1"});
     form->btncancelClick();
     delete form.data();
     form = furetimharAc("04", "0050", true, 0, QString(), false, nullptr);
     ASSERT_TRUE(form);
-    form->OdemePlani1Click(); // a new invoice: nothing
+    form->OdemePlani1->trigger(); // a new invoice: nothing
     EXPECT_EQ(acilan.size(), 1);
     delete form.data();
     belge(201, "Depo Transfer", "T-1", "");
     form = furetimharAc("14", "0048", false, 201, QString(), false, nullptr);
     ASSERT_TRUE(form);
-    form->OdemePlani1Click();
+    form->OdemePlani1->trigger();
     EXPECT_EQ(acilan.size(), 1);
 }
 
@@ -640,8 +640,8 @@ TEST_F(Komutlar, StokKartAndBarkodGirisiOpenOnTheLineAndTheDocument)
         return nullptr;
     });
     faturaAc();
-    form->StokKart1Click();
-    form->BarkodGirisi1Click();
+    form->StokKart1->trigger();
+    form->BarkodGirisi1->trigger();
     form->btnBarkodGirisi->click();
     EXPECT_EQ(acilan, (QStringList{"S1|", "1|1|1|04", "1|1|1|04"}));
     EXPECT_EQ(form->BarkodGirisi1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -661,14 +661,14 @@ TEST_F(Komutlar, PricePickerOffersTheKindsPricesUnderItsSubRight)
         return true;
     });
     faturaAc();
-    form->StokFiyatBilgi1Click();
+    form->StokFiyatBilgi1->trigger();
     EXPECT_EQ(istenen, QStringList{"STOKF|STOKKOD=:STOKKOD and FCINS='S'|STOKFNO"});
     form->stokharu.First();
     EXPECT_EQ(form->stokharu.FieldByName("FIYAT").asFloat(), 77);
     EXPECT_EQ(form->stokharu.FieldByName("DOVKOD").asString(), "USD");
     scope.user("7");
     insert("YETKIH", {{"KNO", "7"}, {"MODUL", "M_STOK_KARTLARI"}, {"YETKIKODU", "STOK_SFIYAT"}, {"YETKI", "H"}});
-    form->StokFiyatBilgi1Click();
+    form->StokFiyatBilgi1->trigger();
     EXPECT_EQ(istenen.size(), 1);
 }
 
@@ -769,7 +769,7 @@ TEST_F(Komutlar, ExcelDokumuWritesTheSavedInvoiceIntoItsTemplate)
 
     faturaAc();
     dialogs.answer(mrOk);
-    form->ExcelDokumu1Click(); // the document is open for editing
+    form->ExcelDokumu1->trigger(); // the document is open for editing
     EXPECT_EQ(dialogs.texts(), QStringList{"Önce kaydetmelisiniz."});
     form->btnpostClick();
     ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
@@ -783,7 +783,7 @@ TEST_F(Komutlar, ExcelDokumuWritesTheSavedInvoiceIntoItsTemplate)
         fbelgesec->ToolButton3Click();
         return fbelgesec->result();
     });
-    form->ExcelDokumu1Click();
+    form->ExcelDokumu1->trigger();
     EXPECT_EQ(proposed, "C1-EVR_1"); // account and document number, the slash made safe
     const QString file = docs + "/fatura-100.xlsx";
     ASSERT_TRUE(QFile::exists(file)) << dialogs.texts().join(" | ").toStdString();
@@ -824,11 +824,11 @@ TEST_F(Komutlar, RafKoduBakiyeOffersTheShelvesOfTheLinesItemAndWritesTheOnePicke
         });
     };
     answer(nullptr);
-    form->RafKoduBakiye1Click();
+    form->RafKoduBakiye1->trigger();
     EXPECT_TRUE(offered.contains("R1") && offered.contains("R2")) << offered.join(',').toStdString();
     EXPECT_EQ(form->stokharu.FieldByName("RAFKODU").asString(), ""); // cancelled: unchanged
     answer("R2");
-    form->RafKoduBakiye1Click();
+    form->RafKoduBakiye1->trigger();
     EXPECT_EQ(form->stokharu.FieldByName("RAFKODU").asString(), "R2");
     form->btnpostClick();
     ASSERT_EQ(form->stkfis.State(), DataSetState::Browse) << dialogs.texts().join(" | ").toStdString();
@@ -858,7 +858,7 @@ TEST_F(Komutlar, HeaderDialogsOfTheInvoiceChangeWhatItsSaveWrites)
         fkdvtevkifat->btnTamam->click();
         return fkdvtevkifat->result();
     });
-    form->KdvTevkifati1Click();
+    form->KdvTevkifati1->trigger();
     EXPECT_NEAR(b("TAHKDVTUTAR"), kdv / 2, 0.01); // half collected, half withheld
     EXPECT_NEAR(b("TEVKDVTUTAR"), kdv / 2, 0.01);
     EXPECT_EQ(b("TEVKDVPAY"), 5);
@@ -868,7 +868,7 @@ TEST_F(Komutlar, HeaderDialogsOfTheInvoiceChangeWhatItsSaveWrites)
         fTeklifTutar2->btnUygula->click();
         return fTeklifTutar2->result();
     });
-    form->AraToplamDegisim1Click();
+    form->AraToplamDegisim1->trigger();
     EXPECT_NEAR(b("ARATUTAR"), 120, 0.01);
 
     dialogs.onModal("Tfu4list", [] {
@@ -876,7 +876,7 @@ TEST_F(Komutlar, HeaderDialogsOfTheInvoiceChangeWhatItsSaveWrites)
         fu4list->ToolButton3Click();
         return int(mrOk);
     });
-    form->btnAciklamaListesiClick();
+    form->btnAciklamaListesi->click();
     EXPECT_EQ(form->stkfis.FieldByName("FISACIK").asString(), "Teslim depodan yapılır.");
 
     form->btnpostClick();
@@ -897,7 +897,7 @@ TEST_F(Komutlar, ExcelDizaynAndTheSerialButtonOpenOnTheInvoice)
                       .arg(a.DetayData ? a.DetayData->RecordCount() : -1);
     });
     faturaAc();
-    form->ExcelDizayn1Click();
+    form->ExcelDizayn1->trigger();
     EXPECT_EQ(acilan, QStringList{"F_XLSFAT1|F|KODU|C1|1|2"});
 
     form->stokharu.First();

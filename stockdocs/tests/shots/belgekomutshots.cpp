@@ -93,7 +93,7 @@ int shotPage(int argc, char** argv)
         vx::testing::shoot(fstokmaliyet, folder + "/stokmaliyet.png", QSize(1200, 320));
         return 0;
     });
-    fatura->Maliyetler1Click();
+    fatura->Maliyetler1->trigger();
 
     // The barcode dialog after a read.
     host.onModal("Tffatbarkodgirisi", [&] {
@@ -103,14 +103,14 @@ int shotPage(int argc, char** argv)
         vx::testing::shoot(ffatbarkodgirisi, folder + "/barkodgirisi.png");
         return 0;
     });
-    fatura->BarkodGirisi1Click();
+    fatura->BarkodGirisi1->trigger();
 
     // The rate dialog.
     host.onModal("Tfuretimhar_kur", [&] {
         vx::testing::shoot(furetimhar_kur, folder + "/kurguncelle.png", QSize(320, 210));
         return 0;
     });
-    fatura->KurGuncelle1Click();
+    fatura->KurGuncelle1->trigger();
 
     // The parcel labels.
     Tfstokkolietiket* koli = stokkolietiketAc("120.01", "Kadıköy/İstanbul", "FT-000142");

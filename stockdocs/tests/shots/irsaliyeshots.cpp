@@ -83,7 +83,7 @@ int shotPage(int argc, char** argv)
                const QString& ck, const PrintOwner* o, const QString&, int pl) {
                 FormYazdir(k, r, d, m, c, kf, ck, o, QStringLiteral("E"), pl);
             });
-        irs->IrsaliyeYazdir1Click();
+        irs->IrsaliyeYazdir1->trigger();
     }
     // Invoiced: the mark beside its number, and the invoice form.
     host.answer(mrYes);
