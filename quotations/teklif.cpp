@@ -1,6 +1,7 @@
 #include "quotations/teklif.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include "core/belgediyalogseams.h"
 #include "core/db/dberror.h"
@@ -28,6 +29,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
+#include "framework/formseams.h"
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
@@ -63,33 +65,18 @@ const QString kAlinan = QStringLiteral("Alınan");
 const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,SGRUP1,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4,B001,B002,B003,"
                                               "B004,SAPKODU,MARKA,STOKDETAY,STOKDETAY2,UKODU,UBBNO,KSAYFANO,DEPOKOD");
 
-// The list colour parameters in the order of Tfteklif::Renkler.
-const char* const kRenkParametreleri[] = {"VAZGENCRENK", "RAKIPSATRENK",    "KABULRENK", "TESLIMRENK",
-                                          "OZELISKONTORENK", "ISKONTOALRENK", "REVIZERENK"};
-enum { rVazgec, rRakip, rKabul, rTeslim, rOzelIsk, rIskAlindi, rRevize };
-// The list's marks and their colours, the first that a row holds winning.
-const std::pair<const char*, int> kListeRenkleri[] = {{"TESLIMEDILDI", rTeslim},  {"RAKIPSAT", rRakip},
-                                                       {"VAZGECILDI", rVazgec},    {"TEKKABUL", rKabul},
-                                                       {"REVIZYON", rRevize},      {"ISKONTOALINDI", rIskAlindi},
-                                                       {"OZELISKONTO", rOzelIsk}};
+// The list's marks and the parameters of their colours, the first mark that a row holds winning.
+const std::pair<const char*, const char*> kListeRenkleri[] = {
+    {"TESLIMEDILDI", "TESLIMRENK"},    {"RAKIPSAT", "RAKIPSATRENK"}, {"VAZGECILDI", "VAZGENCRENK"},
+    {"TEKKABUL", "KABULRENK"},         {"REVIZYON", "REVIZERENK"},   {"ISKONTOALINDI", "ISKONTOALRENK"},
+    {"OZELISKONTO", "OZELISKONTORENK"}};
 
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
-    ~Bayrak() { b = eski; }
+// The controls of `d` silent until the scope ends.
+struct SessizKontroller {
+    DataSet& d;
+    explicit SessizKontroller(DataSet& v) : d(v) { d.DisableControls(); }
+    ~SessizKontroller() { d.EnableControls(); }
 };
-
-bool duzende(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-// A record shown or being entered.
-bool kayitVar(const DataSet& d)
-{
-    return d.Active() && (!d.IsEmpty() || duzende(d));
-}
 
 Field& arama(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
              const char* kaynakAnahtar, const char* sonuc)
@@ -215,15 +202,18 @@ Tfteklif::Tfteklif(QWidget* parent)
              .baslikBoyu = 240,
              .baslikDegisimleri =
                  {{{"KODU"}, [this](Field&) { teklifKODUChange(); }, AramaOkuma::Once, true},
-                  {{"VISKONTO"}, [this](Field&) { teklifVISKONTOChange(); }, AramaOkuma::Once, true},
-                  {{"USDDOVKUR", "EURODOVKUR", "STERLINDOVKUR", "YENDOVKUR"}, [this](Field&) { teklifDOVKURChange(); },
+                  {{"VISKONTO"}, [this](Field&) { hesapAdimi(&TeklifHesap::VadeIskontoDegisti); }, AramaOkuma::Once, true},
+                  {{"USDDOVKUR", "EURODOVKUR", "STERLINDOVKUR", "YENDOVKUR"},
+                   [this](Field&) {
+                       if (tekhar.Active()) hesapAdimi(&TeklifHesap::KurDegisti);
+                   },
                    AramaOkuma::Once, true},
-                  {{"DOVKOD"}, [this](Field&) { teklifDOVKODChange(); }, AramaOkuma::Once, true},
+                  {{"DOVKOD"}, [this](Field&) { hesapAdimi(&TeklifHesap::DovKodDegisti); }, AramaOkuma::Once, true},
                   {{"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER", "SEVKSEKLI",
                     "SISNO"},
                    {},
                    AramaOkuma::Once},
-                  {{"EVRAKNO"}, [this](Field&) { evrakNoDegisti(); }, AramaOkuma::Yok, true},
+                  {{"EVRAKNO"}, [this](Field&) { teklifEVRAKNOChange(); }, AramaOkuma::Yok, true},
                   {{"COKLUADRES"}, [this](Field&) { DBChkBoxCokluAdresClick(); }}},
              // A typed quantity, price or currency: the line's amount; a discount or rate too: the totals.
              .satirDegisimleri = {{{"MIKTAR", "FIYAT", "DOVKOD"}, [this](Field&) { satirTutariDegisti(true); }},
@@ -233,13 +223,9 @@ Tfteklif::Tfteklif(QWidget* parent)
                                    }}}};
     useLiveMaster(teklif);
     dSourceh.setDataSet(&tekhar);
-    VarsayilanPrjNo = 0;
     tekhar.OnNewRecord = [this](DataSet&) { tekharNewRecord(); };
     tekhar.BeforePost = [this](DataSet&) { tekharBeforePost(); };
-    tekhar.AfterPost = [this](DataSet&) {
-        if (!SatirIsleniyor) TeklifToplamHesapla();
-    };
-    tekhar.AfterDelete = [this](DataSet&) {
+    tekhar.AfterPost = tekhar.AfterDelete = [this](DataSet&) {
         if (!SatirIsleniyor) TeklifToplamHesapla();
     };
     tekhar.OnCalcFields = [this](DataSet& d) {
@@ -268,22 +254,18 @@ Tfteklif::Tfteklif(QWidget* parent)
     revKutu->setContentsMargins(2, 2, 2, 2);
     revKutu->addWidget(rev);
 
-
     onayDugmeleriniKur();
 
     // Moving lines, in the strip beside the grid.
     btnYukari = belgeAracDugmesi(Panel2, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
     btnAsagi = belgeAracDugmesi(Panel2, "btnAsagi", "Bir satır aşağı (Ctrl+Aşağı)");
-    btnYukari->setText(QStringLiteral("▲"));
-    btnAsagi->setText(QStringLiteral("▼"));
-    btnYukari->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnAsagi->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout())) {
-        serit->insertWidget(1, btnYukari);
-        serit->insertWidget(2, btnAsagi);
+    auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout());
+    for (const auto& [b, yon, ok] : {std::tuple{btnYukari, -1, "▲"}, std::tuple{btnAsagi, 1, "▼"}}) {
+        b->setText(QString::fromUtf8(ok));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (serit) serit->insertWidget(yon < 0 ? 1 : 2, b);
+        connect(b, &QToolButton::clicked, this, guarded([this, yon] { SatirTasi(yon); }));
     }
-    connect(btnYukari, &QToolButton::clicked, this, guarded([this] { SatirTasi(-1); }));
-    connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { SatirTasi(1); }));
 
     // A header click asks for the permanent sort instead of the grid's own.
     QHeaderView* baslik = cxGrid1->view()->horizontalHeader();
@@ -367,7 +349,11 @@ void Tfteklif::MasterShow()
     baslikAramalariniKur();
 
     // Colours, defaults and the totals engine.
-    for (int i = 0; i < 7; ++i) Renkler[i] = renkParametresi(kRenkParametreleri[i]);
+    QList<ListeRengi> renkler;
+    for (const auto& [alan, parametre] : kListeRenkleri) {
+        const long long r = renkParametresi(parametre);
+        renkler << ListeRengi{alan, r < 0 ? QColor() : renk(r), r == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
+    }
     VarsayilanOnay = u4ParamOku(QStringLiteral("TEKONAY"));
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     hesap = std::make_unique<TeklifHesap>(teklif, tekhar, db, TeklifHesapAyari::oku());
@@ -392,10 +378,6 @@ void Tfteklif::MasterShow()
     baslikKurallariniKur();
 
     // List colours: the state marks, then the discount marks.
-    QList<ListeRengi> renkler;
-    for (const auto& [alan, i] : kListeRenkleri)
-        renkler << ListeRengi{alan, Renkler[i] < 0 ? QColor() : renk(Renkler[i]),
-                              Renkler[i] == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
     listeRenkleri(renkler);
 
     komutlariKur();
@@ -459,31 +441,40 @@ void Tfteklif::sayfaKontrolleriniKur()
 // The commands of the pop-up menu, the conversions, the prints and the user's rights on them.
 void Tfteklif::komutlariKur()
 {
-    islemleriEkle({{&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11),
-                    [this] { KDVTevkifati1Click(); }},
-                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
-                    [this] { AraToplamDegisim1Click(); }},
-                   {&KisimIskontolari1, "KisimIskontolari1", "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
-                    [this] { KisimIskontolari1Click(); }},
-                   {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
-                   {&SipariseGecis1, "SipariseGecis1", "Siparişe Geçiş", QKeySequence(Qt::Key_F7), {}},
-                   {&KalemleriSil1, "KalemleriSil1", "Teklif Kalemlerini Sil", {}, [this] { KalemleriSil1Click(); }},
-                   {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
-                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", {}, [this] { StokFiyatBilgi1Click(); }},
-                   {&YeniRevizyon1, "YeniRevizyon1", "Yeni Revizyon", {}, [this] { YeniRevizyon1Click(); }},
-                   {&Revizyonlar1, "Revizyonlar1", "Revizyona Uğramış Teklifler", {},
-                    [this] { Revizyonlar1Click(); }}});
+    islemleriEkle(
+        {{nullptr, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11),
+          [this] {
+              if (kayitVarmi() && kdvtevkifatAc(teklif)) TeklifToplamHesapla();
+          }},
+         {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
+          [this] { AraToplamDegisim1Click(); }},
+         {nullptr, "KisimIskontolari1", "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
+          [this] { KisimIskontolari1Click(); }},
+         {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
+         {&SipariseGecis1, "SipariseGecis1", "Siparişe Geçiş", QKeySequence(Qt::Key_F7), {}},
+         {&KalemleriSil1, "KalemleriSil1", "Teklif Kalemlerini Sil", {}, [this] { KalemleriSil1Click(); }},
+         {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", QKeySequence(Qt::Key_F9), [this] { UrunSecimi1Click(); }},
+         {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          [this] { StokFiyatBilgi1Click(); }},
+         {nullptr,
+          "YeniRevizyon1",
+          "Yeni Revizyon",
+          {},
+          [this] {
+              if (RevizyonOlustur(true) && teklif.Active() && !teklif.IsEmpty()) btnedit->click();
+          }},
+         // The archived revisions in the history viewer.
+         {nullptr, "Revizyonlar1", "Revizyona Uğramış Teklifler", {}, [this] {
+              if (!teklif.Active() || teklif.IsEmpty()) return;
+              // Without the entry screen: the history viewer has not the quotation form's name fields.
+              formSeams().LogViewMAc(QStringLiteral("Revizyona Uğramış Teklifler"), QStringLiteral("TEKLIF_LOG"),
+                                     QStringLiteral("TEKHAR_LOG"), this,
+                                     QStringLiteral("FISNO=") + sayiMetni(fisNo()) + QStringLiteral(" and LOGTIP='R'"),
+                                     QString());
+          }}});
     gecisKomutlariniKur();
     ciktiKomutlariniKur();
     yetkileriUygula();
-}
-
-// The document number typed: its handler, not again for what it writes itself.
-void Tfteklif::evrakNoDegisti()
-{
-    if (m_evrakYaziliyor) return;
-    Bayrak ic(m_evrakYaziliyor);
-    teklifEVRAKNOChange();
 }
 
 // A line's amount (`tutar`: its quantity, price or currency changed) and the totals.
@@ -549,7 +540,7 @@ void Tfteklif::TabSheet2Show()
 void Tfteklif::dSourceStateChange()
 {
     Tfmastdet2i::dSourceStateChange();
-    const bool yaz = duzende(teklif);
+    const bool yaz = yaziliyor(teklif);
     for (QToolButton* b : {btnAciklamaEkle, btnAciklama2Ekle, btnAciklamaEditor})
         if (b) b->setEnabled(yaz);
 }
@@ -571,20 +562,11 @@ void Tfteklif::PanelleriYenile()
 
 void Tfteklif::gorusmeler_refresh()
 {
-    if (grdAktivite->dataSet() == nullptr) {
-        GridDef akt;
-        QString baslik, sahalar;
-        u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), baslik, sahalar, *Baglanti);
-        grdAktivite->setGridDef(akt);
-        QString sql = QStringLiteral("select * from GORUSMELER where TEKLIFNO=:TEKLIFNO and TEKLIFNO>0");
-        const QString yetki = u4YetkiFiltre(QString());
-        if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
-        gorusmeler.SQL = sql + QStringLiteral(" order by TARIH desc, GORUSNO desc");
-        grdAktivite->setDataSet(&gorusmeler);
-    }
+    if (grdAktivite->dataSet() == nullptr)
+        aktiviteListesi(*grdAktivite, gorusmeler, QStringLiteral("TEKLIFNO=:TEKLIFNO and TEKLIFNO>0"));
     gorusmeler.Close();
-    gorusmeler.Parameters = {{QStringLiteral("TEKLIFNO"), kayitVar(teklif) ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
-                                                              : 0.0}};
+    gorusmeler.Parameters = {
+        {QStringLiteral("TEKLIFNO"), kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0.0}};
     gorusmeler.Open();
 }
 
@@ -592,19 +574,13 @@ void Tfteklif::gorusmeler_refresh()
 
 void Tfteklif::SatirlariYukle()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     if (const int h = int(teklif.Active() ? teklif.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
-    tekhar.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{tekhar};
-    if (duzende(tekhar)) tekhar.Cancel();
+    SessizKontroller sessizKontroller(tekhar);
+    if (yaziliyor(tekhar)) tekhar.Cancel();
     tekhar.clearRows();
-    const double fisno = teklif.Active() && (!teklif.IsEmpty() || duzende(teklif))
-                             ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
-                             : 0;
+    const double fisno = kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
     if (fisno > 0) {
         Query q(*Baglanti, QStringLiteral("select * from TEKHAR where FISNO=:FISNO and (REFNOK is null or REFNOK=0) "
                                           "order by REFNO"));
@@ -632,17 +608,14 @@ void Tfteklif::stokqryupd()
 void Tfteklif::tekharNewRecord()
 {
     if (SatirIsleniyor) return;
-    DataSet& h = tekhar;
-    h.FieldByName(QStringLiteral("FISNO")).setValue(teklif.FieldByName(QStringLiteral("FISNO")).value());
-    h.FieldByName(QStringLiteral("TARIH")).setValue(teklif.FieldByName(QStringLiteral("TARIH")).value());
-    h.FieldByName(QStringLiteral("FISTURU")).setValue(teklif.FieldByName(QStringLiteral("FISTURU")).value());
-    h.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
-    h.FieldByName(QStringLiteral("REFNO"))
-        .setValue(u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
-    for (const char* a : {"REFNOK", "ISKONTO", "ISKONTO2", "ISKONTO3", "FIYAT"}) h.FieldByName(QLatin1String(a)).setValue(0);
-    h.FieldByName(QStringLiteral("KDV")).setValue(VarsayilanKdv);
-    h.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
-    h.FieldByName(QStringLiteral("PRJNO")).setValue(VarsayilanPrjNo);
+    const auto yaz = [this](const char* a, const QVariant& v) { tekhar.FieldByName(QLatin1String(a)).setValue(v); };
+    for (const char* a : {"FISNO", "TARIH", "FISTURU"}) yaz(a, teklif.FieldByName(QLatin1String(a)).value());
+    yaz("MD", QStringLiteral("M"));
+    yaz("REFNO", u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
+    for (const char* a : {"REFNOK", "ISKONTO", "ISKONTO2", "ISKONTO3", "FIYAT"}) yaz(a, 0);
+    yaz("KDV", VarsayilanKdv);
+    yaz("DOVKOD", session().DovizKodlari[0]);
+    yaz("PRJNO", VarsayilanPrjNo);
 }
 
 void Tfteklif::tekharBeforePost()
@@ -667,11 +640,7 @@ void Tfteklif::satirlariSirala()
     const QVariant cur = h.FieldByName(QStringLiteral("REFNO")).value();
     std::stable_sort(rows.begin(), rows.end(),
                      [ref](const DataSet::Row& a, const DataSet::Row& b) { return a[ref].toDouble() < b[ref].toDouble(); });
-    h.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{h};
+    SessizKontroller sessizKontroller(h);
     auto sessiz = h.suspendEvents();
     h.clearRows();
     for (const DataSet::Row& r : rows) h.appendRow(r);
@@ -682,12 +651,12 @@ void Tfteklif::SatirTasi(int Yon)
 {
     DataSet& h = tekhar;
     if (!h.Active() || h.IsEmpty()) return;
-    if (duzende(h)) h.Post();
+    if (yaziliyor(h)) h.Post();
     const int no = h.RecNo();
     const int komsu = no + Yon;
     if (komsu < 1 || komsu > h.RecordCount()) return;
-    if (!duzende(teklif)) teklif.Edit();
-    Bayrak ic(SatirIsleniyor);
+    if (!yaziliyor(teklif)) teklif.Edit();
+    QScopedValueRollback ic(SatirIsleniyor, true);
     const QVariant bu = h.FieldByName(QStringLiteral("REFNO")).value();
     h.setRecNo(komsu);
     const QVariant o = h.FieldByName(QStringLiteral("REFNO")).value();
@@ -711,10 +680,10 @@ void Tfteklif::KaliciSirala(const QString& Alan)
                 QStringLiteral("Uyarı"), 1)
         != mrYes)
         return;
-    if (duzende(h)) h.Post();
-    if (!duzende(teklif)) teklif.Edit();
+    if (yaziliyor(h)) h.Post();
+    if (!yaziliyor(teklif)) teklif.Edit();
     cxGrid1->sortBy(f->FieldName);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     const int n = h.RecordCount();
     if (n == 0) return;
     const double ilk = drawNumbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"), n,
@@ -732,7 +701,7 @@ void Tfteklif::SatirlariKaydet()
 {
     DataSet& h = tekhar;
     Database& db = *Baglanti;
-    if (duzende(h)) h.Post();
+    if (yaziliyor(h)) h.Post();
     satirlariSirala();
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     const TableDef def = readTableDef(db, QStringLiteral("TEKHAR"));
@@ -752,78 +721,46 @@ void Tfteklif::faturaHesapla(QObject*)
     if (tekhar.Active()) TeklifToplamHesapla();
 }
 
-void Tfteklif::SatirHesapla()
+void Tfteklif::hesapAdimi(void (TeklifHesap::*Adim)())
 {
-    Bayrak ic(SatirIsleniyor);
-    hesap->SatirHesapla();
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    (hesap.get()->*Adim)();
 }
 
 void Tfteklif::TeklifToplamHesapla()
 {
-    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !duzende(teklif))) return;
-    Bayrak ic(SatirIsleniyor);
+    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !yaziliyor(teklif))) return;
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->TeklifToplamHesapla();
     if (lblMusteriBandi)
         lblMusteriBandi->setText(hesap->musteriBandi ? formatNumber(*hesap->musteriBandi, QStringLiteral("0.##"))
                                                      : QString());
 }
 
-void Tfteklif::SatirNetHesapla()
-{
-    Bayrak ic(SatirIsleniyor);
-    hesap->SatirNetHesapla();
-    tekhar.Post();
-}
-
 void Tfteklif::teklifKODUChange()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->KoduDegisti();
     if (lblMusteriBandi) lblMusteriBandi->clear();
     satirIzgarasiniKur();
 }
 
-void Tfteklif::teklifVISKONTOChange()
-{
-    Bayrak ic(SatirIsleniyor);
-    hesap->VadeIskontoDegisti();
-}
-
-void Tfteklif::teklifDOVKURChange()
-{
-    if (!tekhar.Active()) return;
-    Bayrak ic(SatirIsleniyor);
-    hesap->KurDegisti();
-}
-
-void Tfteklif::teklifDOVKODChange()
-{
-    Bayrak ic(SatirIsleniyor);
-    hesap->DovKodDegisti();
-}
-
 void Tfteklif::accountCardClosed(const QString&, const QString&)
 {
-    if (!kayitVar(teklif)) return;
+    if (!kayitVarmi()) return;
     baslikAramalariniYenile(true);
-    if (duzende(teklif)) teklifKODUChange();
+    if (yaziliyor(teklif)) teklifKODUChange();
 }
 
 // --- Commands ----------------------------------------------------------------------------
 
-void Tfteklif::KDVTevkifati1Click()
-{
-    if (!kayitVar(teklif)) return;
-    if (kdvtevkifatAc(teklif)) TeklifToplamHesapla();
-}
-
 void Tfteklif::AraToplamDegisim1Click()
 {
-    if (!kayitVar(teklif)) return;
+    if (!kayitVarmi()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("ARATUTAR_DEG"), true)) return;
     TfTeklifTutar2 dlg(teklif.FieldByName(QStringLiteral("ARATUTAR")).asFloat(), this);
     if (belgeDiyaloguGoster(QStringLiteral("TfTeklifTutar2"), dlg, fTeklifTutar2) != QDialog::Accepted) return;
-    if (!duzende(teklif)) teklif.Edit();
+    if (!yaziliyor(teklif)) teklif.Edit();
     teklif.FieldByName(QStringLiteral("SISKONTO"))
         .setValue(teklif.FieldByName(QStringLiteral("SISKONTO")).asFloat() + dlg.Fark);
     TeklifToplamHesapla();
@@ -831,9 +768,9 @@ void Tfteklif::AraToplamDegisim1Click()
 
 void Tfteklif::Maliyetler1Click()
 {
-    if (!kayitVar(teklif)) return;
+    if (!kayitVarmi()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("STOK_MALIYETLST"), true)) return;
-    if (duzende(tekhar)) tekhar.Post();
+    if (yaziliyor(tekhar)) tekhar.Post();
     bool ok = false;
     double masraf = u4ParamOku(QStringLiteral("TEKMASRAFYZD")).trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok) masraf = 0;
@@ -846,16 +783,16 @@ void Tfteklif::Maliyetler1Click()
 
 void Tfteklif::KisimIskontolari1Click()
 {
-    if (!kayitVar(teklif) || !tekhar.Active()) return;
-    if (duzende(tekhar)) tekhar.Post();
+    if (!kayitVarmi() || !tekhar.Active()) return;
+    if (yaziliyor(tekhar)) tekhar.Post();
     Teklif_iskontoAc(teklif, tekhar, [this](const QHash<QString, double>& o) { return KisimIskontoUygula(o); });
 }
 
 bool Tfteklif::KisimIskontoUygula(const QHash<QString, double>& Oranlar)
 {
-    if (!duzende(teklif)) teklif.Edit();
+    if (!yaziliyor(teklif)) teklif.Edit();
     {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         for (int r = 1; r <= tekhar.RecordCount(); ++r) {
             tekhar.setRecNo(r);
             tekhar.Edit();
@@ -884,7 +821,7 @@ void Tfteklif::adjustPolicy(RecordCyclePolicy& p)
 void Tfteklif::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = teklif;
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     YeniKayitGirildi = true;
@@ -1067,13 +1004,8 @@ void Tfteklif::dSetBeforePost()
     Baglanti->onRollback([this] {
         if (!m_baslikYaziliyor) return;
         m_baslikYaziliyor = false;
-        teklifPostError();
+        u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
     });
-}
-
-void Tfteklif::teklifPostError()
-{
-    u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
 }
 
 void Tfteklif::satirZenginlestir()
@@ -1112,12 +1044,8 @@ void Tfteklif::satirZenginlestir()
     const QDateTime tarih = m.FieldByName(QStringLiteral("TARIH")).asDateTime();
     const auto kur = [&m](const char* a) { return m.FieldByName(QLatin1String(a)).asFloat(); };
 
-    Bayrak ic(SatirIsleniyor);
-    tekhar.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{tekhar};
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    SessizKontroller sessizKontroller(tekhar);
     const auto f = [this](const char* a) -> Field& { return tekhar.FieldByName(QLatin1String(a)); };
     for (int r = 1; r <= tekhar.RecordCount(); ++r) {
         tekhar.setRecNo(r);
@@ -1245,7 +1173,7 @@ bool Tfteklif::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 bool Tfteklif::FormClose()
 {
     if (!Tfmastdet2i::FormClose()) return false;
-    if (duzende(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
+    if (yaziliyor(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
     tekhar.Close();
     teklif.Close();
     // The opener's refresh never keeps this form open.

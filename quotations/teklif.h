@@ -65,9 +65,6 @@ public:
     bool OnayYetkisi = false;
     QString VarsayilanOnay;
     int VarsayilanKdv = 0;
-    // The list colours: VAZGENCRENK, RAKIPSATRENK, KABULRENK, TESLIMRENK, OZELISKONTORENK,
-    // ISKONTOALRENK, REVIZERENK (COLORREF values; -1 not set).
-    long long Renkler[7] = {-1, -1, -1, -1, -1, -1, -1};
 
     TableDataSet teklif;
     DataSet tekhar;
@@ -79,8 +76,7 @@ public:
     QWidget *tsIndirimler, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsSistem, *tsAciklama, *tsRevAciklama, *tsHatirlatma,
         *tsDiger;
     QToolButton *btnYukari, *btnAsagi;
-    QAction *KDVTevkifati1 = nullptr, *KisimIskontolari1 = nullptr, *AraToplamDegisim1 = nullptr, *Maliyetler1 = nullptr,
-            *SipariseGecis1 = nullptr, *KalemleriSil1 = nullptr, *YeniRevizyon1 = nullptr, *Revizyonlar1 = nullptr,
+    QAction *AraToplamDegisim1 = nullptr, *Maliyetler1 = nullptr, *SipariseGecis1 = nullptr, *KalemleriSil1 = nullptr,
             *StokFiyatBilgi1 = nullptr, *UrunSecimi1 = nullptr;
     // The approval buttons of the tool bar and the strip in front of them.
     QToolButton *tbOnayTalep = nullptr, *tbOnay2 = nullptr, *tbRed2 = nullptr;
@@ -99,9 +95,9 @@ public:
     // they differ, the line is appended, posted and its amount computed; the given price
     // wins. The caller runs faturaHesapla after its last line. Always yes.
     bool SatirEkleTeklif(const ConvertedLine& Satir);
-    void SatirHesapla();
+    // One step of the totals engine, the line rules quiet meanwhile.
+    void hesapAdimi(void (TeklifHesap::*Adim)());
     void TeklifToplamHesapla();
-    void SatirNetHesapla();
     // The lines of the quotation from TEKHAR (package components left out).
     void SatirlariYukle();
     // The lines written again under fresh numbers, then the packages expanded.
@@ -118,14 +114,10 @@ public:
 
     // Header field handlers
     void teklifKODUChange();
-    void teklifVISKONTOChange();
-    void teklifDOVKURChange();
-    void teklifDOVKODChange();
     // The account card opened from here closed.
     void accountCardClosed(const QString& kodu, const QString& firma) override;
 
     // Commands
-    void KDVTevkifati1Click();
     void KisimIskontolari1Click();
     void AraToplamDegisim1Click();
     void Maliyetler1Click();
@@ -136,12 +128,10 @@ public:
     QString yetkiModulu() const;
 
     // Numbering, revisions and approval
+    // The document number typed: its mask filled in, not again for what it writes itself.
     void teklifEVRAKNOChange();
     // Archives the quotation as a revision and starts the next one; Sor asks first.
     bool RevizyonOlustur(bool Sor);
-    void YeniRevizyon1Click();
-    // "Revizyona Uğramış Teklifler": the archived revisions in the history viewer.
-    void Revizyonlar1Click();
     void OnayDugmeleriAyarla();
     void tbOnayTalepClick();
     void tbOnay2Click();
@@ -162,12 +152,9 @@ public:
     void edtcolumn_exit(const QString& Sutun, const QVariant& Deger);
     void tekharSTOKKODChange();
     void tekharBIRIMChange();
-    void tekharDOVKODChange();
-    void tekharPKODUChange();
-    void tekharOZELKODChange();
-    void tekharTEKGRUPChange();
-    void tekharTEKGRUP1Change();
-    void tekharADRESKODChange();
+    // The last price of the line's stock in its unit for the kind `Tur` ("Satış", "Alış"):
+    // price, currency, unit and text into the line, when there is one.
+    void sonFiyatYaz(const QString& Tur);
     void tekharFIRMAChange();
     // The lookup of a line column (the grid's button or F6); false when nothing was chosen.
     bool SatirAramaAc(const QString& Alan);
@@ -247,8 +234,6 @@ protected:
     void dSetBeforeEdit() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
-    // A database error while the header row is written.
-    void teklifPostError();
     void dSetAfterCancel() override;
     void belgeyiSil(Database& db, double fisno) override;
     QString silmeBilgisi() const override;
@@ -275,7 +260,6 @@ private:
     void satirIzgarasiniKur();
     void sayfaKontrolleriniKur();
     void komutlariKur();
-    void evrakNoDegisti();
     void satirTutariDegisti(bool tutar);
     // Only while the quotation is open.
     bool baslikAramalariOkunur() const override { return teklif.Active(); }
@@ -285,6 +269,10 @@ private:
     QString bas(const char* alan) const;
     void onayDugmeleriniKur();
     bool kayitVarmi() const;
+    static bool yaziliyor(const DataSet& d)
+    {
+        return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
+    }
     // A repeated document number: refused, or asked under TEKEVRTEKRAR.
     void evrakTekrari(const QString& Metin);
     // The lines' stock codes that have a card under exactly that code.
@@ -295,8 +283,6 @@ private:
     void onayAdimi(const QString& Gerekli, const QString& Hata, const QString& Yeni, int Mail, const QString& Mesaj);
     // The quotation's row updated under its record lock in one transaction; no when refused or failed.
     bool kilitliGuncelle(const std::function<void()>& Yaz);
-    void kodKontrol(const QString& Tablo, const QString& Sutun, const QString& Kosul, const QString& KosulDegeri,
-                    const QString& Kod, bool Iptal);
     void satirZenginlestir();
     void dipFiyatKontrol();
     QWidget* baslikKontrolu(const QString& Alan) const;

@@ -136,9 +136,7 @@ void Tfteklif::ciktiKomutlariniKur()
                     [this] { ExcelFormDizayni1Click(); }},
                    {&TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", {}, [this] { TxtFormDizayni1Click(); }}});
     // The keys the table gives the entries made before.
-    if (StokFiyatBilgi1) StokFiyatBilgi1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     if (KopyasiniOlustur1) KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
-    if (UrunSecimi1) UrunSecimi1->setShortcut(QKeySequence(Qt::Key_F9));
     if (OdemePlani1) OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     menuSirala(*ppMenu, menuSirasi());
 

@@ -14,13 +14,13 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "framework/formseams.h"
 #include "framework/guarded.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/onaymaili.h"
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -32,17 +32,14 @@ const QString kOnayBekliyor = QStringLiteral("Onay Bekliyor");
 const QString kOnaylandi = QStringLiteral("Onaylandı");
 const QString kOnaylanmadi = QStringLiteral("Onaylanmadı");
 
-bool yaziliyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
 } // namespace
 
 // --- Document number ---------------------------------------------------------------------
 
 void Tfteklif::teklifEVRAKNOChange()
 {
+    if (m_evrakYaziliyor) return;
+    QScopedValueRollback ic(m_evrakYaziliyor, true);
     Field& f = teklif.FieldByName(QStringLiteral("EVRAKNO"));
     const QString metin = f.asString().trimmed();
     if (!metin.endsWith(u'-')) return;
@@ -78,21 +75,6 @@ bool Tfteklif::RevizyonOlustur(bool Sor)
     if (Sor) u4Mesaj(QStringLiteral("İşlem tamamlanmıştır"), QStringLiteral("Bilgi"), 2);
     yenile();
     return true;
-}
-
-void Tfteklif::YeniRevizyon1Click()
-{
-    if (RevizyonOlustur(true) && teklif.Active() && !teklif.IsEmpty()) btnedit->click();
-}
-
-void Tfteklif::Revizyonlar1Click()
-{
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    // Without the entry screen: the history viewer has not the quotation form's name fields.
-    formSeams().LogViewMAc(QStringLiteral("Revizyona Uğramış Teklifler"), QStringLiteral("TEKLIF_LOG"),
-                           QStringLiteral("TEKHAR_LOG"), this,
-                           QStringLiteral("FISNO=") + QString::number(fisNo(), 'f', 0) + QStringLiteral(" and LOGTIP='R'"),
-                           QString());
 }
 
 bool Tfteklif::acik() const

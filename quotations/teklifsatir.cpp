@@ -31,6 +31,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -38,18 +39,6 @@
 namespace vx {
 
 namespace {
-
-struct Bekci {
-    bool& b;
-    bool eski;
-    Bekci(bool& p, bool deger) : b(p), eski(p) { b = deger; }
-    ~Bekci() { b = eski; }
-};
-
-bool yaziliyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
 
 // The columns after whose change the line and the totals are computed again.
 const QStringList& hesapSutunlari()
@@ -75,6 +64,31 @@ const Arama kAramalar[] = {
     {"GRQBIRIM", "OKOD", "STOKBIRIM", "OKOD"},   {"GRHBIRIM", "OKOD", "STOKBIRIM", "OKOD"},
     {"GRNBIRIM", "OKOD", "STOKBIRIM", "OKOD"},   {"GRP2BIRIM", "OKOD", "STOKBIRIM", "OKOD"},
 };
+
+// The lookup of a column; nullptr when it has none.
+const Arama* aramaOf(const QString& alan)
+{
+    for (const Arama& x : kAramalar)
+        if (alan == QLatin1String(x.alan)) return &x;
+    return nullptr;
+}
+
+// The line columns whose typed code is checked against its list.
+const QStringList kDenetlenenKodlar{QStringLiteral("DOVKOD"),  QStringLiteral("PKODU"),    QStringLiteral("OZELKOD"),
+                                    QStringLiteral("TEKGRUP"), QStringLiteral("TEKGRUP1"), QStringLiteral("ADRESKOD")};
+
+// A code checked against the list of its lookup: a missing one is offered as a new card (a
+// new address for the account `kodu`); the rule goes on either way.
+void koduDenetle(const Arama& s, const QString& kod, const QString& kodu)
+{
+    if (kod.trimmed().isEmpty()) return;
+    const bool adres = qstrcmp(s.tablo, "KARTADRES") == 0;
+    QString kosul, deger, sonuc;
+    if (*s.aile) kosul = QStringLiteral("FALAN=:FALAN"), deger = QString::fromLatin1(s.aile);
+    else if (adres) kosul = QStringLiteral("KODU=:KODU"), deger = kodu;
+    u4KodKontrol(QLatin1String(s.tablo), QLatin1String(s.anahtar), kosul, deger, QString(), QStringLiteral("0"), kod,
+                 sonuc);
+}
 
 const char* const kStokMetinleri[] = {"CINSI", "ACIKLAMA", "STOKDETAY", "CINSI2", "ACIKLAMA2", "STOKDETAY2"};
 const char* const kStokMetinBasliklari[] = {"Stok adı ekle",   "Kısa açıklama ekle",   "Uzun açıklama ekle",
@@ -122,13 +136,8 @@ void Tfteklif::satirKurallariniKur()
         const QString a = f.FieldName.toUpper();
         const QVariant v = f.value();
         if (a == QLatin1String("STOKKOD")) tekharSTOKKODChange();
-        else if (a == QLatin1String("DOVKOD")) tekharDOVKODChange();
-        else if (a == QLatin1String("PKODU")) tekharPKODUChange();
-        else if (a == QLatin1String("OZELKOD")) tekharOZELKODChange();
-        else if (a == QLatin1String("TEKGRUP")) tekharTEKGRUPChange();
-        else if (a == QLatin1String("TEKGRUP1")) tekharTEKGRUP1Change();
-        else if (a == QLatin1String("ADRESKOD")) tekharADRESKODChange();
         else if (a == QLatin1String("FIRMA")) tekharFIRMAChange();
+        else if (kDenetlenenKodlar.contains(a)) koduDenetle(*aramaOf(a), f.asString(), bas("KODU"));
         edtcolumn_exit(a, v);
     };
     for (const Arama& s : kAramalar) {
@@ -200,7 +209,7 @@ void Tfteklif::baslikKurallariniKur()
 void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
 {
     if (SatirIsleniyor || !tekhar.Active()) return;
-    Bekci bekci(SatirIsleniyor, true);
+    QScopedValueRollback bekci(SatirIsleniyor, true);
     const QString c = Sutun.toUpper();
     DataSet& h = tekhar;
     const auto f = [&h](const char* a) -> Field& { return h.FieldByName(QLatin1String(a)); };
@@ -217,22 +226,11 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
         if (f("STOKKOD").asString() != v) {
             // A code put in from outside: its own rule first, then the rest as for a typed one.
             f("STOKKOD").setValue(v);
-            Bekci ac(SatirIsleniyor, false);
+            QScopedValueRollback ac(SatirIsleniyor, false);
             tekharSTOKKODChange();
         }
         f("TEKGRUP1").setValue(tekGrup1);
-        double fiyat = -1;
-        QString dov, birim, aciklama;
-        u4SonFiyat(bas("KODU"), v, f("BIRIM").asString(),
-                   TeklifTuru == QLatin1String("Verilen") ? QStringLiteral("Satış") : QStringLiteral("Alış"), fiyat, dov,
-                   birim, aciklama);
-        if (fiyat != -1) {
-            f("FIYAT").setValue(fiyat);
-            f("DOVKOD").setValue(dov);
-            f("BIRIM").setValue(birim);
-            Field& a = f("ACIKLAMA");
-            a.setValue(a.Size > 0 ? aciklama.left(a.Size) : aciklama);
-        }
+        sonFiyatYaz(TeklifTuru == QLatin1String("Verilen") ? QStringLiteral("Satış") : QStringLiteral("Alış"));
         // The account's default discounts fill the empty ones.
         double cisk[3] = {0, 0, 0};
         {
@@ -249,7 +247,7 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
     }
     if (!hesapSutunlari().contains(c)) return;
     if (c == QLatin1String("BIRIM")) {
-        Bekci ac(SatirIsleniyor, false);
+        QScopedValueRollback ac(SatirIsleniyor, false);
         tekharBIRIMChange();
     }
     if (yaziliyor(h)) h.Post();
@@ -260,24 +258,14 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
 
 // --- Field rules -------------------------------------------------------------------------
 
-void Tfteklif::kodKontrol(const QString& Tablo, const QString& Sutun, const QString& Kosul, const QString& KosulDegeri,
-                          const QString& Kod, bool Iptal)
-{
-    if (Kod.trimmed().isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(Tablo, Sutun, Kosul, KosulDegeri, QString(), QStringLiteral("0"), Kod, sonuc);
-    if (Iptal && sonuc == QLatin1String("0")) Abort();
-}
-
 void Tfteklif::tekharSTOKKODChange()
 {
     if (SatirIsleniyor) return;
     DataSet& h = tekhar;
     const QString kod = h.FieldByName(QStringLiteral("STOKKOD")).asString();
-    // A missing code is offered as a new card; the rule goes on either way.
-    kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod, false);
+    koduDenetle(*aramaOf(QStringLiteral("STOKKOD")), kod, QString());
     {
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         if (!yaziliyor(h)) h.Edit();
         // The account's rate, else the card's.
         // A missing value reads as blank on every engine.
@@ -314,65 +302,26 @@ void Tfteklif::tekharSTOKKODChange()
 void Tfteklif::tekharBIRIMChange()
 {
     if (SatirIsleniyor) return;
+    sonFiyatYaz(TeklifTuru == QLatin1String("Verilen")   ? QStringLiteral("Satış")
+                : TeklifTuru == QStringLiteral("Alınan") ? QStringLiteral("Alış")
+                                                         : QString());
+}
+
+void Tfteklif::sonFiyatYaz(const QString& Tur)
+{
     DataSet& h = tekhar;
-    QString tur;
-    if (TeklifTuru == QLatin1String("Verilen")) tur = QStringLiteral("Satış");
-    else if (TeklifTuru == QStringLiteral("Alınan")) tur = QStringLiteral("Alış");
     double fiyat = -1;
     QString dov, birim, aciklama;
     u4SonFiyat(bas("KODU"), h.FieldByName(QStringLiteral("STOKKOD")).asString(),
-               h.FieldByName(QStringLiteral("BIRIM")).asString(), tur, fiyat, dov, birim, aciklama);
+               h.FieldByName(QStringLiteral("BIRIM")).asString(), Tur, fiyat, dov, birim, aciklama);
     if (fiyat == -1) return;
-    Bekci bekci(SatirIsleniyor, true);
+    QScopedValueRollback bekci(SatirIsleniyor, true);
     if (!yaziliyor(h)) h.Edit();
     h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
     h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
     h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
     Field& a = h.FieldByName(QStringLiteral("ACIKLAMA"));
     a.setValue(a.Size > 0 ? aciklama.left(a.Size) : aciklama);
-}
-
-void Tfteklif::tekharDOVKODChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(),
-               tekhar.FieldByName(QStringLiteral("DOVKOD")).asString(), false);
-}
-
-void Tfteklif::tekharPKODUChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("PERS"), QStringLiteral("PKODU"), QString(), QString(),
-               tekhar.FieldByName(QStringLiteral("PKODU")).asString(), false);
-}
-
-void Tfteklif::tekharOZELKODChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), QStringLiteral("STHAR"),
-               tekhar.FieldByName(QStringLiteral("OZELKOD")).asString(), false);
-}
-
-void Tfteklif::tekharTEKGRUPChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), QStringLiteral("TEKHARGRUP"),
-               tekhar.FieldByName(QStringLiteral("TEKGRUP")).asString(), false);
-}
-
-void Tfteklif::tekharTEKGRUP1Change()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"),
-               QStringLiteral("STOKTEKGRUP1"), tekhar.FieldByName(QStringLiteral("TEKGRUP1")).asString(), false);
-}
-
-void Tfteklif::tekharADRESKODChange()
-{
-    if (SatirIsleniyor) return;
-    // The account is handed on for a new address.
-    kodKontrol(QStringLiteral("KARTADRES"), QStringLiteral("ADRESKOD"), QStringLiteral("KODU=:KODU"), bas("KODU"),
-               tekhar.FieldByName(QStringLiteral("ADRESKOD")).asString(), false);
 }
 
 void Tfteklif::tekharFIRMAChange()
@@ -386,7 +335,7 @@ void Tfteklif::tekharFIRMAChange()
                  sonuc);
     if (sonuc != QLatin1String("0")) return;
     // An account that is not there does not stay in the line.
-    Bekci bekci(SatirIsleniyor, true);
+    QScopedValueRollback bekci(SatirIsleniyor, true);
     f.setValue(f.oldValue());
     Abort();
 }
@@ -397,9 +346,7 @@ bool Tfteklif::SatirAramaAc(const QString& Alan)
 {
     if (!tekhar.Active() || !cxGrid1->model()->Editable) return false;
     const QString a = Alan.toUpper();
-    const Arama* s = nullptr;
-    for (const Arama& x : kAramalar)
-        if (a == QLatin1String(x.alan)) s = &x;
+    const Arama* s = aramaOf(a);
     if (!s) return false;
     const Dialect& d = Baglanti->dialect();
     QString kosul;
@@ -416,7 +363,7 @@ bool Tfteklif::SatirAramaAc(const QString& Alan)
     if (!yaziliyor(tekhar)) tekhar.Edit();
     if (!yaziliyor(teklif)) teklif.Edit();
     {
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         f.setValue(secim);
     }
     // As if typed: the column's rules.
@@ -524,7 +471,7 @@ void Tfteklif::StokFiyatBilgi1Click()
     if (!yaziliyor(teklif)) teklif.Edit();
     if (!yaziliyor(tekhar)) tekhar.Edit();
     {
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         tekhar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
         tekhar.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
     }
@@ -548,7 +495,7 @@ void Tfteklif::UrunSecimi1Click()
     for (const SecilenStok& s : secim.Secilenler()) {
         if (s.TMIKTAR <= 0) continue;
         tekhar.Append();
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         tekhar.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
         tekhar.FieldByName(QStringLiteral("MIKTAR")).setValue(s.TMIKTAR);
         tekhar.FieldByName(QStringLiteral("BIRIM")).setValue(s.BIRIM);
