@@ -396,20 +396,14 @@ void Tfteklif::MasterShow()
 // and the authority code list; an edit is looked up on every page.
 void Tfteklif::sayfaKontrolleriniKur()
 {
-    QList<QWidget*> kaplar{GirisPaneli, tsIndirimler, tsSevkiyat, tsHatirlatma, tsSistem, tsDiger};
-    const auto kontrol = [&kaplar](const QString& alan) -> QWidget* {
-        for (QWidget* k : kaplar)
-            if (QWidget* w = u4EkranKontrolBul(k, alan)) return w;
-        return nullptr;
-    };
-    if (QWidget* w = kontrol(QStringLiteral("ARATUTAR"))) {
+    if (QWidget* w = baslikKontrolu(QStringLiteral("ARATUTAR"))) {
         QFont f = w->font();
         f.setBold(true);
         w->setFont(f);
         w->setStyleSheet(QStringLiteral("color: #800000;"));
     }
     for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        if (auto* e = qobject_cast<QLineEdit*>(kontrol(QLatin1String(alan))))
+        if (auto* e = qobject_cast<QLineEdit*>(baslikKontrolu(QLatin1String(alan))))
             connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(this); }));
     // The labels of the header rates on "İndirimler" read their parameters.
     const QList<QLabel*> etiketler = tsIndirimler->findChildren<QLabel*>();
@@ -429,13 +423,13 @@ void Tfteklif::sayfaKontrolleriniKur()
     }
     const QString kartIskFld = u4ParamOku(QStringLiteral("KARTISKFLD")).trimmed().toUpper();
     if (!kartIskFld.isEmpty())
-        if (QWidget* e = kontrol(kartIskFld)) {
+        if (QWidget* e = baslikKontrolu(kartIskFld)) {
             lblMusteriBandi = new QLabel(e->parentWidget());
             lblMusteriBandi->setObjectName(QStringLiteral("lblMusteriBandi"));
             lblMusteriBandi->setGeometry(e->geometry().right() + 5, e->geometry().top(), 120, e->height());
             lblMusteriBandi->show();
         }
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(kontrol(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(baslikKontrolu(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
 }
 
 // The commands of the pop-up menu, the conversions, the prints and the user's rights on them.
