@@ -356,4 +356,14 @@ void TfBelgeFormu::dSetBeforeDelete()
                        silmeBilgisi());
 }
 
+// --- The document's entries first ------------------------------------------------------------
+
+void TfBelgeFormu::islemleriOneEkle(const QList<Islem>& islemler)
+{
+    const QList<QAction*> onceki = ppMenu->actions();
+    islemleriEkle(islemler);
+    for (QAction* a : onceki) ppMenu->removeAction(a);
+    ppMenu->addActions(onceki);
+}
+
 } // namespace vx

@@ -215,6 +215,10 @@ protected:
     // The mark `isaret` beside the entry panel's edit of `alan`, `aralik` right of it.
     void isaretiYanina(QWidget* isaret, const char* alan, int aralik);
 
+    // The operations menu's entries, in order, before all it holds already: the base's own
+    // entries follow the document's.
+    void islemleriOneEkle(const QList<Islem>& islemler);
+
     void saveQuestions() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override;

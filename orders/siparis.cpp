@@ -31,6 +31,8 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
+#include "orders/ortakbelge.h"
+#include "orders/satirortak.h"
 #include "orders/siparisteslimat.h"
 #include "orders/teklifstoksecim.h"
 #include "stockdocs/belgekomut.h"
@@ -46,6 +48,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,33 +82,6 @@ QString okodAilesi(const QString& alan)
                                               {"MODEL", "BOYLER"},  {"DONEM", "DONEM"},    {"URUN", "BRULOR"}};
     return aile.value(alan.toUpper());
 }
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
-    ~Bayrak() { b = eski; }
-};
-
-bool duzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-// A lookup column of the order: never a required field.
-Field& lookup(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
-              const char* kaynakAnahtar, const char* sonuc)
-{
-    Field& f = belgeAramaAlani(d, ad, baslik, boy, anahtar, kaynak, kaynakAnahtar, sonuc);
-    f.Required = false;
-    return f;
-}
-
-QString sayiMetni(double v)
-{
-    return QString::number(v, 'f', 0);
-}
-
 } // namespace
 
 const QList<SiparisTuruBilgi>& siparisTurleri()
@@ -189,7 +165,9 @@ Tfsiparis::Tfsiparis(QWidget* parent)
     siph.FilterParams = {{QStringLiteral("SIPNO"), 0}};
     dSourceh.setDataSet(&siph);
     siph.OnNewRecord = [this](DataSet&) { siphNewRecord(); };
-    siph.BeforePost = [this](DataSet&) { siphBeforePost(); };
+    siph.BeforePost = [this](DataSet&) {
+        if (!SatirIsleniyor) satirKurallari(true);
+    };
     siph.AfterDelete = [this](DataSet&) { sipHesapla(); };
     siph.OnCalcFields = [](DataSet& d) {
         const double miktar = d.FieldByName(QStringLiteral("MIKTAR")).asFloat();
@@ -331,20 +309,20 @@ void Tfsiparis::MasterShow()
 // The lines' lookups and computed numbers, before their grid takes its columns.
 void Tfsiparis::satirAlanlariniKur()
 {
-    lookup(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
-    lookup(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
-    lookup(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    aramaAlani(siph, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI");
+    aramaAlani(siph, "CINSI2", "Cinsi 2", 255, "STOKKOD", &stok, "STOKKOD", "CINSI2");
+    aramaAlani(siph, "USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
     // The twelve information fields of the item card, under the card's captions.
     for (int i = 1; i <= 12; ++i) {
         const QByteArray ad = QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
         const QByteArray baslik = QStringLiteral("Bilgi %1").arg(i).toUtf8();
-        lookup(siph, ad.constData(), baslik.constData(), 50, "STOKKOD", &stok, "STOKKOD", ad.constData());
+        aramaAlani(siph, ad.constData(), baslik.constData(), 50, "STOKKOD", &stok, "STOKKOD", ad.constData());
     }
-    lookup(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    lookup(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    lookup(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
-    lookup(siph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
-    lookup(siph, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    aramaAlani(siph, "SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    aramaAlani(siph, "SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    aramaAlani(siph, "SATICIKOD", "Satıcı Kodu", 50, "STOKKOD", &stok, "STOKKOD", "SATICIKOD");
+    aramaAlani(siph, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    aramaAlani(siph, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
     // The computed numbers, with the money decimals.
     const QString ondalik(session().TutarOndalik, u'0');
     for (const auto& [ad, baslik] : {std::pair{"KALAN", "Kalan"}, std::pair{"FIYATTL", "Fiyat TL"}}) {
@@ -381,38 +359,6 @@ void Tfsiparis::siparisVereniKontrol(QLineEdit& e)
     u4YetkiliKodKontrol(YetkiliKodEdit{QStringLiteral("KART"), QStringLiteral("USTKODU=:KODU"), e.text(), bas("KODU"),
                                        [p = &e] { p->setFocus(); }},
                         EkranKodu, this);
-}
-
-// The commands of the pop-up menu and the prints.
-void Tfsiparis::komutlariKur()
-{
-    islemleriEkle({{&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
-                    [this] { HepsiniTeslimEt1Click(); }},
-                   {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {},
-                    [this] { HepsiniRezerveEt1Click(); }},
-                   {&SiparisTeslimat1, "SiparisTeslimat1", "Sipariş Teslimat", QKeySequence(Qt::Key_F9),
-                    [this] { SiparisTeslimat1Click(); }},
-                   {&IrsaliyeGecis1, "IrsaliyeGecis1", "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
-                    [this] { IrsaliyeGecis1Click(); }},
-                   {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7),
-                    [this] { FaturaGecis1Click(); }},
-                   {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {},
-                    [this] { ServisFisiGecis1Click(); }},
-                   {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
-                    [this] { KopyasiniOlustur1Click(); }},
-                   {&VerilenSiparisOlustur1, "VerilenSiparisOlustur1", "Verilen Sipariş Oluştur", {},
-                    [this] { VerilenSiparisOlustur1Click(); }},
-                   {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
-                   // The order's lines beside the stock balances.
-                   {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {}, [this] {
-                        if (sipm.Active() && !sipm.IsEmpty())
-                            openDeclaredForm(QStringLiteral("Tfstokteklist"),
-                                             {.tur = bas("FISTURU"),
-                                              .no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(),
-                                              .ek = {{QStringLiteral("Kaynak"), QStringLiteral("S")}}});
-                    }}});
-    VerilenSiparisOlustur1->setVisible(SiparisTuru == kAlinan);
-    ciktiKomutlariniKur();
 }
 
 void Tfsiparis::satirIzgarasiniKur()
@@ -464,8 +410,8 @@ void Tfsiparis::TabSheet2Show()
 void Tfsiparis::sipHesapla(QObject*)
 {
     if (!sipm.Active() || !siph.Active()) return;
-    if (!duzenleniyor(sipm)) return;
-    Bayrak ic(SatirIsleniyor);
+    if (!kayitDuzenleniyor(sipm)) return;
+    QScopedValueRollback ic(SatirIsleniyor, true);
     BelgeToplamHesapla(sipm, siph, VarsayilanKdv, QStringLiteral("99"));
 }
 
@@ -511,18 +457,14 @@ void Tfsiparis::gorusmeler_refresh()
 
 void Tfsiparis::stokqryupd()
 {
-    Bayrak ic(SatirIsleniyor);
-    siph.DisableControls();
-    struct Geri {
-        DataSet& d;
-        ~Geri() { d.EnableControls(); }
-    } geri{siph};
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    KontrollerSusar geri(siph);
     satirStoklariniOku(stok, siph, kStokSutunlari, &m_okunanStoklar);
 }
 
 void Tfsiparis::siphNewRecord()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& s = siph;
     // A new line: its number, the header's fields, and zero quantities.
     const double no = u4NumaraAl(QStringLiteral("SIPHNO"), QStringLiteral("SIPH"), QStringLiteral("SIPHNO"));
@@ -550,65 +492,36 @@ void Tfsiparis::siphNewRecord()
 void Tfsiparis::satirKurallari(bool bildir)
 {
     DataSet& s = siph;
-    if (sat("STOKKOD").trimmed().isEmpty()) {
-        if (bildir) u4Mesaj(QStringLiteral("Stok kodu alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
-        reddet(QString(), "STOKKOD");
-    }
-    if (s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0) {
-        if (bildir) u4Mesaj(QStringLiteral("Miktar alanı boş geçilemez"), QStringLiteral("Uyarı"), 2);
-        reddet(QString(), "MIKTAR");
-    }
-    const QString durum = sat("DURUM");
-    if (durum != QLatin1String("S") && durum != QLatin1String("D") && durum != QLatin1String("Y")) {
-        if (bildir) u4Mesaj(QStringLiteral("Durum bilgisini yanlış girdiniz!"), QStringLiteral("Uyarı"), 2);
-        reddet(QString(), "DURUM");
-    }
-    // A wrong value is put right and said.
-    Bayrak ic(SatirIsleniyor);
-    const QString kapali = sat("KAPALI").toUpper();
-    if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K")) {
-        s.FieldByName(QStringLiteral("KAPALI")).setValue(QStringLiteral("H"));
-        u4Uyari(QStringLiteral("Kapalı alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
-    } else if (kapali != sat("KAPALI")) {
-        s.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
-    }
-    QString rezerve = sat("REZERVE").trimmed().isEmpty() ? QStringLiteral("H") : sat("REZERVE").toUpper();
-    if (rezerve != QLatin1String("E") && rezerve != QLatin1String("H")) {
-        rezerve = QStringLiteral("H");
-        s.FieldByName(QStringLiteral("REZERVE")).setValue(rezerve);
-        u4Uyari(QStringLiteral("Rezerve alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" veya \"H\" giriniz."));
-    } else if (rezerve != sat("REZERVE")) {
-        s.FieldByName(QStringLiteral("REZERVE")).setValue(rezerve);
-    }
-}
-
-void Tfsiparis::siphBeforePost()
-{
-    if (SatirIsleniyor) return;
-    satirKurallari(true);
-}
-
-void Tfsiparis::kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
-                           const QString& kod)
-{
-    QString sonuc;
-    u4KodKontrol(tablo, sutun, kosul, deger, QString(), QStringLiteral("0"), kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
+    const auto reddetSutun = [&](bool ret, const char* mesaj, const char* sutun) {
+        if (!ret) return;
+        if (bildir) u4Mesaj(QString::fromUtf8(mesaj), QStringLiteral("Uyarı"), 2);
+        reddet(QString(), sutun);
+    };
+    reddetSutun(sat("STOKKOD").trimmed().isEmpty(), "Stok kodu alanı boş geçilemez", "STOKKOD");
+    reddetSutun(s.FieldByName(QStringLiteral("MIKTAR")).asFloat() == 0, "Miktar alanı boş geçilemez", "MIKTAR");
+    reddetSutun(!QStringList{"S", "D", "Y"}.contains(sat("DURUM")), "Durum bilgisini yanlış girdiniz!", "DURUM");
+    // A wrong value is put right ("H") and said; an empty REZERVE is "H".
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    const auto duzelt = [&](const char* alan, const QStringList& gecerli, bool bosH, const QString& uyari) {
+        const QString v = bosH && sat(alan).trimmed().isEmpty() ? QStringLiteral("H") : sat(alan).toUpper();
+        if (!gecerli.contains(v)) {
+            s.FieldByName(QLatin1String(alan)).setValue(QStringLiteral("H"));
+            u4Uyari(uyari);
+        } else if (v != sat(alan)) {
+            s.FieldByName(QLatin1String(alan)).setValue(v);
+        }
+    };
+    duzelt("KAPALI", {"E", "H", "K"}, false,
+           QStringLiteral("Kapalı alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" , \"H\" , \"K\" (Kısmi Sevkiyat) giriniz"));
+    duzelt("REZERVE", {"E", "H"}, true,
+           QStringLiteral("Rezerve alanında hatalı bilgi girişi.\r\n\r\nLütfen \"E\" veya \"H\" giriniz."));
 }
 
 void Tfsiparis::sonFiyat(bool kdvDahilBol)
 {
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), sat("STOKKOD"), sat("BIRIM"), sat("FISTURU"), fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
-    Bayrak ic(SatirIsleniyor);
-    siph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    siph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    siph.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    Field& acik = siph.FieldByName(QStringLiteral("ACIKLAMA"));
-    acik.setValue(acik.Size > 0 ? aciklama.left(acik.Size) : aciklama);
-    if (!kdvDahilBol) return;
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    const double fiyat = sonFiyatiYaz(siph, bas("KODU"), sat("STOKKOD"), sat("FISTURU"));
+    if (fiyat == -1 || !kdvDahilBol) return;
     const int kdv = Baglanti->scalar(QStringLiteral("select KDV from STOK where STOKKOD=:STOKKOD"),
                                      {{QStringLiteral("STOKKOD"), sat("STOKKOD")}})
                         .toInt();
@@ -622,40 +535,39 @@ void Tfsiparis::siphAlanDegisti(Field& f)
     const QString a = f.FieldName.toUpper();
     const QString kod = f.asString();
     if (a == QLatin1String("STOKKOD")) {
-        kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), kod)) Abort();
         sonFiyat(true);
         if (u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E")) {
             const QString cinsi = Baglanti->scalar(QStringLiteral("select CINSI from STOK where STOKKOD=:STOKKOD"),
                                                    {{QStringLiteral("STOKKOD"), kod}})
                                       .toString();
-            Bayrak ic(SatirIsleniyor);
-            Field& acik = siph.FieldByName(QStringLiteral("ACIKLAMA"));
-            acik.setValue(acik.Size > 0 ? cinsi.left(acik.Size) : cinsi);
+            QScopedValueRollback ic(SatirIsleniyor, true);
+            kesikYaz(siph.FieldByName(QStringLiteral("ACIKLAMA")), cinsi);
         }
         stokqryupd();
     } else if (a == QLatin1String("BIRIM")) {
         sonFiyat(false);
     } else if (a == QLatin1String("DOVKOD")) {
-        kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), kod)) Abort();
     } else if (a == QLatin1String("RENKKOD")) {
-        kodKontrol(QStringLiteral("RENK"), QStringLiteral("RENKKOD"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("RENK"), QStringLiteral("RENKKOD"), kod)) Abort();
     } else if (!okodAilesi(a).isEmpty()) {
-        kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), okodAilesi(a), kod);
+        if (!kodMevcut(QStringLiteral("OKOD"), QStringLiteral("OKOD"), kod, QStringLiteral("FALAN=:FALAN"),
+                       okodAilesi(a)))
+            Abort();
     } else if (a == QLatin1String("RAFKODU")) {
-        kodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), kod);
+        if (!kodMevcut(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), kod)) Abort();
     } else if (a == QLatin1String("PRJNO")) {
         // The new-record offer is made; the typed number stays either way.
         if (f.isNull() || f.asFloat() == 0) return;
-        QString sonuc;
-        u4KodKontrol(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), QString(), QString(), QString(),
-                     QStringLiteral("0"), kod, sonuc);
+        kodMevcut(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), kod);
     }
 }
 
 void Tfsiparis::sutunaGit(const QString& alan)
 {
     // Moving the cursor to the refused column leaves no column of the line.
-    Bayrak gidiliyor(m_sutunaGidiliyor);
+    QScopedValueRollback gidiliyor(m_sutunaGidiliyor, true);
     satirSutununaGit(*DBGrid2, siph, alan);
 }
 
@@ -667,7 +579,8 @@ void Tfsiparis::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& pr
     if (eski && cur.row() == prev.row()) DBGrid2ColExit(eski->FieldName);
     if (yeni) DBGrid2ColEnter(yeni->FieldName);
     const bool aciklama = yeni && yeni->FieldName.compare(QLatin1String("STOKACIK"), Qt::CaseInsensitive) == 0;
-    if (aciklama && StokAcikIzinli) stokAcikAc(cur);
+    if (aciklama && StokAcikIzinli)
+        stokAcikPaneliniAc(*DBGrid2, siph, cur, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
     else if (!aciklama && pnlStokAcik) pnlStokAcik->hide();
 }
 
@@ -687,13 +600,13 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         return;
     }
     DataSet& s = siph;
-    if (s.IsEmpty() && !duzenleniyor(s)) return;
+    if (s.IsEmpty() && !kayitDuzenleniyor(s)) return;
     Database& db = *Baglanti;
     if (a == QLatin1String("KDVDAH")) {
         duzenlemeyeAl(s);
         const QString k = sat("KDVDAH").toUpper();
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             if (k != sat("KDVDAH")) s.FieldByName(QStringLiteral("KDVDAH")).setValue(k);
         }
         if (k != QLatin1String("E") && k != QLatin1String("H")) {
@@ -702,7 +615,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
         }
         Field& fiyat = s.FieldByName(QStringLiteral("FIYAT"));
         if (fiyat.asFloat() != 0 && k == QLatin1String("E") && EskiKdvDah != QLatin1String("E")) {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             fiyat.setValue(fiyat.asFloat() / (1 + s.FieldByName(QStringLiteral("KDV")).asFloat() / 100));
         }
         EskiKdvDah = k;
@@ -710,7 +623,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
     if (a == QLatin1String("STOKKOD") || a == QLatin1String("STOKADI")) {
         duzenlemeyeAl(s);
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             QString birim, pcns;
             double satfiyat = 0;
             {
@@ -731,16 +644,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
             if (s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0)
                 s.FieldByName(QStringLiteral("DOVKUR"))
                     .setValue(u4GunlukKurOku(sat("DOVKOD"), s.FieldByName(QStringLiteral("TARIH")).asDateTime()));
-            Query k(db, QStringLiteral("select COALESCE(CISK,0) as CISK,COALESCE(CISK2,0) as CISK2,COALESCE(CISK3,0) as "
-                                       "CISK3 from KART where KODU=:KODU"));
-            k.bind(QStringLiteral("KODU"), bas("KODU"));
-            k.exec();
-            if (k.next()) {
-                const char* alanlar[3] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
-                for (int i = 0; i < 3; ++i)
-                    if (s.FieldByName(QLatin1String(alanlar[i])).asFloat() == 0)
-                        s.FieldByName(QLatin1String(alanlar[i])).setValue(k.value(i).toDouble());
-            }
+            hesapIskontolari(db, bas("KODU"), s);
         }
         s.Post();
     }
@@ -748,7 +652,7 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
     if (a == QLatin1String("DOVKOD") && s.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0) {
         duzenlemeyeAl(s);
         {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             s.FieldByName(QStringLiteral("DOVKUR"))
                 .setValue(u4GunlukKurOku(sat("DOVKOD"), s.FieldByName(QStringLiteral("TARIH")).asDateTime()));
         }
@@ -814,27 +718,14 @@ bool Tfsiparis::SatirEkleSiparis(const ConvertedLine& Satir)
 
 void Tfsiparis::KayitTasi(int Yon)
 {
-    if (!siph.Active() || siph.IsEmpty()) return;
-    if (duzenleniyor(siph)) siph.Post();
-    const int n = siph.RecordCount();
+    const int hedef = tasimaHedefi(siph, Yon);
+    if (hedef == 0) return;
     const int r = siph.RecNo();
-    const int hedef = r + (Yon < 0 ? -1 : 1);
-    if (hedef < 1 || hedef > n) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet::EventSuspension sessiz(siph);
-    const auto sira = [this] { return siph.FieldByName(QStringLiteral("SIRANO")).value(); };
     const QVariant no = siph.FieldByName(QStringLiteral("SIPHNO")).value();
-    const QVariant buSira = sira();
-    siph.setRecNo(hedef);
-    const QVariant obirSira = sira();
-    siph.Edit();
-    siph.FieldByName(QStringLiteral("SIRANO")).setValue(buSira);
-    siph.Post();
-    siph.setRecNo(r);
-    siph.Edit();
-    siph.FieldByName(QStringLiteral("SIRANO")).setValue(obirSira);
-    siph.Post();
+    degerleriDegistir(siph, QStringLiteral("SIRANO"), r, hedef);
     // In SIRANO order again: the upper of the two lines goes below the other.
     const int ust = std::min(r, hedef);
     siph.setRecNo(ust);
@@ -858,7 +749,7 @@ void Tfsiparis::KayitTasi(int Yon)
 void Tfsiparis::sipmKODUChange(Field& f)
 {
     if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("KART"), QStringLiteral("KODU"), QString(), QString(), f.asString());
+    if (!kodMevcut(QStringLiteral("KART"), QStringLiteral("KODU"), f.asString())) Abort();
     baslikAramalariniYenile();
     Field& vade = sipm.FieldByName(QStringLiteral("FVADE"));
     if (!vade.isNull() && vade.asDateTime().isValid()) return;
@@ -873,7 +764,7 @@ void Tfsiparis::sipmKODUChange(Field& f)
 void Tfsiparis::sipmDOVKODChange(Field& f)
 {
     if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), f.asString());
+    if (!kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), f.asString())) Abort();
     if (sipm.FieldByName(QStringLiteral("DOVKUR")).asFloat() == 0)
         sipm.FieldByName(QStringLiteral("DOVKUR"))
             .setValue(u4GunlukKurOku(f.asString(), sipm.FieldByName(QStringLiteral("TARIH")).asDateTime()));
@@ -886,7 +777,7 @@ void Tfsiparis::sipmEVRAKNOChange(Field& f)
     if (!evrak.endsWith(u'-') || (f.Size > 0 && evrak.size() >= f.Size)) return;
     const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
     const QString sira = u4MaskeliEvrakNo(QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO"));
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     f.setValue(onek + sira);
 }
 
@@ -905,7 +796,7 @@ void Tfsiparis::dSetNewRecord()
 {
     Tfmastdet2::dSetNewRecord();
     if (SatirIsleniyor) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = sipm;
     YeniKayitGirildi = true;
     m.FieldByName(QStringLiteral("FISTURU")).setValue(SiparisTuru);
@@ -928,13 +819,7 @@ void Tfsiparis::dSetNewRecord()
     // Approval and state.
     m.FieldByName(QStringLiteral("SIPONAY")).setValue(VarsayilanOnay);
     m.FieldByName(QStringLiteral("SIPDURUM")).setValue(u4ParamOku(QStringLiteral("SIPDURUM")));
-    // The user's authority code when the parameter asks for it.
-    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E")) {
-        const QString kod = Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
-                                             {{QStringLiteral("KNO"), session().KullaniciKodu}})
-                                .toString();
-        m.FieldByName(QStringLiteral("YETKIKODU")).setValue(kod);
-    }
+    yetkiKoduVarsayilani(*Baglanti, m);
     if (m_hazir) detay_refresh();
 }
 
@@ -960,7 +845,7 @@ void Tfsiparis::belgeKontrolu()
     // KAPALI in upper case.
     const QString kapali = bas("KAPALI").toUpper();
     if (kapali != bas("KAPALI")) {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         m.FieldByName(QStringLiteral("KAPALI")).setValue(kapali);
     }
     if (kapali != QLatin1String("E") && kapali != QLatin1String("H") && kapali != QLatin1String("K"))
@@ -970,13 +855,7 @@ void Tfsiparis::belgeKontrolu()
         u4Mesaj(QStringLiteral("Aynı evrak no mevcut"), QStringLiteral("Uyarı"), 2);
         Abort();
     }
-    // The system number must belong to the account.
-    if (!bas("SISNO").trimmed().isEmpty()
-        && db.scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
-                     {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
-                   .toInt()
-               == 0)
-        reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
+    if (!sistemHesabinda(db, bas("KODU"), bas("SISNO"))) reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
     if (!siph.Active() || siph.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     // The lines' required fields and delivered quantities.
     const QStringList zorunlu = u4ParamOku(QStringLiteral("SIPHNOTNULL")).split(u';', Qt::SkipEmptyParts);
@@ -986,10 +865,8 @@ void Tfsiparis::belgeKontrolu()
         if (teslim + verilen > siph.FieldByName(QStringLiteral("MIKTAR")).asFloat())
             reddet(QStringLiteral("Teslim edilen miktar sipariş miktarını geçiyor"), "VERILEN");
         if (!sat("RAFKODU").isEmpty()) {
-            QString sonuc;
-            u4KodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), QString(),
-                         QStringLiteral("0"), sat("RAFKODU"), sonuc);
-            if (sonuc == QLatin1String("0")) reddet(QString(), "RAFKODU");
+            if (!kodMevcut(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), sat("RAFKODU")))
+                reddet(QString(), "RAFKODU");
         }
         const double prj = siph.FieldByName(QStringLiteral("PRJNO")).asFloat();
         if (prj != 0 && !u4ProjeNoKontrol(prj)) reddet(QString(), "PRJNO");
@@ -1008,7 +885,7 @@ void Tfsiparis::belgeKontrolu()
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
         satirKurallari(true);
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         siph.Post();
     }
     // The totals are the lines' (they may refuse: more than two VAT rates).
@@ -1017,8 +894,8 @@ void Tfsiparis::belgeKontrolu()
 
 void Tfsiparis::kontrolReddedildi()
 {
-    if (duzenleniyor(siph)) {
-        Bayrak ic(SatirIsleniyor);
+    if (kayitDuzenleniyor(siph)) {
+        QScopedValueRollback ic(SatirIsleniyor, true);
         siph.Post();
     }
 }
@@ -1027,9 +904,9 @@ void Tfsiparis::dSetBeforePost()
 {
     Tfmastdet2::dSetBeforePost();
     if (SatirIsleniyor) return;
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = sipm;
-    const QString sipno = sayiMetni(m.FieldByName(QStringLiteral("SIPNO")).asFloat());
+    const QString sipno = tamSayiMetni(m.FieldByName(QStringLiteral("SIPNO")).asFloat());
     u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sipno, QString(), QStringLiteral("U"), 0, false);
     // The lines take the header's fields.
     for (siph.First(); !siph.Eof(); siph.Next()) {
@@ -1056,8 +933,8 @@ void Tfsiparis::dSetAfterPost()
     const double sipno = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
     if (YeniKayitModu || GosterilecekSipNo > 0) SonSipNo = sipno;
     if (YeniKayitGirildi)
-        u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + sayiMetni(sipno), QString(), QStringLiteral("I"), 0,
-                    false);
+        u4LogKaydet(QStringLiteral("SIPM"), QStringLiteral("SIPNO=") + tamSayiMetni(sipno), QString(),
+                    QStringLiteral("I"), 0, false);
     YeniKayitGirildi = false;
     // The lookups read again once the save has committed.
     Baglanti->afterCommit([this] {
@@ -1074,7 +951,7 @@ void Tfsiparis::dSetAfterCancel()
 
 void Tfsiparis::belgeyiSil(Database& db, double no)
 {
-    const QString sipno = sayiMetni(no);
+    const QString sipno = tamSayiMetni(no);
     const Params p{{QStringLiteral("SIPNO"), no}};
     // The lines, their tracking and the notes go.
     db.exec(QStringLiteral("DELETE FROM SIPH WHERE SIPNO=:SIPNO"), p);
@@ -1117,7 +994,7 @@ bool Tfsiparis::siponay_kont()
 void Tfsiparis::btnOnayTalebiClick()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    if (duzenleniyor(sipm)) {
+    if (kayitDuzenleniyor(sipm)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
@@ -1126,51 +1003,26 @@ void Tfsiparis::btnOnayTalebiClick()
         return;
     }
     // Not while another user edits the order: the lock says who.
-    const QStringList anahtar{QStringLiteral("SIPNO")};
-    if (!u4KayitKilitle(QStringLiteral("SIPM"), sipm, anahtar)) return;
-    const double sipno = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
-    bool yazildi = false;
-    try {
-        Transaction t(*Baglanti);
+    const double sipno = belgeNo();
+    const KilitliYazim y = kilitliYaz(*Baglanti, QStringLiteral("SIPM"), sipm, QStringLiteral("SIPNO"), [&] {
         Baglanti->exec(QStringLiteral("UPDATE SIPM SET SIPONAY=:SIPONAY WHERE SIPNO=:SIPNO"),
                        {{QStringLiteral("SIPONAY"), kOnayBekliyor}, {QStringLiteral("SIPNO"), sipno}});
-        t.commit();
-        yazildi = true;
-    } catch (const DbError&) {
-    }
-    u4KilitAc(QStringLiteral("SIPM"), sipm, anahtar);
-    if (!yazildi) {
-        u4Uyari(cycle().policy().texts.saveFailed);
-        return;
-    }
+    });
+    if (y == KilitliYazim::Yazilamadi) u4Uyari(cycle().policy().texts.saveFailed);
+    if (y != KilitliYazim::Yazildi) return;
     cycle().load({sipno});
     detay_refresh();
     SiparisOnayMail(this, sipno, 0);
 }
 
-void Tfsiparis::HepsiniTeslimEt1Click()
+void Tfsiparis::satirlaraYaz(const std::function<void()>& Yaz)
 {
     if (!siph.Active() || !siponay_kont()) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     for (siph.First(); !siph.Eof(); siph.Next()) {
         siph.Edit();
-        siph.FieldByName(QStringLiteral("VERILEN"))
-            .setValue(siph.FieldByName(QStringLiteral("MIKTAR")).asFloat()
-                      - siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat());
-        siph.Post();
-    }
-    siph.First();
-}
-
-void Tfsiparis::HepsiniRezerveEt1Click()
-{
-    if (!siph.Active() || !siponay_kont()) return;
-    duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
-    for (siph.First(); !siph.Eof(); siph.Next()) {
-        siph.Edit();
-        siph.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("E"));
+        Yaz();
         siph.Post();
     }
     siph.First();
@@ -1179,11 +1031,11 @@ void Tfsiparis::HepsiniRezerveEt1Click()
 void Tfsiparis::SiparisTeslimat1Click()
 {
     if (!siph.Active()) return;
-    if (duzenleniyor(siph)) siph.Post();
+    if (kayitDuzenleniyor(siph)) siph.Post();
     const std::optional<QList<TeslimatSatiri>> sonuc = siparis_teslimatAc(siph, this);
     if (!sonuc) return;
     duzenlemeyeAl(sipm);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     for (const TeslimatSatiri& t : *sonuc) {
         if (!siph.Locate(QStringLiteral("SIPHNO"), t.SIPHNO)) continue;
         siph.Edit();
@@ -1195,26 +1047,18 @@ void Tfsiparis::SiparisTeslimat1Click()
 void Tfsiparis::UrunSecimi1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty()) return;
-    if (duzenleniyor(siph)) siph.Post();
-    TfTeklifStokSecim secim(this);
-    secim.BelgeFormu = this;
-    struct Sil {
-        TfTeklifStokSecim& s;
-        ~Sil() { s.TmpDelete(s.CalismaTablosu); }
-    } sil{secim};
-    if (secim.Goster() != QDialog::Accepted) return;
-    duzenlemeyeAl(sipm);
+    const auto secilen = urunSecimiAc(*this, sipm, siph);
+    if (!secilen) return;
     const bool aciklama = u4ParamOku(QStringLiteral("SIPSATACIK")) == QLatin1String("E");
     // A line for every item picked with a quantity.
-    for (const SecilenStok& s : secim.Secilenler()) {
-        if (s.TMIKTAR <= 0) continue;
+    for (const SecilenStok& s : *secilen) {
         siph.Append();
         siph.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
         siph.FieldByName(QStringLiteral("MIKTAR")).setValue(s.TMIKTAR);
         siph.FieldByName(QStringLiteral("BIRIM")).setValue(s.BIRIM);
         siph.Post();
         if (aciklama) {
-            Bayrak ic(SatirIsleniyor);
+            QScopedValueRollback ic(SatirIsleniyor, true);
             siph.Edit();
             siph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(s.CINSI);
             siph.Post();
@@ -1227,38 +1071,25 @@ void Tfsiparis::UrunSecimi1Click()
 
 void SiparisOnayMail(QWidget* Sahip, double SipNo, int Mod)
 {
-    if (u4ParamOku(QStringLiteral("SIPONAYMAIL")) != QLatin1String("E")) return;
-    Database& db = dbDeri().connection();
-    // Sender and recipients: the approvers, or the parameter's addresses once approved.
-    const OnayMailiGonderen gonderen = onayMailiGonderen(db);
-    const QStringList alicilar = Mod == 0 ? onayciAdresleri(db, QStringLiteral("M_SIPARIS_TAK21"), QStringLiteral("SIP_ONAY"))
-                                          : parametreAdresleri(QStringLiteral("SIPONAYMAILADR"));
-    // The order's header.
-    OnayMailiBelge b;
-    QString tur, onay;
-    {
-        Query q(db, QStringLiteral("select M.KODU,K.FIRMA,M.TARIH,M.EVRAKNO,M.ACIKLAMA,M.ODEMESEKLI,M.DOVKOD,M.FISTURU,"
-                                   "M.SIPONAY,M.ARATUTAR,M.SIPACIK from SIPM M left join KART K on K.KODU=M.KODU "
-                                   "where M.SIPNO=:SIPNO"));
-        q.bind(QStringLiteral("SIPNO"), SipNo);
-        q.exec();
-        if (!q.next()) return;
-        b.no = SipNo;
-        onayMailiBaslik(q, b);
-        tur = q.text(QStringLiteral("FISTURU"));
-        onay = q.text(QStringLiteral("SIPONAY"));
-        b.zenginAciklama = q.text(QStringLiteral("SIPACIK"));
-    }
-    if (tur != kAlinan || onay != (Mod == 0 ? kOnayBekliyor : kSevkedilebilir)) return;
-    if (!onayMailiGidebilir(gonderen, alicilar, Mod, QStringLiteral("sipariş"))) return;
-    // The lines.
-    Query satirlar(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
-                                      "SIPH H left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO order by H.SIRANO"));
-    satirlar.bind(QStringLiteral("SIPNO"), SipNo);
-    onayMailiSatirlari(satirlar, b);
-    const QString konu =
-        onayMailiKonusu(Mod == 0 ? QStringLiteral("(Onay bekleyen sipariş)") : QStringLiteral("(Onaylanan sipariş)"), b);
-    onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), 0, SipNo, Sahip);
+    // A received order's only.
+    onayMailiYolla(Sahip, dbDeri().connection(), SipNo, Mod,
+                   {.parametre = "SIPONAYMAIL",
+                    .onayModulu = "M_SIPARIS_TAK21",
+                    .onayYetkisi = "SIP_ONAY",
+                    .adresParametresi = "SIPONAYMAILADR",
+                    .baslik = QStringLiteral("select M.KODU,K.FIRMA,M.TARIH,M.EVRAKNO,M.ACIKLAMA,M.ODEMESEKLI,M.DOVKOD,"
+                                             "M.FISTURU,M.SIPONAY,M.ARATUTAR,M.SIPACIK from SIPM M left join KART K on "
+                                             "K.KODU=M.KODU where M.SIPNO=:SIPNO"),
+                    .noAdi = "SIPNO",
+                    .durum = "SIPONAY",
+                    .aciklama = "SIPACIK",
+                    .bekleyen = kOnayBekliyor,
+                    .onaylanan = kSevkedilebilir,
+                    .satirlar = QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD "
+                                               "from SIPH H left join STOK S on S.STOKKOD=H.STOKKOD where H.SIPNO=:SIPNO "
+                                               "order by H.SIRANO"),
+                    .ad = "sipariş",
+                    .gider = [](const Query& q) { return q.text(QStringLiteral("FISTURU")) == kAlinan; }});
 }
 
 // --- Closing -----------------------------------------------------------------------------
@@ -1302,12 +1133,9 @@ Tfsiparis* siparisAc(const FormOptions& Options, const std::function<void(Tfsipa
 {
     // The caller's condition, the user's authority and the kind, joined by "and".
     QString filtre = Options.filtre.trimmed();
-    const QString yetki = u4YetkiFiltre(QString()).trimmed();
-    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    if (!Options.tur.isEmpty()) {
-        const QString kosul = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur);
-        filtre = filtre.isEmpty() ? kosul : filtre + QStringLiteral(" and ") + kosul;
-    }
+    veEkle(filtre, u4YetkiFiltre(QString()).trimmed());
+    if (!Options.tur.isEmpty())
+        veEkle(filtre, QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur));
     FormOptions o = Options;
     o.filtre = filtre;
     o.kod.clear();

@@ -121,51 +121,22 @@ public:
     QString dosyaAdi() const;
     // The preparer's (SIPALAN) mail address.
     QString hazirlayanMail() const;
-    void WordDokumu1Click();
-    void ExcelDokumu1Click();
     // "Excel Dökümü (Kod Birleştir)": the lines of one item, price, unit and currency as one row.
     void KodBirlestir1Click();
-    // The merged rows of the lines (the lines' structure).
-    void birlesikSatirlar(DataSet& Hedef) const;
-    void SiparisYazdir1Click();
-    void SipDizayn1Click();
-    void ExcelFormDizayni1Click();
-    void CariKart1Click();
-    void NaklFirmaKarti1Click();
-    void KullaniciKarti1Click();
-    void StokKart1Click();
-    void StokFiyatBilgi1Click();
-    void RafKoduBakiye1Click();
-    void Notlar1Click();
     void notIsaretiYenile();
-    void AraToplamDegisim1Click();
-    void KDVTevkifati1Click();
-    void OdemePlani1Click();
     // The order's text message: "/SIPARIS", the firm, the note, each line's code and quantity.
     QString smsMetni() const;
-    double sipNo() const;
-    void Sms1Click();
-    void BarkodGirisi1Click();
-    // The activity page
-    void btnYeniAktiviteClick();
-    void btnAktiviteMailClick();
-    void btnAktiviteSmsClick();
-    void btnAktiviteFaksClick();
-    void grdAktiviteDblClick();
     // Texts picked into the order and its lines
-    void btnAciklamaListesiClick();
     void TekAcikClick(int No);
     void StokAciklamaEkle(int Kaynak);
-    void AciklamaEditorClick();
-    void stokAcikAc(const QModelIndex& Hucre);
     void stokAcikKapat();
     // Yes when the order may be delivered ("Sevkedilebilir"); else "Sipariş onaylanmamış".
     bool siponay_kont();
 
     // Commands
     void btnOnayTalebiClick();
-    void HepsiniTeslimEt1Click();
-    void HepsiniRezerveEt1Click();
+    // "Hepsini Teslim Et", "Hepsini Rezerve Et": `Yaz` on every line of an approved order.
+    void satirlaraYaz(const std::function<void()>& Yaz);
     void SiparisTeslimat1Click();
     // "Ürün Seçimi": the product picker's quantities become lines.
     void UrunSecimi1Click();
@@ -187,7 +158,6 @@ public:
     // Line field changes
     void siphAlanDegisti(Field& f);
     void siphNewRecord();
-    void siphBeforePost();
     // Grid
     void DBGrid2ColEnter(const QString& alan);
     void DBGrid2ColExit(const QString& alan);
@@ -230,10 +200,7 @@ private:
     void siparisVereniKontrol(QLineEdit& e);
     void komutlariKur();
     void satirKurallari(bool bildir);
-    void kodKontrol(const QString& tablo, const QString& sutun, const QString& kosul, const QString& deger,
-                    const QString& kod);
     void sonFiyat(bool kdvDahilBol);
-    void ciktiKomutlariniKur();
     void yanKomutlariKur();
     std::unique_ptr<BelgeKomutlari> m_komutlar;
     bool m_hazir = false;

@@ -1,5 +1,6 @@
 // The order form's outputs, messages, activities, notes and the texts picked into it.
 #include "orders/belgecikti.h"
+#include "orders/ortakbelge.h"
 #include "orders/siparis.h"
 
 #include "core/db/database.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -37,98 +39,121 @@ namespace {
 const QString kVerilen = QStringLiteral("Verilen");
 // The kind code of the order's totals and its barcode entry.
 const QString kTurKodu = QStringLiteral("99");
-
-// The menu in its order; the conversions and deliveries are made elsewhere.
-const QStringList& menuSirasi()
-{
-    static const QStringList s{
-        QStringLiteral("Word Dökümü"),          QStringLiteral("Excel Dökümü"),
-        QStringLiteral("Excel Dökümü (Kod Birleştir)"), QStringLiteral("Sipariş Yazdır"),
-        QStringLiteral("Verilen Sipariş Oluştur"), QStringLiteral("Kopyasını Oluştur"),
-        QStringLiteral("İrsaliye Geçiş"),        QStringLiteral("Fatura Geçiş"),
-        QStringLiteral("Servis Fişi Geçiş"),     QStringLiteral("Cari Kart"),
-        QStringLiteral("Nakl.Firma Kartı"),      QStringLiteral("Kullanıcı Kartı"),
-        QStringLiteral("Stok Kart"),             QStringLiteral("Stok Fiyat Bilgi"),
-        QStringLiteral("Raf Kodu Bakiye"),       QStringLiteral("Notlar"),
-        QStringLiteral("Sipariş Teslimat"),      QStringLiteral("Hepsini Teslim Et"),
-        QStringLiteral("Hepsini Rezerve Et"),    QStringLiteral("Ara Toplam Değişim"),
-        QStringLiteral("KDV Tevkifatı"),         QStringLiteral("Ödeme Planı"),
-        QStringLiteral("Ürün Seçimi"),           QStringLiteral("Sms"),
-        QStringLiteral("Sipariş/Stok Karşılaştırma"), QStringLiteral("Sip.Dizayn"),
-        QStringLiteral("Excel Form Dizaynı"),    QStringLiteral("Barkod Girişi")};
-    return s;
-}
-
-QString sayiMetni(double v)
-{
-    return QString::number(v, 'f', 0);
-}
-
-// The line rules keep still while a command writes into the lines.
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
-    ~Bayrak() { b = eski; }
-};
+const BelgeNotu kNotlar{"Sipariş", "SIPARIS~", "SIPNO"};
 
 } // namespace
 
-void Tfsiparis::ciktiKomutlariniKur()
+// The commands of the pop-up menu, in its order, and the prints.
+void Tfsiparis::komutlariKur()
 {
     m_komutlar = std::make_unique<BelgeKomutlari>(*this, sipm, siph, kart, kTurKodu, VarsayilanKdv);
     m_komutlar->NoAlani = QStringLiteral("SIPNO");
     m_komutlar->AciklamaAlani = QStringLiteral("SIPACIK");
     m_komutlar->AlisFiyati = [this] { return bas("FISTURU") == kVerilen; };
-    islemleriEkle({{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12),
-                    [this] { WordDokumu1Click(); }},
-                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
-                    [this] { ExcelDokumu1Click(); }},
-                   {&KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", {},
-                    [this] { KodBirlestir1Click(); }},
-                   {&SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4),
-                    [this] { SiparisYazdir1Click(); }},
-                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
-                   {&NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
-                    [this] { NaklFirmaKarti1Click(); }},
-                   {&KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-                    [this] { KullaniciKarti1Click(); }},
-                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); }},
-                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                    [this] { StokFiyatBilgi1Click(); }},
-                   {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
-                    [this] { RafKoduBakiye1Click(); }},
-                   {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); }},
-                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
-                    [this] { AraToplamDegisim1Click(); }, QStringLiteral("ARATUTAR_DEG")},
-                   {&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
-                    [this] { KDVTevkifati1Click(); }},
-                   {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
-                    [this] { OdemePlani1Click(); }},
-                   {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), [this] { Sms1Click(); }},
-                   {&SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { SipDizayn1Click(); }},
-                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                    [this] { ExcelFormDizayni1Click(); }},
-                   {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
-                    [this] { BarkodGirisi1Click(); }}});
+    // The commands of a shown order.
+    const auto kayitta = [this](std::function<void()> f) {
+        return [this, f] {
+            if (sipm.Active() && !sipm.IsEmpty()) f();
+        };
+    };
+    const auto satirlarSabit = [this](std::function<void()> f) {
+        return [this, f] {
+            QScopedValueRollback ic(SatirIsleniyor, true);
+            f();
+        };
+    };
+    const auto hesapKarti = [this](const char* alan) {
+        return [this, alan] {
+            if (sipm.Active() && !bas(alan).trimmed().isEmpty()) m_komutlar->cariKart(alan);
+        };
+    };
+    islemleriOneEkle(
+        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), kayitta([this] {
+              // The account query is no table: the template names it "KART".
+              const NamedDataSetList ek{{QStringLiteral("KART"), &kart}};
+              WordDokumAlSeam()(&sipm, &siph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
+                                QVariant(belgeNo()), 0, this, &ek, QString(), false, hazirlayanMail());
+          })},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), kayitta([this] {
+              m_komutlar->excelDokumu(QStringLiteral("F_SIPXLS"), dosyaAdi(), hazirlayanMail());
+          })},
+         {&KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", {}, [this] { KodBirlestir1Click(); }},
+         {&SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4),
+          kayitta([this] { m_komutlar->yazdir(QStringLiteral("F_SIP1")); })},
+         {&VerilenSiparisOlustur1, "VerilenSiparisOlustur1", "Verilen Sipariş Oluştur", {},
+          [this] { VerilenSiparisOlustur1Click(); }},
+         {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+          [this] { KopyasiniOlustur1Click(); }},
+         {&IrsaliyeGecis1, "IrsaliyeGecis1", "İrsaliye Geçiş", QKeySequence(Qt::SHIFT | Qt::Key_F7),
+          [this] { IrsaliyeGecis1Click(); }},
+         {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); }},
+         {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {}, [this] { ServisFisiGecis1Click(); }},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), hesapKarti("KODU")},
+         {&NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
+          hesapKarti("NAKLFIRMA")},
+         {&KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+          hesapKarti("KULLANICI")},
+         {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { m_komutlar->stokKart(); }},
+         {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          satirlarSabit([this] { m_komutlar->stokFiyatBilgi(); })},
+         {&RafKoduBakiye1, "RafKoduBakiye1", "Raf Kodu Bakiye", QKeySequence(Qt::ALT | Qt::Key_R),
+          [this] { m_komutlar->rafKoduBakiye(); }},
+         {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1),
+          [this] { belgeNotlariniAc(*this, sipm, imgNot, kNotlar); }},
+         {&SiparisTeslimat1, "SiparisTeslimat1", "Sipariş Teslimat", QKeySequence(Qt::Key_F9),
+          [this] { SiparisTeslimat1Click(); }},
+         {&HepsiniTeslimEt1, "HepsiniTeslimEt1", "Hepsini Teslim Et", QKeySequence(Qt::ALT | Qt::Key_E),
+          [this] {
+              satirlaraYaz([this] {
+                  siph.FieldByName(QStringLiteral("VERILEN"))
+                      .setValue(siph.FieldByName(QStringLiteral("MIKTAR")).asFloat()
+                                - siph.FieldByName(QStringLiteral("TESLIMEDILEN")).asFloat());
+              });
+          }},
+         {&HepsiniRezerveEt1, "HepsiniRezerveEt1", "Hepsini Rezerve Et", {}, [this] {
+              satirlaraYaz([this] { siph.FieldByName(QStringLiteral("REZERVE")).setValue(QStringLiteral("E")); });
+          }},
+         {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
+          kayitta(satirlarSabit([this] { m_komutlar->araToplamDegisim(); })), QStringLiteral("ARATUTAR_DEG")},
+         {&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
+          kayitta(satirlarSabit([this] { m_komutlar->kdvTevkifati(); }))},
+         {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] {
+              if (sipm.Active() && !sipm.IsEmpty() && sipm.State() != DataSetState::Insert)
+                  odemePlaniAc(sipm, "SIPNO", belgeNo(), QStringLiteral("Satış"),
+                               {{QStringLiteral("EvrakNo"), bas("FATNO")}});
+          }},
+         {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
+         {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), kayitta([this] {
+              hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, belgeNo());
+          })},
+         // The order's lines beside the stock balances.
+         {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {},
+          kayitta([this] { stokKarsilastirmaAc(sipm, belgeNo(), "S"); })},
+         {&SipDizayn1, "SipDizayn1", "Sip.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+          [this] { m_komutlar->tasarimListesi(QStringLiteral("F_SIP1"), false, QString()); }},
+         {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { m_komutlar->tasarimListesi(QStringLiteral("F_SIPXLS"), true, dosyaAdi()); }},
+         {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
+          [this] { m_komutlar->barkodGirisi(); }}});
+    VerilenSiparisOlustur1->setVisible(SiparisTuru == QStringLiteral("Alınan"));
     KodBirlestir1->setVisible(SiparisTuru == kVerilen);
-    menuSirala(*ppMenu, menuSirasi());
 }
 
 void Tfsiparis::yanKomutlariKur()
 {
-    const AktiviteDugmeleri d = aktiviteDugmeleriKur(*tsAktivite, *grdAktivite,
-                                                     {[this] { btnYeniAktiviteClick(); }, [this] { btnAktiviteMailClick(); },
-                                                      [this] { btnAktiviteSmsClick(); }, [this] { btnAktiviteFaksClick(); },
-                                                      [this] { grdAktiviteDblClick(); }});
+    const AktiviteDugmeleri d = belgeAktiviteleriKur(
+        *this, *tsAktivite, *grdAktivite,
+        {sipm, gorusmeler, "SipNo", [this] { return sipm.FieldByName(QStringLiteral("SIPNO")).asFloat(); },
+         [this] { return bas("KODU").trimmed() + QStringLiteral("-Sipariş"); }});
     btnYeniAktivite = d.yeni;
     btnAktiviteMail = d.mail;
     btnAktiviteSms = d.sms;
     btnAktiviteFaks = d.faks;
 
     // "..." above the description.
-    btnAciklamaListesi = aciklamaListesiDugmesi(*tsAciklama, [this] { btnAciklamaListesiClick(); });
+    btnAciklamaListesi = aciklamaListesiDugmesi(*tsAciklama, [this] {
+        if (sipm.Active()) m_komutlar->aciklamaListesi();
+    });
 
     auto* menu = new QMenu(btnAciklamaEkle);
     for (int i = 0; i < stokMetinleri().size(); ++i)
@@ -136,14 +161,19 @@ void Tfsiparis::yanKomutlariKur()
                 guarded([this, i] { StokAciklamaEkle(i); }));
     btnAciklamaEkle->setMenu(menu);
     btnAciklamaEkle->setPopupMode(QToolButton::InstantPopup);
-    connect(btnAciklamaEditor, &QToolButton::clicked, this, guarded([this] { AciklamaEditorClick(); }));
+    connect(btnAciklamaEditor, &QToolButton::clicked, this, guarded([this] {
+                if (siph.Active() && !siph.IsEmpty()) teklif_RichEditAcSeam()(siph, QStringLiteral("STOKACIK"), false);
+            }));
 
     imgNot = notIsaretiKur(*GirisPaneli);
     pnlStokAcik = stokAcikPaneliKur(*GroupBox3, reStokAcik, btnStokAcikKapat, "btnStokAcikKapat");
     connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
     pnlStokAcik->hide();
     stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, StokAcikIzinli,
-                          [this](const QModelIndex& i) { stokAcikAc(i); }, [this] { stokAcikKapat(); });
+                          [this](const QModelIndex& i) {
+                              stokAcikPaneliniAc(*DBGrid2, siph, i, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
+                          },
+                          [this] { stokAcikKapat(); });
 }
 
 // --- Outputs -------------------------------------------------------------------------------
@@ -160,22 +190,6 @@ QString Tfsiparis::hazirlayanMail() const
     return Baglanti->scalar(QStringLiteral("select EMAIL1 from PERS where PKODU=:PKODU"), {{QStringLiteral("PKODU"), pkodu}})
         .toString()
         .trimmed();
-}
-
-void Tfsiparis::WordDokumu1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    // The account query is no table: the template names it "KART".
-    const NamedDataSetList ek{{QStringLiteral("KART"), &kart}};
-    WordDokumAlSeam()(&sipm, &siph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
-                      QVariant(sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()), 0, this, &ek, QString(), false,
-                      hazirlayanMail());
-}
-
-void Tfsiparis::ExcelDokumu1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    m_komutlar->excelDokumu(QStringLiteral("F_SIPXLS"), dosyaAdi(), hazirlayanMail());
 }
 
 void siparisSatirlariniBirlestir(const DataSet& siph, DataSet& h)
@@ -221,16 +235,11 @@ void siparisSatirlariniBirlestir(const DataSet& siph, DataSet& h)
     h.First();
 }
 
-void Tfsiparis::birlesikSatirlar(DataSet& Hedef) const
-{
-    siparisSatirlariniBirlestir(siph, Hedef);
-}
-
 void Tfsiparis::KodBirlestir1Click()
 {
     if (!sipm.Active() || sipm.IsEmpty() || !siph.Active()) return;
     DataSet birlesik;
-    birlesikSatirlar(birlesik);
+    siparisSatirlariniBirlestir(siph, birlesik);
     // The merged rows stand where the lines would.
     PrintOwner sahip = m_komutlar->sahip();
     for (auto& [ad, d] : sahip.dataSets)
@@ -240,114 +249,14 @@ void Tfsiparis::KodBirlestir1Click()
                           hazirlayanMail());
 }
 
-void Tfsiparis::SiparisYazdir1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    m_komutlar->yazdir(QStringLiteral("F_SIP1"));
-}
-
-void Tfsiparis::SipDizayn1Click()
-{
-    m_komutlar->tasarimListesi(QStringLiteral("F_SIP1"), false, QString());
-}
-
-void Tfsiparis::ExcelFormDizayni1Click()
-{
-    m_komutlar->tasarimListesi(QStringLiteral("F_SIPXLS"), true, dosyaAdi());
-}
-
-// --- Cards and lists ---------------------------------------------------------------------
-
-void Tfsiparis::CariKart1Click()
-{
-    if (sipm.Active() && !bas("KODU").trimmed().isEmpty()) m_komutlar->cariKart("KODU");
-}
-
-void Tfsiparis::NaklFirmaKarti1Click()
-{
-    if (sipm.Active() && !bas("NAKLFIRMA").trimmed().isEmpty()) m_komutlar->cariKart("NAKLFIRMA");
-}
-
-void Tfsiparis::KullaniciKarti1Click()
-{
-    if (sipm.Active() && !bas("KULLANICI").trimmed().isEmpty()) m_komutlar->cariKart("KULLANICI");
-}
-
-void Tfsiparis::StokKart1Click()
-{
-    m_komutlar->stokKart();
-}
-
-void Tfsiparis::StokFiyatBilgi1Click()
-{
-    Bayrak ic(SatirIsleniyor);
-    m_komutlar->stokFiyatBilgi();
-}
-
-void Tfsiparis::RafKoduBakiye1Click()
-{
-    m_komutlar->rafKoduBakiye();
-}
-
-void Tfsiparis::KDVTevkifati1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    Bayrak ic(SatirIsleniyor);
-    m_komutlar->kdvTevkifati();
-}
-
-void Tfsiparis::AraToplamDegisim1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    Bayrak ic(SatirIsleniyor);
-    m_komutlar->araToplamDegisim();
-}
-
-void Tfsiparis::BarkodGirisi1Click()
-{
-    m_komutlar->barkodGirisi();
-}
-
-void Tfsiparis::OdemePlani1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty() || sipm.State() == DataSetState::Insert) return;
-    const QDateTime tarih = sipm.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    openDeclaredForm(QStringLiteral("Tfodemepln2"),
-                     {.yeni = true,
-                      .kod = bas("KODU"),
-                      .ek = {{QStringLiteral("BagAlan"), QStringLiteral("SIPNO")},
-                             {QStringLiteral("BagNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()},
-                             {QStringLiteral("Tutar"), sipm.FieldByName(QStringLiteral("GENTOPC")).asFloat()},
-                             {QStringLiteral("FisTuru"), QStringLiteral("Satış")},
-                             {QStringLiteral("EvrakNo"), bas("FATNO")},
-                             {QStringLiteral("Tarih"), tarih}}});
-}
-
 // --- Notes ---------------------------------------------------------------------------------
-
-void Tfsiparis::Notlar1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty() || sipm.State() == DataSetState::Insert) return;
-    const double no = sipm.FieldByName(QStringLiteral("SIPNO")).asFloat();
-    if (no == 0) return;
-    u4notAc(QStringLiteral("Sipariş"), bas("KODU"), QStringLiteral("SIPARIS~") + sayiMetni(no), QString());
-    notIsaretiYenile();
-}
 
 void Tfsiparis::notIsaretiYenile()
 {
-    if (!imgNot || !Baglanti) return;
-    const double no = sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).asFloat() : 0;
-    notIsaretiGuncelle(*imgNot, u4EkranKontrolBul(GirisPaneli, QStringLiteral("SIPNO")), *Baglanti,
-                       QStringLiteral("SIPARIS~") + sayiMetni(no));
+    belgeNotIsareti(*this, sipm, imgNot, kNotlar);
 }
 
 // --- Messages and activities -------------------------------------------------------------
-
-double Tfsiparis::sipNo() const
-{
-    return sipm.Active() && !sipm.IsEmpty() ? sipm.FieldByName(QStringLiteral("SIPNO")).asFloat() : 0;
-}
 
 QString Tfsiparis::smsMetni() const
 {
@@ -364,57 +273,7 @@ QString Tfsiparis::smsMetni() const
     return t;
 }
 
-void Tfsiparis::Sms1Click()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, sipNo());
-}
-
-void Tfsiparis::btnYeniAktiviteClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.yeni = true,
-                      .kod = bas("KODU"),
-                      .owner = this,
-                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}});
-}
-
-void Tfsiparis::grdAktiviteDblClick()
-{
-    if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), {.kod = bas("KODU"),
-                      .owner = this,
-                      .ek = {{QStringLiteral("SipNo"), sipm.FieldByName(QStringLiteral("SIPNO")).asFloat()}}}));
-}
-
-void Tfsiparis::btnAktiviteMailClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), bas("KODU").trimmed() + QStringLiteral("-Sipariş"), 0,
-               sipNo());
-}
-
-void Tfsiparis::btnAktiviteSmsClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, sipNo());
-}
-
-void Tfsiparis::btnAktiviteFaksClick()
-{
-    if (!sipm.Active() || sipm.IsEmpty()) return;
-    hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), 0, sipNo());
-}
-
 // --- Picked texts ------------------------------------------------------------------------
-
-void Tfsiparis::btnAciklamaListesiClick()
-{
-    if (!sipm.Active()) return;
-    m_komutlar->aciklamaListesi();
-}
 
 void Tfsiparis::TekAcikClick(int No)
 {
@@ -436,17 +295,6 @@ void Tfsiparis::StokAciklamaEkle(int Kaynak)
     if (!metin.isValid()) return;
     duzenlemeyeAl(siph);
     siph.FieldByName(QStringLiteral("STOKACIK")).setValue(metin);
-}
-
-void Tfsiparis::AciklamaEditorClick()
-{
-    if (!siph.Active() || siph.IsEmpty()) return;
-    teklif_RichEditAcSeam()(siph, QStringLiteral("STOKACIK"), false);
-}
-
-void Tfsiparis::stokAcikAc(const QModelIndex& Hucre)
-{
-    stokAcikPaneliniAc(*DBGrid2, siph, Hucre, *pnlStokAcik, *reStokAcik, *btnStokAcikKapat);
 }
 
 void Tfsiparis::stokAcikKapat()

@@ -110,6 +110,20 @@ protected:
     bool baslikAramalariOkunur() const override { return hazir; }
 };
 
+// The plan whose own entries go before those the menu holds already.
+class Tfonislemliplan : public Tfaramaliplan {
+public:
+    using Tfaramaliplan::Tfaramaliplan;
+    QAction* Onay1 = nullptr;
+    int onaylandi = 0;
+    void MasterShow() override
+    {
+        Tfaramaliplan::MasterShow();
+        islemleriOneEkle({{&Onay1, "Onay1", "Planı Onayla", QKeySequence(Qt::Key_F6), [this] { ++onaylandi; }},
+                          {}, {nullptr, "Rapor1", "Plan Raporu"}});
+    }
+};
+
 // The plan with the base's declarations: its table and a list of cards connected by the base,
 // whole numbers, its height, change handlers on header and lines, the record's change.
 class Tftanimliplan : public Tfaramaliplan {
@@ -437,6 +451,25 @@ TEST_F(BelgeFormuTest, TheDeclaredOperationsMenuHasItsEntriesInOrderWithTheirKey
     EXPECT_FALSE(f->btnDropDown->isHidden());
     f->Kapat1->trigger();
     EXPECT_EQ(f->kapatildi, 1);
+}
+
+TEST_F(BelgeFormuTest, EntriesAddedFirstStandBeforeTheMenusOwnInTheirOrder)
+{
+    auto* f = openMdiForm<Tfonislemliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    QStringList girdiler;
+    for (QAction* a : f->ppMenu->actions()) girdiler << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    // Before the entries added earlier, and those still in their order after them.
+    ASSERT_GE(girdiler.size(), 6);
+    EXPECT_EQ(girdiler.mid(0, 3), (QStringList{"Planı Onayla", "-", "Plan Raporu"}));
+    EXPECT_EQ(girdiler.mid(girdiler.size() - 3), (QStringList{"Planı Kapat", "Plan Yazdır", "Ekstre"}));
+    ASSERT_TRUE(f->Onay1);
+    EXPECT_EQ(f->Onay1->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_FALSE(f->btnDropDown->isHidden());
+    f->Onay1->trigger();
+    EXPECT_EQ(f->onaylandi, 1);
 }
 
 TEST_F(BelgeFormuTest, TheDeclaredTablesAndListsAreConnectedAndShownAsDeclared)
