@@ -35,7 +35,6 @@
 #include "orders/satirortak.h"
 #include "quotations/teklifhesap.h"
 #include "stockdocs/belgeortak.h"
-#include "stockdocs/stokfiyatsec.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
@@ -198,7 +197,7 @@ Tffirsat::Tffirsat(QWidget* parent)
          {&TeklifGecis1, "TeklifGecis1", "Teklif Geçiş", QKeySequence(Qt::Key_F7), [this] { TeklifGecis1Click(); }},
          {&StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
          {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-          [this] { StokFiyatBilgi1Click(); }},
+          cikti.stokFiyati(SatirIsleniyor, [this](double f) { edtcolumn_exit(QStringLiteral("FIYAT"), f); })},
          {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
           cikti.excel(QStringLiteral("F_TEKXLS"))},
          {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
@@ -851,20 +850,6 @@ void Tffirsat::birakDegismeyen()
     // so the stored opportunity goes out.
     if (firsat.State() == DataSetState::Edit && !m_satirDegisti && !duzende(firsath) && !unsavedChanges())
         firsat.Cancel();
-}
-
-void Tffirsat::StokFiyatBilgi1Click()
-{
-    if (!firsath.Active() || firsath.IsEmpty()) return;
-    const auto secilen = stokSatisFiyatiSec(*Baglanti, firsath.FieldByName(QStringLiteral("STOKKOD")).asString());
-    if (!secilen) return;
-    if (!duzende(firsath)) firsath.Edit();
-    {
-        QScopedValueRollback ic(SatirIsleniyor, true);
-        firsath.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
-        firsath.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
-    }
-    edtcolumn_exit(QStringLiteral("FIYAT"), secilen->fiyat);
 }
 
 void Tffirsat::Maliyetler1Click()

@@ -84,7 +84,6 @@ public:
     void notIsaretiYenile();
     void KopyasiniOlustur1Click();
     void TeklifGecis1Click();
-    void StokFiyatBilgi1Click();
     void Maliyetler1Click();
     void btnYeniAktiviteClick();
     void grdAktiviteDblClick();

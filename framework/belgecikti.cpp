@@ -10,6 +10,8 @@
 #include "framework/dokyonet.h"
 #include "framework/formregistry.h"
 
+#include <QScopedValueRollback>
+
 namespace vx {
 
 HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu)
@@ -172,6 +174,23 @@ std::function<void()> BelgeCiktilari::stokBilgi()
         DataSet* s = tanim.satirlar;
         if (!s || !s->Active() || s->IsEmpty()) return;
         openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = s->FieldByName(QStringLiteral("STOKKOD")).asString()});
+    };
+}
+
+std::function<void()> BelgeCiktilari::stokFiyati(bool& koruma, std::function<void(double)> sonra)
+{
+    return [this, &koruma, sonra = std::move(sonra)] {
+        DataSet* s = tanim.satirlar;
+        if (!s || !s->Active() || s->IsEmpty() || !tanim.motor || !tanim.motor->fiyatSec) return;
+        const auto secilen = tanim.motor->fiyatSec(*m_form.Baglanti, s->FieldByName(QStringLiteral("STOKKOD")).asString());
+        if (!secilen) return;
+        if (s->State() != DataSetState::Edit && s->State() != DataSetState::Insert) s->Edit();
+        {
+            QScopedValueRollback ic(koruma, true);
+            s->FieldByName(QStringLiteral("FIYAT")).setValue(secilen->first);
+            s->FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->second);
+        }
+        if (sonra) sonra(secilen->first);
     };
 }
 

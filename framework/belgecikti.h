@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -37,6 +39,8 @@ struct BelgeCiktisi {
 // The print engine behind the outputs (FormYazdir, ExcelDokumAl); the business side gives it.
 struct CiktiMotoru {
     std::function<void(const BelgeCiktisi&)> yazdir, excel;
+    // A sales price of an item picked from its card (none: refused or cancelled).
+    std::function<std::optional<std::pair<double, QString>>(Database&, const QString& stokKod)> fiyatSec;
 };
 
 // What a document's outputs read.
@@ -90,6 +94,9 @@ public:
     std::function<void()> cariKart(const QString& tip = QString());
     // The stock info of the current line's item.
     std::function<void()> stokBilgi();
+    // A sales price of the line's item picked into its FIYAT and DOVKOD (set while `koruma`
+    // is on), then `sonra` with the price.
+    std::function<void()> stokFiyati(bool& koruma, std::function<void(double)> sonra = {});
     // The composers with the header's account, when the document is ready for its outputs.
     void mail(const QString& Konu = QString(), double TeklifNo = 0, double SipNo = 0);
     void sms(const QString& Metin = QString(), double TeklifNo = 0, double SipNo = 0);

@@ -12,6 +12,7 @@
 #include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
 #include "stockdocs/belgeortak.h"
+#include "stockdocs/stokfiyatsec.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -86,16 +87,22 @@ PrintOwner ciktiSahibi(const BelgeCiktisi& c)
 
 const CiktiMotoru& raporCiktiMotoru()
 {
-    static const CiktiMotoru m{[](const BelgeCiktisi& c) {
-                                   const PrintOwner o = ciktiSahibi(c);
-                                   FormYazdir(c.tasarim, QString(), c.satirlar, c.baslik, c.kart,
-                                              QStringLiteral("KODU"), c.kartKodu, &o, QString(), 0);
-                               },
-                               [](const BelgeCiktisi& c) {
-                                   const PrintOwner o = ciktiSahibi(c);
-                                   ExcelDokumAl(c.tasarim, QString(), c.satirlar, c.baslik, c.kart,
-                                                QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi, c.no, 0, &o, c.mail);
-                               }};
+    static const CiktiMotoru m{
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = ciktiSahibi(c);
+            FormYazdir(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu, &o,
+                       QString(), 0);
+        },
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = ciktiSahibi(c);
+            ExcelDokumAl(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu,
+                         c.dosyaAdi, c.no, 0, &o, c.mail);
+        },
+        [](Database& db, const QString& stokKod) -> std::optional<std::pair<double, QString>> {
+            const auto s = stokSatisFiyatiSec(db, stokKod);
+            if (!s) return std::nullopt;
+            return std::pair{s->fiyat, s->dovkod};
+        }};
     return m;
 }
 

@@ -43,7 +43,8 @@ struct AktiviteDugmeleri {
 };
 AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const AktiviteKomutlari& k);
 
-// The print engine of the documents' outputs (FormYazdir, ExcelDokumAl).
+// The print engine of the documents' outputs (FormYazdir, ExcelDokumAl) and the sales-price
+// pick of their lines.
 const CiktiMotoru& raporCiktiMotoru();
 
 // The button "..." (hint "Açıklama Listesi") above a description page.

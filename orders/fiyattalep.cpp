@@ -15,7 +15,6 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4yetki.h"
-#include "stockdocs/stokfiyatsec.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
@@ -129,7 +128,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
                    {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart()},
                    {&StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
                    {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                    [this] { StokFiyatBilgi1Click(); }},
+                    cikti.stokFiyati(m_ic)},
                    {},
                    {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
                     cikti.excel(QStringLiteral("F_FIYATTALEPXLS"))},
@@ -511,17 +510,6 @@ QString Tffiyattalep::mailAdresi() const
         if (!m.isEmpty()) return m;
     }
     return QString();
-}
-
-void Tffiyattalep::StokFiyatBilgi1Click()
-{
-    if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
-    const auto secilen = stokSatisFiyatiSec(*Baglanti, fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
-    if (!secilen) return;
-    QScopedValueRollback ic(m_ic, true);
-    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
-    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
 }
 
 Tffiyattalep* fiyattalepAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle)

@@ -46,7 +46,6 @@ public:
     // The contact's mail, else the account's first, else its second.
     QString mailAdresi() const;
 
-    void StokFiyatBilgi1Click();
 
     bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
     bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;
