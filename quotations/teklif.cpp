@@ -4,9 +4,7 @@
 #include <QScopedValueRollback>
 
 #include "core/belgediyalogseams.h"
-#include "core/db/dberror.h"
 #include "core/db/query.h"
-#include "core/db/transaction.h"
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/satiryaz.h"
@@ -36,7 +34,9 @@
 #include "framework/u4listac.h"
 #include "framework/u4pencere.h"
 #include "quotations/teklifiskonto.h"
+#include "orders/ortakbelge.h"
 #include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
 #include "stockdocs/kdvtevkifat.h"
 #include "stockdocs/teklifTutar2.h"
 
@@ -70,26 +70,6 @@ const std::pair<const char*, const char*> kListeRenkleri[] = {
     {"TESLIMEDILDI", "TESLIMRENK"},    {"RAKIPSAT", "RAKIPSATRENK"}, {"VAZGECILDI", "VAZGENCRENK"},
     {"TEKKABUL", "KABULRENK"},         {"REVIZYON", "REVIZERENK"},   {"ISKONTOALINDI", "ISKONTOALRENK"},
     {"OZELISKONTO", "OZELISKONTORENK"}};
-
-// The controls of `d` silent until the scope ends.
-struct SessizKontroller {
-    DataSet& d;
-    explicit SessizKontroller(DataSet& v) : d(v) { d.DisableControls(); }
-    ~SessizKontroller() { d.EnableControls(); }
-};
-
-Field& arama(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
-             const char* kaynakAnahtar, const char* sonuc)
-{
-    Field& f = belgeAramaAlani(d, ad, baslik, boy, anahtar, kaynak, kaynakAnahtar, sonuc);
-    f.Required = false;
-    return f;
-}
-
-QString sayiMetni(double v)
-{
-    return QString::number(v, 'f', 0);
-}
 
 QColor renk(long long colorref)
 {
@@ -305,26 +285,26 @@ QString Tfteklif::yetkiModulu() const
 void Tfteklif::aramaAlanlariniKur()
 {
     // The lines' display fields.
-    arama(tekhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
-    arama(tekhar, "SGRUP1", "Stok Grup", 50, "STOKKOD", &stok, "STOKKOD", "SGRUP1");
-    arama(tekhar, "DEPOKODDEF", "Std.Depo Kod", 20, "STOKKOD", &stok, "STOKKOD", "DEPOKOD");
-    arama(tekhar, "USTOKKOD", "Ürt.Stok Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
-    arama(tekhar, "URETICIKOD", "Üretici Kod", 30, "STOKKOD", &stok, "STOKKOD", "URETICIKOD");
-    arama(tekhar, "OK2", "OK2", 20, "STOKKOD", &stok, "STOKKOD", "OK2");
-    for (const char* b : {"B001", "B002", "B003", "B004"}) arama(tekhar, b, b, 50, "STOKKOD", &stok, "STOKKOD", b);
-    arama(tekhar, "SMARKA", "Marka", 50, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    arama(tekhar, "SUKODU", "UKodu", 50, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    arama(tekhar, "SUBBNO", "UBBNo", 50, "STOKKOD", &stok, "STOKKOD", "UBBNO");
-    arama(tekhar, "SKSAYFANO", "K.Sayfa No", 50, "STOKKOD", &stok, "STOKKOD", "KSAYFANO");
-    arama(tekhar, "SSTOKDETAY", "Stok Detay", 255, "STOKKOD", &stok, "STOKKOD", "STOKDETAY");
-    arama(tekhar, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
-    arama(tekhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    arama(tekhar, "ADRES", "Sevk Adres", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
-    arama(tekhar, "SEMT", "SEMT", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
-    arama(tekhar, "SEHIR", "Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
-    arama(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
-    arama(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
-    arama(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
+    aramaAlani(tekhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
+    aramaAlani(tekhar, "SGRUP1", "Stok Grup", 50, "STOKKOD", &stok, "STOKKOD", "SGRUP1");
+    aramaAlani(tekhar, "DEPOKODDEF", "Std.Depo Kod", 20, "STOKKOD", &stok, "STOKKOD", "DEPOKOD");
+    aramaAlani(tekhar, "USTOKKOD", "Ürt.Stok Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    aramaAlani(tekhar, "URETICIKOD", "Üretici Kod", 30, "STOKKOD", &stok, "STOKKOD", "URETICIKOD");
+    aramaAlani(tekhar, "OK2", "OK2", 20, "STOKKOD", &stok, "STOKKOD", "OK2");
+    for (const char* b : {"B001", "B002", "B003", "B004"}) aramaAlani(tekhar, b, b, 50, "STOKKOD", &stok, "STOKKOD", b);
+    aramaAlani(tekhar, "SMARKA", "Marka", 50, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    aramaAlani(tekhar, "SUKODU", "UKodu", 50, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    aramaAlani(tekhar, "SUBBNO", "UBBNo", 50, "STOKKOD", &stok, "STOKKOD", "UBBNO");
+    aramaAlani(tekhar, "SKSAYFANO", "K.Sayfa No", 50, "STOKKOD", &stok, "STOKKOD", "KSAYFANO");
+    aramaAlani(tekhar, "SSTOKDETAY", "Stok Detay", 255, "STOKKOD", &stok, "STOKKOD", "STOKDETAY");
+    aramaAlani(tekhar, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    aramaAlani(tekhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    aramaAlani(tekhar, "ADRES", "Sevk Adres", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
+    aramaAlani(tekhar, "SEMT", "SEMT", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
+    aramaAlani(tekhar, "SEHIR", "Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
+    aramaAlani(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
+    aramaAlani(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
+    aramaAlani(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
     if (!tekhar.FindField(QStringLiteral("FIYATTL"))) {
         const QString ondalik(session().TutarOndalik, u'0');
         Field& f = tekhar.addCalcField(QStringLiteral("FIYATTL"), u'F');
@@ -461,10 +441,10 @@ void Tfteklif::komutlariKur()
          {nullptr, "Revizyonlar1", "Revizyona Uğramış Teklifler", {}, [this] {
               if (!teklif.Active() || teklif.IsEmpty()) return;
               // Without the entry screen: the history viewer has not the quotation form's name fields.
-              formSeams().LogViewMAc(QStringLiteral("Revizyona Uğramış Teklifler"), QStringLiteral("TEKLIF_LOG"),
-                                     QStringLiteral("TEKHAR_LOG"), this,
-                                     QStringLiteral("FISNO=") + sayiMetni(fisNo()) + QStringLiteral(" and LOGTIP='R'"),
-                                     QString());
+              formSeams().LogViewMAc(
+                  QStringLiteral("Revizyona Uğramış Teklifler"), QStringLiteral("TEKLIF_LOG"),
+                  QStringLiteral("TEKHAR_LOG"), this,
+                  QStringLiteral("FISNO=") + tamSayiMetni(fisNo()) + QStringLiteral(" and LOGTIP='R'"), QString());
           }}});
     gecisKomutlariniKur();
     ciktiKomutlariniKur();
@@ -534,7 +514,7 @@ void Tfteklif::TabSheet2Show()
 void Tfteklif::dSourceStateChange()
 {
     Tfmastdet2i::dSourceStateChange();
-    const bool yaz = yaziliyor(teklif);
+    const bool yaz = kayitDuzenleniyor(teklif);
     for (QToolButton* b : {btnAciklamaEkle, btnAciklama2Ekle, btnAciklamaEditor})
         if (b) b->setEnabled(yaz);
 }
@@ -545,7 +525,7 @@ void Tfteklif::PanelleriYenile()
     SatirlariYukle();
     gorusmeler_refresh();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
-    notIsaretiYenile();
+    belgeNotIsareti(*this, teklif, imgNot, kNot);
     const auto vurgula = [this](QWidget* sayfa, bool dolu) {
         const int i = PageGiris->indexOf(sayfa);
         if (i >= 0) PageGiris->tabBar()->setTabTextColor(i, dolu ? QColor(Qt::red) : QColor());
@@ -571,8 +551,8 @@ void Tfteklif::SatirlariYukle()
     QScopedValueRollback ic(SatirIsleniyor, true);
     if (const int h = int(teklif.Active() ? teklif.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
-    SessizKontroller sessizKontroller(tekhar);
-    if (yaziliyor(tekhar)) tekhar.Cancel();
+    KontrollerSusar susar(tekhar);
+    if (kayitDuzenleniyor(tekhar)) tekhar.Cancel();
     tekhar.clearRows();
     const double fisno = kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
     if (fisno > 0) {
@@ -634,7 +614,7 @@ void Tfteklif::satirlariSirala()
     const QVariant cur = h.FieldByName(QStringLiteral("REFNO")).value();
     std::stable_sort(rows.begin(), rows.end(),
                      [ref](const DataSet::Row& a, const DataSet::Row& b) { return a[ref].toDouble() < b[ref].toDouble(); });
-    SessizKontroller sessizKontroller(h);
+    KontrollerSusar susar(h);
     auto sessiz = h.suspendEvents();
     h.clearRows();
     for (const DataSet::Row& r : rows) h.appendRow(r);
@@ -643,24 +623,11 @@ void Tfteklif::satirlariSirala()
 
 void Tfteklif::SatirTasi(int Yon)
 {
-    DataSet& h = tekhar;
-    if (!h.Active() || h.IsEmpty()) return;
-    if (yaziliyor(h)) h.Post();
-    const int no = h.RecNo();
-    const int komsu = no + Yon;
-    if (komsu < 1 || komsu > h.RecordCount()) return;
-    if (!yaziliyor(teklif)) teklif.Edit();
+    const int komsu = tasimaHedefi(tekhar, Yon);
+    if (komsu == 0) return;
+    duzenlemeyeAl(teklif);
     QScopedValueRollback ic(SatirIsleniyor, true);
-    const QVariant bu = h.FieldByName(QStringLiteral("REFNO")).value();
-    h.setRecNo(komsu);
-    const QVariant o = h.FieldByName(QStringLiteral("REFNO")).value();
-    h.Edit();
-    h.FieldByName(QStringLiteral("REFNO")).setValue(bu);
-    h.Post();
-    h.setRecNo(no);
-    h.Edit();
-    h.FieldByName(QStringLiteral("REFNO")).setValue(o);
-    h.Post();
+    degerleriDegistir(tekhar, QStringLiteral("REFNO"), tekhar.RecNo(), komsu);
     satirlariSirala();
 }
 
@@ -674,8 +641,8 @@ void Tfteklif::KaliciSirala(const QString& Alan)
                 QStringLiteral("Uyarı"), 1)
         != mrYes)
         return;
-    if (yaziliyor(h)) h.Post();
-    if (!yaziliyor(teklif)) teklif.Edit();
+    if (kayitDuzenleniyor(h)) h.Post();
+    duzenlemeyeAl(teklif);
     cxGrid1->sortBy(f->FieldName);
     QScopedValueRollback ic(SatirIsleniyor, true);
     const int n = h.RecordCount();
@@ -695,7 +662,7 @@ void Tfteklif::SatirlariKaydet()
 {
     DataSet& h = tekhar;
     Database& db = *Baglanti;
-    if (yaziliyor(h)) h.Post();
+    if (kayitDuzenleniyor(h)) h.Post();
     satirlariSirala();
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     const TableDef def = readTableDef(db, QStringLiteral("TEKHAR"));
@@ -723,7 +690,7 @@ void Tfteklif::hesapAdimi(void (TeklifHesap::*Adim)())
 
 void Tfteklif::TeklifToplamHesapla()
 {
-    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !yaziliyor(teklif))) return;
+    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !kayitDuzenleniyor(teklif))) return;
     QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->TeklifToplamHesapla();
     if (lblMusteriBandi)
@@ -743,7 +710,7 @@ void Tfteklif::accountCardClosed(const QString&, const QString&)
 {
     if (!kayitVarmi()) return;
     baslikAramalariniYenile(true);
-    if (yaziliyor(teklif)) teklifKODUChange();
+    if (kayitDuzenleniyor(teklif)) teklifKODUChange();
 }
 
 // --- Commands ----------------------------------------------------------------------------
@@ -754,7 +721,7 @@ void Tfteklif::AraToplamDegisim1Click()
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("ARATUTAR_DEG"), true)) return;
     TfTeklifTutar2 dlg(teklif.FieldByName(QStringLiteral("ARATUTAR")).asFloat(), this);
     if (belgeDiyaloguGoster(QStringLiteral("TfTeklifTutar2"), dlg, fTeklifTutar2) != QDialog::Accepted) return;
-    if (!yaziliyor(teklif)) teklif.Edit();
+    duzenlemeyeAl(teklif);
     teklif.FieldByName(QStringLiteral("SISKONTO"))
         .setValue(teklif.FieldByName(QStringLiteral("SISKONTO")).asFloat() + dlg.Fark);
     TeklifToplamHesapla();
@@ -764,7 +731,7 @@ void Tfteklif::Maliyetler1Click()
 {
     if (!kayitVarmi()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("STOK_MALIYETLST"), true)) return;
-    if (yaziliyor(tekhar)) tekhar.Post();
+    if (kayitDuzenleniyor(tekhar)) tekhar.Post();
     bool ok = false;
     double masraf = u4ParamOku(QStringLiteral("TEKMASRAFYZD")).trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok) masraf = 0;
@@ -778,13 +745,13 @@ void Tfteklif::Maliyetler1Click()
 void Tfteklif::KisimIskontolari1Click()
 {
     if (!kayitVarmi() || !tekhar.Active()) return;
-    if (yaziliyor(tekhar)) tekhar.Post();
+    if (kayitDuzenleniyor(tekhar)) tekhar.Post();
     Teklif_iskontoAc(teklif, tekhar, [this](const QHash<QString, double>& o) { return KisimIskontoUygula(o); });
 }
 
 bool Tfteklif::KisimIskontoUygula(const QHash<QString, double>& Oranlar)
 {
-    if (!yaziliyor(teklif)) teklif.Edit();
+    duzenlemeyeAl(teklif);
     {
         QScopedValueRollback ic(SatirIsleniyor, true);
         for (int r = 1; r <= tekhar.RecordCount(); ++r) {
@@ -848,10 +815,7 @@ void Tfteklif::dSetNewRecord()
     yaz("EURODOVKUR", u4GunlukKurOku(QStringLiteral("E"), gun));
     yaz("STERLINDOVKUR", u4GunlukKurOku(QStringLiteral("S"), gun));
     yaz("YENDOVKUR", u4GunlukKurOku(QStringLiteral("Y"), gun));
-    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        yaz("YETKIKODU", Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
-                                          {{QStringLiteral("KNO"), session().KullaniciKodu}})
-                             .toString());
+    yetkiKoduVarsayilani(*Baglanti, m);
     yaz("RECINSUSER", session().KullaniciKodu);
     for (const char* a : {"OZELISKONTO", "ISKONTOALINDI", "MALIYETREV"}) yaz(a, QStringLiteral("H"));
     const QString persIsk = u4ParamOku(QStringLiteral("PERSISKFLD")).trimmed().toUpper();
@@ -885,12 +849,7 @@ void Tfteklif::belgeKontrolu()
         reddet(QStringLiteral("Maximum iskonto sınırını aştınız. Kayıt işlemi yapılamadı."));
     if (bas("KODU").trimmed().isEmpty()) reddet(QStringLiteral("Eksik bilgi girdiniz (CARI KOD)"));
     // The system number must belong to the account.
-    if (!bas("SISNO").trimmed().isEmpty()
-        && Baglanti
-                   ->scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
-                            {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
-                   .toInt()
-               == 0)
+    if (!sistemHesabinda(*Baglanti, bas("KODU"), bas("SISNO")))
         reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
     if (!tekhar.Active() || tekhar.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     // The document number is one quotation's only.
@@ -967,7 +926,9 @@ void Tfteklif::dSetBeforePost()
     DataSet& m = teklif;
     const double fisno = m.FieldByName(QStringLiteral("FISNO")).asFloat();
     // The state before this save.
-    if (!YeniKayitGirildi) u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
+    if (!YeniKayitGirildi)
+        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + tamSayiMetni(fisno), QString(),
+                    QStringLiteral("U"));
     satirZenginlestir();
     dipFiyatKontrol();
     // Totals, then the lines.
@@ -1039,7 +1000,7 @@ void Tfteklif::satirZenginlestir()
     const auto kur = [&m](const char* a) { return m.FieldByName(QLatin1String(a)).asFloat(); };
 
     QScopedValueRollback ic(SatirIsleniyor, true);
-    SessizKontroller sessizKontroller(tekhar);
+    KontrollerSusar susar(tekhar);
     const auto f = [this](const char* a) -> Field& { return tekhar.FieldByName(QLatin1String(a)); };
     for (int r = 1; r <= tekhar.RecordCount(); ++r) {
         tekhar.setRecNo(r);
@@ -1093,7 +1054,8 @@ void Tfteklif::dSetAfterPost()
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     if (YeniKayitModu || !SabitFiltre.trimmed().isEmpty()) SonFisNo = fisno;
     if (YeniKayitGirildi)
-        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("I"));
+        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + tamSayiMetni(fisno), QString(),
+                    QStringLiteral("I"));
     YeniKayitGirildi = false;
     // The lines as written, once the save has committed.
     Baglanti->afterCommit([this] {
@@ -1111,7 +1073,7 @@ void Tfteklif::dSetAfterCancel()
 
 void Tfteklif::belgeyiSil(Database& db, double fisno)
 {
-    const QString no = sayiMetni(fisno);
+    const QString no = tamSayiMetni(fisno);
     const Params p{{QStringLiteral("FISNO"), fisno}};
     // Requests that became this quotation are free again.
     db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), p);
@@ -1167,7 +1129,7 @@ bool Tfteklif::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 bool Tfteklif::FormClose()
 {
     if (!Tfmastdet2i::FormClose()) return false;
-    if (yaziliyor(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
+    if (kayitDuzenleniyor(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
     tekhar.Close();
     teklif.Close();
     // The opener's refresh never keeps this form open.
@@ -1209,7 +1171,7 @@ Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif
     FormOptions o = Options;
     QString filtre = Options.filtre.trimmed();
     if (Options.no > 0) {
-        const QString kendi = QStringLiteral("FISNO=") + sayiMetni(Options.no);
+        const QString kendi = QStringLiteral("FISNO=") + tamSayiMetni(Options.no);
         filtre = filtre.isEmpty() ? kendi : filtre + QStringLiteral(" and ") + kendi;
         if (o.liste.isEmpty()) o.liste = QStringLiteral("1");
     }

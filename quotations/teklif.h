@@ -6,6 +6,7 @@
 #include "framework/accountcardowner.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
+#include "orders/ortakbelge.h"
 #include "quotations/teklifhesap.h"
 
 #include <QDateTime>
@@ -152,9 +153,6 @@ public:
     void edtcolumn_exit(const QString& Sutun, const QVariant& Deger);
     void tekharSTOKKODChange();
     void tekharBIRIMChange();
-    // The last price of the line's stock in its unit for the kind `Tur` ("Satış", "Alış"):
-    // price, currency, unit and text into the line, when there is one.
-    void sonFiyatYaz(const QString& Tur);
     void tekharFIRMAChange();
     // The lookup of a line column (the grid's button or F6); false when nothing was chosen.
     bool SatirAramaAc(const QString& Alan);
@@ -185,6 +183,8 @@ public:
     QToolButton *btnYeniAktivite = nullptr, *btnAktiviteMail = nullptr, *btnAktiviteSms = nullptr,
                 *btnAktiviteFaks = nullptr, *btnAciklamaListesi = nullptr;
     QLabel* imgNot = nullptr;
+    // The quotation's notes and their mark beside its number.
+    static constexpr BelgeNotu kNot{"Teklif", "TEKLIF~", "FISNO"};
     // The Word output's datasets: the open packages' items and the lines by section.
     DataSet TekharAcikPaket, tekhargrp, tekhargrp2;
     // The output file's base name by TEKDOCFMT; the subject only for the Excel output.
@@ -210,13 +210,6 @@ public:
     void PdfAlternatif1Click();
     void CariKart1Click();
     void StokKarti1Click();
-    void Notlar1Click();
-    void notIsaretiYenile();
-    void btnYeniAktiviteClick();
-    void btnAktiviteMailClick();
-    void btnAktiviteSmsClick();
-    void btnAktiviteFaksClick();
-    void grdAktiviteDblClick();
     void btnAciklamaListesiClick();
 
     bool SipariseGecis1Click();
@@ -269,10 +262,6 @@ private:
     QString bas(const char* alan) const;
     void onayDugmeleriniKur();
     bool kayitVarmi() const;
-    static bool yaziliyor(const DataSet& d)
-    {
-        return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-    }
     // A repeated document number: refused, or asked under TEKEVRTEKRAR.
     void evrakTekrari(const QString& Metin);
     // The lines' stock codes that have a card under exactly that code.

@@ -4,16 +4,12 @@
 #include "quotations/teklif.h"
 
 #include "stockdocs/stokfiyatsec.h"
-#include "core/db/dberror.h"
 #include "core/db/query.h"
-#include "core/db/transaction.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/richtexteditor.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
-#include "core/u4fiyat.h"
 #include "core/u4kontrol.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
@@ -25,8 +21,9 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
-#include "orders/teklifstoksecim.h"
+#include "orders/ortakbelge.h"
 #include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -184,7 +181,7 @@ void Tfteklif::baslikKurallariniKur()
     const auto tiklaninca = [this](const QString& alan, std::function<void()> kural) {
         if (auto* k = qobject_cast<QCheckBox*>(baslikKontrolu(alan)))
             connect(k, &QCheckBox::clicked, this, guarded([this, kural] {
-                        if (yaziliyor(teklif)) teklif.UpdateRecord();
+                        if (kayitDuzenleniyor(teklif)) teklif.UpdateRecord();
                         kural();
                     }));
     };
@@ -222,7 +219,7 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
             q.exec();
             if (q.next()) tekGrup1 = q.value(0).toString();
         }
-        if (!yaziliyor(h)) h.Edit();
+        duzenlemeyeAl(h);
         if (f("STOKKOD").asString() != v) {
             // A code put in from outside: its own rule first, then the rest as for a typed one.
             f("STOKKOD").setValue(v);
@@ -230,19 +227,10 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
             tekharSTOKKODChange();
         }
         f("TEKGRUP1").setValue(tekGrup1);
-        sonFiyatYaz(TeklifTuru == QLatin1String("Verilen") ? QStringLiteral("Satış") : QStringLiteral("Alış"));
+        sonFiyatiYaz(h, bas("KODU"), v,
+                     TeklifTuru == QLatin1String("Verilen") ? QStringLiteral("Satış") : QStringLiteral("Alış"));
         // The account's default discounts fill the empty ones.
-        double cisk[3] = {0, 0, 0};
-        {
-            Query q(*Baglanti, QStringLiteral("select CISK,CISK2,CISK3 from KART where KODU=:KODU"));
-            q.bind(QStringLiteral("KODU"), bas("KODU"));
-            q.exec();
-            if (q.next())
-                for (int i = 0; i < 3; ++i) cisk[i] = q.value(i).toDouble();
-        }
-        const char* const isk[] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
-        for (int i = 0; i < 3; ++i)
-            if (f(isk[i]).asFloat() == 0) f(isk[i]).setValue(cisk[i]);
+        hesapIskontolari(*Baglanti, bas("KODU"), h);
         h.Post();
     }
     if (!hesapSutunlari().contains(c)) return;
@@ -250,7 +238,7 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
         QScopedValueRollback ac(SatirIsleniyor, false);
         tekharBIRIMChange();
     }
-    if (yaziliyor(h)) h.Post();
+    if (kayitDuzenleniyor(h)) h.Post();
     if (hesap && h.Active() && !h.IsEmpty()) hesap->SatirHesapla();
     SatirIsleniyor = false;
     TeklifToplamHesapla();
@@ -266,7 +254,7 @@ void Tfteklif::tekharSTOKKODChange()
     koduDenetle(*aramaOf(QStringLiteral("STOKKOD")), kod, QString());
     {
         QScopedValueRollback bekci(SatirIsleniyor, true);
-        if (!yaziliyor(h)) h.Edit();
+        duzenlemeyeAl(h);
         // The account's rate, else the card's.
         // A missing value reads as blank on every engine.
         const auto metin = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
@@ -302,26 +290,11 @@ void Tfteklif::tekharSTOKKODChange()
 void Tfteklif::tekharBIRIMChange()
 {
     if (SatirIsleniyor) return;
-    sonFiyatYaz(TeklifTuru == QLatin1String("Verilen")   ? QStringLiteral("Satış")
-                : TeklifTuru == QStringLiteral("Alınan") ? QStringLiteral("Alış")
-                                                         : QString());
-}
-
-void Tfteklif::sonFiyatYaz(const QString& Tur)
-{
-    DataSet& h = tekhar;
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), h.FieldByName(QStringLiteral("STOKKOD")).asString(),
-               h.FieldByName(QStringLiteral("BIRIM")).asString(), Tur, fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
     QScopedValueRollback bekci(SatirIsleniyor, true);
-    if (!yaziliyor(h)) h.Edit();
-    h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    Field& a = h.FieldByName(QStringLiteral("ACIKLAMA"));
-    a.setValue(a.Size > 0 ? aciklama.left(a.Size) : aciklama);
+    sonFiyatiYaz(tekhar, bas("KODU"), tekhar.FieldByName(QStringLiteral("STOKKOD")).asString(),
+                 TeklifTuru == QLatin1String("Verilen")   ? QStringLiteral("Satış")
+                 : TeklifTuru == QStringLiteral("Alınan") ? QStringLiteral("Alış")
+                                                          : QString());
 }
 
 void Tfteklif::tekharFIRMAChange()
@@ -360,8 +333,8 @@ bool Tfteklif::SatirAramaAc(const QString& Alan)
     u4listAc(QLatin1String(s->tablo), kosul, QLatin1String(s->anahtar), QLatin1String(s->anahtar),
              QLatin1String(s->anahtar), QString(), nullptr, f.asString(), QString(), QString(), secim);
     if (secim.trimmed().isEmpty()) return false;
-    if (!yaziliyor(tekhar)) tekhar.Edit();
-    if (!yaziliyor(teklif)) teklif.Edit();
+    duzenlemeyeAl(tekhar);
+    duzenlemeyeAl(teklif);
     {
         QScopedValueRollback bekci(SatirIsleniyor, true);
         f.setValue(secim);
@@ -382,13 +355,13 @@ void Tfteklif::BitBtnClick(int No)
              QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("ACIKLAMA"), QString(), nullptr, QString(),
              QString(), QString(), secim);
     if (secim.isEmpty()) return;
-    if (!yaziliyor(teklif)) teklif.Edit();
+    duzenlemeyeAl(teklif);
     f->setValue(secim);
 }
 
 bool Tfteklif::kayitVarmi() const
 {
-    return teklif.Active() && (!teklif.IsEmpty() || yaziliyor(teklif));
+    return teklif.Active() && (!teklif.IsEmpty() || kayitDuzenleniyor(teklif));
 }
 
 // --- Stock texts -------------------------------------------------------------------------
@@ -403,15 +376,15 @@ void Tfteklif::StokAciklamaEkle(int Hedef, int Kaynak)
                                            .arg(QLatin1String(kStokMetinleri[Kaynak])),
                                        {{QStringLiteral("STOKKOD"), kod}})
                               .toString();
-    if (!yaziliyor(teklif)) teklif.Edit();
-    if (!yaziliyor(tekhar)) tekhar.Edit();
+    duzenlemeyeAl(teklif);
+    duzenlemeyeAl(tekhar);
     tekhar.FieldByName(Hedef == 2 ? QStringLiteral("STOKACIK2") : QStringLiteral("STOKACIK")).setValue(metin);
 }
 
 void Tfteklif::AciklamaEditorClick()
 {
     if (!tekhar.Active() || tekhar.IsEmpty()) return;
-    if (!yaziliyor(tekhar)) tekhar.Edit();
+    duzenlemeyeAl(tekhar);
     teklif_RichEditAcSeam()(tekhar, QStringLiteral("STOKACIK"), false);
 }
 
@@ -422,7 +395,7 @@ void Tfteklif::TakipDurumAyarla(const QString& Tiklanan)
     if (!teklif.Active()) return;
     const auto evet = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     // Follow-up states exclude each other: the one ticked clears the others.
-    if (!Tiklanan.isEmpty() && yaziliyor(teklif)) {
+    if (!Tiklanan.isEmpty() && kayitDuzenleniyor(teklif)) {
         if (teklif.FieldByName(Tiklanan).asString() == QLatin1String("E"))
             for (const Takip& t : takipler())
                 if (Tiklanan.compare(QLatin1String(t.alan), Qt::CaseInsensitive) != 0)
@@ -468,8 +441,8 @@ void Tfteklif::StokFiyatBilgi1Click()
     if (!secilen) return;
     const double fiyat = secilen->fiyat;
     const QString dov = secilen->dovkod;
-    if (!yaziliyor(teklif)) teklif.Edit();
-    if (!yaziliyor(tekhar)) tekhar.Edit();
+    duzenlemeyeAl(teklif);
+    duzenlemeyeAl(tekhar);
     {
         QScopedValueRollback bekci(SatirIsleniyor, true);
         tekhar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
@@ -481,19 +454,11 @@ void Tfteklif::StokFiyatBilgi1Click()
 void Tfteklif::UrunSecimi1Click()
 {
     if (!kayitVarmi() || !tekhar.Active()) return;
-    if (yaziliyor(tekhar)) tekhar.Post();
-    TfTeklifStokSecim secim(this);
-    secim.BelgeFormu = this;
-    struct Sil {
-        TfTeklifStokSecim& s;
-        ~Sil() { s.TmpDelete(s.CalismaTablosu); }
-    } sil{secim};
-    if (secim.Goster() != QDialog::Accepted) return;
-    if (!yaziliyor(teklif)) teklif.Edit();
+    const auto secilen = urunSecimiAc(*this, teklif, tekhar);
+    if (!secilen) return;
     const QString sutun = u4ParamOku(QStringLiteral("TEKHARSTOKACIK")).trimmed().toUpper();
     const bool metin = !sutun.isEmpty() && Baglanti->columnNames(QStringLiteral("STOK")).contains(sutun, Qt::CaseInsensitive);
-    for (const SecilenStok& s : secim.Secilenler()) {
-        if (s.TMIKTAR <= 0) continue;
+    for (const SecilenStok& s : *secilen) {
         tekhar.Append();
         QScopedValueRollback bekci(SatirIsleniyor, true);
         tekhar.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
@@ -520,7 +485,7 @@ void Tfteklif::KalemleriSil1Click()
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("TEKLIF_KALEMSIL"), true)) return;
-    if (yaziliyor(teklif)) {
+    if (kayitDuzenleniyor(teklif)) {
         u4Uyari(QStringLiteral("Önce Kaydetmelisiniz"));
         return;
     }
