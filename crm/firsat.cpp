@@ -5,7 +5,6 @@
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/richtexteditor.h"
-#include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/satiryaz.h"
@@ -35,10 +34,7 @@
 #include "orders/belgecikti.h"
 #include "orders/satirortak.h"
 #include "quotations/teklifhesap.h"
-#include "reporting/exceldokum.h"
-#include "reporting/formyazdir.h"
 #include "stockdocs/belgeortak.h"
-#include "stockdocs/stokfiyatsec.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
@@ -96,7 +92,19 @@ const FormDeclaration& Tffirsat::declaration()
 }
 
 Tffirsat::Tffirsat(QWidget* parent)
-    : Tfmastdet2i(parent), firsat(nullptr, kBaslik), stok(nullptr), doviz(nullptr), kart(nullptr), gorusmeler(nullptr)
+    : Tfmastdet2i(parent), firsat(nullptr, kBaslik), stok(nullptr), doviz(nullptr), kart(nullptr), gorusmeler(nullptr),
+      cikti(*this, {.motor = &raporCiktiMotoru(),
+                    .baslik = &firsat,
+                    .satirlar = &firsath,
+                    .kart = &kart,
+                    .hazir = [this] { return kayitVar(); },
+                    .once = [this] { birakDegismeyen(); },
+                    .dosyaAdi =
+                        [this] {
+                            return belgeCiktiAdi(u4ParamOku(QStringLiteral("TEKDOCFMT")).trimmed().toUpper(),
+                                                 bas("KODU"), bas("EVRAKNO"));
+                        },
+                    .no = [this] { return QVariant(fisNo()); }})
 {
     applyDeclaration(*this, declaration());
     setObjectName(QStringLiteral("ffirsat"));
@@ -145,13 +153,14 @@ Tffirsat::Tffirsat(QWidget* parent)
     ak->setContentsMargins(0, 0, 0, 0);
     ak->addWidget(grdAktivite);
     aktiviteDugmeleriKur(*tsAktivite, *grdAktivite,
-                         {[this] { btnYeniAktiviteClick(); }, [this] { btnMailClick(); }, [this] { btnSmsClick(); },
-                          [this] { btnFaksClick(); }, [this] { grdAktiviteDblClick(); }});
+                         {[this] { btnYeniAktiviteClick(); }, [this] { cikti.mail(); }, [this] { cikti.sms(); },
+                          [this] { cikti.faks(); }, [this] { grdAktiviteDblClick(); }});
     DokYonet1 = new TDokYonet(tsDokuman);
     DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
     DokYonet1->DokMasterDataSet = &firsat;
     DokYonet1->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
     DokYonet1->DokBelgeDataSetFields = QStringLiteral("FIRSATNO;KODU");
+    cikti.tanim.dokumanlar = DokYonet1;
     auto* dl = new QVBoxLayout(tsDokuman);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(DokYonet1);
@@ -175,28 +184,26 @@ Tffirsat::Tffirsat(QWidget* parent)
     dugme(btnAciklamaEditor, "btnAciklamaEditor", "Açıklama editör", QStyle::SP_FileDialogInfoView,
           [this] { AciklamaEditorClick(); });
 
-    const auto komut = [this](QAction*& a, const char* ad, const char* baslik, const QKeySequence& k,
-                              std::function<void()> f) {
-        a = addOperation(ppMenu, baslik, k, std::move(f));
-        a->setObjectName(QLatin1String(ad));
-    };
-    komut(Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); });
-    komut(KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
-          [this] { KopyasiniOlustur1Click(); });
-    komut(SatFirsatYazdir1, "SatFirsatYazdir1", "Sat.Firsat Yazdır", QKeySequence(Qt::Key_F4),
-          [this] { SatFirsatYazdir1Click(); });
-    komut(SatFirsatFormDizayn1, "SatFirsatFormDizayn1", "Sat.Firsat Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-          [this] { SatFirsatFormDizayn1Click(); });
-    komut(CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-    komut(TeklifGecis1, "TeklifGecis1", "Teklif Geçiş", QKeySequence(Qt::Key_F7), [this] { TeklifGecis1Click(); });
-    komut(StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgi1Click(); });
-    komut(StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-          [this] { StokFiyatBilgi1Click(); });
-    komut(ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); });
-    komut(ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-          [this] { ExcelFormDizayni1Click(); });
-    komut(WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); });
-    komut(Maliyetler1, "Maliyetler1", "Maliyetler", QKeySequence(), [this] { Maliyetler1Click(); });
+    islemleriEkle(
+        ppMenu,
+        {{&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); }},
+         {&KopyasiniOlustur1, "KopyasiniOlustur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+          [this] { KopyasiniOlustur1Click(); }},
+         {&SatFirsatYazdir1, "SatFirsatYazdir1", "Sat.Firsat Yazdır", QKeySequence(Qt::Key_F4),
+          cikti.yazdir(QStringLiteral("F_TEK1"))},
+         {&SatFirsatFormDizayn1, "SatFirsatFormDizayn1", "Sat.Firsat Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+          cikti.formDizayn(QStringLiteral("F_TEK1"))},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart(QStringLiteral("K"))},
+         {&TeklifGecis1, "TeklifGecis1", "Teklif Geçiş", QKeySequence(Qt::Key_F7), [this] { TeklifGecis1Click(); }},
+         {&StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
+         {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          cikti.stokFiyati(SatirIsleniyor, [this](double f) { edtcolumn_exit(QStringLiteral("FIYAT"), f); })},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
+          cikti.excel(QStringLiteral("F_TEKXLS"))},
+         {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          cikti.formDizayn(QStringLiteral("F_TEKXLS"), true)},
+         {&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), cikti.word()},
+         {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }}});
 }
 
 Tffirsat::~Tffirsat()
@@ -832,32 +839,9 @@ void Tffirsat::TeklifGecis1Click()
         u4Uyari(QStringLiteral("İşlem yapılamadı"));
 }
 
-void Tffirsat::kartAc()
-{
-    kart.Close();
-    kart.Parameters = {{QStringLiteral("KODU"), bas("KODU")}};
-    kart.Open();
-}
-
-QString Tffirsat::dosyaAdi() const
-{
-    return belgeCiktiAdi(u4ParamOku(QStringLiteral("TEKDOCFMT")).trimmed().toUpper(), bas("KODU"), bas("EVRAKNO"));
-}
-
-QString Tffirsat::mailAdresi() const
-{
-    return u4DegerOku(QStringLiteral("KART"), QStringLiteral("EMAIL"),
-                      QStringLiteral("KODU=") + Baglanti->dialect().quoteLiteral(bas("KODU")));
-}
-
 QList<std::pair<QString, DataSet*>> Tffirsat::printDataSets()
 {
     return {{kSatir, &firsath}, {QStringLiteral("KART"), &kart}};
-}
-
-PrintOwner Tffirsat::baskiSahibi()
-{
-    return printOwnerOf(this, {&firsat});
 }
 
 void Tffirsat::birakDegismeyen()
@@ -866,80 +850,6 @@ void Tffirsat::birakDegismeyen()
     // so the stored opportunity goes out.
     if (firsat.State() == DataSetState::Edit && !m_satirDegisti && !duzende(firsath) && !unsavedChanges())
         firsat.Cancel();
-}
-
-void Tffirsat::SatFirsatYazdir1Click()
-{
-    if (!kayitVar()) return;
-    birakDegismeyen();
-    kartAc();
-    const PrintOwner owner = baskiSahibi();
-    FormYazdir(QStringLiteral("F_TEK1"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"), &owner,
-               QString(), 0);
-}
-
-void Tffirsat::SatFirsatFormDizayn1Click()
-{
-    kartAc();
-    rapharm_maslisAc(QStringLiteral("F_TEK1"), QStringLiteral("F"), &firsath, &firsat, &kart, QStringLiteral("KODU"),
-                     bas("KODU"), this, 0, QString(), QString(), 0, false);
-}
-
-void Tffirsat::ExcelDokumu1Click()
-{
-    if (!kayitVar()) return;
-    birakDegismeyen();
-    kartAc();
-    const PrintOwner owner = baskiSahibi();
-    ExcelDokumAl(QStringLiteral("F_TEKXLS"), QString(), &firsath, &firsat, &kart, QStringLiteral("KODU"), bas("KODU"),
-                 dosyaAdi(), fisNo(), 0, &owner, mailAdresi());
-    dokyonet_refresh();
-}
-
-void Tffirsat::ExcelFormDizayni1Click()
-{
-    kartAc();
-    rapharm_maslisAc(QStringLiteral("F_TEKXLS"), QStringLiteral("F"), &firsath, &firsat, &kart, QStringLiteral("KODU"),
-                     bas("KODU"), this, 0, dosyaAdi(), sayiMetni(fisNo()), 0, false);
-}
-
-void Tffirsat::WordDokumu1Click()
-{
-    if (!kayitVar()) return;
-    birakDegismeyen();
-    kartAc();
-    WordDokumAlSeam()(&firsat, &firsath, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(), QVariant(fisNo()), 0, this,
-                      nullptr, QString(), false, mailAdresi());
-    dokyonet_refresh();
-}
-
-void Tffirsat::CariKart1Click()
-{
-    const QString kodu = bas("KODU");
-    if (kodu.trimmed().isEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kodu,
-                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
-}
-
-void Tffirsat::StokBilgi1Click()
-{
-    if (!firsath.Active() || firsath.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = firsath.FieldByName(QStringLiteral("STOKKOD")).asString()});
-}
-
-void Tffirsat::StokFiyatBilgi1Click()
-{
-    if (!firsath.Active() || firsath.IsEmpty()) return;
-    const auto secilen = stokSatisFiyatiSec(*Baglanti, firsath.FieldByName(QStringLiteral("STOKKOD")).asString());
-    if (!secilen) return;
-    if (!duzende(firsath)) firsath.Edit();
-    {
-        QScopedValueRollback ic(SatirIsleniyor, true);
-        firsath.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
-        firsath.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
-    }
-    edtcolumn_exit(QStringLiteral("FIYAT"), secilen->fiyat);
 }
 
 void Tffirsat::Maliyetler1Click()
@@ -956,21 +866,6 @@ void Tffirsat::Maliyetler1Click()
                              {QStringLiteral("UsdKur"), kur("USDDOVKUR")},
                              {QStringLiteral("EurKur"), kur("EURODOVKUR")},
                              {QStringLiteral("Cagiran"), QStringLiteral("firsat")}}});
-}
-
-void Tffirsat::btnFaksClick()
-{
-    if (kayitVar()) hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), 0, 0);
-}
-
-void Tffirsat::btnMailClick()
-{
-    if (kayitVar()) hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, 0);
-}
-
-void Tffirsat::btnSmsClick()
-{
-    if (kayitVar()) hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), 0, 0);
 }
 
 void Tffirsat::btnYeniAktiviteClick()

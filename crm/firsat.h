@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "crm/firsathesap.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "reporting/formyazdir.h"
@@ -41,6 +42,7 @@ public:
     DataSet firsath;
     QueryDataSet stok, doviz, kart, gorusmeler;
     std::unique_ptr<FirsatHesap> hesap;
+    BelgeCiktilari cikti;
     DataGrid* grdAktivite = nullptr;
     TDokYonet* DokYonet1 = nullptr;
     QLabel* imgNot = nullptr;
@@ -78,26 +80,11 @@ public:
     void firsatOLASILIKValidate(Field& f);
     void firsatEVRAKNOChange();
 
-    // The output file's base name by TEKDOCFMT.
-    QString dosyaAdi() const;
-    QString mailAdresi() const;
-
     void Notlar1Click();
     void notIsaretiYenile();
     void KopyasiniOlustur1Click();
-    void SatFirsatYazdir1Click();
-    void SatFirsatFormDizayn1Click();
-    void CariKart1Click();
     void TeklifGecis1Click();
-    void StokBilgi1Click();
-    void StokFiyatBilgi1Click();
-    void ExcelDokumu1Click();
-    void ExcelFormDizayni1Click();
-    void WordDokumu1Click();
     void Maliyetler1Click();
-    void btnFaksClick();
-    void btnMailClick();
-    void btnSmsClick();
     void btnYeniAktiviteClick();
     void grdAktiviteDblClick();
     // STOKDETAY, ACIKLAMA or CINSI of the line's stock card into STOKACIK.
@@ -123,7 +110,6 @@ private:
     void evrakNoDegisti();
     void kurDegisti(const QString& alan);
     void birimFiyati();
-    void kartAc();
     QString bas(const char* alan) const;
     double fisNo() const;
     bool kayitVar() const;
@@ -135,7 +121,6 @@ private:
     // A line was changed, added or deleted since the lines were read or written.
     bool m_satirDegisti = false;
     void birakDegismeyen();
-    PrintOwner baskiSahibi();
     // The stock codes whose cards `stok` holds.
     QStringList m_okunanStok;
     std::unique_ptr<TableDef> m_satirTanimi;

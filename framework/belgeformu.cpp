@@ -219,17 +219,22 @@ void TfBelgeFormu::aktiviteListesi(DataGrid& liste, QueryDataSet& veri, const QS
 
 void TfBelgeFormu::islemleriEkle(const QList<Islem>& islemler)
 {
+    islemleriEkle(ppMenu, islemler);
+    if (btnDropDown->isHidden()) placeOperationsButton();
+}
+
+void TfBelgeFormu::islemleriEkle(QMenu* menu, const QList<Islem>& islemler)
+{
     for (const Islem& i : islemler) {
         if (!i.baslik) {
-            ppMenu->addSeparator();
+            menu->addSeparator();
             continue;
         }
-        QAction* a = addOperation(ppMenu, i.baslik, i.tus, i.calistir);
+        QAction* a = addOperation(menu, i.baslik, i.tus, i.calistir);
         a->setObjectName(QLatin1String(i.ad));
         if (!i.altYetki.isEmpty()) a->setVisible(u4AltYetkiKontrol(ModulKodu, i.altYetki, false));
         if (i.hedef) *i.hedef = a;
     }
-    if (btnDropDown->isHidden()) placeOperationsButton();
 }
 
 // --- The entry pages ---------------------------------------------------------------------------

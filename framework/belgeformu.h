@@ -9,6 +9,7 @@
 #include <utility>
 
 class QAction;
+class QMenu;
 
 namespace vx {
 
@@ -210,6 +211,8 @@ protected:
 
     // The operations menu's entries, in order, after those already there.
     void islemleriEkle(const QList<Islem>& islemler);
+    // The same on `menu` (a menu of the document's own), the button left where it is.
+    void islemleriEkle(QMenu* menu, const QList<Islem>& islemler);
 
     // The entry pages' own screens.
     void sayfaEkranlari(std::initializer_list<std::pair<QWidget*, const char*>> sayfalar);

@@ -9,7 +9,10 @@
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4listac.h"
+#include "reporting/exceldokum.h"
+#include "reporting/formyazdir.h"
 #include "stockdocs/belgeortak.h"
+#include "stockdocs/stokfiyatsec.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -73,59 +76,34 @@ AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const Akt
     return d;
 }
 
-HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu)
+namespace {
+
+PrintOwner ciktiSahibi(const BelgeCiktisi& c)
 {
-    HesapIletisim h;
-    h.kodu = Kodu;
-    Query q(db, QStringLiteral("select FIRMA,EMAIL,CEPTEL,FAX,CKP from KART where KODU=:KODU"));
-    q.bind(QStringLiteral("KODU"), Kodu);
-    q.exec();
-    if (q.next()) {
-        h.firma = q.text(QStringLiteral("FIRMA"));
-        h.email = q.text(QStringLiteral("EMAIL"));
-        h.ceptel = q.text(QStringLiteral("CEPTEL"));
-        h.fax = q.text(QStringLiteral("FAX"));
-        h.ckp = q.text(QStringLiteral("CKP"));
-    }
-    return h;
+    return c.sahipVerileri.isEmpty() ? printOwnerOf(c.form, {c.baslik}) : PrintOwner{c.form, c.sahipVerileri};
 }
 
-void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo)
-{
-    openDeclaredForm(QStringLiteral("Tfmailsend"),
-                     {.owner = Sahip,
-                      .ek = {{QStringLiteral("Kodlar"), QStringList{h.kodu}},
-                             {QStringLiteral("Adlar"), QStringList{h.firma}},
-                             {QStringLiteral("Adresler"), QStringList{h.email}},
-                             {QStringLiteral("Konu"), Konu},
-                             {QStringLiteral("KartTipi"), QStringLiteral("K")},
-                             {QStringLiteral("TeklifNo"), TeklifNo},
-                             {QStringLiteral("SipNo"), SipNo}}});
-}
+} // namespace
 
-void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo)
+const CiktiMotoru& raporCiktiMotoru()
 {
-    openDeclaredForm(QStringLiteral("Tfsendsms"),
-                     {.owner = Sahip,
-                      .ek = {{QStringLiteral("Kodlar"), QStringList{h.kodu}},
-                             {QStringLiteral("Adlar"), QStringList{h.firma}},
-                             {QStringLiteral("Numaralar"), QStringList{h.ceptel}},
-                             {QStringLiteral("KartTip"), QStringLiteral("K")},
-                             {QStringLiteral("Mesaj"), Metin},
-                             {QStringLiteral("TeklifNo"), TeklifNo},
-                             {QStringLiteral("SipNo"), SipNo}}});
-}
-
-void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo)
-{
-    openDeclaredForm(QStringLiteral("Tfsendfax"),
-                     {.owner = Sahip,
-                      .ek = {{QStringLiteral("Kodlar"), QStringList{h.kodu}},
-                             {QStringLiteral("Adlar"), QStringList{h.firma}},
-                             {QStringLiteral("Numaralar"), QStringList{h.fax}},
-                             {QStringLiteral("KartTip"), QStringLiteral("K")},
-                             {QStringLiteral("TeklifNo"), TeklifNo},
-                             {QStringLiteral("SipNo"), SipNo}}});
+    static const CiktiMotoru m{
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = ciktiSahibi(c);
+            FormYazdir(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu, &o,
+                       QString(), 0);
+        },
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = ciktiSahibi(c);
+            ExcelDokumAl(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu,
+                         c.dosyaAdi, c.no, 0, &o, c.mail);
+        },
+        [](Database& db, const QString& stokKod) -> std::optional<std::pair<double, QString>> {
+            const auto s = stokSatisFiyatiSec(db, stokKod);
+            if (!s) return std::nullopt;
+            return std::pair{s->fiyat, s->dovkod};
+        }};
+    return m;
 }
 
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca)

@@ -1,6 +1,9 @@
 #pragma once
-// What the order and quotation forms share around their outputs: file names, the activity
-// page's buttons, the note marker, picked texts and the order of the command menu.
+// What the order and quotation forms share around their outputs: file names, the print
+// engine, the activity page's buttons, the note marker, picked texts and the order of the
+// command menu.
+#include "framework/belgecikti.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,17 +43,9 @@ struct AktiviteDugmeleri {
 };
 AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const AktiviteKomutlari& k);
 
-// The account as the composers of the activity page get it: the single recipient with the
-// account's name, mail address, mobile and fax number, and its card kind.
-struct HesapIletisim {
-    QString kodu, firma, email, ceptel, fax, ckp;
-};
-HesapIletisim hesapIletisimOku(Database& db, const QString& Kodu);
-// The composers with the account as the single recipient, card type "K", linked to the
-// quotation (TeklifNo) or the order (SipNo).
-void hesabaMail(QWidget* Sahip, const HesapIletisim& h, const QString& Konu, double TeklifNo, double SipNo);
-void hesabaSms(QWidget* Sahip, const HesapIletisim& h, const QString& Metin, double TeklifNo, double SipNo);
-void hesabaFaks(QWidget* Sahip, const HesapIletisim& h, double TeklifNo, double SipNo);
+// The print engine of the documents' outputs (FormYazdir, ExcelDokumAl) and the sales-price
+// pick of their lines.
+const CiktiMotoru& raporCiktiMotoru();
 
 // The button "..." (hint "Açıklama Listesi") above a description page.
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca);

@@ -3,7 +3,6 @@
 #include "core/db/query.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"
-#include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -16,7 +15,6 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4yetki.h"
-#include "stockdocs/stokfiyatsec.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
@@ -27,10 +25,8 @@
 #include "framework/openform.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
-#include "messaging/worddokum.h"
+#include "orders/belgecikti.h"
 #include "orders/satirortak.h"
-#include "reporting/exceldokum.h"
-#include "reporting/formyazdir.h"
 #include "stockdocs/belgeortak.h"
 
 #include <QScopedValueRollback>
@@ -64,8 +60,24 @@ const FormDeclaration& Tffiyattalep::declaration()
 }
 
 Tffiyattalep::Tffiyattalep(QWidget* parent)
-    : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), fiyattaleph(nullptr, kSatir), stok(nullptr), yetkili(nullptr), pers(nullptr), doviz(nullptr),
-      kart(nullptr)
+    : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), fiyattaleph(nullptr, kSatir), stok(nullptr), yetkili(nullptr),
+      pers(nullptr), doviz(nullptr), kart(nullptr),
+      cikti(*this, {.motor = &raporCiktiMotoru(),
+                    .baslik = &fiyattalep,
+                    .satirlar = &fiyattaleph,
+                    .kart = &kart,
+                    .kartOkunur = false,
+                    .hazir = [this] { return fiyattalep.Active() && !fiyattalep.IsEmpty(); },
+                    .once = [this] { baslikAramalari(); },
+                    .dosyaAdi = [this] { return dosyaAdi(); },
+                    .no =
+                        [this] {
+                            const Field* f =
+                                fiyattalep.Active() ? fiyattalep.FindField(QStringLiteral("FISNO")) : nullptr;
+                            return f && !f->isNull() ? QVariant(f->asFloat()) : QVariant();
+                        },
+                    .mail = [this] { return mailAdresi(); },
+                    .sahipVerileri = {{kBaslik, &fiyattalep}, {QStringLiteral("KART"), &kart}}})
 {
     takeDeclaration(declaration());
     useLiveMaster(fiyattalep);
@@ -103,23 +115,26 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     auto* dl = new QVBoxLayout(tsDokuman);
     dl->setContentsMargins(2, 2, 2, 2);
     dl->addWidget(DokYonet1);
+    cikti.tanim.dokumanlar = DokYonet1;
 
     satirTasiDugmeleri(*this, sbYukari, sbAsagi, [this](int yon) { SatirTasi(yon); });
 
-    QMenu* menu = addOperationsMenu("ppFiyatTalep", btnDropDown);
-    TeklifYazdir1 = addOperation(menu, "Teklif Yazdır", QKeySequence(Qt::Key_F4), [this] { TeklifYazdir1Click(); });
-    TeklifFormDizayn1 = addOperation(menu, "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                                     [this] { TeklifFormDizayn1Click(); });
-    menu->addSeparator();
-    CariKart1 = addOperation(menu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-    StokBilgi1 = addOperation(menu, "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgi1Click(); });
-    StokFiyatBilgi1 = addOperation(menu, "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                                   [this] { StokFiyatBilgi1Click(); });
-    menu->addSeparator();
-    ExcelDokumu1 = addOperation(menu, "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); });
-    ExcelFormDizayni1 = addOperation(menu, "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                                     [this] { ExcelFormDizayni1Click(); });
-    WordDokumu1 = addOperation(menu, "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); });
+    islemleriEkle(addOperationsMenu("ppFiyatTalep", btnDropDown),
+                  {{&TeklifYazdir1, "TeklifYazdir1", "Teklif Yazdır", QKeySequence(Qt::Key_F4),
+                    cikti.yazdir(QStringLiteral("F_FIYATTALEP"))},
+                   {&TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    cikti.formDizayn(QStringLiteral("F_FIYATTALEP"))},
+                   {},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart()},
+                   {&StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
+                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                    cikti.stokFiyati(m_ic)},
+                   {},
+                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
+                    cikti.excel(QStringLiteral("F_FIYATTALEPXLS"))},
+                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı",
+                    QKeySequence(Qt::SHIFT | Qt::Key_F11), cikti.formDizayn(QStringLiteral("F_FIYATTALEPXLS"), true)},
+                   {&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), cikti.word()}});
 }
 
 Tffiyattalep::~Tffiyattalep()
@@ -495,75 +510,6 @@ QString Tffiyattalep::mailAdresi() const
         if (!m.isEmpty()) return m;
     }
     return QString();
-}
-
-void Tffiyattalep::TeklifYazdir1Click()
-{
-    if (!fiyattalep.Active() || fiyattalep.IsEmpty()) return;
-    baslikAramalari();
-    PrintOwner owner{this, {{QStringLiteral("FIYATTALEP"), &fiyattalep}, {QStringLiteral("KART"), &kart}}};
-    FormYazdir(QStringLiteral("F_FIYATTALEP"), QString(), &fiyattaleph, &fiyattalep, &kart, QStringLiteral("KODU"),
-               bas("KODU"), &owner, QString(), 0);
-}
-
-void Tffiyattalep::TeklifFormDizayn1Click()
-{
-    rapharm_maslisAc(QStringLiteral("F_FIYATTALEP"), QStringLiteral("F"), &fiyattaleph, &fiyattalep, &kart,
-                     QStringLiteral("KODU"), bas("KODU"), this, 0, QString(), QString(), 0, false);
-}
-
-void Tffiyattalep::CariKart1Click()
-{
-    const QString kodu = bas("KODU");
-    if (kodu.trimmed().isEmpty()) return;
-    const Dialect& d = Baglanti->dialect();
-    const QString ckp = u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=") + d.quoteLiteral(kodu));
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kodu,
-                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
-}
-
-void Tffiyattalep::StokBilgi1Click()
-{
-    if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString()});
-}
-
-void Tffiyattalep::StokFiyatBilgi1Click()
-{
-    if (!fiyattaleph.Active() || fiyattaleph.IsEmpty()) return;
-    const auto secilen = stokSatisFiyatiSec(*Baglanti, fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
-    if (!secilen) return;
-    QScopedValueRollback ic(m_ic, true);
-    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(secilen->fiyat);
-    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(secilen->dovkod);
-}
-
-void Tffiyattalep::ExcelDokumu1Click()
-{
-    if (!fiyattalep.Active() || fiyattalep.IsEmpty()) return;
-    baslikAramalari();
-    PrintOwner owner{this, {{QStringLiteral("FIYATTALEP"), &fiyattalep}, {QStringLiteral("KART"), &kart}}};
-    ExcelDokumAl(QStringLiteral("F_FIYATTALEPXLS"), QString(), &fiyattaleph, &fiyattalep, &kart, QStringLiteral("KODU"),
-                 bas("KODU"), dosyaAdi(), fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat(), 0, &owner, mailAdresi());
-    DokYonet1->Yenile();
-}
-
-void Tffiyattalep::ExcelFormDizayni1Click()
-{
-    rapharm_maslisAc(QStringLiteral("F_FIYATTALEPXLS"), QStringLiteral("F"), &fiyattaleph, &fiyattalep, &kart,
-                     QStringLiteral("KODU"), bas("KODU"), this, 0, dosyaAdi(), bas("FISNO"), 0, false);
-}
-
-void Tffiyattalep::WordDokumu1Click()
-{
-    if (!fiyattalep.Active() || fiyattalep.IsEmpty()) return;
-    baslikAramalari();
-    WordDokumAlSeam()(&fiyattalep, &fiyattaleph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
-                      QVariant(fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat()), 0, this, nullptr, QString(),
-                      false, mailAdresi());
-    DokYonet1->Yenile();
 }
 
 Tffiyattalep* fiyattalepAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle)

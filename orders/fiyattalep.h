@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -27,6 +28,7 @@ public:
     QToolButton *sbYukari, *sbAsagi;
     QAction *TeklifYazdir1, *TeklifFormDizayn1, *CariKart1, *StokBilgi1, *StokFiyatBilgi1, *ExcelDokumu1,
         *ExcelFormDizayni1, *WordDokumu1;
+    BelgeCiktilari cikti;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -44,14 +46,6 @@ public:
     // The contact's mail, else the account's first, else its second.
     QString mailAdresi() const;
 
-    void TeklifYazdir1Click();
-    void TeklifFormDizayn1Click();
-    void CariKart1Click();
-    void StokBilgi1Click();
-    void StokFiyatBilgi1Click();
-    void ExcelDokumu1Click();
-    void ExcelFormDizayni1Click();
-    void WordDokumu1Click();
 
     bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
     bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;

@@ -2,7 +2,6 @@
 
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
@@ -23,12 +22,10 @@
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "framework/dblookupedit.h"
-#include "messaging/worddokum.h"
+#include "orders/belgecikti.h"
 #include "orders/satirortak.h"
 #include "orders/talepyonetim.h"
 #include "stockdocs/belgeortak.h"
-#include "reporting/exceldokum.h"
-#include "reporting/formyazdir.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -78,7 +75,15 @@ const FormDeclaration& Tftalepgiris::declaration()
 }
 
 Tftalepgiris::Tftalepgiris(QWidget* parent)
-    : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr)
+    : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr),
+      cikti(*this, {.motor = &raporCiktiMotoru(),
+                    .baslik = &talepm,
+                    .satirlar = &talep,
+                    .kart = &kart,
+                    .dosyaAdi = [this] { return guvenliDosyaAdi(basDeger("TAKIPREFNO")); },
+                    .no = [this] { return QVariant(basDeger("TAKIPREFNO")); },
+                    .excelNo = false,
+                    .sahipVerileri = {{kTalep, &talepm}, {QStringLiteral("KART"), &kart}}})
 {
     takeDeclaration(declaration());
     // Not a declared detail: the header is no table of its own; its values go onto every
@@ -90,18 +95,20 @@ Tftalepgiris::Tftalepgiris(QWidget* parent)
 
     satirTasiDugmeleri(*this, sbYukari, sbAsagi, [this](int yon) { SatirTasi(yon); });
 
-    QMenu* menu = addOperationsMenu("ppTalep", btnDropDown);
-    TalepYazdir1 = addOperation(menu, "Talep Yazdır", QKeySequence(Qt::Key_F4), [this] { TalepYazdir1Click(); });
-    WordDokumu1 = addOperation(menu, "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); });
-    ExcelDokumu1 = addOperation(menu, "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); });
-    menu->addSeparator();
-    CariKart1 = addOperation(menu, "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-    StokBilgi1 = addOperation(menu, "Stok Bilgi", QKeySequence(Qt::Key_F8), [this] { StokBilgi1Click(); });
-    menu->addSeparator();
-    ExcelFormDizayni1 = addOperation(menu, "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                                     [this] { ExcelFormDizayni1Click(); });
-    TalepFormDizayn1 = addOperation(menu, "Talep Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                                    [this] { TalepFormDizayn1Click(); });
+    islemleriEkle(addOperationsMenu("ppTalep", btnDropDown),
+                  {{&TalepYazdir1, "TalepYazdir1", "Talep Yazdır", QKeySequence(Qt::Key_F4),
+                    cikti.yazdir(QStringLiteral("F_TALEP"))},
+                   {&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), cikti.word()},
+                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
+                    cikti.excel(QStringLiteral("F_TALEPXLS"))},
+                   {},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart()},
+                   {&StokBilgi1, "StokBilgi1", "Stok Bilgi", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
+                   {},
+                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı",
+                    QKeySequence(Qt::SHIFT | Qt::Key_F11), cikti.formDizayn(QStringLiteral("F_TALEPXLS"), true)},
+                   {&TalepFormDizayn1, "TalepFormDizayn1", "Talep Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    cikti.formDizayn(QStringLiteral("F_TALEP"))}});
 }
 
 Tftalepgiris::~Tftalepgiris()
@@ -357,72 +364,6 @@ void Tftalepgiris::closeEvent(QCloseEvent* e)
         if (talep.State() != DataSetState::Browse) talep.Cancel();
         sahibiYenile(OwnerForm);
     }
-}
-
-// --- Outputs and side commands ----------------------------------------------------------
-
-void Tftalepgiris::kartOku()
-{
-    kart.Close();
-    kart.Parameters = {{QStringLiteral("KODU"), basDeger("KODU")}};
-    kart.Open();
-}
-
-void Tftalepgiris::TalepYazdir1Click()
-{
-    kartOku();
-    PrintOwner owner{this, {{QStringLiteral("TALEP"), &talepm}, {QStringLiteral("KART"), &kart}}};
-    FormYazdir(QStringLiteral("F_TALEP"), QString(), &talep, &talepm, &kart, QStringLiteral("KODU"), basDeger("KODU"),
-               &owner, QString(), 0);
-}
-
-void Tftalepgiris::WordDokumu1Click()
-{
-    kartOku();
-    const QString mail = kart.IsEmpty() ? QString() : kart.FieldByName(QStringLiteral("EMAIL")).asString();
-    const QString takip = basDeger("TAKIPREFNO");
-    WordDokumAlSeam()(&talepm, &talep, &kart, QStringLiteral("KODU"), basDeger("KODU"), guvenliDosyaAdi(takip),
-                      QVariant(takip), 0, this, nullptr, QString(), false, mail);
-}
-
-void Tftalepgiris::ExcelDokumu1Click()
-{
-    kartOku();
-    const QString mail = kart.IsEmpty() ? QString() : kart.FieldByName(QStringLiteral("EMAIL")).asString();
-    PrintOwner owner{this, {{QStringLiteral("TALEP"), &talepm}, {QStringLiteral("KART"), &kart}}};
-    ExcelDokumAl(QStringLiteral("F_TALEPXLS"), QString(), &talep, &talepm, &kart, QStringLiteral("KODU"), basDeger("KODU"),
-                 guvenliDosyaAdi(basDeger("TAKIPREFNO")), 0, 0, &owner, mail);
-}
-
-void Tftalepgiris::CariKart1Click()
-{
-    const QString kodu = basDeger("KODU");
-    if (kodu.trimmed().isEmpty()) return;
-    const Dialect& d = Baglanti->dialect();
-    const QString ckp = u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=") + d.quoteLiteral(kodu));
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kodu,
-                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
-}
-
-void Tftalepgiris::StokBilgi1Click()
-{
-    if (!talep.Active() || talep.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = talep.FieldByName(QStringLiteral("STOKKOD")).asString()});
-}
-
-void Tftalepgiris::ExcelFormDizayni1Click()
-{
-    kartOku();
-    rapharm_maslisAc(QStringLiteral("F_TALEPXLS"), QStringLiteral("F"), &talep, &talepm, &kart, QStringLiteral("KODU"),
-                     basDeger("KODU"), this, 0, guvenliDosyaAdi(basDeger("TAKIPREFNO")), basDeger("TAKIPREFNO"), 0, false);
-}
-
-void Tftalepgiris::TalepFormDizayn1Click()
-{
-    kartOku();
-    rapharm_maslisAc(QStringLiteral("F_TALEP"), QStringLiteral("F"), &talep, &talepm, &kart, QStringLiteral("KODU"),
-                     basDeger("KODU"), this, 0, QString(), QString(), 0, false);
 }
 
 // --- Tftalepgiristek ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "framework/baseformdbm.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -28,6 +29,7 @@ public:
     QPointer<QWidget> OwnerForm;
     QToolButton *sbYukari, *sbAsagi;
     QAction *TalepYazdir1, *WordDokumu1, *ExcelDokumu1, *CariKart1, *StokBilgi1, *ExcelFormDizayni1, *TalepFormDizayn1;
+    BelgeCiktilari cikti;
 
     void MasterShow() override;
     // The line's column changed (a value typed, a code chosen).
@@ -38,14 +40,6 @@ public:
     // Moves the current line one up (-1) or down (+1).
     void SatirTasi(int Yon);
     void SatirlariKaydet();
-
-    void TalepYazdir1Click();
-    void WordDokumu1Click();
-    void ExcelDokumu1Click();
-    void CariKart1Click();
-    void StokBilgi1Click();
-    void ExcelFormDizayni1Click();
-    void TalepFormDizayn1Click();
 
     bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
     bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;
@@ -62,7 +56,6 @@ protected:
 private:
     void talepNewRecord();
     QString basDeger(const char* alan) const;
-    void kartOku();
     bool m_ic = false; // the stock-code handlers are writing themselves
 };
 

@@ -1,11 +1,10 @@
 #include "quotations/teklif.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include "core/belgediyalogseams.h"
-#include "core/db/dberror.h"
 #include "core/db/query.h"
-#include "core/db/transaction.h"
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"
 #include "core/satiryaz.h"
@@ -28,13 +27,16 @@
 #include "framework/dblookupedit.h"
 #include "framework/dbrichedit.h"
 #include "framework/dokyonet.h"
+#include "framework/formseams.h"
 #include "framework/openform.h"
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "framework/u4pencere.h"
 #include "quotations/teklifiskonto.h"
+#include "orders/ortakbelge.h"
 #include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
 #include "stockdocs/kdvtevkifat.h"
 #include "stockdocs/teklifTutar2.h"
 
@@ -63,46 +65,11 @@ const QString kAlinan = QStringLiteral("Alınan");
 const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,SGRUP1,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4,B001,B002,B003,"
                                               "B004,SAPKODU,MARKA,STOKDETAY,STOKDETAY2,UKODU,UBBNO,KSAYFANO,DEPOKOD");
 
-// The list colour parameters in the order of Tfteklif::Renkler.
-const char* const kRenkParametreleri[] = {"VAZGENCRENK", "RAKIPSATRENK",    "KABULRENK", "TESLIMRENK",
-                                          "OZELISKONTORENK", "ISKONTOALRENK", "REVIZERENK"};
-enum { rVazgec, rRakip, rKabul, rTeslim, rOzelIsk, rIskAlindi, rRevize };
-// The list's marks and their colours, the first that a row holds winning.
-const std::pair<const char*, int> kListeRenkleri[] = {{"TESLIMEDILDI", rTeslim},  {"RAKIPSAT", rRakip},
-                                                       {"VAZGECILDI", rVazgec},    {"TEKKABUL", rKabul},
-                                                       {"REVIZYON", rRevize},      {"ISKONTOALINDI", rIskAlindi},
-                                                       {"OZELISKONTO", rOzelIsk}};
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& p) : b(p), eski(p) { b = true; }
-    ~Bayrak() { b = eski; }
-};
-
-bool duzende(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-// A record shown or being entered.
-bool kayitVar(const DataSet& d)
-{
-    return d.Active() && (!d.IsEmpty() || duzende(d));
-}
-
-Field& arama(DataSet& d, const char* ad, const char* baslik, int boy, const char* anahtar, DataSet* kaynak,
-             const char* kaynakAnahtar, const char* sonuc)
-{
-    Field& f = belgeAramaAlani(d, ad, baslik, boy, anahtar, kaynak, kaynakAnahtar, sonuc);
-    f.Required = false;
-    return f;
-}
-
-QString sayiMetni(double v)
-{
-    return QString::number(v, 'f', 0);
-}
+// The list's marks and the parameters of their colours, the first mark that a row holds winning.
+const std::pair<const char*, const char*> kListeRenkleri[] = {
+    {"TESLIMEDILDI", "TESLIMRENK"},    {"RAKIPSAT", "RAKIPSATRENK"}, {"VAZGECILDI", "VAZGENCRENK"},
+    {"TEKKABUL", "KABULRENK"},         {"REVIZYON", "REVIZERENK"},   {"ISKONTOALINDI", "ISKONTOALRENK"},
+    {"OZELISKONTO", "OZELISKONTORENK"}};
 
 QColor renk(long long colorref)
 {
@@ -215,15 +182,18 @@ Tfteklif::Tfteklif(QWidget* parent)
              .baslikBoyu = 240,
              .baslikDegisimleri =
                  {{{"KODU"}, [this](Field&) { teklifKODUChange(); }, AramaOkuma::Once, true},
-                  {{"VISKONTO"}, [this](Field&) { teklifVISKONTOChange(); }, AramaOkuma::Once, true},
-                  {{"USDDOVKUR", "EURODOVKUR", "STERLINDOVKUR", "YENDOVKUR"}, [this](Field&) { teklifDOVKURChange(); },
+                  {{"VISKONTO"}, [this](Field&) { hesapAdimi(&TeklifHesap::VadeIskontoDegisti); }, AramaOkuma::Once, true},
+                  {{"USDDOVKUR", "EURODOVKUR", "STERLINDOVKUR", "YENDOVKUR"},
+                   [this](Field&) {
+                       if (tekhar.Active()) hesapAdimi(&TeklifHesap::KurDegisti);
+                   },
                    AramaOkuma::Once, true},
-                  {{"DOVKOD"}, [this](Field&) { teklifDOVKODChange(); }, AramaOkuma::Once, true},
+                  {{"DOVKOD"}, [this](Field&) { hesapAdimi(&TeklifHesap::DovKodDegisti); }, AramaOkuma::Once, true},
                   {{"GORUSULEN", "HAZIRLAYAN", "HAZIRLAYA2", "KONTROLEDEN", "MALIYETHAZIRLA", "TESLIMYER", "SEVKSEKLI",
                     "SISNO"},
                    {},
                    AramaOkuma::Once},
-                  {{"EVRAKNO"}, [this](Field&) { evrakNoDegisti(); }, AramaOkuma::Yok, true},
+                  {{"EVRAKNO"}, [this](Field&) { teklifEVRAKNOChange(); }, AramaOkuma::Yok, true},
                   {{"COKLUADRES"}, [this](Field&) { DBChkBoxCokluAdresClick(); }}},
              // A typed quantity, price or currency: the line's amount; a discount or rate too: the totals.
              .satirDegisimleri = {{{"MIKTAR", "FIYAT", "DOVKOD"}, [this](Field&) { satirTutariDegisti(true); }},
@@ -233,13 +203,9 @@ Tfteklif::Tfteklif(QWidget* parent)
                                    }}}};
     useLiveMaster(teklif);
     dSourceh.setDataSet(&tekhar);
-    VarsayilanPrjNo = 0;
     tekhar.OnNewRecord = [this](DataSet&) { tekharNewRecord(); };
     tekhar.BeforePost = [this](DataSet&) { tekharBeforePost(); };
-    tekhar.AfterPost = [this](DataSet&) {
-        if (!SatirIsleniyor) TeklifToplamHesapla();
-    };
-    tekhar.AfterDelete = [this](DataSet&) {
+    tekhar.AfterPost = tekhar.AfterDelete = [this](DataSet&) {
         if (!SatirIsleniyor) TeklifToplamHesapla();
     };
     tekhar.OnCalcFields = [this](DataSet& d) {
@@ -268,22 +234,18 @@ Tfteklif::Tfteklif(QWidget* parent)
     revKutu->setContentsMargins(2, 2, 2, 2);
     revKutu->addWidget(rev);
 
-
     onayDugmeleriniKur();
 
     // Moving lines, in the strip beside the grid.
     btnYukari = belgeAracDugmesi(Panel2, "btnYukari", "Bir satır yukarı (Ctrl+Yukarı)");
     btnAsagi = belgeAracDugmesi(Panel2, "btnAsagi", "Bir satır aşağı (Ctrl+Aşağı)");
-    btnYukari->setText(QStringLiteral("▲"));
-    btnAsagi->setText(QStringLiteral("▼"));
-    btnYukari->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnAsagi->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout())) {
-        serit->insertWidget(1, btnYukari);
-        serit->insertWidget(2, btnAsagi);
+    auto* serit = qobject_cast<QVBoxLayout*>(Panel2->layout());
+    for (const auto& [b, yon, ok] : {std::tuple{btnYukari, -1, "▲"}, std::tuple{btnAsagi, 1, "▼"}}) {
+        b->setText(QString::fromUtf8(ok));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (serit) serit->insertWidget(yon < 0 ? 1 : 2, b);
+        connect(b, &QToolButton::clicked, this, guarded([this, yon] { SatirTasi(yon); }));
     }
-    connect(btnYukari, &QToolButton::clicked, this, guarded([this] { SatirTasi(-1); }));
-    connect(btnAsagi, &QToolButton::clicked, this, guarded([this] { SatirTasi(1); }));
 
     // A header click asks for the permanent sort instead of the grid's own.
     QHeaderView* baslik = cxGrid1->view()->horizontalHeader();
@@ -323,26 +285,26 @@ QString Tfteklif::yetkiModulu() const
 void Tfteklif::aramaAlanlariniKur()
 {
     // The lines' display fields.
-    arama(tekhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
-    arama(tekhar, "SGRUP1", "Stok Grup", 50, "STOKKOD", &stok, "STOKKOD", "SGRUP1");
-    arama(tekhar, "DEPOKODDEF", "Std.Depo Kod", 20, "STOKKOD", &stok, "STOKKOD", "DEPOKOD");
-    arama(tekhar, "USTOKKOD", "Ürt.Stok Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
-    arama(tekhar, "URETICIKOD", "Üretici Kod", 30, "STOKKOD", &stok, "STOKKOD", "URETICIKOD");
-    arama(tekhar, "OK2", "OK2", 20, "STOKKOD", &stok, "STOKKOD", "OK2");
-    for (const char* b : {"B001", "B002", "B003", "B004"}) arama(tekhar, b, b, 50, "STOKKOD", &stok, "STOKKOD", b);
-    arama(tekhar, "SMARKA", "Marka", 50, "STOKKOD", &stok, "STOKKOD", "MARKA");
-    arama(tekhar, "SUKODU", "UKodu", 50, "STOKKOD", &stok, "STOKKOD", "UKODU");
-    arama(tekhar, "SUBBNO", "UBBNo", 50, "STOKKOD", &stok, "STOKKOD", "UBBNO");
-    arama(tekhar, "SKSAYFANO", "K.Sayfa No", 50, "STOKKOD", &stok, "STOKKOD", "KSAYFANO");
-    arama(tekhar, "SSTOKDETAY", "Stok Detay", 255, "STOKKOD", &stok, "STOKKOD", "STOKDETAY");
-    arama(tekhar, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
-    arama(tekhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
-    arama(tekhar, "ADRES", "Sevk Adres", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
-    arama(tekhar, "SEMT", "SEMT", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
-    arama(tekhar, "SEHIR", "Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
-    arama(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
-    arama(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
-    arama(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
+    aramaAlani(tekhar, "STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI").ReadOnly = true;
+    aramaAlani(tekhar, "SGRUP1", "Stok Grup", 50, "STOKKOD", &stok, "STOKKOD", "SGRUP1");
+    aramaAlani(tekhar, "DEPOKODDEF", "Std.Depo Kod", 20, "STOKKOD", &stok, "STOKKOD", "DEPOKOD");
+    aramaAlani(tekhar, "USTOKKOD", "Ürt.Stok Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD");
+    aramaAlani(tekhar, "URETICIKOD", "Üretici Kod", 30, "STOKKOD", &stok, "STOKKOD", "URETICIKOD");
+    aramaAlani(tekhar, "OK2", "OK2", 20, "STOKKOD", &stok, "STOKKOD", "OK2");
+    for (const char* b : {"B001", "B002", "B003", "B004"}) aramaAlani(tekhar, b, b, 50, "STOKKOD", &stok, "STOKKOD", b);
+    aramaAlani(tekhar, "SMARKA", "Marka", 50, "STOKKOD", &stok, "STOKKOD", "MARKA");
+    aramaAlani(tekhar, "SUKODU", "UKodu", 50, "STOKKOD", &stok, "STOKKOD", "UKODU");
+    aramaAlani(tekhar, "SUBBNO", "UBBNo", 50, "STOKKOD", &stok, "STOKKOD", "UBBNO");
+    aramaAlani(tekhar, "SKSAYFANO", "K.Sayfa No", 50, "STOKKOD", &stok, "STOKKOD", "KSAYFANO");
+    aramaAlani(tekhar, "SSTOKDETAY", "Stok Detay", 255, "STOKKOD", &stok, "STOKKOD", "STOKDETAY");
+    aramaAlani(tekhar, "DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI");
+    aramaAlani(tekhar, "PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD");
+    aramaAlani(tekhar, "ADRES", "Sevk Adres", 255, "ADRESKOD", &kartadres, "ADRESKOD", "ADRES");
+    aramaAlani(tekhar, "SEMT", "SEMT", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEMT");
+    aramaAlani(tekhar, "SEHIR", "Şehir", 50, "ADRESKOD", &kartadres, "ADRESKOD", "SEHIR");
+    aramaAlani(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
+    aramaAlani(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
+    aramaAlani(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
     if (!tekhar.FindField(QStringLiteral("FIYATTL"))) {
         const QString ondalik(session().TutarOndalik, u'0');
         Field& f = tekhar.addCalcField(QStringLiteral("FIYATTL"), u'F');
@@ -367,7 +329,11 @@ void Tfteklif::MasterShow()
     baslikAramalariniKur();
 
     // Colours, defaults and the totals engine.
-    for (int i = 0; i < 7; ++i) Renkler[i] = renkParametresi(kRenkParametreleri[i]);
+    QList<ListeRengi> renkler;
+    for (const auto& [alan, parametre] : kListeRenkleri) {
+        const long long r = renkParametresi(parametre);
+        renkler << ListeRengi{alan, r < 0 ? QColor() : renk(r), r == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
+    }
     VarsayilanOnay = u4ParamOku(QStringLiteral("TEKONAY"));
     VarsayilanKdv = u4ParamOku(QStringLiteral("KDV")).trimmed().toInt();
     hesap = std::make_unique<TeklifHesap>(teklif, tekhar, db, TeklifHesapAyari::oku());
@@ -392,10 +358,6 @@ void Tfteklif::MasterShow()
     baslikKurallariniKur();
 
     // List colours: the state marks, then the discount marks.
-    QList<ListeRengi> renkler;
-    for (const auto& [alan, i] : kListeRenkleri)
-        renkler << ListeRengi{alan, Renkler[i] < 0 ? QColor() : renk(Renkler[i]),
-                              Renkler[i] == 16772071 ? QColor(Qt::black) : QColor(Qt::white)};
     listeRenkleri(renkler);
 
     komutlariKur();
@@ -414,20 +376,14 @@ void Tfteklif::MasterShow()
 // and the authority code list; an edit is looked up on every page.
 void Tfteklif::sayfaKontrolleriniKur()
 {
-    QList<QWidget*> kaplar{GirisPaneli, tsIndirimler, tsSevkiyat, tsHatirlatma, tsSistem, tsDiger};
-    const auto kontrol = [&kaplar](const QString& alan) -> QWidget* {
-        for (QWidget* k : kaplar)
-            if (QWidget* w = u4EkranKontrolBul(k, alan)) return w;
-        return nullptr;
-    };
-    if (QWidget* w = kontrol(QStringLiteral("ARATUTAR"))) {
+    if (QWidget* w = baslikKontrolu(QStringLiteral("ARATUTAR"))) {
         QFont f = w->font();
         f.setBold(true);
         w->setFont(f);
         w->setStyleSheet(QStringLiteral("color: #800000;"));
     }
     for (const char* alan : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        if (auto* e = qobject_cast<QLineEdit*>(kontrol(QLatin1String(alan))))
+        if (auto* e = qobject_cast<QLineEdit*>(baslikKontrolu(QLatin1String(alan))))
             connect(e, &QLineEdit::editingFinished, this, guarded([this] { faturaHesapla(this); }));
     // The labels of the header rates on "İndirimler" read their parameters.
     const QList<QLabel*> etiketler = tsIndirimler->findChildren<QLabel*>();
@@ -447,43 +403,52 @@ void Tfteklif::sayfaKontrolleriniKur()
     }
     const QString kartIskFld = u4ParamOku(QStringLiteral("KARTISKFLD")).trimmed().toUpper();
     if (!kartIskFld.isEmpty())
-        if (QWidget* e = kontrol(kartIskFld)) {
+        if (QWidget* e = baslikKontrolu(kartIskFld)) {
             lblMusteriBandi = new QLabel(e->parentWidget());
             lblMusteriBandi->setObjectName(QStringLiteral("lblMusteriBandi"));
             lblMusteriBandi->setGeometry(e->geometry().right() + 5, e->geometry().top(), 120, e->height());
             lblMusteriBandi->show();
         }
-    if (auto* e = qobject_cast<TQDXDBComEdit5*>(kontrol(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
+    if (auto* e = qobject_cast<TQDXDBComEdit5*>(baslikKontrolu(QStringLiteral("YETKIKODU")))) u4YetkiLookupAyarla(*e);
 }
 
 // The commands of the pop-up menu, the conversions, the prints and the user's rights on them.
 void Tfteklif::komutlariKur()
 {
-    islemleriEkle({{&KDVTevkifati1, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11),
-                    [this] { KDVTevkifati1Click(); }},
-                   {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
-                    [this] { AraToplamDegisim1Click(); }},
-                   {&KisimIskontolari1, "KisimIskontolari1", "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
-                    [this] { KisimIskontolari1Click(); }},
-                   {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
-                   {&SipariseGecis1, "SipariseGecis1", "Siparişe Geçiş", QKeySequence(Qt::Key_F7), {}},
-                   {&KalemleriSil1, "KalemleriSil1", "Teklif Kalemlerini Sil", {}, [this] { KalemleriSil1Click(); }},
-                   {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
-                   {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", {}, [this] { StokFiyatBilgi1Click(); }},
-                   {&YeniRevizyon1, "YeniRevizyon1", "Yeni Revizyon", {}, [this] { YeniRevizyon1Click(); }},
-                   {&Revizyonlar1, "Revizyonlar1", "Revizyona Uğramış Teklifler", {},
-                    [this] { Revizyonlar1Click(); }}});
+    islemleriEkle(
+        {{nullptr, "KDVTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F11),
+          [this] {
+              if (kayitVarmi() && kdvtevkifatAc(teklif)) TeklifToplamHesapla();
+          }},
+         {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", QKeySequence(Qt::CTRL | Qt::Key_F8),
+          [this] { AraToplamDegisim1Click(); }},
+         {nullptr, "KisimIskontolari1", "Teklif Detay Kısım  Iskontoları", QKeySequence(Qt::ALT | Qt::Key_D),
+          [this] { KisimIskontolari1Click(); }},
+         {&Maliyetler1, "Maliyetler1", "Maliyetler", {}, [this] { Maliyetler1Click(); }},
+         {&SipariseGecis1, "SipariseGecis1", "Siparişe Geçiş", QKeySequence(Qt::Key_F7), {}},
+         {&KalemleriSil1, "KalemleriSil1", "Teklif Kalemlerini Sil", {}, [this] { KalemleriSil1Click(); }},
+         {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", QKeySequence(Qt::Key_F9), [this] { UrunSecimi1Click(); }},
+         {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          [this] { StokFiyatBilgi1Click(); }},
+         {nullptr,
+          "YeniRevizyon1",
+          "Yeni Revizyon",
+          {},
+          [this] {
+              if (RevizyonOlustur(true) && teklif.Active() && !teklif.IsEmpty()) btnedit->click();
+          }},
+         // The archived revisions in the history viewer.
+         {nullptr, "Revizyonlar1", "Revizyona Uğramış Teklifler", {}, [this] {
+              if (!teklif.Active() || teklif.IsEmpty()) return;
+              // Without the entry screen: the history viewer has not the quotation form's name fields.
+              formSeams().LogViewMAc(
+                  QStringLiteral("Revizyona Uğramış Teklifler"), QStringLiteral("TEKLIF_LOG"),
+                  QStringLiteral("TEKHAR_LOG"), this,
+                  QStringLiteral("FISNO=") + tamSayiMetni(fisNo()) + QStringLiteral(" and LOGTIP='R'"), QString());
+          }}});
     gecisKomutlariniKur();
     ciktiKomutlariniKur();
     yetkileriUygula();
-}
-
-// The document number typed: its handler, not again for what it writes itself.
-void Tfteklif::evrakNoDegisti()
-{
-    if (m_evrakYaziliyor) return;
-    Bayrak ic(m_evrakYaziliyor);
-    teklifEVRAKNOChange();
 }
 
 // A line's amount (`tutar`: its quantity, price or currency changed) and the totals.
@@ -549,7 +514,7 @@ void Tfteklif::TabSheet2Show()
 void Tfteklif::dSourceStateChange()
 {
     Tfmastdet2i::dSourceStateChange();
-    const bool yaz = duzende(teklif);
+    const bool yaz = kayitDuzenleniyor(teklif);
     for (QToolButton* b : {btnAciklamaEkle, btnAciklama2Ekle, btnAciklamaEditor})
         if (b) b->setEnabled(yaz);
 }
@@ -560,7 +525,7 @@ void Tfteklif::PanelleriYenile()
     SatirlariYukle();
     gorusmeler_refresh();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
-    notIsaretiYenile();
+    belgeNotIsareti(*this, teklif, imgNot, kNot);
     const auto vurgula = [this](QWidget* sayfa, bool dolu) {
         const int i = PageGiris->indexOf(sayfa);
         if (i >= 0) PageGiris->tabBar()->setTabTextColor(i, dolu ? QColor(Qt::red) : QColor());
@@ -571,20 +536,11 @@ void Tfteklif::PanelleriYenile()
 
 void Tfteklif::gorusmeler_refresh()
 {
-    if (grdAktivite->dataSet() == nullptr) {
-        GridDef akt;
-        QString baslik, sahalar;
-        u4ListeSahaYapBag(&akt, QStringLiteral("L_GORUSMELER"), baslik, sahalar, *Baglanti);
-        grdAktivite->setGridDef(akt);
-        QString sql = QStringLiteral("select * from GORUSMELER where TEKLIFNO=:TEKLIFNO and TEKLIFNO>0");
-        const QString yetki = u4YetkiFiltre(QString());
-        if (!yetki.trimmed().isEmpty()) sql += QStringLiteral(" and ") + yetki;
-        gorusmeler.SQL = sql + QStringLiteral(" order by TARIH desc, GORUSNO desc");
-        grdAktivite->setDataSet(&gorusmeler);
-    }
+    if (grdAktivite->dataSet() == nullptr)
+        aktiviteListesi(*grdAktivite, gorusmeler, QStringLiteral("TEKLIFNO=:TEKLIFNO and TEKLIFNO>0"));
     gorusmeler.Close();
-    gorusmeler.Parameters = {{QStringLiteral("TEKLIFNO"), kayitVar(teklif) ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
-                                                              : 0.0}};
+    gorusmeler.Parameters = {
+        {QStringLiteral("TEKLIFNO"), kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0.0}};
     gorusmeler.Open();
 }
 
@@ -592,19 +548,13 @@ void Tfteklif::gorusmeler_refresh()
 
 void Tfteklif::SatirlariYukle()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     if (const int h = int(teklif.Active() ? teklif.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
-    tekhar.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{tekhar};
-    if (duzende(tekhar)) tekhar.Cancel();
+    KontrollerSusar susar(tekhar);
+    if (kayitDuzenleniyor(tekhar)) tekhar.Cancel();
     tekhar.clearRows();
-    const double fisno = teklif.Active() && (!teklif.IsEmpty() || duzende(teklif))
-                             ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat()
-                             : 0;
+    const double fisno = kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
     if (fisno > 0) {
         Query q(*Baglanti, QStringLiteral("select * from TEKHAR where FISNO=:FISNO and (REFNOK is null or REFNOK=0) "
                                           "order by REFNO"));
@@ -632,17 +582,14 @@ void Tfteklif::stokqryupd()
 void Tfteklif::tekharNewRecord()
 {
     if (SatirIsleniyor) return;
-    DataSet& h = tekhar;
-    h.FieldByName(QStringLiteral("FISNO")).setValue(teklif.FieldByName(QStringLiteral("FISNO")).value());
-    h.FieldByName(QStringLiteral("TARIH")).setValue(teklif.FieldByName(QStringLiteral("TARIH")).value());
-    h.FieldByName(QStringLiteral("FISTURU")).setValue(teklif.FieldByName(QStringLiteral("FISTURU")).value());
-    h.FieldByName(QStringLiteral("MD")).setValue(QStringLiteral("M"));
-    h.FieldByName(QStringLiteral("REFNO"))
-        .setValue(u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
-    for (const char* a : {"REFNOK", "ISKONTO", "ISKONTO2", "ISKONTO3", "FIYAT"}) h.FieldByName(QLatin1String(a)).setValue(0);
-    h.FieldByName(QStringLiteral("KDV")).setValue(VarsayilanKdv);
-    h.FieldByName(QStringLiteral("DOVKOD")).setValue(session().DovizKodlari[0]);
-    h.FieldByName(QStringLiteral("PRJNO")).setValue(VarsayilanPrjNo);
+    const auto yaz = [this](const char* a, const QVariant& v) { tekhar.FieldByName(QLatin1String(a)).setValue(v); };
+    for (const char* a : {"FISNO", "TARIH", "FISTURU"}) yaz(a, teklif.FieldByName(QLatin1String(a)).value());
+    yaz("MD", QStringLiteral("M"));
+    yaz("REFNO", u4NumaraAl(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO")));
+    for (const char* a : {"REFNOK", "ISKONTO", "ISKONTO2", "ISKONTO3", "FIYAT"}) yaz(a, 0);
+    yaz("KDV", VarsayilanKdv);
+    yaz("DOVKOD", session().DovizKodlari[0]);
+    yaz("PRJNO", VarsayilanPrjNo);
 }
 
 void Tfteklif::tekharBeforePost()
@@ -667,11 +614,7 @@ void Tfteklif::satirlariSirala()
     const QVariant cur = h.FieldByName(QStringLiteral("REFNO")).value();
     std::stable_sort(rows.begin(), rows.end(),
                      [ref](const DataSet::Row& a, const DataSet::Row& b) { return a[ref].toDouble() < b[ref].toDouble(); });
-    h.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{h};
+    KontrollerSusar susar(h);
     auto sessiz = h.suspendEvents();
     h.clearRows();
     for (const DataSet::Row& r : rows) h.appendRow(r);
@@ -680,24 +623,11 @@ void Tfteklif::satirlariSirala()
 
 void Tfteklif::SatirTasi(int Yon)
 {
-    DataSet& h = tekhar;
-    if (!h.Active() || h.IsEmpty()) return;
-    if (duzende(h)) h.Post();
-    const int no = h.RecNo();
-    const int komsu = no + Yon;
-    if (komsu < 1 || komsu > h.RecordCount()) return;
-    if (!duzende(teklif)) teklif.Edit();
-    Bayrak ic(SatirIsleniyor);
-    const QVariant bu = h.FieldByName(QStringLiteral("REFNO")).value();
-    h.setRecNo(komsu);
-    const QVariant o = h.FieldByName(QStringLiteral("REFNO")).value();
-    h.Edit();
-    h.FieldByName(QStringLiteral("REFNO")).setValue(bu);
-    h.Post();
-    h.setRecNo(no);
-    h.Edit();
-    h.FieldByName(QStringLiteral("REFNO")).setValue(o);
-    h.Post();
+    const int komsu = tasimaHedefi(tekhar, Yon);
+    if (komsu == 0) return;
+    duzenlemeyeAl(teklif);
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    degerleriDegistir(tekhar, QStringLiteral("REFNO"), tekhar.RecNo(), komsu);
     satirlariSirala();
 }
 
@@ -711,10 +641,10 @@ void Tfteklif::KaliciSirala(const QString& Alan)
                 QStringLiteral("Uyarı"), 1)
         != mrYes)
         return;
-    if (duzende(h)) h.Post();
-    if (!duzende(teklif)) teklif.Edit();
+    if (kayitDuzenleniyor(h)) h.Post();
+    duzenlemeyeAl(teklif);
     cxGrid1->sortBy(f->FieldName);
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     const int n = h.RecordCount();
     if (n == 0) return;
     const double ilk = drawNumbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"), n,
@@ -732,7 +662,7 @@ void Tfteklif::SatirlariKaydet()
 {
     DataSet& h = tekhar;
     Database& db = *Baglanti;
-    if (duzende(h)) h.Post();
+    if (kayitDuzenleniyor(h)) h.Post();
     satirlariSirala();
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     const TableDef def = readTableDef(db, QStringLiteral("TEKHAR"));
@@ -752,78 +682,46 @@ void Tfteklif::faturaHesapla(QObject*)
     if (tekhar.Active()) TeklifToplamHesapla();
 }
 
-void Tfteklif::SatirHesapla()
+void Tfteklif::hesapAdimi(void (TeklifHesap::*Adim)())
 {
-    Bayrak ic(SatirIsleniyor);
-    hesap->SatirHesapla();
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    (hesap.get()->*Adim)();
 }
 
 void Tfteklif::TeklifToplamHesapla()
 {
-    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !duzende(teklif))) return;
-    Bayrak ic(SatirIsleniyor);
+    if (!hesap || !teklif.Active() || (teklif.IsEmpty() && !kayitDuzenleniyor(teklif))) return;
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->TeklifToplamHesapla();
     if (lblMusteriBandi)
         lblMusteriBandi->setText(hesap->musteriBandi ? formatNumber(*hesap->musteriBandi, QStringLiteral("0.##"))
                                                      : QString());
 }
 
-void Tfteklif::SatirNetHesapla()
-{
-    Bayrak ic(SatirIsleniyor);
-    hesap->SatirNetHesapla();
-    tekhar.Post();
-}
-
 void Tfteklif::teklifKODUChange()
 {
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     hesap->KoduDegisti();
     if (lblMusteriBandi) lblMusteriBandi->clear();
     satirIzgarasiniKur();
 }
 
-void Tfteklif::teklifVISKONTOChange()
-{
-    Bayrak ic(SatirIsleniyor);
-    hesap->VadeIskontoDegisti();
-}
-
-void Tfteklif::teklifDOVKURChange()
-{
-    if (!tekhar.Active()) return;
-    Bayrak ic(SatirIsleniyor);
-    hesap->KurDegisti();
-}
-
-void Tfteklif::teklifDOVKODChange()
-{
-    Bayrak ic(SatirIsleniyor);
-    hesap->DovKodDegisti();
-}
-
 void Tfteklif::accountCardClosed(const QString&, const QString&)
 {
-    if (!kayitVar(teklif)) return;
+    if (!kayitVarmi()) return;
     baslikAramalariniYenile(true);
-    if (duzende(teklif)) teklifKODUChange();
+    if (kayitDuzenleniyor(teklif)) teklifKODUChange();
 }
 
 // --- Commands ----------------------------------------------------------------------------
 
-void Tfteklif::KDVTevkifati1Click()
-{
-    if (!kayitVar(teklif)) return;
-    if (kdvtevkifatAc(teklif)) TeklifToplamHesapla();
-}
-
 void Tfteklif::AraToplamDegisim1Click()
 {
-    if (!kayitVar(teklif)) return;
+    if (!kayitVarmi()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("ARATUTAR_DEG"), true)) return;
     TfTeklifTutar2 dlg(teklif.FieldByName(QStringLiteral("ARATUTAR")).asFloat(), this);
     if (belgeDiyaloguGoster(QStringLiteral("TfTeklifTutar2"), dlg, fTeklifTutar2) != QDialog::Accepted) return;
-    if (!duzende(teklif)) teklif.Edit();
+    duzenlemeyeAl(teklif);
     teklif.FieldByName(QStringLiteral("SISKONTO"))
         .setValue(teklif.FieldByName(QStringLiteral("SISKONTO")).asFloat() + dlg.Fark);
     TeklifToplamHesapla();
@@ -831,9 +729,9 @@ void Tfteklif::AraToplamDegisim1Click()
 
 void Tfteklif::Maliyetler1Click()
 {
-    if (!kayitVar(teklif)) return;
+    if (!kayitVarmi()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("STOK_MALIYETLST"), true)) return;
-    if (duzende(tekhar)) tekhar.Post();
+    if (kayitDuzenleniyor(tekhar)) tekhar.Post();
     bool ok = false;
     double masraf = u4ParamOku(QStringLiteral("TEKMASRAFYZD")).trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok) masraf = 0;
@@ -854,16 +752,16 @@ void Tfteklif::Maliyetler1Click()
 
 void Tfteklif::KisimIskontolari1Click()
 {
-    if (!kayitVar(teklif) || !tekhar.Active()) return;
-    if (duzende(tekhar)) tekhar.Post();
+    if (!kayitVarmi() || !tekhar.Active()) return;
+    if (kayitDuzenleniyor(tekhar)) tekhar.Post();
     Teklif_iskontoAc(teklif, tekhar, [this](const QHash<QString, double>& o) { return KisimIskontoUygula(o); });
 }
 
 bool Tfteklif::KisimIskontoUygula(const QHash<QString, double>& Oranlar)
 {
-    if (!duzende(teklif)) teklif.Edit();
+    duzenlemeyeAl(teklif);
     {
-        Bayrak ic(SatirIsleniyor);
+        QScopedValueRollback ic(SatirIsleniyor, true);
         for (int r = 1; r <= tekhar.RecordCount(); ++r) {
             tekhar.setRecNo(r);
             tekhar.Edit();
@@ -892,7 +790,7 @@ void Tfteklif::adjustPolicy(RecordCyclePolicy& p)
 void Tfteklif::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
-    Bayrak ic(SatirIsleniyor);
+    QScopedValueRollback ic(SatirIsleniyor, true);
     DataSet& m = teklif;
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     YeniKayitGirildi = true;
@@ -925,10 +823,7 @@ void Tfteklif::dSetNewRecord()
     yaz("EURODOVKUR", u4GunlukKurOku(QStringLiteral("E"), gun));
     yaz("STERLINDOVKUR", u4GunlukKurOku(QStringLiteral("S"), gun));
     yaz("YENDOVKUR", u4GunlukKurOku(QStringLiteral("Y"), gun));
-    if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        yaz("YETKIKODU", Baglanti->scalar(QStringLiteral("select min(YETKIKODU) from KULLANH where KNO=:KNO"),
-                                          {{QStringLiteral("KNO"), session().KullaniciKodu}})
-                             .toString());
+    yetkiKoduVarsayilani(*Baglanti, m);
     yaz("RECINSUSER", session().KullaniciKodu);
     for (const char* a : {"OZELISKONTO", "ISKONTOALINDI", "MALIYETREV"}) yaz(a, QStringLiteral("H"));
     const QString persIsk = u4ParamOku(QStringLiteral("PERSISKFLD")).trimmed().toUpper();
@@ -962,12 +857,7 @@ void Tfteklif::belgeKontrolu()
         reddet(QStringLiteral("Maximum iskonto sınırını aştınız. Kayıt işlemi yapılamadı."));
     if (bas("KODU").trimmed().isEmpty()) reddet(QStringLiteral("Eksik bilgi girdiniz (CARI KOD)"));
     // The system number must belong to the account.
-    if (!bas("SISNO").trimmed().isEmpty()
-        && Baglanti
-                   ->scalar(QStringLiteral("select count(*) from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
-                            {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("SISNO"), bas("SISNO")}})
-                   .toInt()
-               == 0)
+    if (!sistemHesabinda(*Baglanti, bas("KODU"), bas("SISNO")))
         reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
     if (!tekhar.Active() || tekhar.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     // The document number is one quotation's only.
@@ -1044,7 +934,9 @@ void Tfteklif::dSetBeforePost()
     DataSet& m = teklif;
     const double fisno = m.FieldByName(QStringLiteral("FISNO")).asFloat();
     // The state before this save.
-    if (!YeniKayitGirildi) u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("U"));
+    if (!YeniKayitGirildi)
+        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + tamSayiMetni(fisno), QString(),
+                    QStringLiteral("U"));
     satirZenginlestir();
     dipFiyatKontrol();
     // Totals, then the lines.
@@ -1075,13 +967,8 @@ void Tfteklif::dSetBeforePost()
     Baglanti->onRollback([this] {
         if (!m_baslikYaziliyor) return;
         m_baslikYaziliyor = false;
-        teklifPostError();
+        u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
     });
-}
-
-void Tfteklif::teklifPostError()
-{
-    u4Uyari(QStringLiteral("Master fiş kaydınız işlenemedi"));
 }
 
 void Tfteklif::satirZenginlestir()
@@ -1120,12 +1007,8 @@ void Tfteklif::satirZenginlestir()
     const QDateTime tarih = m.FieldByName(QStringLiteral("TARIH")).asDateTime();
     const auto kur = [&m](const char* a) { return m.FieldByName(QLatin1String(a)).asFloat(); };
 
-    Bayrak ic(SatirIsleniyor);
-    tekhar.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{tekhar};
+    QScopedValueRollback ic(SatirIsleniyor, true);
+    KontrollerSusar susar(tekhar);
     const auto f = [this](const char* a) -> Field& { return tekhar.FieldByName(QLatin1String(a)); };
     for (int r = 1; r <= tekhar.RecordCount(); ++r) {
         tekhar.setRecNo(r);
@@ -1179,7 +1062,8 @@ void Tfteklif::dSetAfterPost()
     const double fisno = teklif.FieldByName(QStringLiteral("FISNO")).asFloat();
     if (YeniKayitModu || !SabitFiltre.trimmed().isEmpty()) SonFisNo = fisno;
     if (YeniKayitGirildi)
-        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("I"));
+        u4LogKaydet(QStringLiteral("TEKLIF"), QStringLiteral("FISNO=") + tamSayiMetni(fisno), QString(),
+                    QStringLiteral("I"));
     YeniKayitGirildi = false;
     // The lines as written, once the save has committed.
     Baglanti->afterCommit([this] {
@@ -1197,7 +1081,7 @@ void Tfteklif::dSetAfterCancel()
 
 void Tfteklif::belgeyiSil(Database& db, double fisno)
 {
-    const QString no = sayiMetni(fisno);
+    const QString no = tamSayiMetni(fisno);
     const Params p{{QStringLiteral("FISNO"), fisno}};
     // Requests that became this quotation are free again.
     db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), p);
@@ -1253,7 +1137,7 @@ bool Tfteklif::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
 bool Tfteklif::FormClose()
 {
     if (!Tfmastdet2i::FormClose()) return false;
-    if (duzende(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
+    if (kayitDuzenleniyor(teklif)) u4KilitAc(QStringLiteral("TEKLIF"), teklif, {QStringLiteral("FISNO")});
     tekhar.Close();
     teklif.Close();
     // The opener's refresh never keeps this form open.
@@ -1295,7 +1179,7 @@ Tfteklif* teklifAc(const FormOptions& Options, const std::function<void(Tfteklif
     FormOptions o = Options;
     QString filtre = Options.filtre.trimmed();
     if (Options.no > 0) {
-        const QString kendi = QStringLiteral("FISNO=") + sayiMetni(Options.no);
+        const QString kendi = QStringLiteral("FISNO=") + tamSayiMetni(Options.no);
         filtre = filtre.isEmpty() ? kendi : filtre + QStringLiteral(" and ") + kendi;
         if (o.liste.isEmpty()) o.liste = QStringLiteral("1");
     }

@@ -6,6 +6,7 @@
 #include "framework/accountcardowner.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
+#include "orders/ortakbelge.h"
 #include "quotations/teklifhesap.h"
 
 #include <QDateTime>
@@ -66,9 +67,6 @@ public:
     bool OnayYetkisi = false;
     QString VarsayilanOnay;
     int VarsayilanKdv = 0;
-    // The list colours: VAZGENCRENK, RAKIPSATRENK, KABULRENK, TESLIMRENK, OZELISKONTORENK,
-    // ISKONTOALRENK, REVIZERENK (COLORREF values; -1 not set).
-    long long Renkler[7] = {-1, -1, -1, -1, -1, -1, -1};
 
     TableDataSet teklif;
     DataSet tekhar;
@@ -80,8 +78,7 @@ public:
     QWidget *tsIndirimler, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsSistem, *tsAciklama, *tsRevAciklama, *tsHatirlatma,
         *tsDiger;
     QToolButton *btnYukari, *btnAsagi;
-    QAction *KDVTevkifati1 = nullptr, *KisimIskontolari1 = nullptr, *AraToplamDegisim1 = nullptr, *Maliyetler1 = nullptr,
-            *SipariseGecis1 = nullptr, *KalemleriSil1 = nullptr, *YeniRevizyon1 = nullptr, *Revizyonlar1 = nullptr,
+    QAction *AraToplamDegisim1 = nullptr, *Maliyetler1 = nullptr, *SipariseGecis1 = nullptr, *KalemleriSil1 = nullptr,
             *StokFiyatBilgi1 = nullptr, *UrunSecimi1 = nullptr;
     // The approval buttons of the tool bar and the strip in front of them.
     QToolButton *tbOnayTalep = nullptr, *tbOnay2 = nullptr, *tbRed2 = nullptr;
@@ -100,9 +97,9 @@ public:
     // they differ, the line is appended, posted and its amount computed; the given price
     // wins. The caller runs faturaHesapla after its last line. Always yes.
     bool SatirEkleTeklif(const ConvertedLine& Satir);
-    void SatirHesapla();
+    // One step of the totals engine, the line rules quiet meanwhile.
+    void hesapAdimi(void (TeklifHesap::*Adim)());
     void TeklifToplamHesapla();
-    void SatirNetHesapla();
     // The lines of the quotation from TEKHAR (package components left out).
     void SatirlariYukle();
     // The lines written again under fresh numbers, then the packages expanded.
@@ -119,14 +116,10 @@ public:
 
     // Header field handlers
     void teklifKODUChange();
-    void teklifVISKONTOChange();
-    void teklifDOVKURChange();
-    void teklifDOVKODChange();
     // The account card opened from here closed.
     void accountCardClosed(const QString& kodu, const QString& firma) override;
 
     // Commands
-    void KDVTevkifati1Click();
     void KisimIskontolari1Click();
     void AraToplamDegisim1Click();
     void Maliyetler1Click();
@@ -137,12 +130,10 @@ public:
     QString yetkiModulu() const;
 
     // Numbering, revisions and approval
+    // The document number typed: its mask filled in, not again for what it writes itself.
     void teklifEVRAKNOChange();
     // Archives the quotation as a revision and starts the next one; Sor asks first.
     bool RevizyonOlustur(bool Sor);
-    void YeniRevizyon1Click();
-    // "Revizyona Uğramış Teklifler": the archived revisions in the history viewer.
-    void Revizyonlar1Click();
     void OnayDugmeleriAyarla();
     void tbOnayTalepClick();
     void tbOnay2Click();
@@ -163,12 +154,6 @@ public:
     void edtcolumn_exit(const QString& Sutun, const QVariant& Deger);
     void tekharSTOKKODChange();
     void tekharBIRIMChange();
-    void tekharDOVKODChange();
-    void tekharPKODUChange();
-    void tekharOZELKODChange();
-    void tekharTEKGRUPChange();
-    void tekharTEKGRUP1Change();
-    void tekharADRESKODChange();
     void tekharFIRMAChange();
     // The lookup of a line column (the grid's button or F6); false when nothing was chosen.
     bool SatirAramaAc(const QString& Alan);
@@ -199,6 +184,8 @@ public:
     QToolButton *btnYeniAktivite = nullptr, *btnAktiviteMail = nullptr, *btnAktiviteSms = nullptr,
                 *btnAktiviteFaks = nullptr, *btnAciklamaListesi = nullptr;
     QLabel* imgNot = nullptr;
+    // The quotation's notes and their mark beside its number.
+    static constexpr BelgeNotu kNot{"Teklif", "TEKLIF~", "FISNO"};
     // The Word output's datasets: the open packages' items and the lines by section.
     DataSet TekharAcikPaket, tekhargrp, tekhargrp2;
     // The output file's base name by TEKDOCFMT; the subject only for the Excel output.
@@ -224,13 +211,6 @@ public:
     void PdfAlternatif1Click();
     void CariKart1Click();
     void StokKarti1Click();
-    void Notlar1Click();
-    void notIsaretiYenile();
-    void btnYeniAktiviteClick();
-    void btnAktiviteMailClick();
-    void btnAktiviteSmsClick();
-    void btnAktiviteFaksClick();
-    void grdAktiviteDblClick();
     void btnAciklamaListesiClick();
 
     bool SipariseGecis1Click();
@@ -248,8 +228,6 @@ protected:
     void dSetBeforeEdit() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
-    // A database error while the header row is written.
-    void teklifPostError();
     void dSetAfterCancel() override;
     void belgeyiSil(Database& db, double fisno) override;
     QString silmeBilgisi() const override;
@@ -276,7 +254,6 @@ private:
     void satirIzgarasiniKur();
     void sayfaKontrolleriniKur();
     void komutlariKur();
-    void evrakNoDegisti();
     void satirTutariDegisti(bool tutar);
     // Only while the quotation is open.
     bool baslikAramalariOkunur() const override { return teklif.Active(); }
@@ -296,8 +273,6 @@ private:
     void onayAdimi(const QString& Gerekli, const QString& Hata, const QString& Yeni, int Mail, const QString& Mesaj);
     // The quotation's row updated under its record lock in one transaction; no when refused or failed.
     bool kilitliGuncelle(const std::function<void()>& Yaz);
-    void kodKontrol(const QString& Tablo, const QString& Sutun, const QString& Kosul, const QString& KosulDegeri,
-                    const QString& Kod, bool Iptal);
     void satirZenginlestir();
     void dipFiyatKontrol();
     QWidget* baslikKontrolu(const QString& Alan) const;

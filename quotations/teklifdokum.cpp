@@ -7,10 +7,8 @@
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/worddocument.h"
-#include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
-#include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/u4liste.h"
 #include "framework/datagrid.h"
@@ -18,9 +16,8 @@
 #include "framework/formregistry.h"
 #include "framework/guarded.h"
 #include "framework/u4coklusecenek.h"
-#include "framework/u4ekranyap.h"
-#include "framework/u4not.h"
 #include "orders/belgecikti.h"
+#include "orders/ortakbelge.h"
 #include "quotations/teklifpdf.h"
 #include "reporting/belgesec.h"
 #include "reporting/dokumrun.h"
@@ -82,11 +79,6 @@ const QStringList& menuSirasi()
     return s;
 }
 
-QString tamSayi(double v)
-{
-    return QString::number(v, 'f', 0);
-}
-
 double yuvarla2(double v)
 {
     return std::round(v * 100.0) / 100.0;
@@ -114,39 +106,36 @@ QByteArray dosyaBaytlari(const QString& yol)
 
 void Tfteklif::ciktiKomutlariniKur()
 {
-    islemleriEkle({{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12),
-                    [this] { WordDokumu1Click(); }},
-                   {&WordGrup1, "WordGrup1", "Word Dökümü (Grup Bazlı)", {}, [this] { WordGrup1Click(); }},
-                   {&PdfDokumu1, "PdfDokumu1", "PDF Dökümü", QKeySequence(Qt::Key_F10), [this] { PdfDokumu1Click(); }},
-                   {&PdfAlternatif1, "PdfAlternatif1", "PDF Dökümü (Alternatif Teklif)", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-                    [this] { PdfAlternatif1Click(); }},
-                   {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11),
-                    [this] { ExcelDokumu1Click(); }},
-                   {&TxtFormDokumu1, "TxtFormDokumu1", "Txt Form Dökümü", QKeySequence(Qt::Key_F4),
-                    [this] { TxtFormDokumu1Click(); }},
-                   {&TxtDokumu1, "TxtDokumu1", "Txt Dökümü", {}, [this] { TxtDokumu1Click(); }},
-                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
-                   {&StokKarti1, "StokKarti1", "Stok Kartı", QKeySequence(Qt::Key_F8), [this] { StokKarti1Click(); }},
-                   {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1), [this] { Notlar1Click(); }},
-                   {&TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { TeklifFormDizayn1Click(); }},
-                   {&PdfDizayni1, "PdfDizayni1", "PDF Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F10),
-                    [this] { PdfDizayni1Click(); }},
-                   {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                    [this] { ExcelFormDizayni1Click(); }},
-                   {&TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", {}, [this] { TxtFormDizayni1Click(); }}});
+    islemleriEkle(
+        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); }},
+         {&WordGrup1, "WordGrup1", "Word Dökümü (Grup Bazlı)", {}, [this] { WordGrup1Click(); }},
+         {&PdfDokumu1, "PdfDokumu1", "PDF Dökümü", QKeySequence(Qt::Key_F10), [this] { PdfDokumu1Click(); }},
+         {&PdfAlternatif1, "PdfAlternatif1", "PDF Dökümü (Alternatif Teklif)", QKeySequence(Qt::SHIFT | Qt::Key_F5),
+          [this] { PdfAlternatif1Click(); }},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); }},
+         {&TxtFormDokumu1, "TxtFormDokumu1", "Txt Form Dökümü", QKeySequence(Qt::Key_F4),
+          [this] { TxtFormDokumu1Click(); }},
+         {&TxtDokumu1, "TxtDokumu1", "Txt Dökümü", {}, [this] { TxtDokumu1Click(); }},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
+         {&StokKarti1, "StokKarti1", "Stok Kartı", QKeySequence(Qt::Key_F8), [this] { StokKarti1Click(); }},
+         {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1),
+          [this] { belgeNotlariniAc(*this, teklif, imgNot, kNot); }},
+         {&TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+          [this] { TeklifFormDizayn1Click(); }},
+         {&PdfDizayni1, "PdfDizayni1", "PDF Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F10),
+          [this] { PdfDizayni1Click(); }},
+         {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { ExcelFormDizayni1Click(); }},
+         {&TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", {}, [this] { TxtFormDizayni1Click(); }}});
     // The keys the table gives the entries made before.
-    if (StokFiyatBilgi1) StokFiyatBilgi1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     if (KopyasiniOlustur1) KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
-    if (UrunSecimi1) UrunSecimi1->setShortcut(QKeySequence(Qt::Key_F9));
     if (OdemePlani1) OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     menuSirala(*ppMenu, menuSirasi());
 
     if (!btnYeniAktivite) {
-        const AktiviteDugmeleri d = aktiviteDugmeleriKur(
-            *tsAktivite, *grdAktivite,
-            {[this] { btnYeniAktiviteClick(); }, [this] { btnAktiviteMailClick(); }, [this] { btnAktiviteSmsClick(); },
-             [this] { btnAktiviteFaksClick(); }, [this] { grdAktiviteDblClick(); }});
+        const AktiviteDugmeleri d = belgeAktiviteleriKur(
+            *this, *tsAktivite, *grdAktivite,
+            {teklif, gorusmeler, "TeklifNo", [this] { return fisNo(); }, [this] { return bas("TEKLIFKONU"); }, true});
         btnYeniAktivite = d.yeni;
         btnAktiviteMail = d.mail;
         btnAktiviteSms = d.sms;
@@ -193,10 +182,10 @@ QString Tfteklif::aliciAdresi() const
 
 QString Tfteklif::txtDosyaAdi() const
 {
-    return klasorIcinAd(tamSayi(fisNo()) + u'_' + teklif.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(
-                                                      QStringLiteral("yyyyMMdd")) +
-                        u'_' + bas("KODU").trimmed()) +
-           QStringLiteral(".txt");
+    return klasorIcinAd(tamSayiMetni(fisNo()) + u'_'
+                        + teklif.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("yyyyMMdd"))
+                        + u'_' + bas("KODU").trimmed())
+           + QStringLiteral(".txt");
 }
 
 // --- Printed form, Excel and text ----------------------------------------------------------
@@ -251,7 +240,7 @@ void Tfteklif::ExcelFormDizayni1Click()
 {
     if (!kayitVarmi() || !onay_kont()) return;
     rapharm_maslisAc(QStringLiteral("F_TEKXLS"), QStringLiteral("F"), &tekhar, &teklif, &kart, QStringLiteral("KODU"),
-                     bas("KODU"), this, 1, dosyaAdi(true), tamSayi(fisNo()), 0, false);
+                     bas("KODU"), this, 1, dosyaAdi(true), tamSayiMetni(fisNo()), 0, false);
 }
 
 void Tfteklif::TxtDokumu1Click()
@@ -267,7 +256,7 @@ void Tfteklif::TxtFormDizayni1Click()
 {
     if (!kayitVarmi() || !onay_kont()) return;
     rapharm_maslisAc(QStringLiteral("F_TEKTXT"), QStringLiteral("F"), &tekhar, &teklif, &kart, QStringLiteral("KODU"),
-                     bas("KODU"), this, 3, txtDosyaAdi(), tamSayi(fisNo()), 0, true);
+                     bas("KODU"), this, 3, txtDosyaAdi(), tamSayiMetni(fisNo()), 0, true);
 }
 
 // --- Word ----------------------------------------------------------------------------------
@@ -615,7 +604,7 @@ void Tfteklif::PdfAlternatif1Click()
     raporYazdirSeam()(r);
 }
 
-// --- Cards, note -------------------------------------------------------------------------
+// --- Cards -------------------------------------------------------------------------------
 
 void Tfteklif::CariKart1Click()
 {
@@ -633,59 +622,6 @@ void Tfteklif::StokKarti1Click()
     if (!tekhar.Active() || tekhar.IsEmpty()) return;
     const QString kod = tekhar.FieldByName(QStringLiteral("STOKKOD")).asString().trimmed();
     if (!kod.isEmpty()) openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = kod});
-}
-
-void Tfteklif::Notlar1Click()
-{
-    if (!teklif.Active() || teklif.IsEmpty() || teklif.State() == DataSetState::Insert || fisNo() == 0) return;
-    u4notAc(QStringLiteral("Teklif"), bas("KODU"), QStringLiteral("TEKLIF~") + tamSayi(fisNo()), QString());
-    notIsaretiYenile();
-}
-
-void Tfteklif::notIsaretiYenile()
-{
-    if (!imgNot || !Baglanti) return;
-    notIsaretiGuncelle(*imgNot, u4EkranKontrolBul(GirisPaneli, QStringLiteral("FISNO")), *Baglanti,
-                       QStringLiteral("TEKLIF~") + tamSayi(teklif.Active() && !teklif.IsEmpty() ? fisNo() : 0));
-}
-
-// --- The activity page -------------------------------------------------------------------
-
-void Tfteklif::btnYeniAktiviteClick()
-{
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     {.yeni = true,
-                      .kod = bas("KODU"),
-                      .owner = this,
-                      .ek = {{QStringLiteral("TeklifNo"), fisNo()}}});
-}
-
-void Tfteklif::grdAktiviteDblClick()
-{
-    if (!gorusmeler.Active() || gorusmeler.IsEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfgorusmeler"),
-                     oneRecord(QStringLiteral("GORUSNO"), gorusmeler.FieldByName(QStringLiteral("GORUSNO")).asFloat(), {.kod = bas("KODU"),
-                      .owner = this,
-                      .ek = {{QStringLiteral("TeklifNo"), fisNo()}}}));
-}
-
-void Tfteklif::btnAktiviteMailClick()
-{
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    hesabaMail(this, hesapIletisimOku(*Baglanti, bas("KODU")), bas("TEKLIFKONU"), fisNo(), 0);
-}
-
-void Tfteklif::btnAktiviteSmsClick()
-{
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), QString(), fisNo(), 0);
-}
-
-void Tfteklif::btnAktiviteFaksClick()
-{
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    hesabaFaks(this, hesapIletisimOku(*Baglanti, bas("KODU")), fisNo(), 0);
 }
 
 void Tfteklif::btnAciklamaListesiClick()

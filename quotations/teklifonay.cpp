@@ -1,26 +1,22 @@
 // The quotation form's document number, revisions and approval steps.
 #include "quotations/teklif.h"
 
-#include "core/db/dberror.h"
-#include "core/db/query.h"
-#include "core/db/transaction.h"
-#include "core/dmderi.h"
 #include "core/params.h"
 #include "core/session.h"
-#include "core/u4kilit.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4teklifrevizyon.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
-#include "framework/formseams.h"
 #include "framework/guarded.h"
+#include "orders/ortakbelge.h"
 #include "stockdocs/belgeortak.h"
-#include "stockdocs/onaymaili.h"
+#include "stockdocs/fathesap.h"
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -32,17 +28,14 @@ const QString kOnayBekliyor = QStringLiteral("Onay Bekliyor");
 const QString kOnaylandi = QStringLiteral("Onaylandı");
 const QString kOnaylanmadi = QStringLiteral("Onaylanmadı");
 
-bool yaziliyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
 } // namespace
 
 // --- Document number ---------------------------------------------------------------------
 
 void Tfteklif::teklifEVRAKNOChange()
 {
+    if (m_evrakYaziliyor) return;
+    QScopedValueRollback ic(m_evrakYaziliyor, true);
     Field& f = teklif.FieldByName(QStringLiteral("EVRAKNO"));
     const QString metin = f.asString().trimmed();
     if (!metin.endsWith(u'-')) return;
@@ -59,7 +52,7 @@ void Tfteklif::teklifEVRAKNOChange()
 bool Tfteklif::RevizyonOlustur(bool Sor)
 {
     if (!teklif.Active() || teklif.IsEmpty()) return false;
-    if (yaziliyor(teklif)) {
+    if (kayitDuzenleniyor(teklif)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return false;
     }
@@ -80,21 +73,6 @@ bool Tfteklif::RevizyonOlustur(bool Sor)
     return true;
 }
 
-void Tfteklif::YeniRevizyon1Click()
-{
-    if (RevizyonOlustur(true) && teklif.Active() && !teklif.IsEmpty()) btnedit->click();
-}
-
-void Tfteklif::Revizyonlar1Click()
-{
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    // Without the entry screen: the history viewer has not the quotation form's name fields.
-    formSeams().LogViewMAc(QStringLiteral("Revizyona Uğramış Teklifler"), QStringLiteral("TEKLIF_LOG"),
-                           QStringLiteral("TEKHAR_LOG"), this,
-                           QStringLiteral("FISNO=") + QString::number(fisNo(), 'f', 0) + QStringLiteral(" and LOGTIP='R'"),
-                           QString());
-}
-
 bool Tfteklif::acik() const
 {
     // Closing the form closes its quotation.
@@ -103,7 +81,7 @@ bool Tfteklif::acik() const
 
 bool Tfteklif::duzenleniyor() const
 {
-    return yaziliyor(teklif);
+    return kayitDuzenleniyor(teklif);
 }
 
 double Tfteklif::fisNo() const
@@ -123,19 +101,10 @@ bool Tfteklif::kilitliGuncelle(const std::function<void()>& Yaz)
 {
     // Not while another user edits the quotation: the lock says who, and that user's
     // save would overwrite what is written here.
-    const QStringList anahtar{QStringLiteral("FISNO")};
-    if (!u4KayitKilitle(QStringLiteral("TEKLIF"), teklif, anahtar)) return false;
-    bool yazildi = false;
-    try {
-        Transaction t(*Baglanti);
-        Yaz();
-        t.commit();
-        yazildi = true;
-    } catch (const DbError& e) {
-        u4Uyari(QStringLiteral("İşlem sırasında bir hata oluştu\r\n") + e.message());
-    }
-    u4KilitAc(QStringLiteral("TEKLIF"), teklif, anahtar);
-    return yazildi;
+    QString hata;
+    const KilitliYazim y = kilitliYaz(*Baglanti, QStringLiteral("TEKLIF"), teklif, QStringLiteral("FISNO"), Yaz, &hata);
+    if (y == KilitliYazim::Yazilamadi) u4Uyari(QStringLiteral("İşlem sırasında bir hata oluştu\r\n") + hata);
+    return y == KilitliYazim::Yazildi;
 }
 
 // --- Approval ----------------------------------------------------------------------------
@@ -186,7 +155,7 @@ void Tfteklif::onayAdimi(const QString& Gerekli, const QString& Hata, const QStr
                          const QString& Mesaj)
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
-    if (yaziliyor(teklif)) {
+    if (kayitDuzenleniyor(teklif)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
@@ -226,36 +195,16 @@ void Tfteklif::tbRed2Click()
 
 void Tfteklif::OnayMailiGonder(double FisNo, int Tur)
 {
-    if (u4ParamOku(QStringLiteral("TEKONAYMAIL2")) != QLatin1String("E")) return;
-    Database& db = *Baglanti;
-    // Sender and recipients: the approvers, or the parameter's addresses once approved.
-    const OnayMailiGonderen gonderen = onayMailiGonderen(db);
-    const QStringList alicilar = Tur == 0 ? onayciAdresleri(db, QStringLiteral("M_TEKLIF"), QStringLiteral("TEKLIF_ONY1"))
-                                          : parametreAdresleri(QStringLiteral("TEKONAYMAILADR2"));
-    // The quotation's header.
-    OnayMailiBelge b;
-    QString durum;
-    {
-        Query q(db, QStringLiteral("select T.KODU,K.FIRMA,T.TARIH,T.EVRAKNO,T.ACIKLAMA,T.ODEMESEKLI,T.DOVKOD,T.ONAYKODU,"
-                                   "T.ARATUTAR,T.TEKLIFACIK from TEKLIF T left join KART K on K.KODU=T.KODU "
-                                   "where T.FISNO=:FISNO"));
-        q.bind(QStringLiteral("FISNO"), FisNo);
-        q.exec();
-        if (!q.next()) return;
-        b.no = FisNo;
-        onayMailiBaslik(q, b);
-        durum = q.text(QStringLiteral("ONAYKODU"));
-        b.zenginAciklama = q.text(QStringLiteral("TEKLIFACIK"));
-    }
-    if (durum != (Tur == 0 ? kOnayBekliyor : kOnaylandi)) return;
-    if (!onayMailiGidebilir(gonderen, alicilar, Tur, QStringLiteral("teklif"))) return;
-    Query satirlar(db, QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
-                                      "TEKHAR H left join STOK S on S.STOKKOD=H.STOKKOD where H.FISNO=:FISNO order by H.REFNO"));
-    satirlar.bind(QStringLiteral("FISNO"), FisNo);
-    onayMailiSatirlari(satirlar, b);
-    const QString konu =
-        onayMailiKonusu(Tur == 0 ? QStringLiteral("(Onay bekleyen teklif)") : QStringLiteral("(Onaylanan teklif)"), b);
-    onayMailiGonder(b, alicilar, konu, onayMailiGovdesi(b, gonderen.adSoyad), FisNo, 0, this, gonderen.adres);
+    onayMailiYolla(
+        this, *Baglanti, FisNo, Tur,
+        {"TEKONAYMAIL2", "M_TEKLIF", "TEKLIF_ONY1", "TEKONAYMAILADR2",
+         QStringLiteral("select T.KODU,K.FIRMA,T.TARIH,T.EVRAKNO,T.ACIKLAMA,T.ODEMESEKLI,T.DOVKOD,T.ONAYKODU,"
+                        "T.ARATUTAR,T.TEKLIFACIK from TEKLIF T left join KART K on K.KODU=T.KODU "
+                        "where T.FISNO=:FISNO"),
+         "FISNO", "ONAYKODU", "TEKLIFACIK", kOnayBekliyor, kOnaylandi,
+         QStringLiteral("select H.STOKKOD,S.CINSI,H.MIKTAR,H.BIRIM,H.NETFIYATD,H.NETTUTARD,H.DOVKOD from "
+                        "TEKHAR H left join STOK S on S.STOKKOD=H.STOKKOD where H.FISNO=:FISNO order by H.REFNO"),
+         "teklif", true, true});
 }
 
 bool Tfteklif::onay_kont()

@@ -4,17 +4,13 @@
 #include "quotations/teklif.h"
 
 #include "stockdocs/stokfiyatsec.h"
-#include "core/db/dberror.h"
 #include "core/db/query.h"
-#include "core/db/transaction.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/richtexteditor.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
-#include "core/u4fiyat.h"
 #include "core/u4kontrol.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
@@ -26,12 +22,14 @@
 #include "framework/guarded.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
-#include "orders/teklifstoksecim.h"
+#include "orders/ortakbelge.h"
 #include "stockdocs/belgeortak.h"
+#include "stockdocs/fathesap.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -39,18 +37,6 @@
 namespace vx {
 
 namespace {
-
-struct Bekci {
-    bool& b;
-    bool eski;
-    Bekci(bool& p, bool deger) : b(p), eski(p) { b = deger; }
-    ~Bekci() { b = eski; }
-};
-
-bool yaziliyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
 
 // The columns after whose change the line and the totals are computed again.
 const QStringList& hesapSutunlari()
@@ -76,6 +62,31 @@ const Arama kAramalar[] = {
     {"GRQBIRIM", "OKOD", "STOKBIRIM", "OKOD"},   {"GRHBIRIM", "OKOD", "STOKBIRIM", "OKOD"},
     {"GRNBIRIM", "OKOD", "STOKBIRIM", "OKOD"},   {"GRP2BIRIM", "OKOD", "STOKBIRIM", "OKOD"},
 };
+
+// The lookup of a column; nullptr when it has none.
+const Arama* aramaOf(const QString& alan)
+{
+    for (const Arama& x : kAramalar)
+        if (alan == QLatin1String(x.alan)) return &x;
+    return nullptr;
+}
+
+// The line columns whose typed code is checked against its list.
+const QStringList kDenetlenenKodlar{QStringLiteral("DOVKOD"),  QStringLiteral("PKODU"),    QStringLiteral("OZELKOD"),
+                                    QStringLiteral("TEKGRUP"), QStringLiteral("TEKGRUP1"), QStringLiteral("ADRESKOD")};
+
+// A code checked against the list of its lookup: a missing one is offered as a new card (a
+// new address for the account `kodu`); the rule goes on either way.
+void koduDenetle(const Arama& s, const QString& kod, const QString& kodu)
+{
+    if (kod.trimmed().isEmpty()) return;
+    const bool adres = qstrcmp(s.tablo, "KARTADRES") == 0;
+    QString kosul, deger, sonuc;
+    if (*s.aile) kosul = QStringLiteral("FALAN=:FALAN"), deger = QString::fromLatin1(s.aile);
+    else if (adres) kosul = QStringLiteral("KODU=:KODU"), deger = kodu;
+    u4KodKontrol(QLatin1String(s.tablo), QLatin1String(s.anahtar), kosul, deger, QString(), QStringLiteral("0"), kod,
+                 sonuc);
+}
 
 const char* const kStokMetinleri[] = {"CINSI", "ACIKLAMA", "STOKDETAY", "CINSI2", "ACIKLAMA2", "STOKDETAY2"};
 const char* const kStokMetinBasliklari[] = {"Stok adı ekle",   "Kısa açıklama ekle",   "Uzun açıklama ekle",
@@ -123,13 +134,8 @@ void Tfteklif::satirKurallariniKur()
         const QString a = f.FieldName.toUpper();
         const QVariant v = f.value();
         if (a == QLatin1String("STOKKOD")) tekharSTOKKODChange();
-        else if (a == QLatin1String("DOVKOD")) tekharDOVKODChange();
-        else if (a == QLatin1String("PKODU")) tekharPKODUChange();
-        else if (a == QLatin1String("OZELKOD")) tekharOZELKODChange();
-        else if (a == QLatin1String("TEKGRUP")) tekharTEKGRUPChange();
-        else if (a == QLatin1String("TEKGRUP1")) tekharTEKGRUP1Change();
-        else if (a == QLatin1String("ADRESKOD")) tekharADRESKODChange();
         else if (a == QLatin1String("FIRMA")) tekharFIRMAChange();
+        else if (kDenetlenenKodlar.contains(a)) koduDenetle(*aramaOf(a), f.asString(), bas("KODU"));
         edtcolumn_exit(a, v);
     };
     for (const Arama& s : kAramalar) {
@@ -176,7 +182,7 @@ void Tfteklif::baslikKurallariniKur()
     const auto tiklaninca = [this](const QString& alan, std::function<void()> kural) {
         if (auto* k = qobject_cast<QCheckBox*>(baslikKontrolu(alan)))
             connect(k, &QCheckBox::clicked, this, guarded([this, kural] {
-                        if (yaziliyor(teklif)) teklif.UpdateRecord();
+                        if (kayitDuzenleniyor(teklif)) teklif.UpdateRecord();
                         kural();
                     }));
     };
@@ -201,7 +207,7 @@ void Tfteklif::baslikKurallariniKur()
 void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
 {
     if (SatirIsleniyor || !tekhar.Active()) return;
-    Bekci bekci(SatirIsleniyor, true);
+    QScopedValueRollback bekci(SatirIsleniyor, true);
     const QString c = Sutun.toUpper();
     DataSet& h = tekhar;
     const auto f = [&h](const char* a) -> Field& { return h.FieldByName(QLatin1String(a)); };
@@ -214,46 +220,26 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
             q.exec();
             if (q.next()) tekGrup1 = q.value(0).toString();
         }
-        if (!yaziliyor(h)) h.Edit();
+        duzenlemeyeAl(h);
         if (f("STOKKOD").asString() != v) {
             // A code put in from outside: its own rule first, then the rest as for a typed one.
             f("STOKKOD").setValue(v);
-            Bekci ac(SatirIsleniyor, false);
+            QScopedValueRollback ac(SatirIsleniyor, false);
             tekharSTOKKODChange();
         }
         f("TEKGRUP1").setValue(tekGrup1);
-        double fiyat = -1;
-        QString dov, birim, aciklama;
-        u4SonFiyat(bas("KODU"), v, f("BIRIM").asString(),
-                   TeklifTuru == QLatin1String("Verilen") ? QStringLiteral("Satış") : QStringLiteral("Alış"), fiyat, dov,
-                   birim, aciklama);
-        if (fiyat != -1) {
-            f("FIYAT").setValue(fiyat);
-            f("DOVKOD").setValue(dov);
-            f("BIRIM").setValue(birim);
-            Field& a = f("ACIKLAMA");
-            a.setValue(a.Size > 0 ? aciklama.left(a.Size) : aciklama);
-        }
+        sonFiyatiYaz(h, bas("KODU"), v,
+                     TeklifTuru == QLatin1String("Verilen") ? QStringLiteral("Satış") : QStringLiteral("Alış"));
         // The account's default discounts fill the empty ones.
-        double cisk[3] = {0, 0, 0};
-        {
-            Query q(*Baglanti, QStringLiteral("select CISK,CISK2,CISK3 from KART where KODU=:KODU"));
-            q.bind(QStringLiteral("KODU"), bas("KODU"));
-            q.exec();
-            if (q.next())
-                for (int i = 0; i < 3; ++i) cisk[i] = q.value(i).toDouble();
-        }
-        const char* const isk[] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
-        for (int i = 0; i < 3; ++i)
-            if (f(isk[i]).asFloat() == 0) f(isk[i]).setValue(cisk[i]);
+        hesapIskontolari(*Baglanti, bas("KODU"), h);
         h.Post();
     }
     if (!hesapSutunlari().contains(c)) return;
     if (c == QLatin1String("BIRIM")) {
-        Bekci ac(SatirIsleniyor, false);
+        QScopedValueRollback ac(SatirIsleniyor, false);
         tekharBIRIMChange();
     }
-    if (yaziliyor(h)) h.Post();
+    if (kayitDuzenleniyor(h)) h.Post();
     if (hesap && h.Active() && !h.IsEmpty()) hesap->SatirHesapla();
     SatirIsleniyor = false;
     TeklifToplamHesapla();
@@ -261,25 +247,15 @@ void Tfteklif::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
 
 // --- Field rules -------------------------------------------------------------------------
 
-void Tfteklif::kodKontrol(const QString& Tablo, const QString& Sutun, const QString& Kosul, const QString& KosulDegeri,
-                          const QString& Kod, bool Iptal)
-{
-    if (Kod.trimmed().isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(Tablo, Sutun, Kosul, KosulDegeri, QString(), QStringLiteral("0"), Kod, sonuc);
-    if (Iptal && sonuc == QLatin1String("0")) Abort();
-}
-
 void Tfteklif::tekharSTOKKODChange()
 {
     if (SatirIsleniyor) return;
     DataSet& h = tekhar;
     const QString kod = h.FieldByName(QStringLiteral("STOKKOD")).asString();
-    // A missing code is offered as a new card; the rule goes on either way.
-    kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), kod, false);
+    koduDenetle(*aramaOf(QStringLiteral("STOKKOD")), kod, QString());
     {
-        Bekci bekci(SatirIsleniyor, true);
-        if (!yaziliyor(h)) h.Edit();
+        QScopedValueRollback bekci(SatirIsleniyor, true);
+        duzenlemeyeAl(h);
         // The account's rate, else the card's.
         // A missing value reads as blank on every engine.
         const auto metin = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
@@ -315,65 +291,11 @@ void Tfteklif::tekharSTOKKODChange()
 void Tfteklif::tekharBIRIMChange()
 {
     if (SatirIsleniyor) return;
-    DataSet& h = tekhar;
-    QString tur;
-    if (TeklifTuru == QLatin1String("Verilen")) tur = QStringLiteral("Satış");
-    else if (TeklifTuru == QStringLiteral("Alınan")) tur = QStringLiteral("Alış");
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), h.FieldByName(QStringLiteral("STOKKOD")).asString(),
-               h.FieldByName(QStringLiteral("BIRIM")).asString(), tur, fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
-    Bekci bekci(SatirIsleniyor, true);
-    if (!yaziliyor(h)) h.Edit();
-    h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    Field& a = h.FieldByName(QStringLiteral("ACIKLAMA"));
-    a.setValue(a.Size > 0 ? aciklama.left(a.Size) : aciklama);
-}
-
-void Tfteklif::tekharDOVKODChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(),
-               tekhar.FieldByName(QStringLiteral("DOVKOD")).asString(), false);
-}
-
-void Tfteklif::tekharPKODUChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("PERS"), QStringLiteral("PKODU"), QString(), QString(),
-               tekhar.FieldByName(QStringLiteral("PKODU")).asString(), false);
-}
-
-void Tfteklif::tekharOZELKODChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), QStringLiteral("STHAR"),
-               tekhar.FieldByName(QStringLiteral("OZELKOD")).asString(), false);
-}
-
-void Tfteklif::tekharTEKGRUPChange()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"), QStringLiteral("TEKHARGRUP"),
-               tekhar.FieldByName(QStringLiteral("TEKGRUP")).asString(), false);
-}
-
-void Tfteklif::tekharTEKGRUP1Change()
-{
-    if (SatirIsleniyor) return;
-    kodKontrol(QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN=:FALAN"),
-               QStringLiteral("STOKTEKGRUP1"), tekhar.FieldByName(QStringLiteral("TEKGRUP1")).asString(), false);
-}
-
-void Tfteklif::tekharADRESKODChange()
-{
-    if (SatirIsleniyor) return;
-    // The account is handed on for a new address.
-    kodKontrol(QStringLiteral("KARTADRES"), QStringLiteral("ADRESKOD"), QStringLiteral("KODU=:KODU"), bas("KODU"),
-               tekhar.FieldByName(QStringLiteral("ADRESKOD")).asString(), false);
+    QScopedValueRollback bekci(SatirIsleniyor, true);
+    sonFiyatiYaz(tekhar, bas("KODU"), tekhar.FieldByName(QStringLiteral("STOKKOD")).asString(),
+                 TeklifTuru == QLatin1String("Verilen")   ? QStringLiteral("Satış")
+                 : TeklifTuru == QStringLiteral("Alınan") ? QStringLiteral("Alış")
+                                                          : QString());
 }
 
 void Tfteklif::tekharFIRMAChange()
@@ -387,7 +309,7 @@ void Tfteklif::tekharFIRMAChange()
                  sonuc);
     if (sonuc != QLatin1String("0")) return;
     // An account that is not there does not stay in the line.
-    Bekci bekci(SatirIsleniyor, true);
+    QScopedValueRollback bekci(SatirIsleniyor, true);
     f.setValue(f.oldValue());
     Abort();
 }
@@ -398,9 +320,7 @@ bool Tfteklif::SatirAramaAc(const QString& Alan)
 {
     if (!tekhar.Active() || !cxGrid1->model()->Editable) return false;
     const QString a = Alan.toUpper();
-    const Arama* s = nullptr;
-    for (const Arama& x : kAramalar)
-        if (a == QLatin1String(x.alan)) s = &x;
+    const Arama* s = aramaOf(a);
     if (!s) return false;
     const Dialect& d = Baglanti->dialect();
     QString kosul;
@@ -414,10 +334,10 @@ bool Tfteklif::SatirAramaAc(const QString& Alan)
     u4listAc(QLatin1String(s->tablo), kosul, QLatin1String(s->anahtar), QLatin1String(s->anahtar),
              QLatin1String(s->anahtar), QString(), nullptr, f.asString(), QString(), QString(), secim);
     if (secim.trimmed().isEmpty()) return false;
-    if (!yaziliyor(tekhar)) tekhar.Edit();
-    if (!yaziliyor(teklif)) teklif.Edit();
+    duzenlemeyeAl(tekhar);
+    duzenlemeyeAl(teklif);
     {
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         f.setValue(secim);
     }
     // As if typed: the column's rules.
@@ -436,13 +356,13 @@ void Tfteklif::BitBtnClick(int No)
              QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("ACIKLAMA"), QString(), nullptr, QString(),
              QString(), QString(), secim);
     if (secim.isEmpty()) return;
-    if (!yaziliyor(teklif)) teklif.Edit();
+    duzenlemeyeAl(teklif);
     f->setValue(secim);
 }
 
 bool Tfteklif::kayitVarmi() const
 {
-    return teklif.Active() && (!teklif.IsEmpty() || yaziliyor(teklif));
+    return teklif.Active() && (!teklif.IsEmpty() || kayitDuzenleniyor(teklif));
 }
 
 // --- Stock texts -------------------------------------------------------------------------
@@ -457,15 +377,15 @@ void Tfteklif::StokAciklamaEkle(int Hedef, int Kaynak)
                                            .arg(QLatin1String(kStokMetinleri[Kaynak])),
                                        {{QStringLiteral("STOKKOD"), kod}})
                               .toString();
-    if (!yaziliyor(teklif)) teklif.Edit();
-    if (!yaziliyor(tekhar)) tekhar.Edit();
+    duzenlemeyeAl(teklif);
+    duzenlemeyeAl(tekhar);
     tekhar.FieldByName(Hedef == 2 ? QStringLiteral("STOKACIK2") : QStringLiteral("STOKACIK")).setValue(metin);
 }
 
 void Tfteklif::AciklamaEditorClick()
 {
     if (!tekhar.Active() || tekhar.IsEmpty()) return;
-    if (!yaziliyor(tekhar)) tekhar.Edit();
+    duzenlemeyeAl(tekhar);
     openDeclaredForm(QStringLiteral("Tfteklif_RichEdit"), {.ek = {{QStringLiteral("Veri"), datasetOption(tekhar)},
                                                                  {QStringLiteral("AlanAdi"), QStringLiteral("STOKACIK")}}});
 }
@@ -477,7 +397,7 @@ void Tfteklif::TakipDurumAyarla(const QString& Tiklanan)
     if (!teklif.Active()) return;
     const auto evet = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     // Follow-up states exclude each other: the one ticked clears the others.
-    if (!Tiklanan.isEmpty() && yaziliyor(teklif)) {
+    if (!Tiklanan.isEmpty() && kayitDuzenleniyor(teklif)) {
         if (teklif.FieldByName(Tiklanan).asString() == QLatin1String("E"))
             for (const Takip& t : takipler())
                 if (Tiklanan.compare(QLatin1String(t.alan), Qt::CaseInsensitive) != 0)
@@ -523,10 +443,10 @@ void Tfteklif::StokFiyatBilgi1Click()
     if (!secilen) return;
     const double fiyat = secilen->fiyat;
     const QString dov = secilen->dovkod;
-    if (!yaziliyor(teklif)) teklif.Edit();
-    if (!yaziliyor(tekhar)) tekhar.Edit();
+    duzenlemeyeAl(teklif);
+    duzenlemeyeAl(tekhar);
     {
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         tekhar.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
         tekhar.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
     }
@@ -536,21 +456,13 @@ void Tfteklif::StokFiyatBilgi1Click()
 void Tfteklif::UrunSecimi1Click()
 {
     if (!kayitVarmi() || !tekhar.Active()) return;
-    if (yaziliyor(tekhar)) tekhar.Post();
-    TfTeklifStokSecim secim(this);
-    secim.BelgeFormu = this;
-    struct Sil {
-        TfTeklifStokSecim& s;
-        ~Sil() { s.TmpDelete(s.CalismaTablosu); }
-    } sil{secim};
-    if (secim.Goster() != QDialog::Accepted) return;
-    if (!yaziliyor(teklif)) teklif.Edit();
+    const auto secilen = urunSecimiAc(*this, teklif, tekhar);
+    if (!secilen) return;
     const QString sutun = u4ParamOku(QStringLiteral("TEKHARSTOKACIK")).trimmed().toUpper();
     const bool metin = !sutun.isEmpty() && Baglanti->columnNames(QStringLiteral("STOK")).contains(sutun, Qt::CaseInsensitive);
-    for (const SecilenStok& s : secim.Secilenler()) {
-        if (s.TMIKTAR <= 0) continue;
+    for (const SecilenStok& s : *secilen) {
         tekhar.Append();
-        Bekci bekci(SatirIsleniyor, true);
+        QScopedValueRollback bekci(SatirIsleniyor, true);
         tekhar.FieldByName(QStringLiteral("STOKKOD")).setValue(s.STOKKOD);
         tekhar.FieldByName(QStringLiteral("MIKTAR")).setValue(s.TMIKTAR);
         tekhar.FieldByName(QStringLiteral("BIRIM")).setValue(s.BIRIM);
@@ -575,7 +487,7 @@ void Tfteklif::KalemleriSil1Click()
 {
     if (!teklif.Active() || teklif.IsEmpty()) return;
     if (!u4AltYetkiKontrol(yetkiModulu(), QStringLiteral("TEKLIF_KALEMSIL"), true)) return;
-    if (yaziliyor(teklif)) {
+    if (kayitDuzenleniyor(teklif)) {
         u4Uyari(QStringLiteral("Önce Kaydetmelisiniz"));
         return;
     }

@@ -34,7 +34,7 @@ bool Tfteklif::SatirEkleTeklif(const ConvertedLine& Satir)
     satir("MIKTAR", l.number(QStringLiteral("MIKTAR")));
     satir("FIYAT", l.number(QStringLiteral("FIYAT")));
     tekhar.Post();
-    if (hesap) SatirHesapla();
+    if (hesap) hesapAdimi(&TeklifHesap::SatirHesapla);
     return true;
 }
 

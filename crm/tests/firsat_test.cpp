@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using namespace vx;
 using vx::testing::day;
@@ -411,7 +412,7 @@ TEST_F(Firsat, OutputsNameTheirFileByTheParameterAndTheComposersGetTheAccount)
         SCOPED_TRACE(d.bicim);
         param("TEKDOCFMT", d.bicim);
         word.clear();
-        form->WordDokumu1Click();
+        form->WordDokumu1->trigger();
         EXPECT_EQ(word, QStringList{QStringLiteral("FR-0001|2|Deneme Ltd|KODU|C1|%1|800|c1@ornek.com").arg(d.ad)});
     }
     QStringList giden;
@@ -445,9 +446,8 @@ TEST_F(Firsat, OutputsNameTheirFileByTheParameterAndTheComposersGetTheAccount)
         giden << "mail|" + k.join(',') + u'|' + a.join(',') + u'|' + n.join(',') + u'|' + tip + u'|' + QString::number(t + s);
         return nullptr;
     });
-    form->btnFaksClick();
-    form->btnMailClick();
-    form->btnSmsClick();
+    for (const char* b : {"btnAktiviteFaks", "btnAktiviteMail", "btnAktiviteSms"})
+        form->findChild<QToolButton*>(b)->click();
     EXPECT_EQ(giden, (QStringList{"faks|C1|Deneme Ltd|0312 111|K|0", "mail|C1|Deneme Ltd|c1@ornek.com|K|0",
                                   "sms|C1|Deneme Ltd|0532 222|K|0"}));
 }
