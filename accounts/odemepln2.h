@@ -78,8 +78,6 @@ protected:
 
 private:
     void satirDovizSec();
-    void komutlariKur();
-    void dovizKontrol(Field& f);
     void lookupsRefresh();
     // The plan's account, for the printed plan.
     std::unique_ptr<QueryDataSet> planKart() const;

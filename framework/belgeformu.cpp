@@ -4,10 +4,12 @@
 #include "core/dataset/datasource.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/u4log.h"
+#include "core/u4numara.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -16,6 +18,7 @@
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/guarded.h"
+#include "framework/u4listac.h"
 #include "framework/u4ekranyap.h"
 
 #include <QAction>
@@ -24,6 +27,8 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -269,6 +274,76 @@ void TfBelgeFormu::isaretiYanina(QWidget* isaret, const char* alan, int aralik)
     if (QWidget* e = u4EkranKontrolBul(GirisPaneli, QLatin1String(alan))) {
         isaret->setParent(e->parentWidget());
         isaret->move(e->x() + e->width() + aralik, e->y());
+    }
+}
+
+// --- Codes, lines and the saved record ---------------------------------------------------------
+
+bool TfBelgeFormu::kayitDuzenleniyor(const DataSet& d)
+{
+    return duzenleniyor(&d);
+}
+
+bool TfBelgeFormu::kodKayitli(const QString& tablo, const QString& alan, const QString& kod)
+{
+    QString sonuc;
+    u4KodKontrol(tablo, alan, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
+    return sonuc != QLatin1String("0");
+}
+
+void TfBelgeFormu::koduDenetle(const QString& tablo, const QString& alan, const QString& kod)
+{
+    if (!kod.trimmed().isEmpty() && !kodKayitli(tablo, alan, kod)) Abort();
+}
+
+bool TfBelgeFormu::satirKoduSec(DataSet& satirlar, const QString& alan, const QString& tablo, const QString& filtre,
+                                const QString& mod)
+{
+    QString sonuc;
+    u4listAc(tablo, filtre, QString(), alan, alan, QString(), &satirlar, satirlar.FieldByName(alan).asString(), mod,
+             QString(), sonuc);
+    if (sonuc.isEmpty()) return false;
+    if (satirlar.State() == DataSetState::Browse) satirlar.Edit();
+    satirlar.FieldByName(alan).setValue(sonuc);
+    return true;
+}
+
+bool TfBelgeFormu::kaydedilmis()
+{
+    if (!editing()) return true;
+    u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    return false;
+}
+
+void TfBelgeFormu::satirlariYenidenYaz(DataSet& satirlar, const SatirYazimi& y)
+{
+    std::vector<QVariantMap> kayitlar;
+    for (int r = 0; r < satirlar.RecordCount(); ++r) {
+        QVariantMap k;
+        for (int i = 0; i < satirlar.fieldCount(); ++i)
+            if (const Field& f = satirlar.field(i); f.isData()) k.insert(f.FieldName, satirlar.rowValue(r, i));
+        kayitlar.push_back(std::move(k));
+    }
+    if (y.once) std::stable_sort(kayitlar.begin(), kayitlar.end(), y.once);
+    Database& db = Baglanti ? *Baglanti : dbDeri().connection();
+    Query sil(db, QStringLiteral("delete from ") + y.tablo + QStringLiteral(" where ") + y.anahtar +
+                      QStringLiteral("=:") + y.anahtar);
+    sil.bind(y.anahtar, y.no);
+    sil.exec();
+    if (kayitlar.empty()) return;
+    Query ekle(db);
+    u4InsertSQLYapBag(y.tablo, ekle, db);
+    const double ilk = drawNumbers(y.sayac, y.tablo, y.refAlan, int(kayitlar.size()), db);
+    int n = 0;
+    for (QVariantMap& k : kayitlar) {
+        k[y.refAlan] = ilk + n;
+        k[y.anahtar] = y.no;
+        if (y.doldur) y.doldur(k, n);
+        ++n;
+        for (int i = 0; i < satirlar.fieldCount(); ++i)
+            if (const Field& f = satirlar.field(i); f.isData())
+                ekle.bind(f.FieldName, y.deger ? y.deger(f, k.value(f.FieldName)) : k.value(f.FieldName));
+        ekle.exec();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QKeySequence>
+#include <QVariantMap>
 
 #include <functional>
 #include <initializer_list>
@@ -121,6 +122,22 @@ struct BelgeTanimi {
     QList<AlanDegisimi> satirDegisimleri{};
 };
 
+// The lines written afresh as a whole: the rows of the lines, in the order `once` gives them
+// (none: as they stand), in place of the lines of `tablo` whose `anahtar` is `no`. Each row
+// takes `no`, a `refAlan` from one block of the counter `sayac` rising with the order, and
+// what `doldur` adds (its place from 0); `deger` gives what a field's value is written as
+// (none: as it stands).
+struct SatirYazimi {
+    QString tablo;
+    QString anahtar;
+    QVariant no;
+    QString sayac;
+    QString refAlan;
+    std::function<bool(const QVariantMap&, const QVariantMap&)> once{};
+    std::function<void(QVariantMap&, int)> doldur{};
+    std::function<QVariant(const Field&, const QVariant&)> deger{};
+};
+
 // The header-and-lines document: the shell every document shares, its own steps as hooks.
 //  - one document shown alone: tekBelgeSec before the base's MasterShow, tekBelgeYoksaUyar after;
 //  - the save's checks: belgeKontrolu, a plain check that refuses with its message (u4Uyari,
@@ -214,6 +231,22 @@ protected:
     void yetkiKoduListesi(bool kasaDa = false);
     // The mark `isaret` beside the entry panel's edit of `alan`, `aralik` right of it.
     void isaretiYanina(QWidget* isaret, const char* alan, int aralik);
+
+    // --- Codes, lines and the saved record --------------------------------------------------
+    // `d` is being edited or added to.
+    static bool kayitDuzenleniyor(const DataSet& d);
+    // A code of `tablo`'s `alan` that is there (the check offers a new record when it is not).
+    static bool kodKayitli(const QString& tablo, const QString& alan, const QString& kod);
+    // The same as a rule: a blank code passes; one that is not there aborts.
+    static void koduDenetle(const QString& tablo, const QString& alan, const QString& kod);
+    // The line's `alan` picked from the list of `tablo` (within `filtre`, in the list mode `mod`),
+    // from what it holds; the line is taken into edit for it. False when nothing was picked.
+    static bool satirKoduSec(DataSet& satirlar, const QString& alan, const QString& tablo, const QString& filtre = {},
+                             const QString& mod = {});
+    // True when the record is not being edited; "Önce kaydetmelisiniz" otherwise.
+    bool kaydedilmis();
+    // The lines written afresh (see SatirYazimi), on the form's connection.
+    void satirlariYenidenYaz(DataSet& satirlar, const SatirYazimi& yazim);
 
     void saveQuestions() override;
     void deleteQuestions() override;

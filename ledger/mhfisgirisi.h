@@ -73,18 +73,7 @@ public:
     void btnyeniClick() override;
     void mhfisno_bosalt();
     void mhfishNewRecord();
-    void mhfishAfterDelete();
     void edtcolumn_exit(const QString& FieldName, const QVariant& Value);
-    void HESAPKODUButtonClick();
-    QString cmb_HESAPKODUCustomDlg();
-    void DOVKODButtonClick();
-    void cmb_DOVKODCustomDlg();
-    void MASMERKODButtonClick();
-    void cmb_MASMERKODCustomDlg();
-    // The header's save and delete steps (bound through the framework's dSet hooks).
-    void mhfismBeforePost();
-    void mhfismAfterPost();
-    void mhfismBeforeDelete();
     // Appends a line with the new-line defaults and the account and amounts, without the line rules.
     void mhfishekle(const QString& HesapKodu, double Borc, double Alacak);
 
@@ -131,7 +120,7 @@ protected:
 private:
     void linesRead();
     void satirToplamlari(); // BorcToplam and AlacakToplam of the lines
-    void lineLookup(const QString& field, const QString& table, const QString& mode);
+    void lineLookup(const QString& field, const QString& table, const QString& mode = {});
     bool kaynakSor();
     bool evrakNoMevcut();
     [[noreturn]] void kayitReddi(const QString& text);

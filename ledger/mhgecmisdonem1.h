@@ -31,7 +31,6 @@ public:
     void TabSheet1Show() override; // TabGiris1Show
     void DBGrid1DblClick() override;
     void HESAPKODUButtonClick();
-    QString cmb_HESAPKODUCustomDlg();
 
 protected:
     void dSetNewRecord() override;    // MHGECMISMNewRecord

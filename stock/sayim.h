@@ -87,10 +87,7 @@ protected:
     bool FormClose() override;
 
 private:
-    bool kaydedilmis();
     void lotNoGizle();
-    void depoAdiGoster();
-    void kodKontrol(const QString& tablo, const QString& alan, const QString& kod);
     void raporYazdir(const QString& kod, const QString& baslik, DataSet& veri);
     double m_bakiye = std::numeric_limits<double>::quiet_NaN();
 };
