@@ -153,7 +153,9 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
     belge.satirBoyu = 260;
     declareDetail(odemeplnh);
     odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
-    odemeplnh.OnNewRecord = [this](DataSet&) { odemeplnhNewRecord(); };
+    odemeplnh.OnNewRecord = [this](DataSet&) {
+        odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
+    };
     odemeplnh.AfterInsert = [this](DataSet& d) { odemeplnhAfterInsert(d); };
 }
 
@@ -265,11 +267,6 @@ void Tfodemepln2::dSetNewRecord()
     if (!CariKod.trimmed().isEmpty()) m.FieldByName(QStringLiteral("KODU")).setValue(CariKod);
     if (!EvrakNo.trimmed().isEmpty()) m.FieldByName(QStringLiteral("EVRAKNO")).setValue(EvrakNo);
     m.FieldByName(QStringLiteral("TUTAR")).setValue(Tutar);
-}
-
-void Tfodemepln2::odemeplnhNewRecord()
-{
-    odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
 }
 
 // A row inserted among others is typed from the grid's first column.

@@ -66,7 +66,6 @@ public:
     void FormDizayn1Click();
     // Opens the generator and appends what it made after the rows in the grid.
     void OdemePlaniOlustur1Click();
-    void odemeplnhNewRecord();
     void odemeplnhAfterInsert(DataSet& d);
 
 protected:

@@ -347,6 +347,25 @@ void TfBelgeFormu::satirlariYenidenYaz(DataSet& satirlar, const SatirYazimi& y)
     }
 }
 
+void TfBelgeFormu::dSetAfterCancel()
+{
+    TfBaseFormDBMD::dSetAfterCancel();
+    if (belge.satirlariOku) belge.satirlariOku();
+}
+
+void TfBelgeFormu::dSetAfterDelete()
+{
+    TfBaseFormDBMD::dSetAfterDelete();
+    if (belge.satirlariOku) belge.satirlariOku();
+}
+
+void TfBelgeFormu::writeDetail()
+{
+    if (!belge.satirlariYaz) return TfBaseFormDBMD::writeDetail();
+    belge.satirlariYaz();
+    detailWrittenOnCommit();
+}
+
 // --- One document alone ------------------------------------------------------------------------
 
 bool TfBelgeFormu::tekBelgeSec(double no, bool bulunmasaDa)

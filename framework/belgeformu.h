@@ -120,6 +120,13 @@ struct BelgeTanimi {
     // Then the change handlers of the header's and the lines' fields (see alanDegisimleri).
     QList<AlanDegisimi> baslikDegisimleri{};
     QList<AlanDegisimi> satirDegisimleri{};
+
+    // --- Lines the document reads and writes itself --------------------------------------
+    // Read again after a cancel and after a delete.
+    std::function<void()> satirlariOku{};
+    // Written in the header's save in place of the lines' own changes, which are forgotten
+    // once the save commits.
+    std::function<void()> satirlariYaz{};
 };
 
 // The lines written afresh as a whole: the rows of the lines, in the order `once` gives them
@@ -251,6 +258,10 @@ protected:
     void saveQuestions() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override;
+    // The lines the document reads and writes itself (satirlariOku, satirlariYaz).
+    void dSetAfterCancel() override;
+    void dSetAfterDelete() override;
+    void writeDetail() override;
 
 private:
     bool tanimli() const { return !belge.tablo.isEmpty(); }

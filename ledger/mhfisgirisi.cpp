@@ -105,6 +105,10 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
     belge.tablolar = {{&mhfism, "MHFISM", {"FISNO", "YEVMIYENO"}}, {&mhfish, "MHFISH"}};
     belge.tamSayiEditleri = {"FISNO", "YEVMIYENO"};
+    // Not the lines' own changes: every save sorts the lines by MUH_FISSIRA and numbers them
+    // afresh (SATIRNO in order, a new REFNO block), so the voucher's lines are rewritten as a whole.
+    belge.satirlariYaz = [this] { Temp2Data(); };
+    belge.satirlariOku = [this] { Data2Temp(); };
     // Deleted by the voucher after its revision copy "D", which takes the lines with it.
     declareDetail(mhfish, DetailDeclaration{.table = mhfish.TableName,
                                             .link = dictionaryLink(mhfish.TableName),
@@ -131,9 +135,8 @@ void TfmhFisGririsi::MasterShow()
     Tfmastdet2i::MasterShow();
 
     satirIzgarasiYap(*cxGrid1, QStringLiteral("L_MHFISH"), 200, db);
-    Panel1 = GirisPaneli;
-    if (Panel1 && !Gauge1) {
-        Gauge1 = new QProgressBar(Panel1);
+    if (GirisPaneli && !Gauge1) {
+        Gauge1 = new QProgressBar(GirisPaneli);
         Gauge1->setObjectName(QStringLiteral("Gauge1"));
         Gauge1->setTextVisible(true);
         Gauge1->hide();
@@ -565,14 +568,6 @@ void TfmhFisGririsi::dSetBeforePost()
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("U"), 0, false, db);
 }
 
-void TfmhFisGririsi::writeDetail()
-{
-    // Not the lines' own changes: every save sorts the lines by MUH_FISSIRA and numbers them
-    // afresh (SATIRNO in order, a new REFNO block), so the voucher's lines are rewritten as a whole.
-    Temp2Data();
-    detailWrittenOnCommit();
-}
-
 void TfmhFisGririsi::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
@@ -586,12 +581,6 @@ void TfmhFisGririsi::dSetBeforeEdit()
 {
     Tfmastdet2i::dSetBeforeEdit();
     YeniFis = false;
-}
-
-void TfmhFisGririsi::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
 }
 
 // --- delete ---------------------------------------------------------------------------
@@ -621,12 +610,6 @@ void TfmhFisGririsi::dSetBeforeDelete()
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("D"), 0, false, db);
     if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() != QLatin1String("M")) mhfisno_bosalt();
     declaredDetail()->deleteLines();
-}
-
-void TfmhFisGririsi::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
 }
 
 // --- menu entries built by later units ------------------------------------------------

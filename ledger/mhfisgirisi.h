@@ -53,7 +53,6 @@ public:
     QueryDataSet qmhhesapplanview; // the account names of the lines; the chart of the print
     QueryDataSet qmhfism;          // the print: the voucher with its type's name
     QueryDataSet qmhfish;          // the print: the lines in the shape of the parameters
-    QWidget* Panel1 = nullptr;     // the header panel
     QProgressBar* Gauge1 = nullptr; // the closing voucher's progress, beside TARIH
     QString FisTuru;          // the type on screen
     bool Yukleniyor = false;  // silences the line rules
@@ -64,7 +63,6 @@ public:
             *FaturaGirii1 = nullptr, *AlFiiOlutur1 = nullptr, *Exceldenfiaktarm1 = nullptr, *fisdizayn = nullptr;
 
     void MasterShow() override;
-    void detail_refresh() { Data2Temp(); }
     // The lines of the voucher on screen read again, with the account names.
     void Data2Temp();
     void Temp2Data();
@@ -110,10 +108,7 @@ protected:
     void dSetBeforeEdit() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
-    void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
-    void dSetAfterDelete() override;
-    void writeDetail() override;
     void saveQuestions() override;
     void deleteQuestions() override;
 

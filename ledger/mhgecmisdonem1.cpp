@@ -50,6 +50,10 @@ TfGecmisDonem1::TfGecmisDonem1(QWidget* parent)
     // The record number is whole; the screen gives every number edit the amount decimals.
     belge.tablolar = {{&MHGECMISM, "MHGECMISM", {"FISNO"}}, {&mhgecmish, "MHGECMISH"}};
     belge.tamSayiEditleri = {"FISNO"};
+    // Not the lines' own changes: every save sorts the balances by account and numbers them
+    // afresh from one block of the counter, so they are rewritten as a whole.
+    belge.satirlariYaz = [this] { Temp2Data(); };
+    belge.satirlariOku = [this] { Data2Temp(); };
     declareDetail(mhgecmish);
     mhgecmish.OrderBy = QStringLiteral("REFNO");
     mhgecmish.AfterOpen = [](DataSet& d) { d.First(); };
@@ -197,26 +201,6 @@ void TfGecmisDonem1::saveQuestions()
                    alacak = satirSayisi(mhgecmish.rowValue(r, ai)) != 0;
         if (borc == alacak) reddet(QStringLiteral("Borç veya Alacak rakamı giriniz"));
     }
-}
-
-void TfGecmisDonem1::writeDetail()
-{
-    // Not the lines' own changes: every save sorts the balances by account and numbers them
-    // afresh from one block of the counter, so they are rewritten as a whole.
-    Temp2Data();
-    detailWrittenOnCommit();
-}
-
-void TfGecmisDonem1::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
-}
-
-void TfGecmisDonem1::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
 }
 
 TfGecmisDonem1* mhGecmisDonem1Ac(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,

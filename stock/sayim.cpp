@@ -81,6 +81,11 @@ Tfsayim::Tfsayim(QWidget* parent)
     useLiveMaster(SAYIMM);
     belge = {.tablolar = {{&SAYIMM, "SAYIMM"}},
              .sorgular = {{&depo, QStringLiteral("select DEPOKOD, DEPOADI from DEPO")}}};
+    // The lines and their serial numbers read again after a cancel and a delete.
+    belge.satirlariOku = [this] {
+        sayim.SayimSatirlariOku();
+        topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
+    };
     // Not a declared detail: the lines are added by the program only (the entry panel, the
     // imports), each with its book balance and its serial numbers in a buffer of their own,
     // and SayimSatirlari reads and writes them with that buffer.
@@ -259,8 +264,7 @@ void Tfsayim::dSetNewRecord()
     SAYIMM.FieldByName(QStringLiteral("FISNO"))
         .setValue(u4NumaraAl(QStringLiteral("SAYIMFIS"), QStringLiteral("SAYIMM"), QStringLiteral("FISNO")));
     SAYIMM.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    sayim.SayimSatirlariOku();
-    topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
+    belge.satirlariOku();
 }
 
 void Tfsayim::saveQuestions()
@@ -313,26 +317,12 @@ void Tfsayim::dSetBeforePost()
     sayim.SayimSatirlariOku();
 }
 
-void Tfsayim::dSetAfterCancel()
-{
-    Tfmastdet2::dSetAfterCancel();
-    sayim.SayimSatirlariOku();
-    topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
-}
-
 void Tfsayim::dSetBeforeDelete()
 {
     Tfmastdet2::dSetBeforeDelete();
     if (!u4DonemKontrol(baslik().tarih)) Abort();
     topluserino2Sil(tmpTopSerino, sayim.satirlar, true);
     Baglanti->exec(QStringLiteral("delete from SAYIM where FISNO=:F"), {{QStringLiteral("F"), baslik().fisno}});
-}
-
-void Tfsayim::dSetAfterDelete()
-{
-    Tfmastdet2::dSetAfterDelete();
-    sayim.SayimSatirlariOku();
-    topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
 }
 
 void Tfsayim::dSourceStateChange()

@@ -80,9 +80,7 @@ protected:
     void dSetNewRecord() override;
     void saveQuestions() override;
     void dSetBeforePost() override;
-    void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
-    void dSetAfterDelete() override;
     void dSourceStateChange() override;
     bool FormClose() override;
 

@@ -164,16 +164,21 @@ QStringList satirlariOku(Database& db, const QString& sql)
     return satirlar;
 }
 
-// The plan whose lines are written afresh at every save: the dearest first, each told its place.
+// The plan whose lines are written afresh at every save: the dearest first, each told its place;
+// read again after a cancel and a delete.
 class Tfyenidenyazanplan : public Tfplanbelge {
 public:
+    explicit Tfyenidenyazanplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        belge.satirlariYaz = [this] { yaz(); };
+        belge.satirlariOku = [this] { adimlar << "satırlar okundu"; };
+    }
     using TfBelgeFormu::kaydedilmis;
     using TfBelgeFormu::koduDenetle;
     using TfBelgeFormu::satirKoduSec;
-    using Tfplanbelge::Tfplanbelge;
 
-protected:
-    void writeDetail() override
+private:
+    void yaz()
     {
         satirlariYenidenYaz(ODEMEPLNH,
                             {.tablo = QStringLiteral("ODEMEPLNH"),
@@ -184,7 +189,6 @@ protected:
                              .once = [](const QVariantMap& a,
                                         const QVariantMap& b) { return a["TUTAR"].toDouble() > b["TUTAR"].toDouble(); },
                              .doldur = [](QVariantMap& s, int n) { s["DOVKOD"] = QStringLiteral("L%1").arg(n); }});
-        detailWrittenOnCommit();
     }
 };
 
@@ -640,6 +644,11 @@ TEST_F(BelgeFormuTest, TheLinesAreWrittenAfreshInTheirOrderNumberedFromOneBlock)
               (QStringList{"21", "22"}));
     EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 3);
     EXPECT_FALSE(f->ODEMEPLNH.UpdatesPending());
+    // Read again after a cancel, not after the save.
+    EXPECT_EQ(f->adimlar, QStringList{"kontrol"});
+    click(f->btnedit);
+    click(f->btncancel);
+    EXPECT_EQ(f->adimlar, (QStringList{"kontrol", "satırlar okundu"}));
 }
 
 TEST_F(BelgeFormuTest, ACodeIsCheckedInItsTableAndALinesCodeIsPickedFromItsList)
