@@ -2,7 +2,6 @@
 
 #include "core/db/database.h"
 #include "core/dmderi.h"
-#include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4liste.h"
 #include "core/u4numara.h"

@@ -23,8 +23,6 @@
 #include "stock/emir.h"
 #include "stock/uretimfis.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QScopedValueRollback>
 
 namespace vx {

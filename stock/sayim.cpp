@@ -26,7 +26,6 @@
 #include "stock/topluserino2.h"
 #include "stock/u4pdl.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -34,7 +33,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
