@@ -19,12 +19,10 @@
 #include "reporting/formyazdir.h"
 #include "reporting/modalform.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -148,11 +146,14 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(ODEMEPLNM);
+    belge.tablolar = {{&ODEMEPLNM, "ODEMEPLNM"}};
     belge.baslikBoyu = 220;
     belge.satirBoyu = 260;
     declareDetail(odemeplnh);
     odemeplnh.OrderBy = QStringLiteral("VADE, ODMREFNO");
-    odemeplnh.OnNewRecord = [this](DataSet&) { odemeplnhNewRecord(); };
+    odemeplnh.OnNewRecord = [this](DataSet&) {
+        odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
+    };
     odemeplnh.AfterInsert = [this](DataSet& d) { odemeplnhAfterInsert(d); };
 }
 
@@ -163,9 +164,7 @@ Tfodemepln2::~Tfodemepln2()
 
 void Tfodemepln2::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    ODEMEPLNM.Connection = &db;
-    if (ODEMEPLNM.fieldCount() == 0) u4AlanlariYapBag(ODEMEPLNM.TableName, ODEMEPLNM, db);
+    Database& db = verileriBagla();
 
     // Display-only names and dates of the account and the linked documents.
     const struct {
@@ -195,17 +194,27 @@ void Tfodemepln2::MasterShow()
         f.ReadOnly = true;
     }
     for (const char* name : {"DOVKOD", "ODOVKOD"})
-        if (Field* f = ODEMEPLNM.FindField(QLatin1String(name))) f->OnValidate = [this](Field& k) { dovizKontrol(k); };
+        if (Field* f = ODEMEPLNM.FindField(QLatin1String(name)))
+            f->OnValidate = [](Field& k) {
+                koduDenetle(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), k.asString().trimmed());
+            };
     for (const char* name : {"KODU", "FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO"})
         if (Field* f = ODEMEPLNM.FindField(QLatin1String(name))) f->OnChange = [this](Field&) { lookupsRefresh(); };
     ODEMEPLNM.AfterScroll = [this](DataSet&) { lookupsRefresh(); };
 
     Tfmastdet2::MasterShow();
-    if (Field* f = odemeplnh.FindField(QStringLiteral("DOVKOD"))) f->OnValidate = [this](Field& k) { dovizKontrol(k); };
+    if (Field* f = odemeplnh.FindField(QStringLiteral("DOVKOD")))
+        f->OnValidate = [](Field& k) {
+            koduDenetle(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), k.asString().trimmed());
+        };
     DBGrid2->setColumnButton(QStringLiteral("DOVKOD"), guarded([this] { satirDovizSec(); }));
     for (const char* name : {"btnFat", "btnSip"})
         if (auto* w = findChild<QWidget*>(QLatin1String(name))) w->hide();
-    komutlariKur();
+    islemleriEkle({{&FormBas1, "FormBas1", "Form Bas", QKeySequence(Qt::Key_F4), [this] { FormBas1Click(); }},
+                   {&FormDizayn1, "FormDizayn1", "Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                    [this] { FormDizayn1Click(); }},
+                   {&OdemePlaniOlustur1, "OdemePlaniOlustur1", "Ödeme Planı Oluştur", QKeySequence(Qt::Key_F7),
+                    [this] { OdemePlaniOlustur1Click(); }}});
     lookupsRefresh();
 }
 
@@ -220,27 +229,6 @@ void Tfodemepln2::satirDovizSec()
     if (kod.isEmpty() || kod == before) return;
     if (odemeplnh.State() == DataSetState::Browse) odemeplnh.Edit();
     odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(kod);
-}
-
-// The commands of the pop-up menu; their shortcuts work anywhere on the form.
-void Tfodemepln2::komutlariKur()
-{
-    FormBas1 = ppMenu->addAction(QStringLiteral("Form Bas"));
-    FormBas1->setObjectName(QStringLiteral("FormBas1"));
-    FormBas1->setShortcut(QKeySequence(Qt::Key_F4));
-    FormDizayn1 = ppMenu->addAction(QStringLiteral("Form Dizaynı"));
-    FormDizayn1->setObjectName(QStringLiteral("FormDizayn1"));
-    FormDizayn1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
-    OdemePlaniOlustur1 = ppMenu->addAction(QStringLiteral("Ödeme Planı Oluştur"));
-    OdemePlaniOlustur1->setObjectName(QStringLiteral("OdemePlaniOlustur1"));
-    OdemePlaniOlustur1->setShortcut(QKeySequence(Qt::Key_F7));
-    for (QAction* a : {FormBas1, FormDizayn1, OdemePlaniOlustur1}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
-    connect(FormBas1, &QAction::triggered, this, guarded([this] { FormBas1Click(); }));
-    connect(FormDizayn1, &QAction::triggered, this, guarded([this] { FormDizayn1Click(); }));
-    connect(OdemePlaniOlustur1, &QAction::triggered, this, guarded([this] { OdemePlaniOlustur1Click(); }));
 }
 
 void Tfodemepln2::lookupsRefresh()
@@ -261,16 +249,6 @@ void Tfodemepln2::lookupsRefresh()
     }
 }
 
-void Tfodemepln2::dovizKontrol(Field& f)
-{
-    const QString kod = f.asString().trimmed();
-    if (kod.isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), QString(), QString(), QString(), QStringLiteral("0"),
-                 kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
 void Tfodemepln2::dSetNewRecord()
 {
     Tfmastdet2::dSetNewRecord();
@@ -287,11 +265,6 @@ void Tfodemepln2::dSetNewRecord()
     if (!CariKod.trimmed().isEmpty()) m.FieldByName(QStringLiteral("KODU")).setValue(CariKod);
     if (!EvrakNo.trimmed().isEmpty()) m.FieldByName(QStringLiteral("EVRAKNO")).setValue(EvrakNo);
     m.FieldByName(QStringLiteral("TUTAR")).setValue(Tutar);
-}
-
-void Tfodemepln2::odemeplnhNewRecord()
-{
-    odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(ODEMEPLNM.FieldByName(QStringLiteral("DOVKOD")).value());
 }
 
 // A row inserted among others is typed from the grid's first column.

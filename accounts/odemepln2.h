@@ -66,7 +66,6 @@ public:
     void FormDizayn1Click();
     // Opens the generator and appends what it made after the rows in the grid.
     void OdemePlaniOlustur1Click();
-    void odemeplnhNewRecord();
     void odemeplnhAfterInsert(DataSet& d);
 
 protected:
@@ -78,8 +77,6 @@ protected:
 
 private:
     void satirDovizSec();
-    void komutlariKur();
-    void dovizKontrol(Field& f);
     void lookupsRefresh();
     // The plan's account, for the printed plan.
     std::unique_ptr<QueryDataSet> planKart() const;

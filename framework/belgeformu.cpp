@@ -10,6 +10,7 @@
 #include "core/params.h"
 #include "core/recordcycle.h"
 #include "core/u4log.h"
+#include "core/u4numara.h"
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -19,6 +20,7 @@
 #include "framework/dblookupedit.h"
 #include "framework/bellektablosu.h"
 #include "framework/guarded.h"
+#include "framework/u4listac.h"
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 
@@ -335,6 +337,97 @@ void TfBelgeFormu::satirAramalari(DataGrid& liste, std::initializer_list<SatirAr
                                   QLatin1String(a.filtre));
 }
 
+// --- Codes, lines and the saved record ---------------------------------------------------------
+
+bool TfBelgeFormu::kayitDuzenleniyor(const DataSet& d)
+{
+    return duzenleniyor(&d);
+}
+
+bool TfBelgeFormu::kodKayitli(const QString& tablo, const QString& alan, const QString& kod)
+{
+    QString sonuc;
+    u4KodKontrol(tablo, alan, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
+    return sonuc != QLatin1String("0");
+}
+
+void TfBelgeFormu::koduDenetle(const QString& tablo, const QString& alan, const QString& kod)
+{
+    if (!kod.trimmed().isEmpty() && !kodKayitli(tablo, alan, kod)) Abort();
+}
+
+bool TfBelgeFormu::satirKoduSec(DataSet& satirlar, const QString& alan, const QString& tablo, const QString& filtre,
+                                const QString& mod)
+{
+    QString sonuc;
+    u4listAc(tablo, filtre, QString(), alan, alan, QString(), &satirlar, satirlar.FieldByName(alan).asString(), mod,
+             QString(), sonuc);
+    if (sonuc.isEmpty()) return false;
+    if (satirlar.State() == DataSetState::Browse) satirlar.Edit();
+    satirlar.FieldByName(alan).setValue(sonuc);
+    return true;
+}
+
+bool TfBelgeFormu::kaydedilmis()
+{
+    if (!editing()) return true;
+    u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    return false;
+}
+
+void TfBelgeFormu::satirlariYenidenYaz(DataSet& satirlar, const SatirYazimi& y)
+{
+    std::vector<QVariantMap> kayitlar;
+    for (int r = 0; r < satirlar.RecordCount(); ++r) {
+        QVariantMap k;
+        for (int i = 0; i < satirlar.fieldCount(); ++i)
+            if (const Field& f = satirlar.field(i); f.isData()) k.insert(f.FieldName, satirlar.rowValue(r, i));
+        kayitlar.push_back(std::move(k));
+    }
+    if (y.once) std::stable_sort(kayitlar.begin(), kayitlar.end(), y.once);
+    Database& db = Baglanti ? *Baglanti : dbDeri().connection();
+    Query sil(db, QStringLiteral("delete from ") + y.tablo + QStringLiteral(" where ") + y.anahtar +
+                      QStringLiteral("=:") + y.anahtar);
+    sil.bind(y.anahtar, y.no);
+    sil.exec();
+    if (kayitlar.empty()) return;
+    Query ekle(db);
+    u4InsertSQLYapBag(y.tablo, ekle, db);
+    const double ilk = drawNumbers(y.sayac, y.tablo, y.refAlan, int(kayitlar.size()), db);
+    int n = 0;
+    for (QVariantMap& k : kayitlar) {
+        k[y.refAlan] = ilk + n;
+        k[y.anahtar] = y.no;
+        if (y.doldur) y.doldur(k, n);
+        ++n;
+        for (int i = 0; i < satirlar.fieldCount(); ++i)
+            if (const Field& f = satirlar.field(i); f.isData())
+                ekle.bind(f.FieldName, y.deger ? y.deger(f, k.value(f.FieldName)) : k.value(f.FieldName));
+        ekle.exec();
+    }
+}
+
+void TfBelgeFormu::dSetAfterCancel()
+{
+    TfBaseFormDBMD::dSetAfterCancel();
+    if (belge.satirlariOku) belge.satirlariOku();
+    if (m_satirOku) m_satirOku();
+}
+
+void TfBelgeFormu::dSetAfterDelete()
+{
+    TfBaseFormDBMD::dSetAfterDelete();
+    if (belge.satirlariOku) belge.satirlariOku();
+    if (m_satirOku) m_satirOku();
+}
+
+void TfBelgeFormu::writeDetail()
+{
+    if (!belge.satirlariYaz) return TfBaseFormDBMD::writeDetail();
+    belge.satirlariYaz();
+    detailWrittenOnCommit();
+}
+
 // --- One document alone ------------------------------------------------------------------------
 
 bool TfBelgeFormu::tekBelgeSec(double no, bool bulunmasaDa)
@@ -490,18 +583,6 @@ void TfBelgeFormu::DBGrid1DblClick()
 {
     TfBaseFormDBMD::DBGrid1DblClick();
     if (m_satirOku && dSource.dataSet()->State() != DataSetState::Insert) m_satirOku();
-}
-
-void TfBelgeFormu::dSetAfterCancel()
-{
-    TfBaseFormDBMD::dSetAfterCancel();
-    if (m_satirOku) m_satirOku();
-}
-
-void TfBelgeFormu::dSetAfterDelete()
-{
-    TfBaseFormDBMD::dSetAfterDelete();
-    if (m_satirOku) m_satirOku();
 }
 
 // --- The document's entries first ------------------------------------------------------------

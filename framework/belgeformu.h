@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QKeySequence>
+#include <QVariantMap>
 
 #include <functional>
 #include <initializer_list>
@@ -130,6 +131,29 @@ struct BelgeTanimi {
     // Then the change handlers of the header's and the lines' fields (see alanDegisimleri).
     QList<AlanDegisimi> baslikDegisimleri{};
     QList<AlanDegisimi> satirDegisimleri{};
+
+    // --- Lines the document reads and writes itself --------------------------------------
+    // Read again after a cancel and after a delete.
+    std::function<void()> satirlariOku{};
+    // Written in the header's save in place of the lines' own changes, which are forgotten
+    // once the save commits.
+    std::function<void()> satirlariYaz{};
+};
+
+// The lines written afresh as a whole: the rows of the lines, in the order `once` gives them
+// (none: as they stand), in place of the lines of `tablo` whose `anahtar` is `no`. Each row
+// takes `no`, a `refAlan` from one block of the counter `sayac` rising with the order, and
+// what `doldur` adds (its place from 0); `deger` gives what a field's value is written as
+// (none: as it stands).
+struct SatirYazimi {
+    QString tablo;
+    QString anahtar;
+    QVariant no;
+    QString sayac;
+    QString refAlan;
+    std::function<bool(const QVariantMap&, const QVariantMap&)> once{};
+    std::function<void(QVariantMap&, int)> doldur{};
+    std::function<QVariant(const Field&, const QVariant&)> deger{};
 };
 
 // The header-and-lines document: the shell every document shares, its own steps as hooks.
@@ -235,9 +259,30 @@ protected:
     // entries follow the document's.
     void islemleriOneEkle(const QList<Islem>& islemler);
 
+    // --- Codes, lines and the saved record --------------------------------------------------
+    // `d` is being edited or added to.
+    static bool kayitDuzenleniyor(const DataSet& d);
+    // A code of `tablo`'s `alan` that is there (the check offers a new record when it is not).
+    static bool kodKayitli(const QString& tablo, const QString& alan, const QString& kod);
+    // The same as a rule: a blank code passes; one that is not there aborts.
+    static void koduDenetle(const QString& tablo, const QString& alan, const QString& kod);
+    // The line's `alan` picked from the list of `tablo` (within `filtre`, in the list mode `mod`),
+    // from what it holds; the line is taken into edit for it. False when nothing was picked.
+    static bool satirKoduSec(DataSet& satirlar, const QString& alan, const QString& tablo, const QString& filtre = {},
+                             const QString& mod = {});
+    // True when the record is not being edited; "Önce kaydetmelisiniz" otherwise.
+    bool kaydedilmis();
+    // The lines written afresh (see SatirYazimi), on the form's connection.
+    void satirlariYenidenYaz(DataSet& satirlar, const SatirYazimi& yazim);
+
     void saveQuestions() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override;
+    // The lines the document reads and writes itself (satirlariOku, satirlariYaz, and those
+    // satirlarYenilenir reads again).
+    void dSetAfterCancel() override;
+    void dSetAfterDelete() override;
+    void writeDetail() override;
 
     // --- Lines kept in memory (framework/bellektablosu.h) ---
     // Lines the document keeps in memory while the header edits and writes back whole (not a
@@ -266,8 +311,6 @@ protected:
     // grid is typed into.
     void satirKodListesi(DataGrid& liste, DataSet& satirlar, const QString& alan, const ListeAcIstegi& istek);
 
-    void dSetAfterCancel() override;
-    void dSetAfterDelete() override;
     // --- The header's values and the lines' grid lookups ---
     // The header's field `alan` as text and as a number (empty, 0 while it is closed); a new value.
     QString baslikMetni(const char* alan) const;

@@ -58,4 +58,11 @@ bool codeInTable(const QString& table, const QString& field, const QString& code
     return sonuc != QLatin1String("0");
 }
 
+double satirSayisi(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toString().replace(u',', u'.').toDouble(&ok);
+    return ok ? d : 0;
+}
+
 } // namespace vx

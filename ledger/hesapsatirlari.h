@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 namespace vx {
 
@@ -17,5 +18,7 @@ void satirIzgarasiYap(DataGrid& Izgara, const QString& Liste, int AdGenisligi, D
 void satirlariDoldur(DataSet& Satirlar, Query& Kayitlar);
 // A code that must exist in its table; u4KodKontrol's mode "0" offers a new record when it does not.
 bool codeInTable(const QString& table, const QString& field, const QString& code);
+// A line's number as typed: a comma is the decimal point; what is not a number is 0.
+double satirSayisi(const QVariant& v);
 
 } // namespace vx

@@ -96,7 +96,7 @@ TfmhFaturaGiris::TfmhFaturaGiris(MuhasebeFisi& Fis_, const QString& FisTuru_, QW
     alan("HESAP3", u'V', 20, QStringLiteral("Hesap"));
     alan("KDVTUTARI", u'F', 0, QStringLiteral("KDV Tutarı"));
     fatura.OnNewRecord = [this](DataSet&) { faturaNewRecord(); };
-    fatura.AfterOpen = [this](DataSet&) { faturaAfterOpen(); };
+    fatura.AfterOpen = [](DataSet& d) { u4AlanFormatla(d); };
     ds.setDataSet(&fatura);
     ds.OnDataChange = [this](DataSource&, const Field* f) { dsDataChange(f); };
 
@@ -129,18 +129,12 @@ bool TfmhFaturaGiris::kasaFisi() const
 
 void TfmhFaturaGiris::FormShow()
 {
-    cxGrid1->setColumnButton(kHesap, [this] { HESAPButtonClick(); });
-    cxGrid1->setColumnButton(kHesap2, [this] { HESAP2ButtonClick(); });
-    cxGrid1->setColumnButton(kHesap3, [this] { HESAP3ButtonClick(); });
+    for (const QString& alan : {kHesap, kHesap2, kHesap3})
+        cxGrid1->setColumnButton(alan, [this, alan] { hesapSec(alan); });
     fatura.Open();
     cxGrid1->setDataSet(&fatura);
     cxGrid1->setEditable(true);
     addInvoiceRow();
-}
-
-void TfmhFaturaGiris::faturaAfterOpen()
-{
-    u4AlanFormatla(fatura);
 }
 
 void TfmhFaturaGiris::faturaNewRecord()
@@ -166,21 +160,6 @@ void TfmhFaturaGiris::hesapSec(const QString& FieldName)
     if (sonuc.isEmpty()) return;
     if (fatura.State() == DataSetState::Browse) fatura.Edit();
     fatura.FieldByName(FieldName).setValue(sonuc);
-}
-
-void TfmhFaturaGiris::HESAPButtonClick()
-{
-    hesapSec(kHesap);
-}
-
-void TfmhFaturaGiris::HESAP2ButtonClick()
-{
-    hesapSec(kHesap2);
-}
-
-void TfmhFaturaGiris::HESAP3ButtonClick()
-{
-    hesapSec(kHesap3);
 }
 
 void TfmhFaturaGiris::dsDataChange(const Field* f)
@@ -306,18 +285,6 @@ void TfmhFaturaGiris::ToolButton1Click()
 void TfmhFaturaGiris::ToolButton3Click()
 {
     reject();
-}
-
-bool TfmhFaturaGiris::FormKeyDown(QKeyEvent*)
-{
-    return false;
-}
-
-void TfmhFaturaGiris::keyPressEvent(QKeyEvent* e)
-{
-    bool used = false;
-    runGuarded([&] { used = FormKeyDown(e); });
-    if (!used) QDialog::keyPressEvent(e);
 }
 
 void mhFaturaGirisAc(MuhasebeFisi& Fis, const QString& FisTuru)

@@ -33,10 +33,6 @@ public:
 
     void FormShow();
     void faturaNewRecord();
-    void faturaAfterOpen();
-    void HESAPButtonClick();
-    void HESAP2ButtonClick();
-    void HESAP3ButtonClick();
     // The chart-list mode of the account column's lookup.
     QString cmb_HESAPCustomDlg(const QString& FieldName) const;
     void dsDataChange(const Field* f);
@@ -44,13 +40,11 @@ public:
     bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e);
     void ToolButton1Click();
     void ToolButton3Click();
-    bool FormKeyDown(QKeyEvent* e);
     // A new invoice row below the last one, with its defaults, shown at once (FormShow,
     // Down on the last row, Insert).
     void addInvoiceRow();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -17,9 +17,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
-#include "framework/guarded.h"
 #include "framework/openform.h"
-#include "framework/u4listac.h"
 #include "core/u4belgeaktar.h"
 #include "core/u4liste.h"
 #include "ledger/hesapsatirlari.h"
@@ -34,8 +32,8 @@
 #include "reporting/workbookreader.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSet>
 
@@ -47,13 +45,6 @@ namespace {
 
 const QString kKaynakFarkli = QStringLiteral("!!! Kaynak farklı !!!");
 const QString kKayitTamamlanamadi = QStringLiteral("Kayıt işlemi tamamlanamadı");
-
-bool isOneOf(const QString& v, std::initializer_list<const char*> list)
-{
-    for (const char* s : list)
-        if (v == QLatin1String(s)) return true;
-    return false;
-}
 
 // The source table of each origin letter, as the integration writes it; cash vouchers ("K")
 // come from elsewhere; an unknown letter has none.
@@ -67,13 +58,6 @@ QString kaynakTablosu(const QString& kaynak)
 QString yerelDoviz()
 {
     return session().DovizKodlari[0];
-}
-
-double sayi(const QVariant& v)
-{
-    bool ok = false;
-    const double d = v.toString().replace(u',', u'.').toDouble(&ok);
-    return ok ? d : 0;
 }
 
 } // namespace
@@ -118,6 +102,13 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     // A printed voucher is read whole: one statement rather than a chunk and a count at a time.
     qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
+    // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
+    belge.tablolar = {{&mhfism, "MHFISM", {"FISNO", "YEVMIYENO"}}, {&mhfish, "MHFISH"}};
+    belge.tamSayiEditleri = {"FISNO", "YEVMIYENO"};
+    // Not the lines' own changes: every save sorts the lines by MUH_FISSIRA and numbers them
+    // afresh (SATIRNO in order, a new REFNO block), so the voucher's lines are rewritten as a whole.
+    belge.satirlariYaz = [this] { Temp2Data(); };
+    belge.satirlariOku = [this] { Data2Temp(); };
     // Deleted by the voucher after its revision copy "D", which takes the lines with it.
     declareDetail(mhfish, DetailDeclaration{.table = mhfish.TableName,
                                             .link = dictionaryLink(mhfish.TableName),
@@ -125,7 +116,7 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     mhfish.OrderBy = QStringLiteral("SATIRNO");
     mhfish.AfterOpen = [this](DataSet&) { linesRead(); };
     mhfish.OnNewRecord = [this](DataSet&) { mhfishNewRecord(); };
-    mhfish.AfterDelete = [this](DataSet&) { mhfishAfterDelete(); };
+    mhfish.AfterDelete = [this](DataSet&) { Toplamal(); };
     dSourceh.OnDataChange = [this](DataSource&, const Field* f) {
         if (f && f->isData() && !Yukleniyor) edtcolumn_exit(f->FieldName, f->value());
     };
@@ -138,59 +129,38 @@ TfmhFisGririsi::~TfmhFisGririsi()
 
 void TfmhFisGririsi::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    mhfism.Connection = &db;
-    if (mhfism.fieldCount() == 0) {
-        u4AlanlariYapBag(mhfism.TableName, mhfism, db);
-        for (const char* f : {"FISNO", "YEVMIYENO"}) mhfism.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
-    }
-    mhfish.Connection = &db;
-    if (mhfish.fieldCount() == 0) {
-        u4AlanlariYapBag(mhfish.TableName, mhfish, db);
-        hesapAdiAlaniEkle(mhfish, qmhhesapplanview);
-    }
+    const bool alanlarVar = mhfish.fieldCount() > 0;
+    Database& db = verileriBagla();
+    if (!alanlarVar) hesapAdiAlaniEkle(mhfish, qmhhesapplanview);
     Tfmastdet2i::MasterShow();
-    // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
-    for (const char* f : {"FISNO", "YEVMIYENO"})
-        if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, QLatin1String(f)))) e->setDecimals(0);
 
     satirIzgarasiYap(*cxGrid1, QStringLiteral("L_MHFISH"), 200, db);
-    Panel1 = GirisPaneli;
-    if (Panel1 && !Gauge1) {
-        Gauge1 = new QProgressBar(Panel1);
+    if (GirisPaneli && !Gauge1) {
+        Gauge1 = new QProgressBar(GirisPaneli);
         Gauge1->setObjectName(QStringLiteral("Gauge1"));
         Gauge1->setTextVisible(true);
         Gauge1->hide();
     }
-    cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] { HESAPKODUButtonClick(); });
-    cxGrid1->setColumnButton(QStringLiteral("DOVKOD"), [this] { DOVKODButtonClick(); });
-    cxGrid1->setColumnButton(QStringLiteral("MASMERKOD"), [this] { MASMERKODButtonClick(); });
+    cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] {
+        lineLookup(QStringLiteral("HESAPKODU"), QStringLiteral("MHHESAPPLAN"), hesapListeModu());
+    });
+    cxGrid1->setColumnButton(QStringLiteral("DOVKOD"),
+                             [this] { lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ")); });
+    cxGrid1->setColumnButton(QStringLiteral("MASMERKOD"),
+                             [this] { lineLookup(QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF")); });
 
-    const auto item = [this](QAction*& a, const char* name, const QString& text, const QKeySequence& key,
-                             std::function<void()> click) {
-        a = ppMenu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, guarded(std::move(click)));
-    };
-    item(FiBasm1, "FiBasm1", QStringLiteral("Fiş Basımı"), QKeySequence(Qt::Key_F4),
-         [this] { FiBasm1Click(); });
-    item(HesapEkstreF81, "HesapEkstreF81", QStringLiteral("Hesap Ekstre  "), QKeySequence(Qt::Key_F8),
-         [this] { HesapEkstreF81Click(); });
-    item(EntegreFiler1, "EntegreFiler1", QStringLiteral("İlgili Cari Fişler"), QKeySequence(Qt::Key_F9),
-         [this] { EntegreFiler1Click(); });
-    item(KopyasnOlutur1, "KopyasnOlutur1", QStringLiteral("Kopyasını Oluştur"), QKeySequence(Qt::Key_F3),
-         [this] { KopyasnOlutur1Click(); });
-    item(FaturaGirii1, "FaturaGirii1", QStringLiteral("Fatura Girişi"), {}, [this] { FaturaGirii1Click(); });
-    item(AlFiiOlutur1, "AlFiiOlutur1", QStringLiteral("Açılış Fişi Oluştur"), {}, [this] { AlFiiOlutur1Click(); });
-    item(Exceldenfiaktarm1, "Exceldenfiaktarm1", QStringLiteral("Excel'den Fiş Aktarımı"), {},
-         [this] { Exceldenfiaktarm1Click(); });
-    item(fisdizayn, "fisdizayn", QStringLiteral("Fiş Dizaynı"), QKeySequence(Qt::SHIFT | Qt::Key_F4),
-         [this] { fisdizaynClick(); });
+    islemleriEkle(
+        {{&FiBasm1, "FiBasm1", "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FiBasm1Click(); }},
+         {&HesapEkstreF81, "HesapEkstreF81", "Hesap Ekstre  ", QKeySequence(Qt::Key_F8),
+          [this] { HesapEkstreF81Click(); }},
+         {&EntegreFiler1, "EntegreFiler1", "İlgili Cari Fişler", QKeySequence(Qt::Key_F9),
+          [this] { EntegreFiler1Click(); }},
+         {&KopyasnOlutur1, "KopyasnOlutur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+          [this] { KopyasnOlutur1Click(); }},
+         {&FaturaGirii1, "FaturaGirii1", "Fatura Girişi", {}, [this] { FaturaGirii1Click(); }},
+         {&AlFiiOlutur1, "AlFiiOlutur1", "Açılış Fişi Oluştur", {}, [this] { AlFiiOlutur1Click(); }},
+         {&Exceldenfiaktarm1, "Exceldenfiaktarm1", "Excel'den Fiş Aktarımı", {}, [this] { Exceldenfiaktarm1Click(); }},
+         {&fisdizayn, "fisdizayn", "Fiş Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { fisdizaynClick(); }}});
     AlFiiOlutur1->setVisible(false);
 }
 
@@ -198,7 +168,7 @@ void TfmhFisGririsi::MasterShow()
 
 void TfmhFisGririsi::Data2Temp()
 {
-    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Cancel();
+    if (kayitDuzenleniyor(mhfish)) mhfish.Cancel();
     const bool fisVar = mhfism.Active() && !mhfism.IsEmpty();
     if (fisVar) qmhhesapplanview.Refresh();
     if (DeclaredDetail* d = declaredDetail()) d->refresh();
@@ -218,19 +188,7 @@ void TfmhFisGririsi::linesRead()
 
 void TfmhFisGririsi::Temp2Data()
 {
-    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Post();
-    struct Satir {
-        QVariantMap v;
-    };
-    std::vector<Satir> satirlar;
-    for (int r = 0; r < mhfish.RecordCount(); ++r) {
-        Satir s;
-        for (int i = 0; i < mhfish.fieldCount(); ++i) {
-            const Field& f = mhfish.field(i);
-            if (f.isData()) s.v.insert(f.FieldName, mhfish.rowValue(r, i));
-        }
-        satirlar.push_back(std::move(s));
-    }
+    if (kayitDuzenleniyor(mhfish)) mhfish.Post();
     const QString sira = u4ParamOku(QStringLiteral("MUH_FISSIRA"));
     QStringList anahtar;
     if (sira == QStringLiteral("Hesap+Tutar+Açıklama"))
@@ -239,44 +197,33 @@ void TfmhFisGririsi::Temp2Data()
         anahtar = {"BA", "HESAPKODU", "ACIKLAMA", "BORCTL", "ALACAKTL"};
     else if (sira == QLatin1String("Hesap Kodu"))
         anahtar = {"BA", "HESAPKODU"};
-    if (!anahtar.isEmpty()) {
-        std::stable_sort(satirlar.begin(), satirlar.end(), [&](const Satir& a, const Satir& b) {
-            for (const QString& k : anahtar) {
-                const QVariant x = a.v.value(k), y = b.v.value(k);
-                const Field& f = mhfish.FieldByName(k);
-                int c = 0;
-                if (f.isNumeric()) c = sayi(x) < sayi(y) ? -1 : (sayi(x) > sayi(y) ? 1 : 0);
-                else c = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive);
-                if (c != 0) return c < 0;
-            }
-            return false;
-        });
-    }
-    Database& db = *mhfism.Connection;
-    const QVariant fisNo = mhfism.FieldByName(QStringLiteral("FISNO")).value();
-    Query sil(db, QStringLiteral("delete from MHFISH where FISNO=:FISNO"));
-    sil.bind(QStringLiteral("FISNO"), fisNo);
-    sil.exec();
-    if (satirlar.empty()) return;
-    Query ekle(db);
-    u4InsertSQLYap(QStringLiteral("MHFISH"), ekle);
-    // Fresh line numbers, one block from the counter, rising with SATIRNO; each line goes in
-    // with the header's number, date and type and its side, in one statement.
-    const double ilkRef = drawNumbers(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO"),
-                                      int(satirlar.size()), db);
+    const auto once = [&](const QVariantMap& a, const QVariantMap& b) {
+        for (const QString& k : anahtar) {
+            const QVariant x = a.value(k), y = b.value(k);
+            const Field& f = mhfish.FieldByName(k);
+            int c = 0;
+            if (f.isNumeric()) c = satirSayisi(x) < satirSayisi(y) ? -1 : (satirSayisi(x) > satirSayisi(y) ? 1 : 0);
+            else c = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive);
+            if (c != 0) return c < 0;
+        }
+        return false;
+    };
+    // Fresh line numbers, rising with SATIRNO; each line goes in with the header's number, date
+    // and type and its side.
     const QVariant tarih = mhfism.FieldByName(QStringLiteral("TARIH")).value();
     const QVariant tur = mhfism.FieldByName(QStringLiteral("FISTURU")).value();
-    int n = 0;
-    for (Satir& s : satirlar) {
-        s.v[QStringLiteral("REFNO")] = ilkRef + n;
-        s.v[QStringLiteral("SATIRNO")] = ++n;
-        s.v[QStringLiteral("FISNO")] = fisNo;
-        s.v[QStringLiteral("TARIH")] = tarih;
-        s.v[QStringLiteral("FISTURU")] = tur;
-        s.v[QStringLiteral("BA")] = sayi(s.v.value(QStringLiteral("BORC"))) > 0 ? 0 : 1;
-        for (auto it = s.v.cbegin(); it != s.v.cend(); ++it) ekle.bind(it.key(), it.value());
-        ekle.exec();
-    }
+    satirlariYenidenYaz(mhfish, {.tablo = QStringLiteral("MHFISH"),
+                                 .anahtar = QStringLiteral("FISNO"),
+                                 .no = mhfism.FieldByName(QStringLiteral("FISNO")).value(),
+                                 .sayac = QStringLiteral("MHFISHREFNO"),
+                                 .refAlan = QStringLiteral("REFNO"),
+                                 .once = once,
+                                 .doldur = [&](QVariantMap& s, int n) {
+                                     s[QStringLiteral("SATIRNO")] = n + 1;
+                                     s[QStringLiteral("TARIH")] = tarih;
+                                     s[QStringLiteral("FISTURU")] = tur;
+                                     s[QStringLiteral("BA")] = satirSayisi(s.value(QStringLiteral("BORC"))) > 0 ? 0 : 1;
+                                 }});
 }
 
 void TfmhFisGririsi::satirToplamlari()
@@ -285,8 +232,8 @@ void TfmhFisGririsi::satirToplamlari()
     const int bi = mhfish.FieldByName(QStringLiteral("BORCTL")).index();
     const int ai = mhfish.FieldByName(QStringLiteral("ALACAKTL")).index();
     for (int r = 0; r < mhfish.RecordCount(); ++r) {
-        borc += sayi(mhfish.rowValue(r, bi));
-        alacak += sayi(mhfish.rowValue(r, ai));
+        borc += satirSayisi(mhfish.rowValue(r, bi));
+        alacak += satirSayisi(mhfish.rowValue(r, ai));
     }
     const int ond = session().TutarOndalik;
     BorcToplam = u4Yuvarla(ond, borc);
@@ -339,14 +286,14 @@ void TfmhFisGririsi::dSetNewRecord()
     qmhhesapplanview.Refresh();
     Toplamal();
     mhfish.Append();
-    if (isOneOf(tur, {"52", "53"})) {
+    if (QStringList{"52", "53"}.contains(tur)) {
         Yukleniyor = true;
         mhfish.FieldByName(QStringLiteral("HESAPKODU")).setValue(u4ParamOku(QStringLiteral("MUH_KASAKODU")));
         Yukleniyor = false;
     }
     if (tur == QLatin1String("69")) generateClosingLines();
     if (AlFiiOlutur1) AlFiiOlutur1->setVisible(tur == QLatin1String("51"));
-    if (Exceldenfiaktarm1) Exceldenfiaktarm1->setVisible(!isOneOf(tur, {"52", "53"}));
+    if (Exceldenfiaktarm1) Exceldenfiaktarm1->setVisible(!QStringList{"52", "53"}.contains(tur));
 }
 
 void TfmhFisGririsi::mhfishNewRecord()
@@ -369,11 +316,6 @@ void TfmhFisGririsi::mhfishNewRecord()
     Yukleniyor = false;
 }
 
-void TfmhFisGririsi::mhfishAfterDelete()
-{
-    Toplamal();
-}
-
 // --- line rules -----------------------------------------------------------------------
 
 bool TfmhFisGririsi::kasaHesabi(const QString& kod)
@@ -385,14 +327,10 @@ bool TfmhFisGririsi::kasaHesabi(const QString& kod)
 void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Value)
 {
     if (Yukleniyor) return;
-    Yukleniyor = true;
-    struct Geri {
-        bool& f;
-        ~Geri() { f = false; }
-    } geri{Yukleniyor};
+    const QScopedValueRollback<bool> geri(Yukleniyor, true);
     const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
     const QString deger = Value.toString();
-    const double v = sayi(Value);
+    const double v = satirSayisi(Value);
     const bool ilkSatir = satirSirasi() <= 1;
     const bool tahsil = FisTuru == QLatin1String("52"), tediye = FisTuru == QLatin1String("53");
     const auto temizle = [&](const char* f) {
@@ -432,7 +370,7 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
         }
         return;
     }
-    double kur = sayi(fld("DOVKUR").value());
+    double kur = satirSayisi(fld("DOVKUR").value());
     if (ad == QLatin1String("DOVKOD")) {
         if (deger.isEmpty()) return;
         if (!codeInTable(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), deger)) return;
@@ -441,12 +379,12 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
         kur = 1;
     } else if (ad == QLatin1String("DOVKUR")) {
         if (yerel) fld("DOVKUR").setValue(1);
-        else if (sayi(fld("BORC").value()) > 0) {
-            fld("BORCTL").setValue(sayi(fld("BORC").value()) * v);
+        else if (satirSayisi(fld("BORC").value()) > 0) {
+            fld("BORCTL").setValue(satirSayisi(fld("BORC").value()) * v);
             fld("ALACAK").setValue(0);
             fld("ALACAKTL").setValue(0);
         } else {
-            fld("ALACAKTL").setValue(sayi(fld("ALACAK").value()) * v);
+            fld("ALACAKTL").setValue(satirSayisi(fld("ALACAK").value()) * v);
             fld("BORC").setValue(0);
             fld("BORCTL").setValue(0);
         }
@@ -479,7 +417,7 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
     } else {
         return;
     }
-    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Post();
+    if (kayitDuzenleniyor(mhfish)) mhfish.Post();
     Toplamal();
 }
 
@@ -494,49 +432,13 @@ int TfmhFisGririsi::satirSirasi() const
 
 QString TfmhFisGririsi::hesapListeModu() const
 {
-    if (!isOneOf(FisTuru, {"52", "53"})) return QStringLiteral("2");
+    if (!QStringList{"52", "53"}.contains(FisTuru)) return QStringLiteral("2");
     return satirSirasi() <= 1 ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 void TfmhFisGririsi::lineLookup(const QString& field, const QString& table, const QString& mode)
 {
-    if (!cxGrid1->model()->Editable) return;
-    QString sonuc;
-    u4listAc(table, QString(), QString(), field, field, QString(), &mhfish, mhfish.FieldByName(field).asString(), mode,
-             QString(), sonuc);
-    if (sonuc.isEmpty()) return;
-    if (mhfish.State() == DataSetState::Browse) mhfish.Edit();
-    mhfish.FieldByName(field).setValue(sonuc);
-}
-
-QString TfmhFisGririsi::cmb_HESAPKODUCustomDlg()
-{
-    return hesapListeModu();
-}
-
-void TfmhFisGririsi::HESAPKODUButtonClick()
-{
-    lineLookup(QStringLiteral("HESAPKODU"), QStringLiteral("MHHESAPPLAN"), hesapListeModu());
-}
-
-void TfmhFisGririsi::cmb_DOVKODCustomDlg()
-{
-    lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"), QString());
-}
-
-void TfmhFisGririsi::DOVKODButtonClick()
-{
-    cmb_DOVKODCustomDlg();
-}
-
-void TfmhFisGririsi::cmb_MASMERKODCustomDlg()
-{
-    lineLookup(QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF"), QString());
-}
-
-void TfmhFisGririsi::MASMERKODButtonClick()
-{
-    cmb_MASMERKODCustomDlg();
+    if (cxGrid1->model()->Editable) satirKoduSec(mhfish, field, table, QString(), mode);
 }
 
 void TfmhFisGririsi::reserveLineNumbers(int count)
@@ -553,7 +455,7 @@ bool TfmhFisGririsi::untouchedFirstLine() const
     if (mhfish.State() != DataSetState::Insert || mhfish.RecordCount() > 0) return false;
     if (!mhfish.FieldByName(QStringLiteral("HESAPKODU")).asString().trimmed().isEmpty()) return false;
     for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL"})
-        if (sayi(mhfish.FieldByName(QLatin1String(f)).value()) != 0) return false;
+        if (satirSayisi(mhfish.FieldByName(QLatin1String(f)).value()) != 0) return false;
     return true;
 }
 
@@ -606,7 +508,7 @@ bool TfmhFisGririsi::kaynakSor()
 void TfmhFisGririsi::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
-    if (mhfish.State() == DataSetState::Edit || mhfish.State() == DataSetState::Insert) mhfish.Post();
+    if (kayitDuzenleniyor(mhfish)) mhfish.Post();
     if (!kaynakSor()) kayitReddi(QString());
     if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) kayitReddi(QString());
     if (mhfish.IsEmpty()) kayitReddi(QStringLiteral("Hareket girilmemiş"));
@@ -625,11 +527,12 @@ void TfmhFisGririsi::saveQuestions()
             if (!codeInTable(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
             dovizGecti.insert(doviz);
         }
-        const double borc = sayi(fld("BORC").value()), alacak = sayi(fld("ALACAK").value());
+        const double borc = satirSayisi(fld("BORC").value()), alacak = satirSayisi(fld("ALACAK").value());
         if ((borc != 0) == (alacak != 0)) kayitReddi(QStringLiteral("Borç veya Alacak rakamı giriniz"));
-        if (sayi(fld("BORCTL").value()) != 0 && sayi(fld("ALACAKTL").value()) != 0)
+        if (satirSayisi(fld("BORCTL").value()) != 0 && satirSayisi(fld("ALACAKTL").value()) != 0)
             kayitReddi(QStringLiteral("Dövizli Borç veya Alacak rakamı giriniz"));
-        if (!(sayi(fld("DOVKUR").value()) > 0)) kayitReddi(QStringLiteral("Döviz kurunu 0 veya daha küçük girmeyiniz"));
+        if (!(satirSayisi(fld("DOVKUR").value()) > 0))
+            kayitReddi(QStringLiteral("Döviz kurunu 0 veya daha küçük girmeyiniz"));
         if (hesapSorulacak) {
             if (!u4HesapKodKontrol(hesap, true)) kayitReddi(QString());
             hesapGecti.insert(hesap);
@@ -654,11 +557,6 @@ void TfmhFisGririsi::saveQuestions()
 void TfmhFisGririsi::dSetBeforePost()
 {
     Tfmastdet2i::dSetBeforePost();
-    mhfismBeforePost();
-}
-
-void TfmhFisGririsi::mhfismBeforePost()
-{
     Database& db = *mhfism.Connection;
     // Voucher writes take the counter's row first, so the number check below sees every
     // voucher committed before this one.
@@ -670,22 +568,9 @@ void TfmhFisGririsi::mhfismBeforePost()
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("U"), 0, false, db);
 }
 
-void TfmhFisGririsi::writeDetail()
-{
-    // Not the lines' own changes: every save sorts the lines by MUH_FISSIRA and numbers them
-    // afresh (SATIRNO in order, a new REFNO block), so the voucher's lines are rewritten as a whole.
-    Temp2Data();
-    detailWrittenOnCommit();
-}
-
 void TfmhFisGririsi::dSetAfterPost()
 {
     Tfmastdet2i::dSetAfterPost();
-    mhfismAfterPost();
-}
-
-void TfmhFisGririsi::mhfismAfterPost()
-{
     if (!YeniFis) return;
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("I"), 0, false, *mhfism.Connection);
@@ -696,12 +581,6 @@ void TfmhFisGririsi::dSetBeforeEdit()
 {
     Tfmastdet2i::dSetBeforeEdit();
     YeniFis = false;
-}
-
-void TfmhFisGririsi::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
 }
 
 // --- delete ---------------------------------------------------------------------------
@@ -726,22 +605,11 @@ void TfmhFisGririsi::mhfisno_bosalt()
 void TfmhFisGririsi::dSetBeforeDelete()
 {
     Tfmastdet2i::dSetBeforeDelete();
-    mhfismBeforeDelete();
-}
-
-void TfmhFisGririsi::mhfismBeforeDelete()
-{
     Database& db = *mhfism.Connection;
     const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
     u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("D"), 0, false, db);
     if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() != QLatin1String("M")) mhfisno_bosalt();
     declaredDetail()->deleteLines();
-}
-
-void TfmhFisGririsi::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
 }
 
 // --- menu entries built by later units ------------------------------------------------
@@ -762,7 +630,7 @@ void TfmhFisGririsi::EntegreFiler1Click()
 
 void TfmhFisGririsi::FaturaGirii1Click()
 {
-    if (!isOneOf(FisTuru, {"52", "53", "54"})) return;
+    if (!QStringList{"52", "53", "54"}.contains(FisTuru)) return;
     // The lines go into the voucher being edited; a saved one is taken into edit first.
     if (!editing() && !mhfism.IsEmpty()) btneditClick();
     if (!editing()) return;
@@ -804,7 +672,7 @@ void TfmhFisGririsi::SorguAc()
 
 void TfmhFisGririsi::FiBasm1Click()
 {
-    if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    if (!kaydedilmis()) return;
     if (mhfism.IsEmpty()) return;
     SorguAc();
     const PrintOwner owner = printOwnerOf(this, {&mhfism, &qmhfish});
@@ -813,7 +681,7 @@ void TfmhFisGririsi::FiBasm1Click()
 
 void TfmhFisGririsi::fisdizaynClick()
 {
-    if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    if (!kaydedilmis()) return;
     if (!mhfism.IsEmpty()) SorguAc();
     rapharm_maslisAc(QStringLiteral("F_MHFISM"), QStringLiteral("F"), &qmhfish, &mhfism, nullptr, QString(), QString(), this,
                      0, QString(), QString(), 0, false);
@@ -821,7 +689,7 @@ void TfmhFisGririsi::fisdizaynClick()
 
 void TfmhFisGririsi::KopyasnOlutur1Click()
 {
-    if (editing()) return u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
+    if (!kaydedilmis()) return;
     if (mhfism.IsEmpty() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
     if (u4Mesaj(QStringLiteral("Fiş kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes)
         return;
@@ -843,22 +711,17 @@ void TfmhFisGririsi::Exceldenfiaktarm1Click()
     mhfish.DisableControls();
     {
         // Whatever happens to the rows: the log written, the user told where, the totals and the grid.
-        struct Son {
-            TfmhFisGririsi& f;
-            QStringList& log;
-            ~Son()
-            {
-                f.m_refsLeft = 0;
-                f.mhfish.EnableControls();
-                const bool yazildi = fisAktarimLogYaz(log);
-                u4Uyari(yazildi ? QStringLiteral("Aktarım ayrıntıları muhasebefisaktar.txt log dosyasına yazıldı:\r\n")
-                                      + fisAktarimLogDosyasi()
-                                : QStringLiteral("Aktarım log dosyası yazılamadı:\r\n") + fisAktarimLogDosyasi());
-                f.Toplamal();
-                // A new voucher's untouched first line stays as it was, not posted empty.
-                if (!f.untouchedFirstLine()) f.mhfish.First();
-            }
-        } son{*this, log};
+        const auto son = qScopeGuard([this, &log] {
+            m_refsLeft = 0;
+            mhfish.EnableControls();
+            const bool yazildi = fisAktarimLogYaz(log);
+            u4Uyari(yazildi ? QStringLiteral("Aktarım ayrıntıları muhasebefisaktar.txt log dosyasına yazıldı:\r\n")
+                                  + fisAktarimLogDosyasi()
+                            : QStringLiteral("Aktarım log dosyası yazılamadı:\r\n") + fisAktarimLogDosyasi());
+            Toplamal();
+            // A new voucher's untouched first line stays as it was, not posted empty.
+            if (!untouchedFirstLine()) mhfish.First();
+        });
         QList<WorkbookSheet> sayfalar;
         try {
             sayfalar = readWorkbook(dosya);
@@ -880,15 +743,11 @@ void TfmhFisGririsi::generateClosingLines()
 {
     Database& db = *mhfism.Connection;
     if (kapanisFisiVar(db)) return;
-    struct Son {
-        TfmhFisGririsi& f;
-        ~Son()
-        {
-            f.m_refsLeft = 0;
-            f.mhfish.EnableControls();
-            if (f.Gauge1) f.Gauge1->hide();
-        }
-    } son{*this};
+    const auto son = qScopeGuard([this] {
+        m_refsLeft = 0;
+        mhfish.EnableControls();
+        if (Gauge1) Gauge1->hide();
+    });
     mhfish.DisableControls();
     try {
         const std::vector<KapanisSatiri> satirlar = kapanisSatirlari(db, session().TutarOndalik);

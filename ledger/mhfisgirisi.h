@@ -53,7 +53,6 @@ public:
     QueryDataSet qmhhesapplanview; // the account names of the lines; the chart of the print
     QueryDataSet qmhfism;          // the print: the voucher with its type's name
     QueryDataSet qmhfish;          // the print: the lines in the shape of the parameters
-    QWidget* Panel1 = nullptr;     // the header panel
     QProgressBar* Gauge1 = nullptr; // the closing voucher's progress, beside TARIH
     QString FisTuru;          // the type on screen
     bool Yukleniyor = false;  // silences the line rules
@@ -64,7 +63,6 @@ public:
             *FaturaGirii1 = nullptr, *AlFiiOlutur1 = nullptr, *Exceldenfiaktarm1 = nullptr, *fisdizayn = nullptr;
 
     void MasterShow() override;
-    void detail_refresh() { Data2Temp(); }
     // The lines of the voucher on screen read again, with the account names.
     void Data2Temp();
     void Temp2Data();
@@ -73,18 +71,7 @@ public:
     void btnyeniClick() override;
     void mhfisno_bosalt();
     void mhfishNewRecord();
-    void mhfishAfterDelete();
     void edtcolumn_exit(const QString& FieldName, const QVariant& Value);
-    void HESAPKODUButtonClick();
-    QString cmb_HESAPKODUCustomDlg();
-    void DOVKODButtonClick();
-    void cmb_DOVKODCustomDlg();
-    void MASMERKODButtonClick();
-    void cmb_MASMERKODCustomDlg();
-    // The header's save and delete steps (bound through the framework's dSet hooks).
-    void mhfismBeforePost();
-    void mhfismAfterPost();
-    void mhfismBeforeDelete();
     // Appends a line with the new-line defaults and the account and amounts, without the line rules.
     void mhfishekle(const QString& HesapKodu, double Borc, double Alacak);
 
@@ -121,17 +108,14 @@ protected:
     void dSetBeforeEdit() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
-    void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
-    void dSetAfterDelete() override;
-    void writeDetail() override;
     void saveQuestions() override;
     void deleteQuestions() override;
 
 private:
     void linesRead();
     void satirToplamlari(); // BorcToplam and AlacakToplam of the lines
-    void lineLookup(const QString& field, const QString& table, const QString& mode);
+    void lineLookup(const QString& field, const QString& table, const QString& mode = {});
     bool kaynakSor();
     bool evrakNoMevcut();
     [[noreturn]] void kayitReddi(const QString& text);

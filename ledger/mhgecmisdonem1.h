@@ -22,7 +22,6 @@ public:
     bool Yukleniyor = false;       // silences the line rules while lines are loaded or written
 
     void MasterShow() override;
-    void detail_refresh() { Data2Temp(); }
     // The lines of the record on screen read again, with the account names.
     void Data2Temp();
     void Temp2Data();
@@ -31,14 +30,10 @@ public:
     void TabSheet1Show() override; // TabGiris1Show
     void DBGrid1DblClick() override;
     void HESAPKODUButtonClick();
-    QString cmb_HESAPKODUCustomDlg();
 
 protected:
     void dSetNewRecord() override;    // MHGECMISMNewRecord
     void saveQuestions() override;    // the checks of MHGECMISMBeforePost, before the transaction
-    void writeDetail() override;      // MHGECMISMBeforePost: the lines written
-    void dSetAfterCancel() override;  // MHGECMISMAfterCancel
-    void dSetAfterDelete() override;  // MHGECMISMAfterDelete
 };
 
 // New-record mode, the query dialog first, a fixed condition, the list option, the owner.

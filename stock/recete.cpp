@@ -16,7 +16,6 @@
 #include "core/ui/u4fmsg.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
-#include "framework/lookuplabels.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
 #include "reporting/exceldokum.h"
@@ -24,8 +23,7 @@
 #include "stock/emir.h"
 #include "stock/uretimfis.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QScopedValueRollback>
 
 namespace vx {
 
@@ -91,9 +89,11 @@ Tfrecete::Tfrecete(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(recm);
-    belge = {.tablolar = {{&recm, "RECM"}, {&rech, "RECH"}},
-             .sorgular = {{&stokm, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where STOKKOD=:STOKKOD"), false},
-                          {&stokh, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where 1=2"), false}}};
+    // The product's name read again with its code and with the record.
+    belge = {.aramalar = {{&stokm, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where STOKKOD=:STOKKOD")}},
+             .tablolar = {{&recm, "RECM"}, {&rech, "RECH"}},
+             .sorgular = {{&stokh, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where 1=2"), false}},
+             .baslikDegisimleri = {{{"STOKKOD"}, {}, AramaOkuma::Sonra}}};
     declareDetail(rech);
     rech.OrderBy = QStringLiteral("RREFNO");
     rech.OnNewRecord = [this](DataSet&) { rechNewRecord(); };
@@ -101,17 +101,17 @@ Tfrecete::Tfrecete(QWidget* parent)
     rech.AfterOpen = [this](DataSet&) { satirStoklariOku(); };
     rech.AfterPost = [this](DataSet&) { satirStoklariOku(); };
 
-    Kopyasnolutur1 = addOperation(ppMenu, "Kopyasını Oluştur", QKeySequence(Qt::Key_F3), [this] { KopyasiniOlustur(); });
-    Recete1 = addOperation(ppMenu, "Reçete", QKeySequence(Qt::Key_F7), [this] { ReceteYazdir(false); });
-    ReceteMaliyet1 = addOperation(ppMenu, "Reçete+Maliyet", QKeySequence(Qt::Key_F8), [this] { ReceteYazdir(true); });
-    ExcelDokumu1 = addOperation(ppMenu, "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumuClick(); });
-    IsEmri1 = addOperation(ppMenu, "İş Emri", QKeySequence(), [this] { IsEmriClick(); });
-    ExcelFormDizayni1 = addOperation(ppMenu, "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                                     [this] { ExcelFormDizayniClick(); });
-    const std::pair<QAction*, const char*> adlar[] = {{Kopyasnolutur1, "Kopyasnolutur1"}, {Recete1, "Recete1"},
-                                                     {ReceteMaliyet1, "ReceteMaliyet1"}, {ExcelDokumu1, "ExcelDokumu1"},
-                                                     {IsEmri1, "IsEmri1"}, {ExcelFormDizayni1, "ExcelFormDizayni1"}};
-    for (const auto& [a, ad] : adlar) a->setObjectName(QLatin1String(ad));
+    islemleriEkle(
+        {{&Kopyasnolutur1, "Kopyasnolutur1", "Kopyasını Oluştur", QKeySequence(Qt::Key_F3),
+          [this] { KopyasiniOlustur(); }},
+         {&Recete1, "Recete1", "Reçete", QKeySequence(Qt::Key_F7), [this] { ReceteYazdir(false); },
+          QStringLiteral("R_RECETE")},
+         {&ReceteMaliyet1, "ReceteMaliyet1", "Reçete+Maliyet", QKeySequence(Qt::Key_F8), [this] { ReceteYazdir(true); },
+          QStringLiteral("R_RECETE_M")},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumuClick(); }},
+         {&IsEmri1, "IsEmri1", "İş Emri", QKeySequence(), [this] { IsEmriClick(); }},
+         {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { ExcelFormDizayniClick(); }}});
 }
 
 Tfrecete::~Tfrecete()
@@ -141,25 +141,11 @@ void Tfrecete::MasterShow()
         f.DisplayLabel = QString::fromUtf8(a.baslik);
         f.ReadOnly = true;
     }
+    baslikAramalariniKur();
+    kayitDegisince([this] { baslikAramalariniYenile(); });
     recm.FieldByName(QStringLiteral("STOKKOD")).OnValidate = [this](Field& f) { urunDegisti(f); };
-    recm.FieldByName(QStringLiteral("STOKKOD")).OnChange = [this](Field& f) {
-        stokm.Close();
-        stokm.Parameters = {{QStringLiteral("STOKKOD"), f.asString()}};
-        stokm.Open();
-        lookupLabelsRefresh(this);
-    };
-    dSource.OnDataChange = [this](DataSource&, const Field* f) {
-        if (f || !recm.Active()) return;
-        stokm.Close();
-        stokm.Parameters = {{QStringLiteral("STOKKOD"), metin(recm, "STOKKOD")}};
-        stokm.Open();
-        lookupLabelsRefresh(this);
-    };
-    rech.FieldByName(QStringLiteral("RSTOKKOD")).OnValidate = [this](Field& f) { stokKodKontrol(f.asString()); };
-    recm.AfterScroll = [this](DataSet&) {
-        stokm.Close();
-        stokm.Parameters = {{QStringLiteral("STOKKOD"), recm.Active() ? metin(recm, "STOKKOD") : QString()}};
-        stokm.Open();
+    rech.FieldByName(QStringLiteral("RSTOKKOD")).OnValidate = [this](Field& f) {
+        koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
     };
 
     Tfmastdet2::MasterShow();
@@ -172,9 +158,7 @@ void Tfrecete::MasterShow()
                 if (!cur.isValid() || !prev.isValid() || cur.column() == prev.column() || cur.row() != prev.row()) return;
                 if (const Field* f = DBGrid2->model()->fieldOf(prev.column())) satirSutunundanCikildi(f->FieldName);
             }));
-    Recete1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_RECETE"), false));
-    ReceteMaliyet1->setVisible(u4AltYetkiKontrol(ModulKodu, QStringLiteral("R_RECETE_M"), false));
-    if (recm.Active()) recm.AfterScroll(recm);
+    baslikAramalariniYenile();
 }
 
 void Tfrecete::dSetNewRecord()
@@ -192,19 +176,10 @@ void Tfrecete::rechNewRecord()
         rech.FieldByName(QLatin1String(a)).setValue(recm.FieldByName(QLatin1String(a)).value());
 }
 
-void Tfrecete::stokKodKontrol(const QString& kod)
-{
-    if (kod.trimmed().isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), QString(), QString(), QString(), QStringLiteral("0"),
-                 kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
 void Tfrecete::urunDegisti(Field& f)
 {
     const QString kod = f.asString();
-    stokKodKontrol(kod);
+    koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), kod);
     // A recipe in use keeps the product of its work orders; the unit stays with a refused change.
     const QVariant emirUrun = Baglanti->scalar(
         QStringLiteral("select STOKKOD from EMIR where RECETEKOD=:R order by UREFNO"),
@@ -324,7 +299,7 @@ void Tfrecete::saveQuestions()
         u4Uyari(QStringLiteral("Aktif alanına <E> veya <H> giriniz"));
         Abort();
     }
-    stokKodKontrol(metin(recm, "STOKKOD"));
+    koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), metin(recm, "STOKKOD"));
     const auto eksik = [this] {
         return metin(rech, "RSTOKKOD").trimmed().isEmpty() || rech.FieldByName(QStringLiteral("ADET")).asFloat() == 0;
     };
@@ -347,7 +322,7 @@ void Tfrecete::saveQuestions()
     const DataSet::Bookmark b = rech.GetBookmark();
     for (rech.First(); !rech.Eof(); rech.Next()) {
         if (eksik()) eksikVar();
-        stokKodKontrol(metin(rech, "RSTOKKOD"));
+        koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), metin(rech, "RSTOKKOD"));
     }
     rech.GotoBookmark(b);
 }
@@ -355,20 +330,11 @@ void Tfrecete::saveQuestions()
 void Tfrecete::dSetBeforePost()
 {
     Tfmastdet2::dSetBeforePost();
-    recmBeforePost();
-}
-
-void Tfrecete::recmBeforePost()
-{
     recm.FieldByName(QStringLiteral("AKTIF")).setValue(metin(recm, "AKTIF").trimmed());
     const DataSet::Bookmark b = rech.GetBookmark();
     const int n = rech.RecordCount(), at = rech.RecNo();
     // The header's values written into its lines: no line rule runs again.
-    m_icGuncelleme = true;
-    struct Birak {
-        bool& b;
-        ~Birak() { b = false; }
-    } birak{m_icGuncelleme};
+    const QScopedValueRollback<bool> birak(m_icGuncelleme, true);
     for (rech.First(); !rech.Eof(); rech.Next()) {
         rech.Edit();
         for (const char* a : {"STOKKOD", "ISLEM", "AKTIF", "RREFNOM", "RECETEKOD"})
@@ -380,15 +346,10 @@ void Tfrecete::recmBeforePost()
     else rech.First();
 }
 
+// Before the delete's transaction opens, so that the refusal holds no lock.
 void Tfrecete::deleteQuestions()
 {
     Tfmastdet2::deleteQuestions();
-    recmBeforeDelete();
-}
-
-// Before the delete's transaction opens, so that the refusal holds no lock.
-void Tfrecete::recmBeforeDelete()
-{
     if (Baglanti->scalar(QStringLiteral("select count(*) from EMIR where RECETEKOD=:R"),
                          {{QStringLiteral("R"), metin(recm, "RECETEKOD")}})
             .toInt()
@@ -409,10 +370,7 @@ bool Tfrecete::FormClose()
 void Tfrecete::KopyasiniOlustur()
 {
     if (!recm.Active() || recm.IsEmpty() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
-    if (editing()) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return;
-    }
+    if (!kaydedilmis()) return;
     if (u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes)
         return;
     const double yeni = u4BelgeAktar(19, recm.FieldByName(QStringLiteral("RREFNOM")).asFloat());

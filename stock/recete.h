@@ -50,15 +50,12 @@ protected:
     void saveQuestions() override;
     void dSetBeforePost() override;
     void deleteQuestions() override;
-    void recmBeforePost();
-    void recmBeforeDelete();
     bool FormClose() override;
 
 private:
     void rechBeforePost();
     void rechNewRecord();
     void urunDegisti(Field& f);
-    void stokKodKontrol(const QString& kod);
     void satirStoklariOku();
     void sutunaGit(const QString& alan);
     std::unique_ptr<QueryDataSet> stokVerisi();

@@ -18,6 +18,7 @@
 #include "framework/guarded.h"
 #include "framework/lookuplabels.h"
 #include "framework/openform.h"
+#include "framework/plainform.h"
 #include "framework/u4listac.h"
 #include "framework/unboundedits.h"
 #include "reporting/u4export.h"
@@ -25,7 +26,6 @@
 #include "stock/topluserino2.h"
 #include "stock/u4pdl.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -33,9 +33,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -76,6 +77,13 @@ Tfsayim::Tfsayim(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(SAYIMM);
+    belge = {.tablolar = {{&SAYIMM, "SAYIMM"}},
+             .sorgular = {{&depo, QStringLiteral("select DEPOKOD, DEPOADI from DEPO")}}};
+    // The lines and their serial numbers read again after a cancel and a delete.
+    belge.satirlariOku = [this] {
+        sayim.SayimSatirlariOku();
+        topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
+    };
     // Not a declared detail: the lines are added by the program only (the entry panel, the
     // imports), each with its book balance and its serial numbers in a buffer of their own,
     // and SayimSatirlari reads and writes them with that buffer.
@@ -122,10 +130,7 @@ Tfsayim::Tfsayim(QWidget* parent)
     const std::pair<const char*, QWidget*> satirlar[] = {
         {"Barkod", edtBarkod}, {"Stok Kodu", edtStokKodu}, {"Raf Kodu", edtRafKodu}, {"Sayılan", edtSayilan}};
     int r = 0;
-    for (const auto& [baslik, w] : satirlar) {
-        g->addWidget(new QLabel(QString::fromUtf8(baslik), pnlSayimGiris), r, 0);
-        g->addWidget(w, r++, 1);
-    }
+    for (const auto& [baslik, w] : satirlar) addCaptionRow(g, r, QString::fromUtf8(baslik), w);
     g->addWidget(new QLabel(QStringLiteral("Bakiye"), pnlSayimGiris), 0, 2);
     g->addWidget(lblBakiye, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("Fark"), pnlSayimGiris), 1, 2);
@@ -150,30 +155,25 @@ Tfsayim::Tfsayim(QWidget* parent)
     connect(btnEkle, &QPushButton::clicked, this, guarded([this] { btnEkleClick(); }));
     connect(btnSeriNo, &QToolButton::clicked, this, guarded([this] { btnSeriNoClick(); }));
 
-    Saylmayanlar1 = addOperation(ppMenu, "Sayılmayanlar", QKeySequence(Qt::Key_F7), [this] { Saylmayanlar1Click(); });
-    Bakiyelisaylmayanlarraporu1 = addOperation(ppMenu, "Bakiyeli sayılmayanlar raporu", QKeySequence(),
-                                               [this] { Bakiyelisaylmayanlarraporu1Click(); });
-    SaymRaporu1 = addOperation(ppMenu, "Sayım Raporu", QKeySequence(Qt::Key_F8), [this] { SaymRaporu1Click(); });
-    SaymRaporuExcel1 = addOperation(ppMenu, "Sayım Raporu (Excel)", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                                    [this] { SaymRaporuExcel1Click(); });
-    Saylmayanlar0bakiyeolarakgetir1 = addOperation(ppMenu, "Sayılmayanları \"0\" bakiye olarak ekle", QKeySequence(),
-                                                   [this] { Saylmayanlar0bakiyeolarakgetir1Click(); });
-    ppMenu->addSeparator();
-    SaymKabul1 = addOperation(ppMenu, "Sayım Kabul", QKeySequence(Qt::Key_F9), [this] { SaymKabul1Click(); });
-    ppMenu->addSeparator();
-    xtdosyasaktar1 = addOperation(ppMenu, "Txt Dosyasından Verileri Al", QKeySequence(), [this] { xtdosyasaktar1Click(); });
-    Pdldosyasaktar1 = addOperation(ppMenu, "Pdl Cihazından Verileri Al", QKeySequence(), [this] { Pdldosyasaktar1Click(); });
-    PdlDosyaSil1 = addOperation(ppMenu, "Pdl Cihazının Hafızasını Boşalt", QKeySequence(), [this] { PdlDosyaSil1Click(); });
-    const std::pair<QAction*, const char*> adlar[] = {{Saylmayanlar1, "Saylmayanlar1"},
-                                                     {Bakiyelisaylmayanlarraporu1, "Bakiyelisaylmayanlarraporu1"},
-                                                     {SaymRaporu1, "SaymRaporu1"},
-                                                     {SaymRaporuExcel1, "SaymRaporuExcel1"},
-                                                     {Saylmayanlar0bakiyeolarakgetir1, "Saylmayanlar0bakiyeolarakgetir1"},
-                                                     {SaymKabul1, "SaymKabul1"},
-                                                     {xtdosyasaktar1, "xtdosyasaktar1"},
-                                                     {Pdldosyasaktar1, "Pdldosyasaktar1"},
-                                                     {PdlDosyaSil1, "PdlDosyaSil1"}};
-    for (const auto& [a, ad] : adlar) a->setObjectName(QLatin1String(ad));
+    islemleriEkle(
+        {{&Saylmayanlar1, "Saylmayanlar1", "Sayılmayanlar", QKeySequence(Qt::Key_F7), [this] { Saylmayanlar1Click(); }},
+         {&Bakiyelisaylmayanlarraporu1, "Bakiyelisaylmayanlarraporu1", "Bakiyeli sayılmayanlar raporu", QKeySequence(),
+          [this] { Bakiyelisaylmayanlarraporu1Click(); }},
+         {&SaymRaporu1, "SaymRaporu1", "Sayım Raporu", QKeySequence(Qt::Key_F8), [this] { SaymRaporu1Click(); }},
+         {&SaymRaporuExcel1, "SaymRaporuExcel1", "Sayım Raporu (Excel)", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+          [this] { SaymRaporuExcel1Click(); }},
+         {&Saylmayanlar0bakiyeolarakgetir1, "Saylmayanlar0bakiyeolarakgetir1",
+          "Sayılmayanları \"0\" bakiye olarak ekle", QKeySequence(),
+          [this] { Saylmayanlar0bakiyeolarakgetir1Click(); }},
+         {},
+         {&SaymKabul1, "SaymKabul1", "Sayım Kabul", QKeySequence(Qt::Key_F9), [this] { SaymKabul1Click(); }},
+         {},
+         {&xtdosyasaktar1, "xtdosyasaktar1", "Txt Dosyasından Verileri Al", QKeySequence(),
+          [this] { xtdosyasaktar1Click(); }},
+         {&Pdldosyasaktar1, "Pdldosyasaktar1", "Pdl Cihazından Verileri Al", QKeySequence(),
+          [this] { Pdldosyasaktar1Click(); }},
+         {&PdlDosyaSil1, "PdlDosyaSil1", "Pdl Cihazının Hafızasını Boşalt", QKeySequence(),
+          [this] { PdlDosyaSil1Click(); }}});
 }
 
 Tfsayim::~Tfsayim()
@@ -191,40 +191,28 @@ SayimBasligi Tfsayim::baslik() const
     return h;
 }
 
-void Tfsayim::kodKontrol(const QString& tablo, const QString& alan, const QString& kod)
-{
-    if (kod.trimmed().isEmpty()) return;
-    QString sonuc;
-    u4KodKontrol(tablo, alan, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
-    if (sonuc == QLatin1String("0")) Abort();
-}
-
 void Tfsayim::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    Baglanti = &db;
-    SAYIMM.Connection = &db;
-    depo.Connection = &db;
-    if (SAYIMM.fieldCount() == 0) u4AlanlariYapBag(QStringLiteral("SAYIMM"), SAYIMM, db);
-    depo.SQL = QStringLiteral("select DEPOKOD, DEPOADI from DEPO");
+    Database& db = verileriBagla();
     if (!SAYIMM.FindField(QStringLiteral("DEPOADI"))) {
         Field& f = SAYIMM.addLookupField(QStringLiteral("DEPOADI"), u'V', 30, QStringLiteral("DEPOKOD"), &depo,
                                          QStringLiteral("DEPOKOD"), QStringLiteral("DEPOADI"));
         f.DisplayLabel = QStringLiteral("Depo Adı");
         f.ReadOnly = true;
     }
-    depo.Open();
+    sorgulariAc();
     sayim.alanlariYap(db);
     SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnValidate = [this](Field& f) {
-        kodKontrol(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), f.asString());
+        koduDenetle(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), f.asString());
         depo.Refresh();
     };
-    SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnChange = [this](Field&) { depoAdiGoster(); };
+    // The name beside the code shows what the lookup reads now.
+    SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnChange = [this](Field&) { lookupLabelsRefresh(this); };
     sayim.satirlar.FieldByName(QStringLiteral("STOKKOD")).OnValidate = [this](Field& f) {
-        if (!sayim.SatirYukleniyor) kodKontrol(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
+        if (!sayim.SatirYukleniyor) koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
     };
     sayim.satirlar.FieldByName(QStringLiteral("RAFKODU")).OnValidate = [this](Field& f) {
-        if (!sayim.SatirYukleniyor) kodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), f.asString());
+        if (!sayim.SatirYukleniyor) koduDenetle(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), f.asString());
     };
 
     GridDef shape;
@@ -244,7 +232,7 @@ void Tfsayim::MasterShow()
         };
     SAYIMM.AfterScroll = [this](DataSet&) {
         lotNoGizle();
-        depoAdiGoster();
+        lookupLabelsRefresh(this);
     };
 
     Tfmastdet2::MasterShow();
@@ -253,12 +241,6 @@ void Tfsayim::MasterShow()
     lotNoGizle();
     bakiyeFarkGoster();
     if (!listTabVisible()) topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
-}
-
-void Tfsayim::depoAdiGoster()
-{
-    // The name beside the code shows what the lookup reads now.
-    lookupLabelsRefresh(this);
 }
 
 void Tfsayim::lotNoGizle()
@@ -280,8 +262,7 @@ void Tfsayim::dSetNewRecord()
     SAYIMM.FieldByName(QStringLiteral("FISNO"))
         .setValue(u4NumaraAl(QStringLiteral("SAYIMFIS"), QStringLiteral("SAYIMM"), QStringLiteral("FISNO")));
     SAYIMM.FieldByName(QStringLiteral("TARIH")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    sayim.SayimSatirlariOku();
-    topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
+    belge.satirlariOku();
 }
 
 void Tfsayim::saveQuestions()
@@ -306,22 +287,15 @@ void Tfsayim::dSetBeforePost()
     if (!sayimDepoBos(*Baglanti, h.fisno, h.depoKod)) Abort();
     DataSet& s = sayim.satirlar;
     DBGrid2->commitEditor();
-    if (s.State() == DataSetState::Edit || s.State() == DataSetState::Insert) s.Post();
+    if (kayitDuzenleniyor(s)) s.Post();
     if (s.IsEmpty()) {
         u4Uyari(QStringLiteral("Sayim hareket bilgileri girilmemiş"));
         Abort();
     }
     {
-        sayim.SatirYukleniyor = true;
-        struct Bitti {
-            SayimSatirlari& s;
-            ~Bitti() { s.SatirYukleniyor = false; }
-        } bitti{sayim};
+        const QScopedValueRollback<bool> bitti(sayim.SatirYukleniyor, true);
         s.DisableControls();
-        struct Ac {
-            DataSet& d;
-            ~Ac() { d.EnableControls(); }
-        } ac{s};
+        const auto ac = qScopeGuard([&s] { s.EnableControls(); });
         const Field& stok = s.FieldByName(QStringLiteral("STOKKOD"));
         const Field& say = s.FieldByName(QStringLiteral("DEPOSAY"));
         for (int r = 0; r < s.RecordCount(); ++r) {
@@ -341,26 +315,12 @@ void Tfsayim::dSetBeforePost()
     sayim.SayimSatirlariOku();
 }
 
-void Tfsayim::dSetAfterCancel()
-{
-    Tfmastdet2::dSetAfterCancel();
-    sayim.SayimSatirlariOku();
-    topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
-}
-
 void Tfsayim::dSetBeforeDelete()
 {
     Tfmastdet2::dSetBeforeDelete();
     if (!u4DonemKontrol(baslik().tarih)) Abort();
     topluserino2Sil(tmpTopSerino, sayim.satirlar, true);
     Baglanti->exec(QStringLiteral("delete from SAYIM where FISNO=:F"), {{QStringLiteral("F"), baslik().fisno}});
-}
-
-void Tfsayim::dSetAfterDelete()
-{
-    Tfmastdet2::dSetAfterDelete();
-    sayim.SayimSatirlariOku();
-    topluserino2Oku(tmpTopSerino, sayim.satirlar, true);
 }
 
 void Tfsayim::dSourceStateChange()
@@ -402,11 +362,7 @@ void Tfsayim::edtStokKoduChange()
 bool Tfsayim::edtRafKoduExit()
 {
     const QString raf = edtRafKodu->text();
-    if (raf.trimmed().isEmpty()) return true;
-    QString sonuc;
-    u4KodKontrol(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), QString(), QString(), QString(),
-                 QStringLiteral("0"), raf, sonuc);
-    return sonuc != QLatin1String("0");
+    return raf.trimmed().isEmpty() || kodKayitli(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), raf);
 }
 
 void Tfsayim::bakiyeFarkGoster()
@@ -481,13 +437,6 @@ void Tfsayim::DBGrid2EditButtonClick(const QString& alan)
 }
 
 // --- Acceptance -----------------------------------------------------------------------------
-
-bool Tfsayim::kaydedilmis()
-{
-    if (!editing()) return true;
-    u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-    return false;
-}
 
 void Tfsayim::SaymKabul1Click()
 {

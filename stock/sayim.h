@@ -80,17 +80,12 @@ protected:
     void dSetNewRecord() override;
     void saveQuestions() override;
     void dSetBeforePost() override;
-    void dSetAfterCancel() override;
     void dSetBeforeDelete() override;
-    void dSetAfterDelete() override;
     void dSourceStateChange() override;
     bool FormClose() override;
 
 private:
-    bool kaydedilmis();
     void lotNoGizle();
-    void depoAdiGoster();
-    void kodKontrol(const QString& tablo, const QString& alan, const QString& kod);
     void raporYazdir(const QString& kod, const QString& baslik, DataSet& veri);
     double m_bakiye = std::numeric_limits<double>::quiet_NaN();
 };

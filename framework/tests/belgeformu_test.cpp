@@ -8,6 +8,7 @@
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/u4ekranyap.h"
+#include "framework/u4listac.h"
 
 #include "core/db/query.h"
 #include "core/session.h"
@@ -180,6 +181,52 @@ protected:
             q.exec();
         });
         kayitlaKapanir();
+    }
+};
+
+// The rows of `sql`, their values joined by "|", numbers as numbers.
+QStringList satirlariOku(Database& db, const QString& sql)
+{
+    QStringList satirlar;
+    Query q(db, sql);
+    q.exec();
+    while (q.next()) {
+        QStringList degerler;
+        for (int i = 0; i < q.columnCount(); ++i) {
+            bool sayi = false;
+            const double d = q.value(i).toDouble(&sayi);
+            degerler << (sayi ? QString::number(d) : q.value(i).toString().trimmed());
+        }
+        satirlar << degerler.join(u'|');
+    }
+    return satirlar;
+}
+
+// The plan whose lines are written afresh at every save: the dearest first, each told its place;
+// read again after a cancel and a delete.
+class Tfyenidenyazanplan : public Tfplanbelge {
+public:
+    explicit Tfyenidenyazanplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        belge.satirlariYaz = [this] { yaz(); };
+        belge.satirlariOku = [this] { adimlar << "satırlar okundu"; };
+    }
+    using TfBelgeFormu::kaydedilmis;
+    using TfBelgeFormu::koduDenetle;
+    using TfBelgeFormu::satirKoduSec;
+
+private:
+    void yaz()
+    {
+        satirlariYenidenYaz(ODEMEPLNH,
+                            {.tablo = QStringLiteral("ODEMEPLNH"),
+                             .anahtar = QStringLiteral("ODMFISNO"),
+                             .no = ODEMEPLNM.FieldByName("ODMFISNO").value(),
+                             .sayac = QStringLiteral("ODMPLNHREFNO"),
+                             .refAlan = QStringLiteral("ODMREFNO"),
+                             .once = [](const QVariantMap& a,
+                                        const QVariantMap& b) { return a["TUTAR"].toDouble() > b["TUTAR"].toDouble(); },
+                             .doldur = [](QVariantMap& s, int n) { s["DOVKOD"] = QStringLiteral("L%1").arg(n); }});
     }
 };
 
@@ -759,4 +806,84 @@ TEST_F(BelgeFormuTest, TheHeadersValuesTheLinesLookupsAndTheLinesWrittenByTheDoc
     // Once the save has committed, the form closes.
     QCoreApplication::processEvents();
     EXPECT_TRUE(!form || !form->isVisible());
+}
+
+TEST_F(BelgeFormuTest, TheLinesAreWrittenAfreshInTheirOrderNumberedFromOneBlock)
+{
+    auto* f = openMdiForm<Tfyenidenyazanplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    openRow(1);
+    click(f->btnedit);
+    f->ODEMEPLNH.Last();
+    f->ODEMEPLNH.Edit();
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(300);
+    f->ODEMEPLNH.Post();
+    f->ODEMEPLNH.Append();
+    f->ODEMEPLNH.FieldByName("VADE").setValue(QDateTime(QDate(2026, 2, 28), QTime()));
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(200);
+    f->ODEMEPLNH.Post();
+    host->clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    const QStringList satirlar =
+        satirlariOku(db(), "SELECT ODMREFNO, TUTAR, DOVKOD FROM ODEMEPLNH WHERE ODMFISNO = 1 ORDER BY ODMREFNO");
+    ASSERT_EQ(satirlar.size(), 3);
+    // One block of the counter, rising with the order; the other plan's lines stay.
+    const double ilk = satirlar[0].section('|', 0, 0).toDouble();
+    EXPECT_GT(ilk, 22);
+    EXPECT_EQ(satirlar, (QStringList{QStringLiteral("%1|300|L0").arg(ilk), QStringLiteral("%1|200|L1").arg(ilk + 1),
+                                     QStringLiteral("%1|100|L2").arg(ilk + 2)}));
+    EXPECT_EQ(satirlariOku(db(), "SELECT ODMREFNO FROM ODEMEPLNH WHERE ODMFISNO = 2 ORDER BY ODMREFNO"),
+              (QStringList{"21", "22"}));
+    EXPECT_EQ(f->ODEMEPLNH.RecordCount(), 3);
+    EXPECT_FALSE(f->ODEMEPLNH.UpdatesPending());
+    // Read again after a cancel, not after the save.
+    EXPECT_EQ(f->adimlar, QStringList{"kontrol"});
+    click(f->btnedit);
+    click(f->btncancel);
+    EXPECT_EQ(f->adimlar, (QStringList{"kontrol", "satırlar okundu"}));
+}
+
+TEST_F(BelgeFormuTest, ACodeIsCheckedInItsTableAndALinesCodeIsPickedFromItsList)
+{
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Cari')");
+    auto* f = openMdiForm<Tfyenidenyazanplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    // Not while the plan is being edited.
+    host->clear();
+    EXPECT_TRUE(f->kaydedilmis());
+    openRow(1);
+    if (f->ODEMEPLNM.State() == DataSetState::Browse) click(f->btnedit);
+    EXPECT_FALSE(f->kaydedilmis());
+    EXPECT_EQ(host->texts(), QStringList{"Önce kaydetmelisiniz"});
+
+    // A blank code and one that is there pass; one that is not is offered as a new record.
+    host->clear();
+    EXPECT_NO_THROW(Tfyenidenyazanplan::koduDenetle("KART", "KODU", "  "));
+    EXPECT_NO_THROW(Tfyenidenyazanplan::koduDenetle("KART", "KODU", "C1"));
+    host->answer(mrNo);
+    EXPECT_THROW(Tfyenidenyazanplan::koduDenetle("KART", "KODU", "YOK"), SilentAbort);
+    EXPECT_EQ(host->texts(), QStringList{"YOK\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+
+    // The list's choice goes into the line, taken into edit; nothing chosen leaves it.
+    QString mod, secim = QStringLiteral("320");
+    auto liste = hesapPlaniListeSeam().scoped([&](const QString& m, Database&, QString& out) {
+        mod = m;
+        out = secim;
+        return !secim.isEmpty();
+    });
+    f->ODEMEPLNH.First();
+    EXPECT_TRUE(Tfyenidenyazanplan::satirKoduSec(f->ODEMEPLNH, "DOVKOD", "MHHESAPPLAN", QString(), "2"));
+    EXPECT_EQ(mod, "2");
+    EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Edit);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "320");
+    f->ODEMEPLNH.Post();
+    secim.clear();
+    EXPECT_FALSE(Tfyenidenyazanplan::satirKoduSec(f->ODEMEPLNH, "DOVKOD", "MHHESAPPLAN"));
+    EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Browse);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "320");
 }
