@@ -78,7 +78,6 @@ public:
     bool SatirAramaAc(const QString& Alan);
     // Header rules
     void firsatOLASILIKValidate(Field& f);
-    void firsatEVRAKNOChange();
 
     void Notlar1Click();
     void notIsaretiYenile();
@@ -113,7 +112,6 @@ private:
     QString bas(const char* alan) const;
     double fisNo() const;
     bool kayitVar() const;
-    bool duzenlemede() const;
     bool m_hazir = false;
     bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;

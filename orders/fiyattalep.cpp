@@ -107,15 +107,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     };
 
     tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
-    DokYonet1 = new TDokYonet(tsDokuman);
-    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
-    DokYonet1->DokMasterDataSet = &fiyattalep;
-    DokYonet1->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
-    DokYonet1->DokBelgeDataSetFields = QStringLiteral("FIYATTALEPNO;KODU");
-    auto* dl = new QVBoxLayout(tsDokuman);
-    dl->setContentsMargins(2, 2, 2, 2);
-    dl->addWidget(DokYonet1);
-    cikti.tanim.dokumanlar = DokYonet1;
+    DokYonet1 = cikti.dokumanSayfasi(*tsDokuman, QStringLiteral("FIYATTALEPNO;KODU"), 2);
 
     satirTasiDugmeleri(*this, sbYukari, sbAsagi, [this](int yon) { SatirTasi(yon); });
 
@@ -288,17 +280,7 @@ void Tffiyattalep::fiyattalephNewRecord()
 
 void Tffiyattalep::birimFiyati(const QString& Birim)
 {
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString(), Birim, QStringLiteral("Satış"),
-               fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
-    QScopedValueRollback ic(m_ic, true);
-    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    fiyattaleph.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    fiyattaleph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+    sonSatisFiyati(fiyattaleph, bas("KODU"), Birim, m_ic);
 }
 
 void Tffiyattalep::fiyattalephBIRIMChange()
@@ -360,13 +342,8 @@ bool Tffiyattalep::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
 void Tffiyattalep::fiyattalepEVRAKNOChange()
 {
     if (m_ic) return;
-    Field& f = fiyattalep.FieldByName(QStringLiteral("EVRAKNO"));
-    const QString metin = f.asString().trimmed();
-    const int boy = f.Size > 0 ? f.Size : 30;
-    if (metin.length() >= boy || !metin.endsWith(u'-')) return;
-    const QString on = metin == QLatin1String("-") ? QString() : metin;
     QScopedValueRollback ic(m_ic, true);
-    f.setValue(on + u4MaskeliEvrakNo(QStringLiteral("FTAEVRFMT"), kBaslik, QStringLiteral("EVRAKNO")));
+    evrakNoTamamla(fiyattalep.FieldByName(QStringLiteral("EVRAKNO")), QStringLiteral("FTAEVRFMT"), kBaslik);
 }
 
 void Tffiyattalep::saveQuestions()

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -40,13 +41,6 @@ namespace {
 
 const QString kTalep = QStringLiteral("TALEP");
 const QString kModul = QStringLiteral("M_TALEPYONETIM");
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
-    ~Bayrak() { b = eski; }
-};
 
 // The request board that opened a form reads its list again; its failure does not keep the
 // form open.
@@ -248,13 +242,13 @@ void Tftalepgiris::talepSTOKKODChange()
 
 void Tftalepgiris::stokqryupd()
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     satirStoklariniOku(stok, talep, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
 }
 
 void Tftalepgiris::SatirTasi(int Yon)
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     refnoIleTasi(talep, Yon);
 }
 
@@ -312,7 +306,7 @@ void Tftalepgiris::dSetBeforePost()
         DataSet& d;
         ~Ac() { d.EnableControls(); }
     } ac{talep};
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     for (int r = 1; r <= talep.RecordCount(); ++r) {
         talep.setRecNo(r);
         talep.Edit();
