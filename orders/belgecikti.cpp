@@ -134,6 +134,25 @@ void evrakNoTamamla(Field& EvrakNo, const QString& Bicim, const QString& Tablo)
     EvrakNo.setValue(on + u4MaskeliEvrakNo(Bicim, Tablo, QStringLiteral("EVRAKNO")));
 }
 
+void satirAramalari(DataGrid& Grid, DataSet& Satirlar, const QList<SatirAramasi>& Aramalar,
+                    const std::function<void(const QString& Alan, const QString& Secim)>& Secildi)
+{
+    for (const SatirAramasi& a : Aramalar) {
+        const QString alan = QLatin1String(a.alan);
+        if (Grid.columnOf(alan) < 0) continue;
+        Grid.setColumnButton(alan, guarded([&Satirlar, a, alan, Secildi] {
+                                 const QString anahtar = QLatin1String(a.anahtar);
+                                 const QString kosul = a.kosul ? a.kosul() : QString();
+                                 QString secim;
+                                 u4listAc(QLatin1String(a.tablo), kosul, anahtar, anahtar, anahtar, QString(), nullptr,
+                                          Satirlar.FieldByName(alan).asString(), QString(), QString(), secim);
+                                 if (secim.trimmed().isEmpty()) return;
+                                 if (Satirlar.State() == DataSetState::Browse) Satirlar.Edit();
+                                 Secildi(alan, secim);
+                             }));
+    }
+}
+
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca)
 {
     auto* kutu = qobject_cast<QBoxLayout*>(Sayfa.layout());

@@ -55,6 +55,15 @@ bool sonSatisFiyati(DataSet& Satir, const QString& Kodu, const QString& Birim, b
 // `Tablo`'s EVRAKNO ("-" alone: the mask's number only), while it fits the field.
 void evrakNoTamamla(Field& EvrakNo, const QString& Bicim, const QString& Tablo);
 
+// A code column's button on the lines' grid: the list of `tablo` picks the code by its
+// `anahtar` (filtered by `kosul()` when given); the line goes into edit, `secildi` takes it.
+struct SatirAramasi {
+    const char *alan, *tablo, *anahtar;
+    std::function<QString()> kosul{};
+};
+void satirAramalari(DataGrid& Grid, DataSet& Satirlar, const QList<SatirAramasi>& Aramalar,
+                    const std::function<void(const QString& Alan, const QString& Secim)>& Secildi);
+
 // The button "..." (hint "Açıklama Listesi") above a description page.
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca);
 

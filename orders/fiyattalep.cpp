@@ -189,30 +189,21 @@ void Tffiyattalep::MasterShow()
 // The lines' grid: a code column's button picks from its table, a typed cell runs its rules.
 void Tffiyattalep::satirIzgarasiniKur()
 {
-    const struct {
-        const char *alan, *tablo;
-    } aramalar[] = {{"STOKKOD", "STOK"}, {"BIRIM", "STOKBIRIM"}, {"DOVKOD", "DOVIZ"}};
-    for (const auto& a : aramalar) {
-        const QString alan = QLatin1String(a.alan), tablo = QLatin1String(a.tablo);
-        if (cxGrid1->columnOf(alan) < 0) continue;
-        cxGrid1->setColumnButton(alan, guarded([this, alan, tablo] {
-            QString kosul;
-            if (alan == QLatin1String("BIRIM"))
-                kosul = QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
-            Field& f = fiyattaleph.FieldByName(alan);
-            QString secim;
-            u4listAc(tablo, kosul, alan, alan, alan, QString(), nullptr, f.asString(), QString(), QString(), secim);
-            if (secim.trimmed().isEmpty()) return;
-            if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-            if (alan == QLatin1String("STOKKOD")) {
-                edtcolumn_exit(alan, secim);
-                edtcolumn_exit(alan, secim); // the same code once more: its last price
-            } else {
-                f.setValue(secim);
-                edtcolumn_exit(alan, secim);
-            }
-        }));
-    }
+    satirAramalari(*cxGrid1, fiyattaleph,
+                   {{"STOKKOD", "STOK", "STOKKOD"},
+                    {"BIRIM", "STOKBIRIM", "BIRIM",
+                     [this] {
+                         return QStringLiteral("STOKKOD=") +
+                                Baglanti->dialect().quoteLiteral(
+                                    fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
+                     }},
+                    {"DOVKOD", "DOVIZ", "DOVKOD"}},
+                   [this](const QString& alan, const QString& secim) {
+                       if (alan != QLatin1String("STOKKOD")) fiyattaleph.FieldByName(alan).setValue(secim);
+                       edtcolumn_exit(alan, secim);
+                       // A code picked once more: its last price.
+                       if (alan == QLatin1String("STOKKOD")) edtcolumn_exit(alan, secim);
+                   });
     cxGrid1->model()->OnCellEdited = [this](Field& f) {
         const QString a = f.FieldName.toUpper();
         if (a == QLatin1String("STOKKOD")) {
