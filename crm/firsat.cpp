@@ -314,7 +314,7 @@ void Tffirsat::detay_refresh()
 {
     SatirlariYukle();
     gorusmeler_refresh();
-    dokyonet_refresh();
+    DokYonet1->Yenile();
     notIsaretiYenile();
 }
 
@@ -356,11 +356,6 @@ void Tffirsat::gorusmeler_refresh()
     gorusmeler.Close();
     gorusmeler.Parameters = {{QStringLiteral("FIRSATNO"), fisNo()}};
     gorusmeler.Open();
-}
-
-void Tffirsat::dokyonet_refresh()
-{
-    DokYonet1->Yenile();
 }
 
 // --- New records -------------------------------------------------------------------------

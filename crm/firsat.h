@@ -64,7 +64,6 @@ public:
     void SatirlariKaydet();
     void stokqryupd();
     void gorusmeler_refresh();
-    void dokyonet_refresh();
 
     // Totals (Sender unused): when the lines are open.
     void faturaHesapla(QObject* Sender = nullptr);
