@@ -34,6 +34,7 @@
 #include "orders/belgecikti.h"
 #include "orders/satirortak.h"
 #include "quotations/teklifhesap.h"
+#include "service/bellektablosu.h"
 #include "stockdocs/belgeortak.h"
 
 #include <QScopedValueRollback>
@@ -61,11 +62,6 @@ const QString kSatir = QStringLiteral("FIRSATH");
 QString sayiMetni(double n)
 {
     return QString::number(qint64(n));
-}
-
-bool duzende(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
 }
 
 // The lookups of the line columns: table, key, filter ("%1" the line's stock code, quoted).
@@ -155,15 +151,7 @@ Tffirsat::Tffirsat(QWidget* parent)
     aktiviteDugmeleriKur(*tsAktivite, *grdAktivite,
                          {[this] { btnYeniAktiviteClick(); }, [this] { cikti.mail(); }, [this] { cikti.sms(); },
                           [this] { cikti.faks(); }, [this] { grdAktiviteDblClick(); }});
-    DokYonet1 = new TDokYonet(tsDokuman);
-    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
-    DokYonet1->DokMasterDataSet = &firsat;
-    DokYonet1->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
-    DokYonet1->DokBelgeDataSetFields = QStringLiteral("FIRSATNO;KODU");
-    cikti.tanim.dokumanlar = DokYonet1;
-    auto* dl = new QVBoxLayout(tsDokuman);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(DokYonet1);
+    DokYonet1 = cikti.dokumanSayfasi(*tsDokuman, QStringLiteral("FIRSATNO;KODU"), 0);
 
     // The stock-text buttons in the strip beside the lines: a picture each, the caption as its tip.
     const auto dugme = [&](QToolButton*& b, const char* ad, const char* baslik, QStyle::StandardPixmap resim,
@@ -225,12 +213,7 @@ double Tffirsat::fisNo() const
 
 bool Tffirsat::kayitVar() const
 {
-    return firsat.Active() && (!firsat.IsEmpty() || duzende(firsat));
-}
-
-bool Tffirsat::duzenlemede() const
-{
-    return duzende(firsat);
+    return firsat.Active() && (!firsat.IsEmpty() || duzenleniyor(firsat));
 }
 
 // --- Showing -----------------------------------------------------------------------------
@@ -293,7 +276,7 @@ void Tffirsat::evrakNoDegisti()
 {
     if (m_evrakYaziliyor) return;
     QScopedValueRollback ic(m_evrakYaziliyor, true);
-    firsatEVRAKNOChange();
+    evrakNoTamamla(firsat.FieldByName(QStringLiteral("EVRAKNO")), QStringLiteral("TEKEVRFMT"), kBaslik);
 }
 
 // A rate of the header typed: the lines' amounts in it, while the lines are open.
@@ -313,7 +296,7 @@ void Tffirsat::TabSheet1Show()
 void Tffirsat::dSourceStateChange()
 {
     Tfmastdet2i::dSourceStateChange();
-    const bool yaz = duzende(firsat);
+    const bool yaz = duzenleniyor(firsat);
     for (QToolButton* b : {btnUzunAciklama, btnKisaAciklama, btnStokAdi, btnAciklamaEditor})
         if (b) b->setEnabled(yaz);
 }
@@ -331,7 +314,7 @@ void Tffirsat::detay_refresh()
 {
     SatirlariYukle();
     gorusmeler_refresh();
-    dokyonet_refresh();
+    DokYonet1->Yenile();
     notIsaretiYenile();
 }
 
@@ -341,12 +324,8 @@ void Tffirsat::SatirlariYukle()
     if (const int h = int(firsat.Active() && kayitVar() ? firsat.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
     DataSet& h = firsath;
-    h.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{h};
-    if (duzende(h)) h.Cancel();
+    const KontrollerKapali kapali(h);
+    if (duzenleniyor(h)) h.Cancel();
     h.clearRows();
     m_satirDegisti = false;
     const double fisno = fisNo();
@@ -377,11 +356,6 @@ void Tffirsat::gorusmeler_refresh()
     gorusmeler.Close();
     gorusmeler.Parameters = {{QStringLiteral("FIRSATNO"), fisNo()}};
     gorusmeler.Open();
-}
-
-void Tffirsat::dokyonet_refresh()
-{
-    DokYonet1->Yenile();
 }
 
 // --- New records -------------------------------------------------------------------------
@@ -462,18 +436,7 @@ void Tffirsat::satirKurallariniKur()
 
 void Tffirsat::birimFiyati()
 {
-    DataSet& h = firsath;
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), h.FieldByName(QStringLiteral("STOKKOD")).asString(),
-               h.FieldByName(QStringLiteral("BIRIM")).asString(), QStringLiteral("Satış"), fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
-    QScopedValueRollback ic(SatirIsleniyor, true);
-    if (!duzende(h)) h.Edit();
-    h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    h.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+    sonSatisFiyati(firsath, bas("KODU"), firsath.FieldByName(QStringLiteral("BIRIM")).asString(), SatirIsleniyor);
 }
 
 void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
@@ -483,18 +446,9 @@ void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
     const QString a = Sutun.toUpper();
     if (a == QLatin1String("STOKKOD")) {
         QScopedValueRollback ic(SatirIsleniyor, true);
-        if (!duzende(h)) h.Edit();
+        if (!duzenleniyor(h)) h.Edit();
         h.FieldByName(QStringLiteral("STOKKOD")).setValue(Deger);
-        double fiyat = -1;
-        QString dov, birim, aciklama;
-        u4SonFiyat(bas("KODU"), Deger.toString(), h.FieldByName(QStringLiteral("BIRIM")).asString(), QStringLiteral("Satış"),
-                   fiyat, dov, birim, aciklama);
-        if (fiyat != -1) {
-            h.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-            h.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-            h.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-            h.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
-        }
+        birimFiyati();
         Query q(*Baglanti, QStringLiteral("SELECT COALESCE(CISK,0) AS CISK,COALESCE(CISK2,0) AS CISK2,"
                                           "COALESCE(CISK3,0) AS CISK3 from KART where KODU = :KODU"));
         q.bind(QStringLiteral("KODU"), bas("KODU"));
@@ -517,8 +471,8 @@ void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
     if (!tutarlar.contains(a)) return;
     if (a == QLatin1String("BIRIM")) birimFiyati();
     QScopedValueRollback ic(SatirIsleniyor, true);
-    if (duzende(h)) h.Post();
-    if (!duzende(h)) h.Edit();
+    if (duzenleniyor(h)) h.Post();
+    if (!duzenleniyor(h)) h.Edit();
     hesap->SatirTutarHesapla();
     h.Post();
     hesap->FirsatToplamHesapla();
@@ -537,7 +491,7 @@ bool Tffirsat::SatirAramaAc(const QString& Alan)
         u4listAc(QLatin1String(a.tablo), filtre, QLatin1String(a.anahtar), QLatin1String(a.anahtar),
                  QLatin1String(a.anahtar), QString(), nullptr, f.asString(), QString(), QString(), secim);
         if (secim.trimmed().isEmpty()) return false;
-        if (!duzende(firsath)) firsath.Edit();
+        if (!duzenleniyor(firsath)) firsath.Edit();
         if (Alan == QLatin1String("STOKKOD")) {
             edtcolumn_exit(Alan, secim);
             return true;
@@ -592,23 +546,13 @@ void Tffirsat::firsatOLASILIKValidate(Field& f)
     }
 }
 
-void Tffirsat::firsatEVRAKNOChange()
-{
-    Field& f = firsat.FieldByName(QStringLiteral("EVRAKNO"));
-    const QString metin = f.asString().trimmed();
-    const int boy = f.Size > 0 ? f.Size : 30;
-    if (metin.length() >= boy || !metin.endsWith(u'-')) return;
-    const QString on = metin == QLatin1String("-") ? QString() : metin;
-    f.setValue(on + u4MaskeliEvrakNo(QStringLiteral("TEKEVRFMT"), kBaslik, QStringLiteral("EVRAKNO")));
-}
-
 // --- Saving ------------------------------------------------------------------------------
 
 void Tffirsat::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
     // The checks read only: they come before the transaction.
-    if (duzende(firsath)) firsath.Post();
+    if (duzenleniyor(firsath)) firsath.Post();
     DataSet& m = firsat;
     // Slip number and date are required.
     if (m.FieldByName(QStringLiteral("FISNO")).isNull() || m.FieldByName(QStringLiteral("FISNO")).asFloat() == 0
@@ -665,11 +609,7 @@ void Tffirsat::dSetBeforePost()
     DataSet& h = firsath;
     // The lines keep their places and fields: the grid hears of changed cells, not a new set.
     QScopedValueRollback yerinde(cxGrid1->model()->RefreshInPlace, true);
-    h.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{h};
+    const KontrollerKapali kapali(h);
     const BelgeSatirNetAlanlari net(m, h);
     const struct {
         Field& satir;
@@ -698,7 +638,7 @@ void Tffirsat::dSetBeforePost()
 void Tffirsat::SatirlariKaydet()
 {
     DataSet& h = firsath;
-    if (duzende(h)) h.Post();
+    if (duzenleniyor(h)) h.Post();
     Database& db = *Baglanti;
     const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
     // The numbers are drawn while the old lines still count, so every one is new.
@@ -710,11 +650,7 @@ void Tffirsat::SatirlariKaydet()
     satirlariYaz(db, *m_satirTanimi, h, QStringLiteral("REFNO"), ilk);
     // The lines stay as written, under their new numbers: no read after the commit.
     QScopedValueRollback ic(SatirIsleniyor, true);
-    h.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{h};
+    const KontrollerKapali kapali(h);
     Field& refno = h.FieldByName(QStringLiteral("REFNO"));
     for (int r = 1; r <= n; ++r) {
         h.setRecNo(r);
@@ -805,7 +741,7 @@ void Tffirsat::notIsaretiYenile()
 void Tffirsat::KopyasiniOlustur1Click()
 {
     if (!kayitVar() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
-    if (duzenlemede()) {
+    if (duzenleniyor(firsat)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
@@ -826,7 +762,7 @@ void Tffirsat::TeklifGecis1Click()
         u4Uyari(QStringLiteral("Müşteri kodu belirtilmemiş"));
         return;
     }
-    if (duzenlemede()) {
+    if (duzenleniyor(firsat)) {
         u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
@@ -848,7 +784,7 @@ void Tffirsat::birakDegismeyen()
 {
     // The entry page edits the record it shows: an edit that changed nothing is given up,
     // so the stored opportunity goes out.
-    if (firsat.State() == DataSetState::Edit && !m_satirDegisti && !duzende(firsath) && !unsavedChanges())
+    if (firsat.State() == DataSetState::Edit && !m_satirDegisti && !duzenleniyor(firsath) && !unsavedChanges())
         firsat.Cancel();
 }
 
@@ -856,7 +792,7 @@ void Tffirsat::Maliyetler1Click()
 {
     if (!kayitVar()) return;
     if (!u4AltYetkiKontrol(QStringLiteral("M_FIRSAT"), QStringLiteral("STOK_MALIYETLST"), true)) return;
-    if (duzende(firsath)) firsath.Post();
+    if (duzenleniyor(firsath)) firsath.Post();
     const auto kur = [this](const char* a) { return firsat.FieldByName(QLatin1String(a)).asFloat(); };
     openDeclaredForm(QStringLiteral("Tfstokmaliyet"),
                      {.ek = {{QStringLiteral("Caption"), QStringLiteral("Stok Maliyet")},
@@ -896,14 +832,14 @@ void Tffirsat::StokMetniEkle(const char* Sutun)
                               ->scalar(QStringLiteral("SELECT %1 from STOK where STOKKOD=:STOKKOD").arg(QLatin1String(Sutun)),
                                        {{QStringLiteral("STOKKOD"), kod}})
                               .toString();
-    if (!duzende(firsath)) firsath.Edit();
+    if (!duzenleniyor(firsath)) firsath.Edit();
     firsath.FieldByName(QStringLiteral("STOKACIK")).setValue(metin);
 }
 
 void Tffirsat::AciklamaEditorClick()
 {
     if (!firsath.Active() || firsath.IsEmpty()) return;
-    if (!duzende(firsath)) firsath.Edit();
+    if (!duzenleniyor(firsath)) firsath.Edit();
     openDeclaredForm(QStringLiteral("Tfteklif_RichEdit"), {.ek = {{QStringLiteral("Veri"), datasetOption(firsath)},
                                                                  {QStringLiteral("AlanAdi"), QStringLiteral("STOKACIK")}}});
 }

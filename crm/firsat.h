@@ -64,7 +64,6 @@ public:
     void SatirlariKaydet();
     void stokqryupd();
     void gorusmeler_refresh();
-    void dokyonet_refresh();
 
     // Totals (Sender unused): when the lines are open.
     void faturaHesapla(QObject* Sender = nullptr);
@@ -78,7 +77,6 @@ public:
     bool SatirAramaAc(const QString& Alan);
     // Header rules
     void firsatOLASILIKValidate(Field& f);
-    void firsatEVRAKNOChange();
 
     void Notlar1Click();
     void notIsaretiYenile();
@@ -113,7 +111,6 @@ private:
     QString bas(const char* alan) const;
     double fisNo() const;
     bool kayitVar() const;
-    bool duzenlemede() const;
     bool m_hazir = false;
     bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;

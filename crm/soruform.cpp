@@ -9,6 +9,7 @@
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
+#include "service/bellektablosu.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -60,12 +61,8 @@ void TfSoruform::MasterShow()
     soruform.Connection = &db;
     if (soruform.fieldCount() == 0) u4AlanlariYapBag(soruform.TableName, soruform, db);
     Tfmastdet2::MasterShow();
-    Kopyasnolutur1 = ppMenu->addAction(QStringLiteral("Kopyasını oluştur"));
-    Kopyasnolutur1->setObjectName(QStringLiteral("Kopyasnolutur1"));
-    Kopyasnolutur1->setShortcut(QKeySequence(Qt::Key_F3));
-    Kopyasnolutur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(Kopyasnolutur1);
-    connect(Kopyasnolutur1, &QAction::triggered, this, guarded([this] { Kopyasnolutur1Click(); }));
+    islemleriEkle(ppMenu, {{&Kopyasnolutur1, "Kopyasnolutur1", "Kopyasını oluştur", QKeySequence(Qt::Key_F3),
+                            [this] { Kopyasnolutur1Click(); }}});
 }
 
 int TfSoruform::doldurulmus() const
@@ -113,11 +110,7 @@ void TfSoruform::dSetBeforePost()
     // Every question carries the header's code.
     const QVariant kod = soruform.FieldByName(QStringLiteral("FORMNO")).value();
     const DataSet::Bookmark at = soruforh.GetBookmark();
-    soruforh.DisableControls();
-    struct Ac {
-        DataSet& d;
-        ~Ac() { d.EnableControls(); }
-    } ac{soruforh};
+    const KontrollerKapali kapali(soruforh);
     for (soruforh.First(); !soruforh.Eof(); soruforh.Next()) {
         if (soruforh.FieldByName(QStringLiteral("FORMNO")).value() == kod) continue;
         soruforh.Edit();

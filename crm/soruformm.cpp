@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTime>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -38,12 +39,6 @@ const QString kDonduruldu = QStringLiteral("Bu anketin bağlı olduğu anket pro
                           + QStringLiteral("\r\n Düzeltme işlemi yapamazsınız.");
 
 const char* const kTamSayilar[] = {"ANKETNO", "AFIS", "ANKPRJMNO"};
-
-struct Restore {
-    bool& flag;
-    bool old;
-    ~Restore() { flag = old; }
-};
 
 } // namespace
 
@@ -104,14 +99,6 @@ void TfSoruformM::MasterShow()
     EkranKodu = AnketMi ? QStringLiteral("0955") : QStringLiteral("0954");
     Tfmastdet2::MasterShow();
     if (AnketMi) satirSekli(*DBGrid2, QStringLiteral("L_SORUFORMH_ANKET"));
-    const auto item = [this](QAction*& a, const char* name, const QString& text, Qt::Key key, std::function<void()> f) {
-        a = ppMenu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(QKeySequence(key));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, guarded(std::move(f)));
-    };
     // The answer columns pick from the current line's options (inspection sheets both).
     for (const QString& f : {QStringLiteral("ACIKM"), QStringLiteral("ACIKS")})
         DBGrid2->setColumnChoices(f, AnketMi && f == QLatin1String("ACIKS") ? ChoiceList() : ChoiceList([this](int, const QString&) {
@@ -131,11 +118,10 @@ void TfSoruformM::MasterShow()
     PageGiris->addTab(TabServisFisi, QStringLiteral("Servis Fişi"));
     if (AnketMi) pnlArzGirisZemin->setMinimumHeight(210);
     soruformmAFISChange();
-    item(Sorgu1, "Sorgu1", QStringLiteral("Sorgu"), Qt::Key_F7, [this] { Sorgu1Click(); });
-    AnketDkm1 = ppMenu->addAction(QStringLiteral("Anket Dökümü"));
-    AnketDkm1->setObjectName(QStringLiteral("AnketDkm1"));
-    connect(AnketDkm1, &QAction::triggered, this, guarded([this] { AnketDkm1Click(); }));
-    item(CariKart1, "CariKart1", QStringLiteral("Cari Kart"), Qt::Key_F8, [this] { CariKart1Click(); });
+    islemleriEkle(ppMenu,
+                  {{&Sorgu1, "Sorgu1", "Sorgu", QKeySequence(Qt::Key_F7), [this] { serankcarsorAc(*this); }},
+                   {&AnketDkm1, "AnketDkm1", "Anket Dökümü", {}, [this] { AnketDkm1Click(); }},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F8), [this] { CariKart1Click(); }}});
     if (!OnFormNo.isEmpty() && editing()) SoruFormMFORMNOChange();
 }
 
@@ -199,8 +185,7 @@ void TfSoruformM::SoruFormMFORMNOChange()
     soruformh.CancelUpdates();
     soruformh.Refresh();
     if (kod.trimmed().isEmpty()) return;
-    Restore r{SatirYapiliyor, SatirYapiliyor};
-    SatirYapiliyor = true;
+    QScopedValueRollback yapiliyor(SatirYapiliyor, true);
     // The read-only columns take the question's values while the lines are built.
     const QStringList kilitli{QStringLiteral("SIRANO"), QStringLiteral("XSORU"), QStringLiteral("XPUAN"), QStringLiteral("XACIK")};
     for (const QString& f : kilitli) soruformh.FieldByName(f).ReadOnly = false;
@@ -423,11 +408,6 @@ void TfSoruformM::dSetBeforePost()
         Abort();
     }
     soruformm.FieldByName(QStringLiteral("ANKETMI")).setValue(AnketMi ? QStringLiteral("E") : QStringLiteral("H"));
-}
-
-void TfSoruformM::Sorgu1Click()
-{
-    serankcarsorAc(*this);
 }
 
 void TfSoruformM::CariKart1Click()

@@ -62,7 +62,6 @@ public:
     void soruformhAfterScroll();
     void DBGrid2ColExit(const QString& FieldName);
     bool DBGrid2KeyDown(QKeyEvent* e) override;
-    void Sorgu1Click();
     void CariKart1Click();
     void SpeedButton1Click() override {} // lines are never deleted by hand
 

@@ -70,6 +70,10 @@ TfTekPrjsm::TfTekPrjsm(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(tekprjsm);
+    belge = {.tablolar = {{&tekprjsm, "TEKPRJSM", {"PRJSMNO", "PRJSHNO", "PRJNO"}},
+                          {&tekprjsh, "TEKPRJSH", {"PRJSMNO", "PRJSHNO", "PRJNO"}}},
+             .sorgular = {{&projeler, {}, false}},
+             .tamSayiEditleri = {"PRJSMNO"}};
     declareDetail(tekprjsh);
     tekprjsh.OrderBy = QStringLiteral("PRJSHNO");
     tekprjsh.OnNewRecord = [this](DataSet& d) {
@@ -94,13 +98,8 @@ TfTekPrjsm::~TfTekPrjsm()
 
 void TfTekPrjsm::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    tekprjsm.Connection = &db;
-    if (tekprjsm.fieldCount() == 0) u4AlanlariYapBag(tekprjsm.TableName, tekprjsm, db);
-    tekprjsh.Connection = &db;
-    if (tekprjsh.fieldCount() == 0) {
-        u4AlanlariYapBag(tekprjsh.TableName, tekprjsh, db);
-        projeler.Connection = &db;
+    Database& db = verileriBagla();
+    if (!tekprjsh.FindField(QStringLiteral("PRJKOD"))) {
         projeler.Open();
         Field& ad = tekprjsh.addLookupField(QStringLiteral("PRJKOD"), u'V', 100, QStringLiteral("PRJNO"), &projeler,
                                             QStringLiteral("PRJNO"), QStringLiteral("PRJKOD"));
@@ -117,12 +116,8 @@ void TfTekPrjsm::MasterShow()
                     kodVar(k, kod);
                 };
     }
-    for (DataSet* d : {static_cast<DataSet*>(&tekprjsm), static_cast<DataSet*>(&tekprjsh)})
-        for (const char* f : {"PRJSMNO", "PRJSHNO", "PRJNO"})
-            if (Field* x = d->FindField(QLatin1String(f))) x->DisplayFormat = QStringLiteral("0");
     Tfmastdet2i::MasterShow();
     GirisPaneli->setMinimumHeight(110);
-    if (auto* e = qobject_cast<DBNumberEdit*>(u4EkranKontrolBul(GirisPaneli, kPRJSMNO))) e->setDecimals(0);
     Splitter1->setSizes({110, 400});
     GridDef kolonlar;
     QString baslik, alanlar;

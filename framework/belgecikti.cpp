@@ -11,6 +11,7 @@
 #include "framework/formregistry.h"
 
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 
 namespace vx {
 
@@ -192,6 +193,20 @@ std::function<void()> BelgeCiktilari::stokFiyati(bool& koruma, std::function<voi
         }
         if (sonra) sonra(secilen->first);
     };
+}
+
+TDokYonet* BelgeCiktilari::dokumanSayfasi(QWidget& sayfa, const QString& belgeAlanlari, int kenar)
+{
+    auto* d = new TDokYonet(&sayfa);
+    d->setObjectName(QStringLiteral("DokYonet1"));
+    d->DokMasterDataSet = tanim.baslik;
+    d->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
+    d->DokBelgeDataSetFields = belgeAlanlari;
+    auto* l = new QVBoxLayout(&sayfa);
+    l->setContentsMargins(kenar, kenar, kenar, kenar);
+    l->addWidget(d);
+    tanim.dokumanlar = d;
+    return d;
 }
 
 void BelgeCiktilari::mail(const QString& Konu, double TeklifNo, double SipNo)

@@ -97,6 +97,9 @@ public:
     // A sales price of the line's item picked into its FIYAT and DOVKOD (set while `koruma`
     // is on), then `sonra` with the price.
     std::function<void()> stokFiyati(bool& koruma, std::function<void(double)> sonra = {});
+    // The document list on `sayfa`: the header's FISNO and KODU as `belgeAlanlari` of BELGE,
+    // `kenar` its margin; read again after an Excel or Word output.
+    TDokYonet* dokumanSayfasi(QWidget& sayfa, const QString& belgeAlanlari, int kenar);
     // The composers with the header's account, when the document is ready for its outputs.
     void mail(const QString& Konu = QString(), double TeklifNo = 0, double SipNo = 0);
     void sms(const QString& Metin = QString(), double TeklifNo = 0, double SipNo = 0);

@@ -4,6 +4,8 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/u4dosya.h"
+#include "core/u4fiyat.h"
+#include "core/u4numara.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
 #include "framework/formregistry.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -104,6 +107,50 @@ const CiktiMotoru& raporCiktiMotoru()
             return std::pair{s->fiyat, s->dovkod};
         }};
     return m;
+}
+
+bool sonSatisFiyati(DataSet& Satir, const QString& Kodu, const QString& Birim, bool& Koruma)
+{
+    double fiyat = -1;
+    QString dov, birim, aciklama;
+    u4SonFiyat(Kodu, Satir.FieldByName(QStringLiteral("STOKKOD")).asString(), Birim, QStringLiteral("Satış"), fiyat,
+               dov, birim, aciklama);
+    if (fiyat == -1) return false;
+    QScopedValueRollback ic(Koruma, true);
+    if (Satir.State() == DataSetState::Browse) Satir.Edit();
+    Satir.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
+    Satir.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
+    Satir.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
+    Satir.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+    return true;
+}
+
+void evrakNoTamamla(Field& EvrakNo, const QString& Bicim, const QString& Tablo)
+{
+    const QString metin = EvrakNo.asString().trimmed();
+    const int boy = EvrakNo.Size > 0 ? EvrakNo.Size : 30;
+    if (metin.length() >= boy || !metin.endsWith(u'-')) return;
+    const QString on = metin == QLatin1String("-") ? QString() : metin;
+    EvrakNo.setValue(on + u4MaskeliEvrakNo(Bicim, Tablo, QStringLiteral("EVRAKNO")));
+}
+
+void satirAramalari(DataGrid& Grid, DataSet& Satirlar, const QList<SatirAramasi>& Aramalar,
+                    const std::function<void(const QString& Alan, const QString& Secim)>& Secildi)
+{
+    for (const SatirAramasi& a : Aramalar) {
+        const QString alan = QLatin1String(a.alan);
+        if (Grid.columnOf(alan) < 0) continue;
+        Grid.setColumnButton(alan, guarded([&Satirlar, a, alan, Secildi] {
+                                 const QString anahtar = QLatin1String(a.anahtar);
+                                 const QString kosul = a.kosul ? a.kosul() : QString();
+                                 QString secim;
+                                 u4listAc(QLatin1String(a.tablo), kosul, anahtar, anahtar, anahtar, QString(), nullptr,
+                                          Satirlar.FieldByName(alan).asString(), QString(), QString(), secim);
+                                 if (secim.trimmed().isEmpty()) return;
+                                 if (Satirlar.State() == DataSetState::Browse) Satirlar.Edit();
+                                 Secildi(alan, secim);
+                             }));
+    }
 }
 
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca)

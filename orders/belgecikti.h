@@ -19,6 +19,7 @@ namespace vx {
 class Database;
 class DataGrid;
 class DataSet;
+class Field;
 
 // A name made of the user's data for a file inside a folder: the separators made blanks,
 // no "..", no leading dots ("belge" when nothing is left).
@@ -46,6 +47,22 @@ AktiviteDugmeleri aktiviteDugmeleriKur(QWidget& sayfa, DataGrid& grid, const Akt
 // The print engine of the documents' outputs (FormYazdir, ExcelDokumAl) and the sales-price
 // pick of their lines.
 const CiktiMotoru& raporCiktiMotoru();
+
+// The line's last sales price of the account for its item in unit `Birim` into its FIYAT,
+// DOVKOD, BIRIM and ACIKLAMA (written while `Koruma` is on); no when it has none.
+bool sonSatisFiyati(DataSet& Satir, const QString& Kodu, const QString& Birim, bool& Koruma);
+// A document number typed ending in "-" completed by the mask of parameter `Bicim` over
+// `Tablo`'s EVRAKNO ("-" alone: the mask's number only), while it fits the field.
+void evrakNoTamamla(Field& EvrakNo, const QString& Bicim, const QString& Tablo);
+
+// A code column's button on the lines' grid: the list of `tablo` picks the code by its
+// `anahtar` (filtered by `kosul()` when given); the line goes into edit, `secildi` takes it.
+struct SatirAramasi {
+    const char *alan, *tablo, *anahtar;
+    std::function<QString()> kosul{};
+};
+void satirAramalari(DataGrid& Grid, DataSet& Satirlar, const QList<SatirAramasi>& Aramalar,
+                    const std::function<void(const QString& Alan, const QString& Secim)>& Secildi);
 
 // The button "..." (hint "Açıklama Listesi") above a description page.
 QToolButton* aciklamaListesiDugmesi(QWidget& Sayfa, const std::function<void()>& Tiklaninca);

@@ -68,7 +68,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
                     .kart = &kart,
                     .kartOkunur = false,
                     .hazir = [this] { return fiyattalep.Active() && !fiyattalep.IsEmpty(); },
-                    .once = [this] { baslikAramalari(); },
+                    .once = [this] { baslikAramalariniYenile(true); },
                     .dosyaAdi = [this] { return dosyaAdi(); },
                     .no =
                         [this] {
@@ -82,15 +82,29 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     takeDeclaration(declaration());
     useLiveMaster(fiyattalep);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
-    belge = {.tablolar = {{&fiyattaleph}},
-             .sorgular = {{&stok, QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2")},
-                          {&yetkili, {}, false},
-                          {&pers, {}, false},
-                          {&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
-                          {&kart, {}, false}},
-             .tamSayiEditleri = {"FISNO"},
-             .baslikDegisimleri = {{{"EVRAKNO"}, [this](Field&) { fiyattalepEVRAKNOChange(); }},
-                                   {{"KODU", "GORUSULEN", "HAZIRLAYAN"}, [this](Field&) { baslikAramalari(); }}}};
+    belge = {
+        .tablo = kBaslik,
+        .anahtar = QStringLiteral("FISNO"),
+        .belgeSutunu = QStringLiteral("FIYATTALEPNO"),
+        .kontrolReddiBildirilir = false,
+        .aramalar = {{&yetkili,
+                      QStringLiteral("select KODU,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:GORUSULEN")},
+                     {&pers, QStringLiteral("select PKODU,GOREV,ADSOYAD,FAX from PERS where PKODU=:HAZIRLAYAN")},
+                     {&kart, QStringLiteral("select * from KART where KODU=:KODU")}},
+        .adlar = {{"GGOREVI", "Görüşülen Görevi", 150, "GORUSULEN", &yetkili, "KODU", "GOREVI"},
+                  {"GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &yetkili, "KODU", "EMAIL"},
+                  {"HGOREVI", "Hazırlayan Görevi", 150, "HAZIRLAYAN", &pers, "PKODU", "GOREV"},
+                  {"HADSOYAD", "Hazırlayan Adı Soyadı", 30, "HAZIRLAYAN", &pers, "PKODU", "ADSOYAD"},
+                  {"HFAX", "Hazırlayan Fax", 30, "HAZIRLAYAN", &pers, "PKODU", "FAX"},
+                  {"EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL"},
+                  {"EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2"}},
+        .tablolar = {{&fiyattaleph}},
+        .sorgular = {{&stok,
+                      QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2")},
+                     {&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")}},
+        .tamSayiEditleri = {"FISNO"},
+        .baslikDegisimleri = {{{"EVRAKNO"}, [this](Field&) { fiyattalepEVRAKNOChange(); }},
+                              {{"KODU", "GORUSULEN", "HAZIRLAYAN"}, {}, AramaOkuma::Sonra}}};
     // Deleted by the request after its revision copy "D", which copies the lines too where
     // the dictionary keeps their history.
     declareDetail(fiyattaleph, DetailDeclaration{.table = kSatir, .link = dictionaryLink(kSatir), .deletedWithHeader = false});
@@ -107,15 +121,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
     };
 
     tsDokuman = addEntryPage("tsDokuman", "Döküman Yönetimi");
-    DokYonet1 = new TDokYonet(tsDokuman);
-    DokYonet1->setObjectName(QStringLiteral("DokYonet1"));
-    DokYonet1->DokMasterDataSet = &fiyattalep;
-    DokYonet1->DokMasterDataSetFields = QStringLiteral("FISNO;KODU");
-    DokYonet1->DokBelgeDataSetFields = QStringLiteral("FIYATTALEPNO;KODU");
-    auto* dl = new QVBoxLayout(tsDokuman);
-    dl->setContentsMargins(2, 2, 2, 2);
-    dl->addWidget(DokYonet1);
-    cikti.tanim.dokumanlar = DokYonet1;
+    DokYonet1 = cikti.dokumanSayfasi(*tsDokuman, QStringLiteral("FIYATTALEPNO;KODU"), 2);
 
     satirTasiDugmeleri(*this, sbYukari, sbAsagi, [this](int yon) { SatirTasi(yon); });
 
@@ -169,58 +175,35 @@ void Tffiyattalep::MasterShow()
         };
     }
     Tfmastdet2i::MasterShow();
-    baslikAlanlariniKur();
+    baslikAramalariniKur();
     satirSekli(*cxGrid1, QStringLiteral("L_FIYATTALEPH"));
     satirIzgarasiniKur();
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("GORUSULEN"))))
         e->OnExit = [this, e] { u4YetkiliKodKontrol(*e, bas("KODU"), EkranKodu, this); };
     if (ListeGizle == QLatin1String("1") && !YeniKayitModu) {
         SatirlariYukle();
-        baslikAramalari();
-    }
-}
-
-// The header's display fields: the contact's, the preparer's and the account's.
-void Tffiyattalep::baslikAlanlariniKur()
-{
-    if (!fiyattalep.FindField(QStringLiteral("GGOREVI"))) {
-        belgeAramaAlani(fiyattalep, "GGOREVI", "Görüşülen Görevi", 150, "GORUSULEN", &yetkili, "KODU", "GOREVI");
-        belgeAramaAlani(fiyattalep, "GEMAIL", "Görüşülen E-Posta", 50, "GORUSULEN", &yetkili, "KODU", "EMAIL");
-        belgeAramaAlani(fiyattalep, "HGOREVI", "Hazırlayan Görevi", 150, "HAZIRLAYAN", &pers, "PKODU", "GOREV");
-        belgeAramaAlani(fiyattalep, "HADSOYAD", "Hazırlayan Adı Soyadı", 30, "HAZIRLAYAN", &pers, "PKODU", "ADSOYAD");
-        belgeAramaAlani(fiyattalep, "HFAX", "Hazırlayan Fax", 30, "HAZIRLAYAN", &pers, "PKODU", "FAX");
-        belgeAramaAlani(fiyattalep, "EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL");
-        belgeAramaAlani(fiyattalep, "EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2");
+        baslikAramalariniYenile(true);
     }
 }
 
 // The lines' grid: a code column's button picks from its table, a typed cell runs its rules.
 void Tffiyattalep::satirIzgarasiniKur()
 {
-    const struct {
-        const char *alan, *tablo;
-    } aramalar[] = {{"STOKKOD", "STOK"}, {"BIRIM", "STOKBIRIM"}, {"DOVKOD", "DOVIZ"}};
-    for (const auto& a : aramalar) {
-        const QString alan = QLatin1String(a.alan), tablo = QLatin1String(a.tablo);
-        if (cxGrid1->columnOf(alan) < 0) continue;
-        cxGrid1->setColumnButton(alan, guarded([this, alan, tablo] {
-            QString kosul;
-            if (alan == QLatin1String("BIRIM"))
-                kosul = QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
-            Field& f = fiyattaleph.FieldByName(alan);
-            QString secim;
-            u4listAc(tablo, kosul, alan, alan, alan, QString(), nullptr, f.asString(), QString(), QString(), secim);
-            if (secim.trimmed().isEmpty()) return;
-            if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-            if (alan == QLatin1String("STOKKOD")) {
-                edtcolumn_exit(alan, secim);
-                edtcolumn_exit(alan, secim); // the same code once more: its last price
-            } else {
-                f.setValue(secim);
-                edtcolumn_exit(alan, secim);
-            }
-        }));
-    }
+    satirAramalari(*cxGrid1, fiyattaleph,
+                   {{"STOKKOD", "STOK", "STOKKOD"},
+                    {"BIRIM", "STOKBIRIM", "BIRIM",
+                     [this] {
+                         return QStringLiteral("STOKKOD=") +
+                                Baglanti->dialect().quoteLiteral(
+                                    fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
+                     }},
+                    {"DOVKOD", "DOVIZ", "DOVKOD"}},
+                   [this](const QString& alan, const QString& secim) {
+                       if (alan != QLatin1String("STOKKOD")) fiyattaleph.FieldByName(alan).setValue(secim);
+                       edtcolumn_exit(alan, secim);
+                       // A code picked once more: its last price.
+                       if (alan == QLatin1String("STOKKOD")) edtcolumn_exit(alan, secim);
+                   });
     cxGrid1->model()->OnCellEdited = [this](Field& f) {
         const QString a = f.FieldName.toUpper();
         if (a == QLatin1String("STOKKOD")) {
@@ -242,27 +225,12 @@ void Tffiyattalep::adjustPolicy(RecordCyclePolicy& p)
     p.revisionCopy = false;
 }
 
-void Tffiyattalep::baslikAramalari()
-{
-    const auto ac = [](QueryDataSet& q, const QString& sql, const Params& p) {
-        q.Close();
-        q.SQL = sql;
-        q.Parameters = p;
-        q.Open();
-    };
-    ac(yetkili, QStringLiteral("select KODU,GOREVI,EMAIL from KART where USTKODU=:KODU and KODU=:GORUSULEN"),
-       {{QStringLiteral("KODU"), bas("KODU")}, {QStringLiteral("GORUSULEN"), bas("GORUSULEN")}});
-    ac(pers, QStringLiteral("select PKODU,GOREV,ADSOYAD,FAX from PERS where PKODU=:HAZIRLAYAN"),
-       {{QStringLiteral("HAZIRLAYAN"), bas("HAZIRLAYAN")}});
-    ac(kart, QStringLiteral("select * from KART where KODU=:KODU"), {{QStringLiteral("KODU"), bas("KODU")}});
-}
-
 void Tffiyattalep::TabSheet1Show()
 {
     Tfmastdet2i::TabSheet1Show();
     if (fiyattalep.State() == DataSetState::Insert) return;
     SatirlariYukle();
-    baslikAramalari();
+    baslikAramalariniYenile(true);
     DokYonet1->Yenile();
 }
 
@@ -288,17 +256,7 @@ void Tffiyattalep::fiyattalephNewRecord()
 
 void Tffiyattalep::birimFiyati(const QString& Birim)
 {
-    double fiyat = -1;
-    QString dov, birim, aciklama;
-    u4SonFiyat(bas("KODU"), fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString(), Birim, QStringLiteral("Satış"),
-               fiyat, dov, birim, aciklama);
-    if (fiyat == -1) return;
-    QScopedValueRollback ic(m_ic, true);
-    if (fiyattaleph.State() == DataSetState::Browse) fiyattaleph.Edit();
-    fiyattaleph.FieldByName(QStringLiteral("FIYAT")).setValue(fiyat);
-    fiyattaleph.FieldByName(QStringLiteral("DOVKOD")).setValue(dov);
-    fiyattaleph.FieldByName(QStringLiteral("BIRIM")).setValue(birim);
-    fiyattaleph.FieldByName(QStringLiteral("ACIKLAMA")).setValue(aciklama);
+    sonSatisFiyati(fiyattaleph, bas("KODU"), Birim, m_ic);
 }
 
 void Tffiyattalep::fiyattalephBIRIMChange()
@@ -360,13 +318,8 @@ bool Tffiyattalep::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
 void Tffiyattalep::fiyattalepEVRAKNOChange()
 {
     if (m_ic) return;
-    Field& f = fiyattalep.FieldByName(QStringLiteral("EVRAKNO"));
-    const QString metin = f.asString().trimmed();
-    const int boy = f.Size > 0 ? f.Size : 30;
-    if (metin.length() >= boy || !metin.endsWith(u'-')) return;
-    const QString on = metin == QLatin1String("-") ? QString() : metin;
     QScopedValueRollback ic(m_ic, true);
-    f.setValue(on + u4MaskeliEvrakNo(QStringLiteral("FTAEVRFMT"), kBaslik, QStringLiteral("EVRAKNO")));
+    evrakNoTamamla(fiyattalep.FieldByName(QStringLiteral("EVRAKNO")), QStringLiteral("FTAEVRFMT"), kBaslik);
 }
 
 void Tffiyattalep::saveQuestions()
@@ -462,22 +415,8 @@ void Tffiyattalep::dSetAfterCancel()
     DokYonet1->Yenile();
 }
 
-void Tffiyattalep::deleteQuestions()
+void Tffiyattalep::belgeyiSil(Database&, double)
 {
-    Tfmastdet2i::deleteQuestions();
-    if (!u4DonemKontrol(fiyattalep.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // Asked before the transaction.
-    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == 6;
-}
-
-void Tffiyattalep::dSetBeforeDelete()
-{
-    Tfmastdet2i::dSetBeforeDelete();
-    Database& db = *Baglanti;
-    const double fisno = fiyattalep.FieldByName(QStringLiteral("FISNO")).asFloat();
-    const Params p{{QStringLiteral("FISNO"), fisno}};
-    u4LogKaydet(kBaslik, QStringLiteral("FISNO=") + sayiMetni(fisno), QString(), QStringLiteral("D"));
-    if (m_belgeSil) db.exec(QStringLiteral("DELETE FROM BELGE WHERE FIYATTALEPNO=:FISNO"), p);
     declaredDetail()->deleteLines();
 }
 

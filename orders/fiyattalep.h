@@ -57,21 +57,17 @@ protected:
     void writeDetail() override;      // fiyattalepBeforePost, the lines
     void dSetAfterPost() override;
     void dSetAfterCancel() override;
-    void deleteQuestions() override;  // fiyattalepBeforeDelete, the period and the question
-    void dSetBeforeDelete() override; // fiyattalepBeforeDelete, the writes
+    void belgeyiSil(Database&, double) override; // the lines, after the links
     void dSetAfterDelete() override;
     void adjustPolicy(RecordCyclePolicy& p) override;
 
 private:
     void fiyattalephNewRecord();
-    void baslikAramalari();
-    void baslikAlanlariniKur();
     void satirIzgarasiniKur();
     QString bas(const char* alan) const;
     void birimFiyati(const QString& Birim);
     bool m_ic = false;
     bool m_yeni = false;
-    bool m_belgeSil = false;
 };
 
 // The query dialog first, new-record mode, a fixed condition, list hidden ("1").

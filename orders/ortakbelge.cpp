@@ -36,21 +36,6 @@ QString tamSayiMetni(double v)
     return QString::number(v, 'f', 0);
 }
 
-bool kayitDuzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
-
-KontrollerSusar::KontrollerSusar(DataSet& d) : m_d(d)
-{
-    m_d.DisableControls();
-}
-
-KontrollerSusar::~KontrollerSusar()
-{
-    m_d.EnableControls();
-}
-
 void veEkle(QString& Filtre, const QString& Kosul)
 {
     if (!Kosul.isEmpty()) Filtre = Filtre.isEmpty() ? Kosul : Filtre + QStringLiteral(" and ") + Kosul;
@@ -59,7 +44,7 @@ void veEkle(QString& Filtre, const QString& Kosul)
 int tasimaHedefi(DataSet& Satirlar, int Yon)
 {
     if (!Satirlar.Active() || Satirlar.IsEmpty()) return 0;
-    if (kayitDuzenleniyor(Satirlar)) Satirlar.Post();
+    if (duzenleniyor(Satirlar)) Satirlar.Post();
     const int hedef = Satirlar.RecNo() + (Yon < 0 ? -1 : 1);
     return hedef < 1 || hedef > Satirlar.RecordCount() ? 0 : hedef;
 }
@@ -248,7 +233,7 @@ void stokKarsilastirmaAc(DataSet& Baslik, double No, const char* Kaynak)
 
 std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, DataSet& Satirlar)
 {
-    if (kayitDuzenleniyor(Satirlar)) Satirlar.Post();
+    if (duzenleniyor(Satirlar)) Satirlar.Post();
     TfTeklifStokSecim secim(&Form);
     secim.BelgeFormu = &Form;
     struct Sil {

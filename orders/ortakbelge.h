@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/bellektablosu.h"
 #include "orders/belgecikti.h"
 #include "orders/teklifstoksecim.h"
 
@@ -27,19 +28,6 @@ Field& aramaAlani(DataSet& d, const char* ad, const char* baslik, int boy, const
                   const char* kaynakAnahtar, const char* sonuc);
 // A document's number as its keys and note codes write it.
 QString tamSayiMetni(double v);
-// The record is being edited or inserted.
-bool kayitDuzenleniyor(const DataSet& d);
-// The controls of a dataset still while it lives.
-class KontrollerSusar {
-public:
-    explicit KontrollerSusar(DataSet& d);
-    ~KontrollerSusar();
-    KontrollerSusar(const KontrollerSusar&) = delete;
-    KontrollerSusar& operator=(const KontrollerSusar&) = delete;
-
-private:
-    DataSet& m_d;
-};
 // `Kosul` joined to `Filtre` by "and" (none when it is empty).
 void veEkle(QString& Filtre, const QString& Kosul);
 // Moving the current line one up (-1) or down (+1): the line being typed is posted; the number

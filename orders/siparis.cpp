@@ -458,7 +458,7 @@ void Tfsiparis::gorusmeler_refresh()
 void Tfsiparis::stokqryupd()
 {
     QScopedValueRollback ic(SatirIsleniyor, true);
-    KontrollerSusar geri(siph);
+    KontrollerKapali geri(siph);
     satirStoklariniOku(stok, siph, kStokSutunlari, &m_okunanStoklar);
 }
 

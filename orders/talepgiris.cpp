@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -40,13 +41,6 @@ namespace {
 
 const QString kTalep = QStringLiteral("TALEP");
 const QString kModul = QStringLiteral("M_TALEPYONETIM");
-
-struct Bayrak {
-    bool& b;
-    bool eski;
-    explicit Bayrak(bool& x) : b(x), eski(x) { b = true; }
-    ~Bayrak() { b = eski; }
-};
 
 // The request board that opened a form reads its list again; its failure does not keep the
 // form open.
@@ -86,6 +80,11 @@ Tftalepgiris::Tftalepgiris(QWidget* parent)
                     .sahipVerileri = {{kTalep, &talepm}, {QStringLiteral("KART"), &kart}}})
 {
     takeDeclaration(declaration());
+    belge = {.sorgular = {
+                 {&stok, QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2"),
+                  false},
+                 {&pers, QStringLiteral("select * from PERS where PKODU=:PKODU"), false},
+                 {&kart, QStringLiteral("select * from KART where KODU=:KODU"), false}}};
     // Not a declared detail: the header is no table of its own; its values go onto every
     // line and each line is saved as its own TALEP row (SatirlariKaydet).
     dSourceh.setDataSet(&talep);
@@ -119,15 +118,10 @@ Tftalepgiris::~Tftalepgiris()
 
 void Tftalepgiris::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    DosyaAdi = kTalep;
-    ModulKodu = kModul;
-    EkranKodu = QStringLiteral("1350");
+    Database& db = verileriBagla();
     if (talep.fieldCount() == 0) {
         u4AlanlariYapBag(kTalep, talep, db);
         for (int i = 0; i < talep.fieldCount(); ++i) talep.field(i).Required = false;
-        stok.Connection = &db;
-        stok.SQL = QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2");
         stok.Open();
         Field& ad = talep.addLookupField(QStringLiteral("STOKADI"), u'V', 50, QStringLiteral("STOKKOD"), &stok,
                                          QStringLiteral("STOKKOD"), QStringLiteral("CINSI"));
@@ -136,36 +130,27 @@ void Tftalepgiris::MasterShow()
         talep.FieldByName(QStringLiteral("STOKKOD")).OnChange = [this](Field&) { talepSTOKKODChange(); };
         talep.Open();
     }
-    pers.Connection = &db;
-    pers.SQL = QStringLiteral("select * from PERS where PKODU=:PKODU");
     pers.Parameters = {{QStringLiteral("PKODU"), QString()}};
-    kart.Connection = &db;
-    kart.SQL = QStringLiteral("select * from KART where KODU=:KODU");
     kart.Parameters = {{QStringLiteral("KODU"), QString()}};
     Tfmastdet2i::MasterShow();
     for (int i = 0; i < dSet.fieldCount(); ++i) dSet.field(i).Required = false;
     satirSekli(*cxGrid1, QStringLiteral("L_TALEPGIRIS"));
     yetkiKoduListesi();
-    const struct {
-        const char *alan, *tablo, *anahtar;
-    } aramalar[] = {{"STOKKOD", "STOK", "STOKKOD"}, {"BIRIM", "STOKBIRIM", "BIRIM"}, {"SISNO", "TEKNIKT", "SISNO"}};
-    for (const auto& a : aramalar) {
-        const QString alan = QLatin1String(a.alan), tablo = QLatin1String(a.tablo), anahtar = QLatin1String(a.anahtar);
-        if (cxGrid1->columnOf(alan) < 0) continue;
-        cxGrid1->setColumnButton(alan, guarded([this, alan, tablo, anahtar] {
-            const Dialect& d = Baglanti->dialect();
-            QString kosul;
-            if (alan == QLatin1String("BIRIM")) kosul = QStringLiteral("STOKKOD=") + d.quoteLiteral(talep.FieldByName(QStringLiteral("STOKKOD")).asString());
-            else if (alan == QLatin1String("SISNO")) kosul = QStringLiteral("KODU=") + d.quoteLiteral(basDeger("KODU"));
-            Field& f = talep.FieldByName(alan);
-            QString secim;
-            u4listAc(tablo, kosul, anahtar, anahtar, anahtar, QString(), nullptr, f.asString(), QString(), QString(), secim);
-            if (secim.trimmed().isEmpty()) return;
-            if (talep.State() == DataSetState::Browse) talep.Edit();
-            if (alan == QLatin1String("STOKKOD")) edtcolumn_exit(alan, secim);
-            else f.setValue(secim);
-        }));
-    }
+    const auto kosul = [this](const char* alan, const QString& deger) {
+        return QLatin1String(alan) + u'=' + Baglanti->dialect().quoteLiteral(deger);
+    };
+    satirAramalari(
+        *cxGrid1, talep,
+        {{"STOKKOD", "STOK", "STOKKOD"},
+         {"BIRIM", "STOKBIRIM", "BIRIM",
+          [this, kosul] { return kosul("STOKKOD", talep.FieldByName(QStringLiteral("STOKKOD")).asString()); }},
+         {"SISNO", "TEKNIKT", "SISNO", [this, kosul] { return kosul("KODU", basDeger("KODU")); }}},
+        [this](const QString& alan, const QString& secim) {
+            if (alan == QLatin1String("STOKKOD"))
+                edtcolumn_exit(alan, secim);
+            else
+                talep.FieldByName(alan).setValue(secim);
+        });
     cxGrid1->model()->OnCellEdited = [this](Field& f) {
         if (f.FieldName.compare(QLatin1String("STOKKOD"), Qt::CaseInsensitive) != 0) return;
         // The typed code is in the line already: its unit from the card, then the rule as
@@ -248,13 +233,13 @@ void Tftalepgiris::talepSTOKKODChange()
 
 void Tftalepgiris::stokqryupd()
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     satirStoklariniOku(stok, talep, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
 }
 
 void Tftalepgiris::SatirTasi(int Yon)
 {
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     refnoIleTasi(talep, Yon);
 }
 
@@ -312,7 +297,7 @@ void Tftalepgiris::dSetBeforePost()
         DataSet& d;
         ~Ac() { d.EnableControls(); }
     } ac{talep};
-    Bayrak ic(m_ic);
+    QScopedValueRollback ic(m_ic, true);
     for (int r = 1; r <= talep.RecordCount(); ++r) {
         talep.setRecNo(r);
         talep.Edit();
@@ -386,9 +371,6 @@ Tftalepgiristek::Tftalepgiristek(QWidget* parent) : TfBaseFormDBM(parent)
 
 void Tftalepgiristek::MasterShow()
 {
-    DosyaAdi = kTalep;
-    EkranKodu = QStringLiteral("1351");
-    ModulKodu = kModul;
     TfBaseFormDBM::MasterShow();
     if (auto* e = qobject_cast<TQDXDBComEdit5*>(u4EkranKontrolBul(GirisPaneli, QStringLiteral("YETKIKODU"))))
         u4YetkiLookupAyarla(*e);

@@ -551,7 +551,7 @@ void Tfteklif::SatirlariYukle()
     QScopedValueRollback ic(SatirIsleniyor, true);
     if (const int h = int(teklif.Active() ? teklif.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
-    KontrollerSusar susar(tekhar);
+    KontrollerKapali susar(tekhar);
     if (kayitDuzenleniyor(tekhar)) tekhar.Cancel();
     tekhar.clearRows();
     const double fisno = kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
@@ -614,7 +614,7 @@ void Tfteklif::satirlariSirala()
     const QVariant cur = h.FieldByName(QStringLiteral("REFNO")).value();
     std::stable_sort(rows.begin(), rows.end(),
                      [ref](const DataSet::Row& a, const DataSet::Row& b) { return a[ref].toDouble() < b[ref].toDouble(); });
-    KontrollerSusar susar(h);
+    KontrollerKapali susar(h);
     auto sessiz = h.suspendEvents();
     h.clearRows();
     for (const DataSet::Row& r : rows) h.appendRow(r);
@@ -1008,7 +1008,7 @@ void Tfteklif::satirZenginlestir()
     const auto kur = [&m](const char* a) { return m.FieldByName(QLatin1String(a)).asFloat(); };
 
     QScopedValueRollback ic(SatirIsleniyor, true);
-    KontrollerSusar susar(tekhar);
+    KontrollerKapali susar(tekhar);
     const auto f = [this](const char* a) -> Field& { return tekhar.FieldByName(QLatin1String(a)); };
     for (int r = 1; r <= tekhar.RecordCount(); ++r) {
         tekhar.setRecNo(r);

@@ -77,7 +77,7 @@ const QStringList kDenetlenenKodlar{QStringLiteral("DOVKOD"),  QStringLiteral("P
 
 // A code checked against the list of its lookup: a missing one is offered as a new card (a
 // new address for the account `kodu`); the rule goes on either way.
-void koduDenetle(const Arama& s, const QString& kod, const QString& kodu)
+void aramaKodunuDenetle(const Arama& s, const QString& kod, const QString& kodu)
 {
     if (kod.trimmed().isEmpty()) return;
     const bool adres = qstrcmp(s.tablo, "KARTADRES") == 0;
@@ -135,7 +135,7 @@ void Tfteklif::satirKurallariniKur()
         const QVariant v = f.value();
         if (a == QLatin1String("STOKKOD")) tekharSTOKKODChange();
         else if (a == QLatin1String("FIRMA")) tekharFIRMAChange();
-        else if (kDenetlenenKodlar.contains(a)) koduDenetle(*aramaOf(a), f.asString(), bas("KODU"));
+        else if (kDenetlenenKodlar.contains(a)) aramaKodunuDenetle(*aramaOf(a), f.asString(), bas("KODU"));
         edtcolumn_exit(a, v);
     };
     for (const Arama& s : kAramalar) {
@@ -252,7 +252,7 @@ void Tfteklif::tekharSTOKKODChange()
     if (SatirIsleniyor) return;
     DataSet& h = tekhar;
     const QString kod = h.FieldByName(QStringLiteral("STOKKOD")).asString();
-    koduDenetle(*aramaOf(QStringLiteral("STOKKOD")), kod, QString());
+    aramaKodunuDenetle(*aramaOf(QStringLiteral("STOKKOD")), kod, QString());
     {
         QScopedValueRollback bekci(SatirIsleniyor, true);
         duzenlemeyeAl(h);

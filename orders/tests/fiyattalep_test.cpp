@@ -1,6 +1,8 @@
 // Price requests: numbering, the save's refusals, the lines written again at each save, the
 // delete with its question and the last price of a line, on the engine of the run.
 #include "core/dataset/dataset.h"
+#include "framework/datagrid.h"
+#include "framework/u4listac.h"
 #include "orders/fiyattalep.h"
 #include "orders/tests/talepfixture.h"
 #include "testing/linekeys.h"
@@ -215,6 +217,40 @@ TEST_F(FiyatTalepTest, TheOutputFileNameFollowsTheParameterAndStaysInItsFolder)
     bas("GORUSULEN", "Y1");
     EXPECT_EQ(form->mailAdresi(), "yetkili@ornek.com");
     EXPECT_EQ(form->fiyattalep.FieldByName("GGOREVI").asString(), "Satın alma");
+}
+
+// A code column's button lists its table from the cell's value (the unit within the line's
+// item); the choice lands in the line, a cancelled list changes nothing.
+TEST_F(FiyatTalepTest, ALineColumnsButtonListsItsTableAndFillsTheLine)
+{
+    param("U4LISTTIP", "Standart");
+    QStringList istenen;
+    QString cevap;
+    auto liste = klasikListeSeam().scoped([&](const ListeAcIstegi& r, Database&, QString& sonuc) {
+        istenen << r.Table + u'|' + r.Filter + u'|' + r.KeyField + u'|' + r.StartText;
+        sonuc = cevap;
+        return !cevap.isEmpty();
+    });
+    const struct {
+        const char *alan, *cevap, *istek, *sonuc;
+    } durumlar[] = {{"BIRIM", "KOLI", "STOKBIRIM|STOKKOD='S1'|BIRIM|ADET", "KOLI"},
+                    {"DOVKOD", "USD", "DOVIZ||DOVKOD|TL", "USD"},
+                    {"DOVKOD", "", "DOVIZ||DOVKOD|TL", "TL"}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.alan) + "/" + d.cevap);
+        ac(70);
+        DataGrid& g = *form->cxGrid1;
+        const int sutun = g.columnOf(QLatin1String(d.alan));
+        ASSERT_GE(sutun, 0);
+        ASSERT_TRUE(g.hasColumnButton(sutun));
+        istenen.clear();
+        cevap = QString::fromLatin1(d.cevap);
+        g.view()->setCurrentIndex(g.model()->index(0, sutun));
+        ASSERT_TRUE(g.cellButtonKey());
+        EXPECT_EQ(istenen, QStringList{QString::fromLatin1(d.istek)});
+        EXPECT_EQ(form->fiyattaleph.FieldByName(QLatin1String(d.alan)).asString(), QString::fromLatin1(d.sonuc));
+        form->btncancel->click();
+    }
 }
 
 } // namespace
