@@ -37,6 +37,7 @@
 #include "reporting/formyazdir.h"
 #include "service/btakip.h"
 #include "stockdocs/irsaliye.h"
+#include "framework/bellektablosu.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -61,11 +62,6 @@ QString param(const char* name)
 QString sayi(double v)
 {
     return QString::number(v, 'f', 0);
-}
-
-bool duzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
 }
 
 } // namespace

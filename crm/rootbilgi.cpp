@@ -17,6 +17,7 @@
 #include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
 #include "framework/u4popup.h"
+#include "framework/bellektablosu.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -30,11 +31,6 @@ namespace {
 
 const QString kROOTM = QStringLiteral("ROOTM");
 const QString kSTOKHAR_PRM = QStringLiteral("STOKHAR_PRM");
-
-bool duzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
 
 GridColumnDef sutun(const char* field, const char* caption, int width)
 {

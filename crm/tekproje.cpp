@@ -32,6 +32,7 @@
 #include "orders/siparis.h"
 #include "quotations/teklif.h"
 #include "reporting/mrs.h"
+#include "framework/bellektablosu.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -47,11 +48,6 @@ namespace vx {
 namespace {
 
 const QString kPRJNO = QStringLiteral("PRJNO");
-
-bool duzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
-}
 
 QString sayi(double v)
 {

@@ -134,10 +134,10 @@ void evrakNoTamamla(Field& EvrakNo, const QString& Bicim, const QString& Tablo)
     EvrakNo.setValue(on + u4MaskeliEvrakNo(Bicim, Tablo, QStringLiteral("EVRAKNO")));
 }
 
-void satirAramalari(DataGrid& Grid, DataSet& Satirlar, const QList<SatirAramasi>& Aramalar,
+void satirDugmeleri(DataGrid& Grid, DataSet& Satirlar, const QList<SatirDugmesi>& Aramalar,
                     const std::function<void(const QString& Alan, const QString& Secim)>& Secildi)
 {
-    for (const SatirAramasi& a : Aramalar) {
+    for (const SatirDugmesi& a : Aramalar) {
         const QString alan = QLatin1String(a.alan);
         if (Grid.columnOf(alan) < 0) continue;
         Grid.setColumnButton(alan, guarded([&Satirlar, a, alan, Secildi] {

@@ -57,11 +57,11 @@ void evrakNoTamamla(Field& EvrakNo, const QString& Bicim, const QString& Tablo);
 
 // A code column's button on the lines' grid: the list of `tablo` picks the code by its
 // `anahtar` (filtered by `kosul()` when given); the line goes into edit, `secildi` takes it.
-struct SatirAramasi {
+struct SatirDugmesi {
     const char *alan, *tablo, *anahtar;
     std::function<QString()> kosul{};
 };
-void satirAramalari(DataGrid& Grid, DataSet& Satirlar, const QList<SatirAramasi>& Aramalar,
+void satirDugmeleri(DataGrid& Grid, DataSet& Satirlar, const QList<SatirDugmesi>& Aramalar,
                     const std::function<void(const QString& Alan, const QString& Secim)>& Secildi);
 
 // The button "..." (hint "Açıklama Listesi") above a description page.

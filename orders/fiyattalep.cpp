@@ -189,7 +189,7 @@ void Tffiyattalep::MasterShow()
 // The lines' grid: a code column's button picks from its table, a typed cell runs its rules.
 void Tffiyattalep::satirIzgarasiniKur()
 {
-    satirAramalari(*cxGrid1, fiyattaleph,
+    satirDugmeleri(*cxGrid1, fiyattaleph,
                    {{"STOKKOD", "STOK", "STOKKOD"},
                     {"BIRIM", "STOKBIRIM", "BIRIM",
                      [this] {

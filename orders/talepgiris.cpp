@@ -139,7 +139,7 @@ void Tftalepgiris::MasterShow()
     const auto kosul = [this](const char* alan, const QString& deger) {
         return QLatin1String(alan) + u'=' + Baglanti->dialect().quoteLiteral(deger);
     };
-    satirAramalari(
+    satirDugmeleri(
         *cxGrid1, talep,
         {{"STOKKOD", "STOK", "STOKKOD"},
          {"BIRIM", "STOKBIRIM", "BIRIM",

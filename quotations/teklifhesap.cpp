@@ -9,6 +9,7 @@
 #include "core/u4yazi.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/bellektablosu.h"
 
 namespace vx {
 
@@ -22,11 +23,6 @@ double sayiParametre(const QString& kod)
     bool ok = false;
     const double v = u4ParamOku(kod).trimmed().replace(u',', u'.').toDouble(&ok);
     return ok ? v : 0;
-}
-
-bool duzenleniyor(const DataSet& d)
-{
-    return d.State() == DataSetState::Edit || d.State() == DataSetState::Insert;
 }
 
 // The currency slot of a code: 0 to 3, -1 outside the four.
