@@ -79,7 +79,7 @@ QString u4KullaniciYetkiKodu()
 QString u4KullaniciYetkiKoduBag(Database& Connection)
 {
     return u4DegerOkuBag(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), QStringLiteral("KNO=:KNO"),
-                         {{QStringLiteral("KNO"), session().KullaniciKodu}}, Connection);
+                         Params{{QStringLiteral("KNO"), session().KullaniciKodu}}, Connection);
 }
 
 void u4DegerOku(const QString& Table, const QString& FieldExpr, const QString& Where, QVariant& Value)

@@ -348,15 +348,20 @@ void TfBaseFormDBM::MasterShow()
     indexkey_al();
     if (listTabVisible()) edt_ara->setFocus();
 
-    ppMenu->clear();
+    // The base's entries anew; those the form added before stay.
+    qDeleteAll(m_tabanIslemleri);
+    m_tabanIslemleri.clear();
+    const auto tabanIslemi = [this](const QString& baslik, void (TfBaseFormDBM::*calistir)()) {
+        QAction* a = ppMenu->addAction(baslik);
+        connect(a, &QAction::triggered, this, guarded([this, calistir] { (this->*calistir)(); }));
+        m_tabanIslemleri << a;
+    };
     if (u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_LOGVIEW"), false)
         && readTableInfo(dbDeri().connection(), DosyaAdi).keepsRevisions)
-        connect(ppMenu->addAction(QStringLiteral("Kayıt Geçmişi")), &QAction::triggered, this,
-                guarded([this] { mKayitGecmisiClick(); }));
+        tabanIslemi(QStringLiteral("Kayıt Geçmişi"), &TfBaseFormDBM::mKayitGecmisiClick);
     if (u4AltYetkiKontrol(QStringLiteral("M_YTK"), QStringLiteral("YTK_EKRDIZAYN"), false)
         && !EkranKodu.trimmed().isEmpty())
-        connect(ppMenu->addAction(QStringLiteral("Ekran Dizaynı")), &QAction::triggered, this,
-                guarded([this] { mEkranDizayniClick(); }));
+        tabanIslemi(QStringLiteral("Ekran Dizaynı"), &TfBaseFormDBM::mEkranDizayniClick);
     if (!ppMenu->isEmpty()) placeOperationsButton();
     else btnDropDown->hide();
 

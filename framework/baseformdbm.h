@@ -215,6 +215,9 @@ protected:
     void readLiveRecord(TableDataSet& table, const QVariantList& keyValues);
 
 private:
+    // The operations menu's own entries of the base ("Kayıt Geçmişi", "Ekran Dizaynı"); the
+    // form's entries stay beside them.
+    QList<QAction*> m_tabanIslemleri;
     void buildComponents();
     void buildListPage(); // the list page, in listpage.cpp
     void openList();

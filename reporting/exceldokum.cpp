@@ -208,7 +208,7 @@ private:
     {
         const QString code = fieldOf(*m_in.detail, QStringLiteral("STOKKOD")).asString();
         const QString v = u4DegerOku(QStringLiteral("STOKGRBAKIYE"), QLatin1String(expr),
-                                     QStringLiteral("STOKKOD=:STOKKOD"), {{QStringLiteral("STOKKOD"), code}});
+                                     QStringLiteral("STOKKOD=:STOKKOD"), Params{{QStringLiteral("STOKKOD"), code}});
         return Value::num(v.isEmpty() ? 0 : v.toDouble());
     }
 

@@ -155,10 +155,6 @@ void Tfemir::MasterShow()
         if (!f) lookupsRefresh();
     };
     TfBaseFormDBM::MasterShow();
-    // The base set-up empties the pop-up menu: the work order's commands go back in front.
-    const QList<QAction*> komutlar{IsEmriYazdir1,      UretimIsEmriRaporu1, WordDokumu1,   Kopyasinolustur1, StokBilgi1,
-                                   SiparisTakip1,      SatinalmaSiparisi1,  SeriNoGirisi1, IsEmriDizayni1,   Fisler1};
-    ppMenu->insertActions(ppMenu->actions().value(0), komutlar);
     placeOperationsButton();
     setWindowTitle(declaration().caption);
     if (YeniKayitModu && (dSet.State() == DataSetState::Insert)) {

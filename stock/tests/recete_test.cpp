@@ -8,6 +8,8 @@
 #include "reporting/registerforms.h"
 #include "reporting/tests/pdftext.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 
 using namespace vxtest_uretim;
@@ -93,6 +95,22 @@ TEST_F(ReceteTest, LinesTypedIntoTheGridWithTheKeysAreSaved)
     EXPECT_EQ(f->lastSave(), RecordCycle::Result::Done) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(rows("SELECT RSTOKKOD, ADET, BIRIM, BCARPAN FROM RECH ORDER BY RREFNO"),
               (QStringList{"K1|2.5|KOLI|12", "K2|-1|ADET|1"}));
+}
+
+// The recipe's own entries, declared as it is made, stay in its operations menu once it is
+// shown, before the base's entries.
+TEST_F(ReceteTest, TheOperationsMenuHoldsTheRecipesEntriesBeforeTheBasesOwn)
+{
+    Tfrecete* f = receteAc(false, false, QString(), QString(), QString());
+    ASSERT_TRUE(f);
+    QStringList menu;
+    for (QAction* a : f->ppMenu->actions())
+        if (!a->isSeparator() && a->isVisible()) menu << a->text();
+    ASSERT_GE(menu.size(), 3);
+    EXPECT_EQ(menu.mid(0, 3), (QStringList{"Kopyasını Oluştur", "Reçete", "Reçete+Maliyet"}));
+    EXPECT_TRUE(menu.contains("Excel Form Dizaynı")) << menu.join('|').toStdString();
+    EXPECT_EQ(menu.last(), "Ekran Dizaynı");
+    EXPECT_EQ(menu.count("Ekran Dizaynı"), 1);
 }
 
 TEST_F(ReceteTest, TheHeaderSaveRefusesInOrder)
