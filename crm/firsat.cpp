@@ -104,7 +104,7 @@ Tffirsat::Tffirsat(QWidget* parent)
 {
     applyDeclaration(*this, declaration());
     setObjectName(QStringLiteral("ffirsat"));
-    setWindowTitle(QStringLiteral("Satış Fırsatları"));
+    setWindowTitle(declaration().caption);
     useLiveMaster(firsat);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
     belge = {.tablolar = {{&firsat, "FIRSAT"}},

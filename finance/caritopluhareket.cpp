@@ -68,7 +68,7 @@ Tfcaritopluhareket::Tfcaritopluhareket(QWidget* parent)
                         QStringLiteral("Hareket girilmemiş")}),
       cariharm(fism), carihar(fish)
 {
-    setWindowTitle(QStringLiteral("Cari Hareket Fişi"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tfcaritopluhareket::MasterShow()

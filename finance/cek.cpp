@@ -106,7 +106,7 @@ Tfcek::Tfcek(QWidget* parent)
     : Tfmastdet2(parent), cekb(nullptr, QStringLiteral("CEKB")), kart(nullptr), banka(nullptr), proje(nullptr)
 {
     setObjectName(QStringLiteral("fcek"));
-    setWindowTitle(QStringLiteral("Çek/Senet Bordroları"));
+    setWindowTitle(declaration().caption);
     useLiveMaster(cekb);
     belge = {.aramalar = {{&kart, QStringLiteral("select * from KART where KODU=:KODU")},
                           {&banka, QStringLiteral("select * from BANKA where BKODU=:BKODU")}},
@@ -151,8 +151,8 @@ void Tfcek::MasterShow()
     KilitAlanlari = {QStringLiteral("BOREFNO")};
     // Module and screen of the slip kind.
     if (!YeniKayitModu && BordroTuru.isEmpty()) ModulKodu = QStringLiteral("M_CEK_ESKI_BORDRO");
-    EkranKodu = QStringLiteral("0550");
-    DosyaAdi = QStringLiteral("CEKB");
+    EkranKodu = declaration().screen;
+    DosyaAdi = declaration().table;
     // The movement's definitions win for the names the card shares with it.
     if (cekh.fieldCount() == 0) {
         u4AlanlariYapBag(QStringLiteral("CEKH"), cekh, db);

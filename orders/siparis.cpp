@@ -250,7 +250,7 @@ void Tfsiparis::MasterShow()
 {
     Database& db = verileriBagla();
     // Module and screen of the order kind.
-    EkranKodu = QStringLiteral("0100");
+    EkranKodu = declaration().screen;
     if (const SiparisTuruBilgi* t = siparisTuru(SiparisTuru)) turuUygula(*t);
 
     satirAlanlariniKur();

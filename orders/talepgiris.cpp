@@ -366,7 +366,7 @@ const FormDeclaration& Tftalepgiristek::declaration()
 Tftalepgiristek::Tftalepgiristek(QWidget* parent) : TfBaseFormDBM(parent)
 {
     applyDeclaration(*this, declaration());
-    setWindowTitle(QStringLiteral("Talep Giriş"));
+    setWindowTitle(declaration().caption);
 }
 
 void Tftalepgiristek::MasterShow()

@@ -320,7 +320,7 @@ void Tfteklif::MasterShow()
     // A kind-less form takes the record's kind when a record shows.
     const TeklifTuruBilgi* tur = teklifTuru(TeklifTuru);
     ModulKodu = tur ? tur->modul : QString();
-    DosyaAdi = QStringLiteral("TEKLIF");
+    DosyaAdi = declaration().table;
     OnayYetkisi = u4AltYetkiKontrol(ModulKodu, QStringLiteral("TEKLIF_ONY1"), false);
     u4FormDiziEkle(&Tfteklif::staticMetaObject);
     aramaAlanlariniKur();

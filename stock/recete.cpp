@@ -149,7 +149,7 @@ void Tfrecete::MasterShow()
     };
 
     Tfmastdet2::MasterShow();
-    setWindowTitle(QStringLiteral("Üretim Reçeteleri"));
+    setWindowTitle(declaration().caption);
     for (const char* a : {"RSTOKKOD", "BIRIM"})
         if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
             DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });

@@ -126,7 +126,7 @@ void Tfirsaliye::MasterShow()
 {
     ModulKodu = QStringLiteral("M_IRSALIYE");
     FaturaKilidi = true;
-    DosyaAdi = QStringLiteral("IRSM");
+    DosyaAdi = declaration().table;
     u4ResimYukle(25, btnSeriNo);
     btnBarkodGirisi->show();
     belgeyiHazirla(QStringLiteral("L_IRSDET"), {"STOKKOD", "BIRIM", "DOVKOD", "KULLANICI", "KALITEKOD", "LOTNO", "OZELKOD",
@@ -135,7 +135,7 @@ void Tfirsaliye::MasterShow()
     pnlStokAcik->hide();
 
     // The screens of the header and its pages.
-    EkranKodu = QStringLiteral("0054");
+    EkranKodu = declaration().screen;
     sayfaEkranlari({{tsIndirimler, "0055"}, {tsSiparis, "0056"}});
 
     // One waybill shown alone, within the form's own filter; not there, the form closes.
