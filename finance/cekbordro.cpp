@@ -11,6 +11,7 @@
 #include "core/u4takip.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "finance/financeshared.h"
 
 #include <QHash>
 
@@ -151,17 +152,6 @@ QString slipCondition(double borefno)
 }
 
 // One row from its column values; the names come from the program.
-void insertInto(Database& db, const char* table, const Params& values)
-{
-    QStringList columns, names;
-    for (const auto& [c, v] : values) {
-        columns << c;
-        names << u':' + c;
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), columns.join(u','), names.join(u',')),
-            values);
-}
-
 // What every posting of a slip carries: its totals, currency, source and project.
 Params postingValues(const CekBordro& b, const QString& yerelDoviz)
 {
@@ -186,7 +176,7 @@ double reuseOrDraw(Database& db, const char* table, const char* key, double curr
 
 void insertCard(Database& db, const CekSatiri& s)
 {
-    insertInto(db, "CEKM",
+    insertRow(db, QStringLiteral("CEKM"),
                {{QStringLiteral("EREFNO"), s.EREFNO},
                 {QStringLiteral("BORCLU"), s.BORCLU},
                 {QStringLiteral("BKODU"), s.BKODU},
@@ -337,7 +327,7 @@ double CariHareketYaz(Database& db, const CekBordro& b, const QString& yerelDovi
                        {QStringLiteral("CVADE"), b.VADETAR},
                        {QStringLiteral("OZELKOD"), b.OZELKOD},
                        {QStringLiteral("MASKOD"), b.MASKOD}});
-    insertInto(db, "CARIHAR", p);
+    insertRow(db, QStringLiteral("CARIHAR"), p);
     return crefno;
 }
 
@@ -355,7 +345,7 @@ double BankaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDov
                        {QStringLiteral("EVRAK"), b.EVRAK},
                        {QStringLiteral("ACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, false)},
                        {QStringLiteral("ISLEMTUR"), b.ISLEMTUR}});
-    insertInto(db, "BANKAH", p);
+    insertRow(db, QStringLiteral("BANKAH"), p);
     return brefno;
 }
 
@@ -374,7 +364,7 @@ double KasaHareketYaz(Database& db, const CekBordro& b, const QString& yerelDovi
                        {QStringLiteral("ISLEMTUR"), b.ISLEMTUR},
                        {QStringLiteral("CEVRAK"), b.EVRAK},
                        {QStringLiteral("CACIKLAMA"), cekHareketAciklamasi(b.BOREFNO, b.ISLEMTUR, b.ACIKLAMA, true)}});
-    insertInto(db, "KASAH", p);
+    insertRow(db, QStringLiteral("KASAH"), p);
     return krefno;
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 bool duzenleniyor(const DataSet* d)
 {
-    return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
+    return d && duzenleniyor(*d);
 }
 
 QString noMetni(double no)
@@ -341,7 +341,7 @@ void TfBelgeFormu::satirAramalari(DataGrid& liste, std::initializer_list<SatirAr
 
 bool TfBelgeFormu::kayitDuzenleniyor(const DataSet& d)
 {
-    return duzenleniyor(&d);
+    return duzenleniyor(d);
 }
 
 bool TfBelgeFormu::kodKayitli(const QString& tablo, const QString& alan, const QString& kod)
@@ -411,14 +411,12 @@ void TfBelgeFormu::dSetAfterCancel()
 {
     TfBaseFormDBMD::dSetAfterCancel();
     if (belge.satirlariOku) belge.satirlariOku();
-    if (m_satirOku) m_satirOku();
 }
 
 void TfBelgeFormu::dSetAfterDelete()
 {
     TfBaseFormDBMD::dSetAfterDelete();
     if (belge.satirlariOku) belge.satirlariOku();
-    if (m_satirOku) m_satirOku();
 }
 
 void TfBelgeFormu::writeDetail()
@@ -550,7 +548,8 @@ void TfBelgeFormu::bellekSatirlariniSil(const BellekSatirlari& s)
 
 void TfBelgeFormu::satirlarYenilenir(std::function<void()> oku, int baslikBoyu)
 {
-    m_satirOku = std::move(oku);
+    belge.satirlariOku = std::move(oku);
+    m_satirlarSayfadaOkunur = true;
     m_satirBaslikBoyu = baslikBoyu;
 }
 
@@ -572,9 +571,9 @@ void TfBelgeFormu::satirKodListesi(DataGrid& liste, DataSet& satirlar, const QSt
 void TfBelgeFormu::TabSheet1Show()
 {
     TfBaseFormDBMD::TabSheet1Show();
-    if (!m_satirOku) return;
+    if (!m_satirlarSayfadaOkunur || !belge.satirlariOku) return;
     const DataSet* m = dSource.dataSet();
-    if (!YeniKayitModu && m && m->Active() && m->State() != DataSetState::Insert) m_satirOku();
+    if (!YeniKayitModu && m && m->Active() && m->State() != DataSetState::Insert) belge.satirlariOku();
     if (m_satirBaslikBoyu > 0)
         Splitter1->setSizes({m_satirBaslikBoyu, std::max(1, Splitter1->height() - m_satirBaslikBoyu)});
 }
@@ -582,7 +581,8 @@ void TfBelgeFormu::TabSheet1Show()
 void TfBelgeFormu::DBGrid1DblClick()
 {
     TfBaseFormDBMD::DBGrid1DblClick();
-    if (m_satirOku && dSource.dataSet()->State() != DataSetState::Insert) m_satirOku();
+    if (m_satirlarSayfadaOkunur && belge.satirlariOku && dSource.dataSet()->State() != DataSetState::Insert)
+        belge.satirlariOku();
 }
 
 // --- The document's entries first ------------------------------------------------------------

@@ -333,7 +333,7 @@ private:
     bool m_bulundu = true;
     bool m_belgeLinkleriSilinsin = false;
     QStringList m_aramaAnahtari; // the codes the lookups were read for
-    std::function<void()> m_satirOku; // see satirlarYenilenir
+    bool m_satirlarSayfadaOkunur = false; // see satirlarYenilenir
     int m_satirBaslikBoyu = 0;
 };
 
