@@ -326,13 +326,7 @@ void Tfteklif::aramaAlanlariniKur()
     aramaAlani(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
     aramaAlani(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
     aramaAlani(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
-    if (!tekhar.FindField(QStringLiteral("FIYATTL"))) {
-        const QString ondalik(session().TutarOndalik, u'0');
-        Field& f = tekhar.addCalcField(QStringLiteral("FIYATTL"), u'F');
-        f.DisplayLabel = QStringLiteral("Fiyat TL");
-        f.DisplayFormat = QStringLiteral(",0.") + ondalik;
-        f.EditFormat = QStringLiteral("#.") + ondalik;
-    }
+    tutarHesapAlani(tekhar, "FIYATTL", "Fiyat TL");
 }
 
 void Tfteklif::MasterShow()
