@@ -292,20 +292,19 @@ void TfmhFisGririsi::dSetNewRecord()
 void TfmhFisGririsi::mhfishNewRecord()
 {
     if (Yukleniyor) return;
-    const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
     Yukleniyor = true;
     if (m_refsLeft > 0) {
         --m_refsLeft;
-        set("REFNO", m_nextRef++);
+        fld("REFNO").setValue(m_nextRef++);
     } else {
-        set("REFNO", u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
+        fld("REFNO").setValue(u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
     }
-    set("FISTURU", mhfism.FieldByName(QStringLiteral("FISTURU")).value());
-    set("TARIH", session().OturumTarihi);
-    set("HESAPKODU", QString());
-    set("DOVKOD", yerelDoviz());
-    set("DOVKUR", 1);
-    for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL", "BA", "SATIRNO", "MIKTAR"}) set(f, 0);
+    fld("FISTURU").setValue(mhfism.FieldByName(QStringLiteral("FISTURU")).value());
+    fld("TARIH").setValue(session().OturumTarihi);
+    fld("HESAPKODU").setValue(QString());
+    fld("DOVKOD").setValue(yerelDoviz());
+    fld("DOVKUR").setValue(1);
+    for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL", "BA", "SATIRNO", "MIKTAR"}) fld(f).setValue(0);
     Yukleniyor = false;
 }
 
@@ -321,7 +320,6 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
 {
     if (Yukleniyor) return;
     const QScopedValueRollback<bool> geri(Yukleniyor, true);
-    const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
     const QString deger = Value.toString();
     const double v = satirSayisi(Value);
     const bool ilkSatir = satirSirasi() <= 1;
@@ -451,15 +449,14 @@ void TfmhFisGririsi::mhfishekle(const QString& HesapKodu, double Borc, double Al
 {
     mhfish.Append();
     const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
-    const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
-    set("HESAPKODU", HesapKodu);
+    fld("HESAPKODU").setValue(HesapKodu);
     if (Borc != 0) {
-        set("BORC", Borc);
-        set("BORCTL", Borc);
+        fld("BORC").setValue(Borc);
+        fld("BORCTL").setValue(Borc);
     }
     if (Alacak != 0) {
-        set("ALACAK", Alacak);
-        set("ALACAKTL", Alacak);
+        fld("ALACAK").setValue(Alacak);
+        fld("ALACAKTL").setValue(Alacak);
     }
     mhfish.Post();
 }
@@ -493,7 +490,6 @@ void TfmhFisGririsi::belgeKontrolu()
     if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (mhfish.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     if (evrakNoMevcut()) reddet(QStringLiteral("Evrak no mevcut"));
-    const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
     // A code that passed its checks passes them again on a later line: asked once a save.
     QSet<QString> hesapGecti, dovizGecti, masrafGecti;
     for (int r = 1; r <= mhfish.RecordCount(); ++r) {

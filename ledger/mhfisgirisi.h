@@ -112,6 +112,7 @@ protected:
     void belgeyiSil(Database&, double) override;
 
 private:
+    Field& fld(const char* f) { return mhfish.FieldByName(QLatin1String(f)); } // a field of the line
     void linesRead();
     void satirToplamlari(); // BorcToplam and AlacakToplam of the lines
     bool kaynakSor();

@@ -157,10 +157,7 @@ void TfGecmisDonem1::dSourcehDataChange(const QString& FieldName, const QVariant
 void TfGecmisDonem1::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
-    {
-        const QScopedValueRollback<bool> yaziliyor(Yukleniyor, true);
-        if (kayitDuzenleniyor(mhgecmish)) mhgecmish.Post();
-    }
+    bekleyenSatiriKaydet(mhgecmish, Yukleniyor);
     if (mhgecmish.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     const int hesap = mhgecmish.FieldByName(kHesapKodu).index();
     const int bi = mhgecmish.FieldByName(QStringLiteral("BORC")).index();

@@ -200,12 +200,11 @@ void Tfsayim::MasterShow()
     };
     // The name beside the code shows what the lookup reads now.
     SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnChange = [this](Field&) { lookupLabelsRefresh(this); };
-    sayim.satirlar.FieldByName(QStringLiteral("STOKKOD")).OnValidate = [this](Field& f) {
-        if (!sayim.SatirYukleniyor) koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
-    };
-    sayim.satirlar.FieldByName(QStringLiteral("RAFKODU")).OnValidate = [this](Field& f) {
-        if (!sayim.SatirYukleniyor) koduDenetle(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), f.asString());
-    };
+    // A line's item and shelf are ones that are there.
+    for (const auto& [alan, tablo] : {std::pair{"STOKKOD", "STOK"}, std::pair{"RAFKODU", "STOKRAF"}})
+        sayim.satirlar.FieldByName(QLatin1String(alan)).OnValidate = [this, alan, tablo](Field& f) {
+            if (!sayim.SatirYukleniyor) koduDenetle(QLatin1String(tablo), QLatin1String(alan), f.asString());
+        };
 
     satirSekli(*DBGrid2, QStringLiteral("L_SAYIM"));
     for (const char* a : {"STOKKOD", "STOKADI", "DEPOMIK", "DEPOFARK", "TUTAR"})
