@@ -180,7 +180,10 @@ void Tfodemepln2::MasterShow()
     baslikAramalariniKur();
     // A currency code of the header or a line is one of the currencies.
     const auto doviz = [](Field* f) {
-        if (f) f->OnValidate = [](Field& k) { koduDenetle(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), k.asString().trimmed()); };
+        if (f)
+            f->OnValidate = [](Field& k) {
+                koduDenetle(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), k.asString().trimmed());
+            };
     };
     doviz(ODEMEPLNM.FindField(QStringLiteral("DOVKOD")));
     doviz(ODEMEPLNM.FindField(QStringLiteral("ODOVKOD")));
