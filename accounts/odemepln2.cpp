@@ -11,6 +11,7 @@
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -147,6 +148,22 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
     takeDeclaration(declaration());
     useLiveMaster(ODEMEPLNM);
     belge.tablolar = {{&ODEMEPLNM, "ODEMEPLNM"}};
+    // Display-only names and dates of the account and the linked documents, read again when
+    // one of their codes changes and with the record; a document's table may not be there.
+    const auto arama = [](QueryDataSet& v, const char* sql, const char* tablo) {
+        return BaslikAramasi{&v, QLatin1String(sql), QLatin1String(tablo), true};
+    };
+    belge.aramalar = {arama(kart, "select KODU,FIRMA from KART where KODU=:KODU", "KART"),
+                      arama(fat, "select FISNO,TARIH from STKFIS where FISNO=:FATNO", "STKFIS"),
+                      arama(sip, "select SIPNO,TARIH from SIPM where SIPNO=:SIPNO", "SIPM"),
+                      arama(tek, "select FISNO,TARIH from TEKLIF where FISNO=:TEKLIFNO", "TEKLIF"),
+                      arama(bak, "select BTAKIPMNO,BASTAR from BTAKIPM where BTAKIPMNO=:BAKIMNO", "BTAKIPM")};
+    belge.adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA", u'V', nullptr, true},
+                   {"XFATTAR", "Fat.Tarih", 80, "FATNO", &fat, "FISNO", "TARIH", u'D', nullptr, true},
+                   {"XSIPTAR", "Fat.Tarih", 80, "SIPNO", &sip, "SIPNO", "TARIH", u'D', nullptr, true},
+                   {"XTEKTAR", "Tek.Tarih", 80, "TEKLIFNO", &tek, "FISNO", "TARIH", u'D', nullptr, true},
+                   {"XBAKTAR", "Bak.Tarih", 80, "BAKIMNO", &bak, "BTAKIPMNO", "BASTAR", u'D', nullptr, true}};
+    belge.baslikDegisimleri = {{{"KODU", "FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO"}, {}, AramaOkuma::Sonra}};
     belge.baslikBoyu = 220;
     belge.satirBoyu = 260;
     declareDetail(odemeplnh);
@@ -157,56 +174,23 @@ Tfodemepln2::Tfodemepln2(QWidget* parent)
     odemeplnh.AfterInsert = [this](DataSet& d) { odemeplnhAfterInsert(d); };
 }
 
-Tfodemepln2::~Tfodemepln2()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
 void Tfodemepln2::MasterShow()
 {
-    Database& db = verileriBagla();
-
-    // Display-only names and dates of the account and the linked documents.
-    const struct {
-        const char* name;
-        const char* caption;
-        int width;
-        const char* key;
-        const char* table;
-        const char* tableKey;
-        const char* result;
-        std::unique_ptr<QueryDataSet>* set;
-    } lookups[] = {
-        {"FIRMA", "Firma", 150, "KODU", "KART", "KODU", "FIRMA", &m_kart},
-        {"XFATTAR", "Fat.Tarih", 80, "FATNO", "STKFIS", "FISNO", "TARIH", &m_fat},
-        {"XSIPTAR", "Fat.Tarih", 80, "SIPNO", "SIPM", "SIPNO", "TARIH", &m_sip},
-        {"XTEKTAR", "Tek.Tarih", 80, "TEKLIFNO", "TEKLIF", "FISNO", "TARIH", &m_tek},
-        {"XBAKTAR", "Bak.Tarih", 80, "BAKIMNO", "BTAKIPM", "BTAKIPMNO", "BASTAR", &m_bak},
-    };
-    for (const auto& l : lookups) {
-        if (ODEMEPLNM.FindField(QLatin1String(l.name))) continue;
-        *l.set = std::make_unique<QueryDataSet>(
-            &db, QStringLiteral("select %1,%2 from %3 where %1=:K").arg(QLatin1String(l.tableKey), QLatin1String(l.result), QLatin1String(l.table)));
-        const QChar type = QLatin1String(l.result) == QLatin1String("FIRMA") ? u'V' : u'D';
-        Field& f = ODEMEPLNM.addLookupField(QLatin1String(l.name), type, l.width, QLatin1String(l.key), l.set->get(),
-                                            QLatin1String(l.tableKey), QLatin1String(l.result));
-        f.DisplayLabel = QString::fromUtf8(l.caption);
-        f.ReadOnly = true;
-    }
-    for (const char* name : {"DOVKOD", "ODOVKOD"})
-        if (Field* f = ODEMEPLNM.FindField(QLatin1String(name)))
+    verileriBagla();
+    baslikAramalariniKur();
+    // A currency code of the header or a line is one of the currencies.
+    const auto doviz = [](Field* f) {
+        if (f)
             f->OnValidate = [](Field& k) {
                 koduDenetle(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), k.asString().trimmed());
             };
-    for (const char* name : {"KODU", "FATNO", "SIPNO", "TEKLIFNO", "BAKIMNO"})
-        if (Field* f = ODEMEPLNM.FindField(QLatin1String(name))) f->OnChange = [this](Field&) { lookupsRefresh(); };
-    ODEMEPLNM.AfterScroll = [this](DataSet&) { lookupsRefresh(); };
+    };
+    doviz(ODEMEPLNM.FindField(QStringLiteral("DOVKOD")));
+    doviz(ODEMEPLNM.FindField(QStringLiteral("ODOVKOD")));
+    ODEMEPLNM.AfterScroll = [this](DataSet&) { baslikAramalariniYenile(); };
 
     Tfmastdet2::MasterShow();
-    if (Field* f = odemeplnh.FindField(QStringLiteral("DOVKOD")))
-        f->OnValidate = [](Field& k) {
-            koduDenetle(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), k.asString().trimmed());
-        };
+    doviz(odemeplnh.FindField(QStringLiteral("DOVKOD")));
     DBGrid2->setColumnButton(QStringLiteral("DOVKOD"), guarded([this] { satirDovizSec(); }));
     for (const char* name : {"btnFat", "btnSip"})
         if (auto* w = findChild<QWidget*>(QLatin1String(name))) w->hide();
@@ -215,7 +199,7 @@ void Tfodemepln2::MasterShow()
                     [this] { FormDizayn1Click(); }},
                    {&OdemePlaniOlustur1, "OdemePlaniOlustur1", "Ödeme Planı Oluştur", QKeySequence(Qt::Key_F7),
                     [this] { OdemePlaniOlustur1Click(); }}});
-    lookupsRefresh();
+    baslikAramalariniYenile();
 }
 
 // A line's currency picked from the list of currencies.
@@ -229,24 +213,6 @@ void Tfodemepln2::satirDovizSec()
     if (kod.isEmpty() || kod == before) return;
     if (odemeplnh.State() == DataSetState::Browse) odemeplnh.Edit();
     odemeplnh.FieldByName(QStringLiteral("DOVKOD")).setValue(kod);
-}
-
-void Tfodemepln2::lookupsRefresh()
-{
-    Database* db = ODEMEPLNM.Connection;
-    if (!db || !ODEMEPLNM.Active()) return;
-    const struct {
-        QueryDataSet* set;
-        const char* key;
-        const char* table;
-    } l[] = {{m_kart.get(), "KODU", "KART"}, {m_fat.get(), "FATNO", "STKFIS"}, {m_sip.get(), "SIPNO", "SIPM"},
-             {m_tek.get(), "TEKLIFNO", "TEKLIF"}, {m_bak.get(), "BAKIMNO", "BTAKIPM"}};
-    for (const auto& x : l) {
-        if (!x.set) continue;
-        x.set->Close();
-        x.set->Parameters = {{QStringLiteral("K"), ODEMEPLNM.FieldByName(QLatin1String(x.key)).value()}};
-        if (db->tableExists(QLatin1String(x.table))) x.set->Open();
-    }
 }
 
 void Tfodemepln2::dSetNewRecord()
@@ -290,10 +256,7 @@ void Tfodemepln2::dSetBeforePost()
     DataSet& m = ODEMEPLNM;
     u4BosAlanKontrol(m);
     if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!odemeplnh.Active() || odemeplnh.IsEmpty()) {
-        u4Uyari(QStringLiteral("Hareket girilmemiş"));
-        Abort();
-    }
+    if (!odemeplnh.Active() || odemeplnh.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     if (const auto [row, message] = planInstalmentCheck(odemeplnh); row > 0) {
         odemeplnh.setRecNo(row);
         u4Uyari(message);
@@ -325,10 +288,7 @@ void Tfodemepln2::deleteQuestions()
 {
     Tfmastdet2::deleteQuestions();
     DataSet& m = ODEMEPLNM;
-    if (str(m, "KAPALI").toUpper() == QLatin1String("E")) {
-        u4Uyari(QStringLiteral("Fiş kapalıdır"));
-        Abort();
-    }
+    if (str(m, "KAPALI").toUpper() == QLatin1String("E")) reddet(QStringLiteral("Fiş kapalıdır"));
     if (!u4DonemKontrol(m.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
 }
 

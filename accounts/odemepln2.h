@@ -46,7 +46,6 @@ class Tfodemepln2 : public Tfmastdet2 {
     Q_OBJECT
 public:
     explicit Tfodemepln2(QWidget* parent = nullptr);
-    ~Tfodemepln2() override;
     static const FormDeclaration& declaration();
 
     TableDataSet ODEMEPLNM, odemeplnh;
@@ -77,10 +76,12 @@ protected:
 
 private:
     void satirDovizSec();
-    void lookupsRefresh();
+    // Not before the plan is open.
+    bool baslikAramalariOkunur() const override { return ODEMEPLNM.Active(); }
     // The plan's account, for the printed plan.
     std::unique_ptr<QueryDataSet> planKart() const;
-    std::unique_ptr<QueryDataSet> m_kart, m_fat, m_sip, m_tek, m_bak;
+    QueryDataSet kart{nullptr}, fat{nullptr}, sip{nullptr}, tek{nullptr}, bak{nullptr};
+    SatirKaynagiBirakilir m_satirKaynagi{dSourceh}; // the last member
 };
 
 // The link columns a caller may name.

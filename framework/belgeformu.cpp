@@ -92,12 +92,14 @@ void TfBelgeFormu::baslikAramalariniKur()
         a.veri->SQL = a.sql;
     }
     for (const GosterilenAd& g : belge.adlar) {
-        Field* f = baslik.FindField(QLatin1String(g.ad));
+        DataSet& tablo = g.tablo ? *g.tablo : baslik;
+        Field* f = tablo.FindField(QLatin1String(g.ad));
         if (!f) {
-            f = &baslik.addLookupField(QLatin1String(g.ad), g.tur, g.boy, QLatin1String(g.anahtar), g.kaynak,
-                                       QLatin1String(g.kaynakAnahtar), QLatin1String(g.sonuc));
+            f = &tablo.addLookupField(QLatin1String(g.ad), g.tur, g.boy, QLatin1String(g.anahtar), g.kaynak,
+                                      QLatin1String(g.kaynakAnahtar), QLatin1String(g.sonuc));
             f->DisplayLabel = QString::fromUtf8(g.baslik);
             if (g.bicim) f->DisplayFormat = QLatin1String(g.bicim);
+            if (g.saltOkunur) f->ReadOnly = true;
         }
         f->Required = false;
     }
@@ -122,12 +124,16 @@ void TfBelgeFormu::baslikAramalariniYenile(bool yeniden)
     }
     if (acik && !m_aramaAnahtari.isEmpty() && anahtar == m_aramaAnahtari) return;
     m_aramaAnahtari = anahtar;
+    const auto deger = [&baslik](const QString& alan) {
+        const Field* f = baslik.Active() ? baslik.FindField(alan) : nullptr;
+        return f ? f->value() : QVariant();
+    };
     for (const BaslikAramasi& a : belge.aramalar) {
         Params p;
-        for (const QString& ad : parametreAdlari(a.sql)) p.emplace_back(ad, kod(ad));
+        for (const QString& ad : parametreAdlari(a.sql)) p.emplace_back(ad, a.degerle ? deger(ad) : QVariant(kod(ad)));
         a.veri->Close();
         a.veri->Parameters = p;
-        a.veri->Open();
+        if (a.tablo.isEmpty() || a.veri->Connection->tableExists(a.tablo)) a.veri->Open();
     }
     if (belge.tumBaslikYenilenir) {
         master().DisableControls();
@@ -600,6 +606,21 @@ void TfBelgeFormu::islemleriOneEkle(const QList<Islem>& islemler)
     islemleriEkle(islemler);
     for (QAction* a : onceki) ppMenu->removeAction(a);
     ppMenu->addActions(onceki);
+}
+
+// --- A line code's column button; the lines' source let go ------------------------------------
+
+SatirKaynagiBirakilir::~SatirKaynagiBirakilir()
+{
+    m_kaynak.setDataSet(nullptr);
+}
+
+void TfBelgeFormu::satirKoduDugmesi(DataGrid& liste, DataSet& satirlar, const QString& alan, const QString& tablo,
+                                    std::function<QString()> mod)
+{
+    liste.setColumnButton(alan, [&liste, &satirlar, alan, tablo, mod = std::move(mod)] {
+        if (liste.model()->Editable) satirKoduSec(satirlar, alan, tablo, QString(), mod ? mod() : QString());
+    });
 }
 
 } // namespace vx

@@ -25,6 +25,8 @@ struct ListeAcIstegi;
 struct BaslikAramasi {
     QueryDataSet* veri;
     QString sql;
+    QString tablo{};      // read only while this table is there (empty: always)
+    bool degerle = false; // the codes bound as the header holds them (false: as text)
 };
 
 // A name shown beside a header code: the header's lookup field `ad` (captioned `baslik`,
@@ -40,6 +42,8 @@ struct GosterilenAd {
     const char* sonuc;
     QChar tur = u'V';
     const char* bicim = nullptr; // its display format
+    bool saltOkunur = false;     // the name is not typed into
+    DataSet* tablo = nullptr;    // the table that shows it (none: the header), e.g. the lines
 };
 
 // An entry of the operations menu: where the form keeps it (may be null), its object name,
@@ -162,6 +166,19 @@ struct SatirYazimi {
     std::function<bool(const QVariantMap&, const QVariantMap&)> once{};
     std::function<void(QVariantMap&, int)> doldur{};
     std::function<QVariant(const Field&, const QVariant&)> deger{};
+};
+
+// Declared as a document's last member, after its tables: the lines' source lets go of
+// them before they are destroyed, in place of a destructor of the document's own.
+class SatirKaynagiBirakilir {
+public:
+    explicit SatirKaynagiBirakilir(DataSource& kaynak) : m_kaynak(kaynak) {}
+    ~SatirKaynagiBirakilir();
+    SatirKaynagiBirakilir(const SatirKaynagiBirakilir&) = delete;
+    SatirKaynagiBirakilir& operator=(const SatirKaynagiBirakilir&) = delete;
+
+private:
+    DataSource& m_kaynak;
 };
 
 // The header-and-lines document: the shell every document shares, its own steps as hooks.
@@ -334,6 +351,13 @@ protected:
     void kayitlaKapanir();
     // The lookups on those of the columns that the lines' grid `liste` shows.
     void satirAramalari(DataGrid& liste, std::initializer_list<SatirAramasi> aramalar);
+
+    // --- A line code's column button ---
+    // The button of `alan`'s column of `liste` picks the line's code from the list of `tablo`
+    // (satirKoduSec), in the list mode `mod` gives at the click (none: the list's own); only
+    // while the grid is typed into.
+    void satirKoduDugmesi(DataGrid& liste, DataSet& satirlar, const QString& alan, const QString& tablo,
+                          std::function<QString()> mod = {});
 
 private:
     bool tanimli() const { return !belge.tablo.isEmpty(); }

@@ -16,6 +16,7 @@
 #include "core/u4yazi.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/openform.h"
 #include "core/u4belgeaktar.h"
@@ -44,7 +45,6 @@ namespace vx {
 namespace {
 
 const QString kKaynakFarkli = QStringLiteral("!!! Kaynak farklı !!!");
-const QString kKayitTamamlanamadi = QStringLiteral("Kayıt işlemi tamamlanamadı");
 
 // The source table of each origin letter, as the integration writes it; cash vouchers ("K")
 // come from elsewhere; an unknown letter has none.
@@ -103,6 +103,8 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     qmhfish.ChunkSize = 10000;
     useLiveMaster(mhfism);
     // Voucher numbers are whole numbers; the screen gives every number edit the amount decimals.
+    // The delete's revision copy "D" and period check, the save's refusal text: the base's.
+    belge = {.tablo = QStringLiteral("MHFISM"), .anahtar = QStringLiteral("FISNO")};
     belge.tablolar = {{&mhfism, "MHFISM", {"FISNO", "YEVMIYENO"}}, {&mhfish, "MHFISH"}};
     belge.tamSayiEditleri = {"FISNO", "YEVMIYENO"};
     // Not the lines' own changes: every save sorts the lines by MUH_FISSIRA and numbers them
@@ -122,11 +124,6 @@ TfmhFisGririsi::TfmhFisGririsi(QWidget* parent)
     };
 }
 
-TfmhFisGririsi::~TfmhFisGririsi()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
 void TfmhFisGririsi::MasterShow()
 {
     const bool alanlarVar = mhfish.fieldCount() > 0;
@@ -141,13 +138,10 @@ void TfmhFisGririsi::MasterShow()
         Gauge1->setTextVisible(true);
         Gauge1->hide();
     }
-    cxGrid1->setColumnButton(QStringLiteral("HESAPKODU"), [this] {
-        lineLookup(QStringLiteral("HESAPKODU"), QStringLiteral("MHHESAPPLAN"), hesapListeModu());
-    });
-    cxGrid1->setColumnButton(QStringLiteral("DOVKOD"),
-                             [this] { lineLookup(QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ")); });
-    cxGrid1->setColumnButton(QStringLiteral("MASMERKOD"),
-                             [this] { lineLookup(QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF")); });
+    satirKoduDugmesi(*cxGrid1, mhfish, QStringLiteral("HESAPKODU"), QStringLiteral("MHHESAPPLAN"),
+                     [this] { return hesapListeModu(); });
+    satirKoduDugmesi(*cxGrid1, mhfish, QStringLiteral("DOVKOD"), QStringLiteral("DOVIZ"));
+    satirKoduDugmesi(*cxGrid1, mhfish, QStringLiteral("MASMERKOD"), QStringLiteral("MHMASRAF"));
 
     islemleriEkle(
         {{&FiBasm1, "FiBasm1", "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FiBasm1Click(); }},
@@ -277,11 +271,10 @@ void TfmhFisGririsi::dSetNewRecord()
     if (tur.isEmpty()) Abort();
     FisTuru = tur;
     YeniFis = true;
-    const auto set = [this](const char* f, const QVariant& v) { mhfism.FieldByName(QLatin1String(f)).setValue(v); };
-    set("FISNO", u4NumaraAl(QStringLiteral("MHFISMFISNO"), QStringLiteral("MHFISM"), QStringLiteral("FISNO")));
-    set("FISTURU", tur);
-    set("DOVKOD", yerelDoviz());
-    set("EVRAKNO", u4MaskeliEvrakNo(QString(), QStringLiteral("MHFISM"), QStringLiteral("EVRAKNO")));
+    baslikDegeri("FISNO", u4NumaraAl(QStringLiteral("MHFISMFISNO"), QStringLiteral("MHFISM"), QStringLiteral("FISNO")));
+    baslikDegeri("FISTURU", tur);
+    baslikDegeri("DOVKOD", yerelDoviz());
+    baslikDegeri("EVRAKNO", u4MaskeliEvrakNo(QString(), QStringLiteral("MHFISM"), QStringLiteral("EVRAKNO")));
     // The lines have followed the new number.
     qmhhesapplanview.Refresh();
     Toplamal();
@@ -299,20 +292,19 @@ void TfmhFisGririsi::dSetNewRecord()
 void TfmhFisGririsi::mhfishNewRecord()
 {
     if (Yukleniyor) return;
-    const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
     Yukleniyor = true;
     if (m_refsLeft > 0) {
         --m_refsLeft;
-        set("REFNO", m_nextRef++);
+        fld("REFNO").setValue(m_nextRef++);
     } else {
-        set("REFNO", u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
+        fld("REFNO").setValue(u4NumaraAl(QStringLiteral("MHFISHREFNO"), QStringLiteral("MHFISH"), QStringLiteral("REFNO")));
     }
-    set("FISTURU", mhfism.FieldByName(QStringLiteral("FISTURU")).value());
-    set("TARIH", session().OturumTarihi);
-    set("HESAPKODU", QString());
-    set("DOVKOD", yerelDoviz());
-    set("DOVKUR", 1);
-    for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL", "BA", "SATIRNO", "MIKTAR"}) set(f, 0);
+    fld("FISTURU").setValue(mhfism.FieldByName(QStringLiteral("FISTURU")).value());
+    fld("TARIH").setValue(session().OturumTarihi);
+    fld("HESAPKODU").setValue(QString());
+    fld("DOVKOD").setValue(yerelDoviz());
+    fld("DOVKUR").setValue(1);
+    for (const char* f : {"BORC", "ALACAK", "BORCTL", "ALACAKTL", "BA", "SATIRNO", "MIKTAR"}) fld(f).setValue(0);
     Yukleniyor = false;
 }
 
@@ -328,7 +320,6 @@ void TfmhFisGririsi::edtcolumn_exit(const QString& FieldName, const QVariant& Va
 {
     if (Yukleniyor) return;
     const QScopedValueRollback<bool> geri(Yukleniyor, true);
-    const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
     const QString deger = Value.toString();
     const double v = satirSayisi(Value);
     const bool ilkSatir = satirSirasi() <= 1;
@@ -436,11 +427,6 @@ QString TfmhFisGririsi::hesapListeModu() const
     return satirSirasi() <= 1 ? QStringLiteral("0") : QStringLiteral("1");
 }
 
-void TfmhFisGririsi::lineLookup(const QString& field, const QString& table, const QString& mode)
-{
-    if (cxGrid1->model()->Editable) satirKoduSec(mhfish, field, table, QString(), mode);
-}
-
 void TfmhFisGririsi::reserveLineNumbers(int count)
 {
     m_refsLeft = 0;
@@ -463,15 +449,14 @@ void TfmhFisGririsi::mhfishekle(const QString& HesapKodu, double Borc, double Al
 {
     mhfish.Append();
     const QScopedValueRollback<bool> sessiz(Yukleniyor, true);
-    const auto set = [this](const char* f, const QVariant& v) { mhfish.FieldByName(QLatin1String(f)).setValue(v); };
-    set("HESAPKODU", HesapKodu);
+    fld("HESAPKODU").setValue(HesapKodu);
     if (Borc != 0) {
-        set("BORC", Borc);
-        set("BORCTL", Borc);
+        fld("BORC").setValue(Borc);
+        fld("BORCTL").setValue(Borc);
     }
     if (Alacak != 0) {
-        set("ALACAK", Alacak);
-        set("ALACAKTL", Alacak);
+        fld("ALACAK").setValue(Alacak);
+        fld("ALACAKTL").setValue(Alacak);
     }
     mhfish.Post();
 }
@@ -491,13 +476,6 @@ bool TfmhFisGririsi::evrakNoMevcut()
     return q.next() && q.value(0).toInt() > 0;
 }
 
-void TfmhFisGririsi::kayitReddi(const QString& text)
-{
-    if (!text.isEmpty()) u4Uyari(text);
-    u4Uyari(kKayitTamamlanamadi);
-    Abort();
-}
-
 bool TfmhFisGririsi::kaynakSor()
 {
     if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() == QLatin1String("M")) return true;
@@ -505,15 +483,13 @@ bool TfmhFisGririsi::kaynakSor()
     return u4Mesaj(kKaynakFarkli + QStringLiteral("\r\n\r\nDevam edecek misiniz?"), QStringLiteral("Dikkat"), 1) == mrYes;
 }
 
-void TfmhFisGririsi::saveQuestions()
+// After the pending line is posted; a refusal is followed by "Kayıt işlemi tamamlanamadı".
+void TfmhFisGririsi::belgeKontrolu()
 {
-    Tfmastdet2i::saveQuestions();
-    if (kayitDuzenleniyor(mhfish)) mhfish.Post();
-    if (!kaynakSor()) kayitReddi(QString());
-    if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) kayitReddi(QString());
-    if (mhfish.IsEmpty()) kayitReddi(QStringLiteral("Hareket girilmemiş"));
-    if (evrakNoMevcut()) kayitReddi(QStringLiteral("Evrak no mevcut"));
-    const auto fld = [this](const char* f) -> Field& { return mhfish.FieldByName(QLatin1String(f)); };
+    if (!kaynakSor()) Abort();
+    if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (mhfish.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    if (evrakNoMevcut()) reddet(QStringLiteral("Evrak no mevcut"));
     // A code that passed its checks passes them again on a later line: asked once a save.
     QSet<QString> hesapGecti, dovizGecti, masrafGecti;
     for (int r = 1; r <= mhfish.RecordCount(); ++r) {
@@ -521,25 +497,25 @@ void TfmhFisGririsi::saveQuestions()
         const QString hesap = fld("HESAPKODU").asString();
         const bool hesapSorulacak = !hesap.isEmpty() && !hesapGecti.contains(hesap);
         if (hesapSorulacak && !codeInTable(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), hesap))
-            kayitReddi(QString());
+            Abort();
         const QString doviz = fld("DOVKOD").asString();
         if (!doviz.isEmpty() && !dovizGecti.contains(doviz)) {
-            if (!codeInTable(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) kayitReddi(QString());
+            if (!codeInTable(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), doviz)) Abort();
             dovizGecti.insert(doviz);
         }
         const double borc = satirSayisi(fld("BORC").value()), alacak = satirSayisi(fld("ALACAK").value());
-        if ((borc != 0) == (alacak != 0)) kayitReddi(QStringLiteral("Borç veya Alacak rakamı giriniz"));
+        if ((borc != 0) == (alacak != 0)) reddet(QStringLiteral("Borç veya Alacak rakamı giriniz"));
         if (satirSayisi(fld("BORCTL").value()) != 0 && satirSayisi(fld("ALACAKTL").value()) != 0)
-            kayitReddi(QStringLiteral("Dövizli Borç veya Alacak rakamı giriniz"));
+            reddet(QStringLiteral("Dövizli Borç veya Alacak rakamı giriniz"));
         if (!(satirSayisi(fld("DOVKUR").value()) > 0))
-            kayitReddi(QStringLiteral("Döviz kurunu 0 veya daha küçük girmeyiniz"));
+            reddet(QStringLiteral("Döviz kurunu 0 veya daha küçük girmeyiniz"));
         if (hesapSorulacak) {
-            if (!u4HesapKodKontrol(hesap, true)) kayitReddi(QString());
+            if (!u4HesapKodKontrol(hesap, true)) Abort();
             hesapGecti.insert(hesap);
         }
         const QString masraf = fld("MASMERKOD").asString();
         if (!masraf.isEmpty() && !masrafGecti.contains(masraf)) {
-            if (!codeInTable(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf)) kayitReddi(QString());
+            if (!codeInTable(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), masraf)) Abort();
             masrafGecti.insert(masraf);
         }
     }
@@ -548,9 +524,9 @@ void TfmhFisGririsi::saveQuestions()
     if (u4Yuvarla(ond, BorcToplam) != u4Yuvarla(ond, AlacakToplam)) {
         const QString fark = QStringLiteral("Borç Alacak toplamı eşit değil");
         if (FisTuru == QLatin1String("54") || mhfism.FieldByName(QStringLiteral("FISTURU")).asString() == QLatin1String("54"))
-            kayitReddi(fark);
+            reddet(fark);
         if (u4Mesaj(fark + QStringLiteral(". Devam edecek misiniz?"), QStringLiteral("Dikkat"), 1) != mrYes)
-            kayitReddi(QString());
+            Abort();
     }
 }
 
@@ -585,11 +561,9 @@ void TfmhFisGririsi::dSetBeforeEdit()
 
 // --- delete ---------------------------------------------------------------------------
 
-void TfmhFisGririsi::deleteQuestions()
+void TfmhFisGririsi::silmeKontrolleri()
 {
-    Tfmastdet2i::deleteQuestions();
     if (!kaynakSor()) Abort();
-    if (!u4DonemKontrol(mhfism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
 }
 
 void TfmhFisGririsi::mhfisno_bosalt()
@@ -602,12 +576,9 @@ void TfmhFisGririsi::mhfisno_bosalt()
     q.exec();
 }
 
-void TfmhFisGririsi::dSetBeforeDelete()
+// After the revision copy "D", which takes the lines with it.
+void TfmhFisGririsi::belgeyiSil(Database&, double)
 {
-    Tfmastdet2i::dSetBeforeDelete();
-    Database& db = *mhfism.Connection;
-    const QString kosul = QStringLiteral("FISNO=") + mhfism.FieldByName(QStringLiteral("FISNO")).asString();
-    u4LogKaydetBag(QStringLiteral("MHFISM"), kosul, QString(), QStringLiteral("D"), 0, false, db);
     if (mhfism.FieldByName(QStringLiteral("KAYNAK")).asString() != QLatin1String("M")) mhfisno_bosalt();
     declaredDetail()->deleteLines();
 }

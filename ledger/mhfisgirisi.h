@@ -45,7 +45,6 @@ class TfmhFisGririsi : public Tfmastdet2i, public MuhasebeFisi, public PrintData
     Q_OBJECT
 public:
     explicit TfmhFisGririsi(QWidget* parent = nullptr);
-    ~TfmhFisGririsi() override;
     static const FormDeclaration& declaration();
 
     TableDataSet mhfism;
@@ -108,17 +107,16 @@ protected:
     void dSetBeforeEdit() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
-    void dSetBeforeDelete() override;
-    void saveQuestions() override;
-    void deleteQuestions() override;
+    void belgeKontrolu() override;
+    void silmeKontrolleri() override;
+    void belgeyiSil(Database&, double) override;
 
 private:
+    Field& fld(const char* f) { return mhfish.FieldByName(QLatin1String(f)); } // a field of the line
     void linesRead();
     void satirToplamlari(); // BorcToplam and AlacakToplam of the lines
-    void lineLookup(const QString& field, const QString& table, const QString& mode = {});
     bool kaynakSor();
     bool evrakNoMevcut();
-    [[noreturn]] void kayitReddi(const QString& text);
     // Line numbers drawn as one block for a generated or imported run of lines.
     void reserveLineNumbers(int count);
     // A new voucher's first line while nothing has been typed into it.
@@ -126,6 +124,7 @@ private:
     QString m_secilenTur;
     double m_nextRef = 0;
     int m_refsLeft = 0;
+    SatirKaynagiBirakilir m_satirKaynagi{dSourceh}; // the last member
 };
 
 // New-record mode, the query dialog first, a fixed condition, the list option, the owner.

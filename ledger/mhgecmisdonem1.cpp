@@ -7,6 +7,7 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/openform.h"
@@ -16,7 +17,6 @@
 #include <QScopedValueRollback>
 #include <QSplitter>
 
-#include <algorithm>
 
 namespace vx {
 
@@ -52,7 +52,8 @@ TfGecmisDonem1::TfGecmisDonem1(QWidget* parent)
     // Not the lines' own changes: every save sorts the balances by account and numbers them
     // afresh from one block of the counter, so they are rewritten as a whole.
     belge.satirlariYaz = [this] { Temp2Data(); };
-    belge.satirlariOku = [this] { Data2Temp(); };
+    // Read again when the entry page shows a stored record, the header keeping its 120 pixels.
+    satirlarYenilenir([this] { Data2Temp(); }, 120);
     declareDetail(mhgecmish);
     mhgecmish.OrderBy = QStringLiteral("REFNO");
     mhgecmish.AfterOpen = [](DataSet& d) { d.First(); };
@@ -60,11 +61,6 @@ TfGecmisDonem1::TfGecmisDonem1(QWidget* parent)
     dSourceh.OnDataChange = [this](DataSource&, const Field* f) {
         if (f && f->isData() && !Yukleniyor) dSourcehDataChange(f->FieldName, f->value());
     };
-}
-
-TfGecmisDonem1::~TfGecmisDonem1()
-{
-    dSourceh.setDataSet(nullptr);
 }
 
 void TfGecmisDonem1::MasterShow()
@@ -76,7 +72,7 @@ void TfGecmisDonem1::MasterShow()
     Splitter1->setSizes({120, 400});
 
     satirIzgarasiYap(*cxGrid1, QStringLiteral("L_MHGECMISH"), 220, db);
-    cxGrid1->setColumnButton(kHesapKodu, [this] { HESAPKODUButtonClick(); });
+    satirKoduDugmesi(*cxGrid1, mhgecmish, kHesapKodu, QStringLiteral("MHHESAPPLAN"));
     if (ListeGizle == QLatin1String("1")) Data2Temp();
 }
 
@@ -114,9 +110,8 @@ void TfGecmisDonem1::Temp2Data()
 void TfGecmisDonem1::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
-    const auto set = [this](const char* f, const QVariant& v) { MHGECMISM.FieldByName(QLatin1String(f)).setValue(v); };
-    set("FISNO", u4NumaraAl(QStringLiteral("MHGECMISMFISNO"), QStringLiteral("MHGECMISM"), QStringLiteral("FISNO")));
-    set("DONEMKODU", QString());
+    baslikDegeri("FISNO", u4NumaraAl(QStringLiteral("MHGECMISMFISNO"), QStringLiteral("MHGECMISM"), QStringLiteral("FISNO")));
+    baslikDegeri("DONEMKODU", QString());
     qmhhesapplanview.Refresh(); // the lines follow the new number
     mhgecmish.Append();
 }
@@ -157,38 +152,12 @@ void TfGecmisDonem1::dSourcehDataChange(const QString& FieldName, const QVariant
     if (kayitDuzenleniyor(mhgecmish)) mhgecmish.Post();
 }
 
-void TfGecmisDonem1::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (!YeniKayitModu && MHGECMISM.Active() && MHGECMISM.State() != DataSetState::Insert) Data2Temp();
-    // The header keeps its 120 pixels; the line grid takes the rest of the tab.
-    Splitter1->setSizes({120, std::max(1, Splitter1->height() - 120)});
-}
-
-void TfGecmisDonem1::DBGrid1DblClick()
-{
-    Tfmastdet2i::DBGrid1DblClick();
-    if (MHGECMISM.State() != DataSetState::Insert) Data2Temp();
-}
-
-void TfGecmisDonem1::HESAPKODUButtonClick()
-{
-    if (cxGrid1->model()->Editable) satirKoduSec(mhgecmish, kHesapKodu, QStringLiteral("MHHESAPPLAN"));
-}
-
 // --- save and delete ------------------------------------------------------------------
 
 void TfGecmisDonem1::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
-    {
-        const QScopedValueRollback<bool> yaziliyor(Yukleniyor, true);
-        if (kayitDuzenleniyor(mhgecmish)) mhgecmish.Post();
-    }
-    const auto reddet = [](const QString& text) {
-        u4Uyari(text);
-        Abort();
-    };
+    bekleyenSatiriKaydet(mhgecmish, Yukleniyor);
     if (mhgecmish.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     const int hesap = mhgecmish.FieldByName(kHesapKodu).index();
     const int bi = mhgecmish.FieldByName(QStringLiteral("BORC")).index();

@@ -13,7 +13,6 @@ class TfGecmisDonem1 : public Tfmastdet2i {
     Q_OBJECT
 public:
     explicit TfGecmisDonem1(QWidget* parent = nullptr);
-    ~TfGecmisDonem1() override;
     static const FormDeclaration& declaration();
 
     TableDataSet MHGECMISM;
@@ -27,13 +26,11 @@ public:
     void Temp2Data();
     void mhgecmishNewRecord();
     void dSourcehDataChange(const QString& FieldName, const QVariant& Value);
-    void TabSheet1Show() override; // TabGiris1Show
-    void DBGrid1DblClick() override;
-    void HESAPKODUButtonClick();
 
 protected:
     void dSetNewRecord() override;    // MHGECMISMNewRecord
     void saveQuestions() override;    // the checks of MHGECMISMBeforePost, before the transaction
+    SatirKaynagiBirakilir m_satirKaynagi{dSourceh}; // the last member
 };
 
 // New-record mode, the query dialog first, a fixed condition, the list option, the owner.

@@ -14,6 +14,7 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
@@ -89,8 +90,13 @@ Tfrecete::Tfrecete(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(recm);
-    // The product's name read again with its code and with the record.
+    // The product's name read again with its code and with the record; the components' names
+    // and descriptions beside the lines' codes.
     belge = {.aramalar = {{&stokm, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where STOKKOD=:STOKKOD")}},
+             .adlar = {{"STOKADI", "Stok Adı", 150, "STOKKOD", &stokm, "STOKKOD", "CINSI", u'V', nullptr, true},
+                       {"STOKADI2", "Stok Adı", 150, "RSTOKKOD", &stokh, "STOKKOD", "CINSI", u'V', nullptr, true, &rech},
+                       {"STOKACIK", "Stok Açıklama", 150, "RSTOKKOD", &stokh, "STOKKOD", "ACIKLAMA", u'V', nullptr, true,
+                        &rech}},
              .tablolar = {{&recm, "RECM"}, {&rech, "RECH"}},
              .sorgular = {{&stokh, QStringLiteral("select STOKKOD, CINSI, ACIKLAMA from STOK where 1=2"), false}},
              .baslikDegisimleri = {{{"STOKKOD"}, {}, AramaOkuma::Sonra}}};
@@ -114,33 +120,11 @@ Tfrecete::Tfrecete(QWidget* parent)
           [this] { ExcelFormDizayniClick(); }}});
 }
 
-Tfrecete::~Tfrecete()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
 void Tfrecete::MasterShow()
 {
     recm.Close();
     rech.Close();
     verileriBagla();
-    const struct {
-        DataSet* veri;
-        const char* ad;
-        const char* anahtar;
-        QueryDataSet* kaynak;
-        const char* sonuc;
-        const char* baslik;
-    } aramalar[] = {{&recm, "STOKADI", "STOKKOD", &stokm, "CINSI", "Stok Adı"},
-                    {&rech, "STOKADI2", "RSTOKKOD", &stokh, "CINSI", "Stok Adı"},
-                    {&rech, "STOKACIK", "RSTOKKOD", &stokh, "ACIKLAMA", "Stok Açıklama"}};
-    for (const auto& a : aramalar) {
-        if (a.veri->FindField(QLatin1String(a.ad))) continue;
-        Field& f = a.veri->addLookupField(QLatin1String(a.ad), u'V', 150, QLatin1String(a.anahtar), a.kaynak,
-                                          QStringLiteral("STOKKOD"), QLatin1String(a.sonuc));
-        f.DisplayLabel = QString::fromUtf8(a.baslik);
-        f.ReadOnly = true;
-    }
     baslikAramalariniKur();
     kayitDegisince([this] { baslikAramalariniYenile(); });
     recm.FieldByName(QStringLiteral("STOKKOD")).OnValidate = [this](Field& f) { urunDegisti(f); };
@@ -184,10 +168,8 @@ void Tfrecete::urunDegisti(Field& f)
     const QVariant emirUrun = Baglanti->scalar(
         QStringLiteral("select STOKKOD from EMIR where RECETEKOD=:R order by UREFNO"),
         {{QStringLiteral("R"), metin(recm, "RECETEKOD")}});
-    if (!emirUrun.isNull() && emirUrun.toString() != kod) {
-        u4Uyari(QStringLiteral("Bu stok koduna ait İş Emri vardır. Değiştiremezsiniz."));
-        Abort();
-    }
+    if (!emirUrun.isNull() && emirUrun.toString() != kod)
+        reddet(QStringLiteral("Bu stok koduna ait İş Emri vardır. Değiştiremezsiniz."));
     recm.FieldByName(QStringLiteral("BIRIM"))
         .setValue(Baglanti->scalar(QStringLiteral("select BIRIM from STOK where STOKKOD=:K"), {{QStringLiteral("K"), kod}}));
 }
@@ -228,7 +210,7 @@ void Tfrecete::satirSutunundanCikildi(const QString& alan)
     if (alan.compare(QLatin1String("RSTOKKOD"), Qt::CaseInsensitive) != 0
         && alan.compare(QLatin1String("STOKADI2"), Qt::CaseInsensitive) != 0)
         return;
-    if (rech.State() != DataSetState::Edit && rech.State() != DataSetState::Insert) return;
+    if (!kayitDuzenleniyor(rech)) return;
     const QVariant birim = Baglanti->scalar(QStringLiteral("select BIRIM from STOK where STOKKOD=:K"),
                                             {{QStringLiteral("K"), metin(rech, "RSTOKKOD")}});
     rech.FieldByName(QStringLiteral("BIRIM")).setValue(birim.isNull() ? QString() : birim.toString());
@@ -290,35 +272,24 @@ void Tfrecete::saveQuestions()
 {
     Tfmastdet2::saveQuestions();
     const QString urun = metin(recm, "STOKKOD").trimmed();
-    if (urun.isEmpty() || metin(recm, "BIRIM").trimmed().isEmpty()) {
-        u4Uyari(QStringLiteral("Eksik bilgi girdiniz"));
-        Abort();
-    }
+    if (urun.isEmpty() || metin(recm, "BIRIM").trimmed().isEmpty()) reddet(QStringLiteral("Eksik bilgi girdiniz"));
     const QString aktif = metin(recm, "AKTIF").trimmed();
-    if (aktif != QLatin1String("E") && aktif != QLatin1String("H")) {
-        u4Uyari(QStringLiteral("Aktif alanına <E> veya <H> giriniz"));
-        Abort();
-    }
+    if (aktif != QLatin1String("E") && aktif != QLatin1String("H"))
+        reddet(QStringLiteral("Aktif alanına <E> veya <H> giriniz"));
     koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), metin(recm, "STOKKOD"));
     const auto eksik = [this] {
         return metin(rech, "RSTOKKOD").trimmed().isEmpty() || rech.FieldByName(QStringLiteral("ADET")).asFloat() == 0;
     };
-    const auto eksikVar = [] {
-        u4Uyari(QStringLiteral("Reçete hareket bilgilerinde eksik var"));
-        Abort();
-    };
+    const auto eksikVar = [] { reddet(QStringLiteral("Reçete hareket bilgilerinde eksik var")); };
     // A line still being typed is checked as it stands, then posted with its own rules.
-    if (rech.State() == DataSetState::Edit || rech.State() == DataSetState::Insert) {
+    if (kayitDuzenleniyor(rech)) {
         if (rech.State() == DataSetState::Insert && !rech.Modified()) rech.Cancel();
         else {
             if (eksik()) eksikVar();
             rech.Post();
         }
     }
-    if (rech.IsEmpty()) {
-        u4Uyari(QStringLiteral("Hareket girilmemiş"));
-        Abort();
-    }
+    if (rech.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     const DataSet::Bookmark b = rech.GetBookmark();
     for (rech.First(); !rech.Eof(); rech.Next()) {
         if (eksik()) eksikVar();
@@ -353,10 +324,8 @@ void Tfrecete::deleteQuestions()
     if (Baglanti->scalar(QStringLiteral("select count(*) from EMIR where RECETEKOD=:R"),
                          {{QStringLiteral("R"), metin(recm, "RECETEKOD")}})
             .toInt()
-        > 0) {
-        u4Uyari(QStringLiteral("Reçete iş emri olarak kullanılmış"));
-        Abort();
-    }
+        > 0)
+        reddet(QStringLiteral("Reçete iş emri olarak kullanılmış"));
 }
 
 bool Tfrecete::FormClose()

@@ -25,7 +25,6 @@ class Tfrecete : public Tfmastdet2 {
     Q_OBJECT
 public:
     explicit Tfrecete(QWidget* parent = nullptr);
-    ~Tfrecete() override;
     static const FormDeclaration& declaration();
 
     TableDataSet recm, rech;
@@ -61,6 +60,7 @@ private:
     std::unique_ptr<QueryDataSet> stokVerisi();
     QString m_okunanKodlar;
     bool m_icGuncelleme = false;
+    SatirKaynagiBirakilir m_satirKaynagi{dSourceh}; // the last member
 };
 
 // Opens the recipe form: query dialog first, new record, fixed condition, list hidden ("1"),

@@ -12,6 +12,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/raporyazdir.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
@@ -77,7 +78,8 @@ Tfsayim::Tfsayim(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(SAYIMM);
-    belge = {.tablolar = {{&SAYIMM, "SAYIMM"}},
+    belge = {.adlar = {{"DEPOADI", "Depo Adı", 30, "DEPOKOD", &depo, "DEPOKOD", "DEPOADI", u'V', nullptr, true}},
+             .tablolar = {{&SAYIMM, "SAYIMM"}},
              .sorgular = {{&depo, QStringLiteral("select DEPOKOD, DEPOADI from DEPO")}}};
     // The lines and their serial numbers read again after a cancel and a delete.
     belge.satirlariOku = [this] {
@@ -176,11 +178,6 @@ Tfsayim::Tfsayim(QWidget* parent)
           [this] { PdlDosyaSil1Click(); }}});
 }
 
-Tfsayim::~Tfsayim()
-{
-    dSourceh.setDataSet(nullptr);
-}
-
 SayimBasligi Tfsayim::baslik() const
 {
     SayimBasligi h;
@@ -194,12 +191,7 @@ SayimBasligi Tfsayim::baslik() const
 void Tfsayim::MasterShow()
 {
     Database& db = verileriBagla();
-    if (!SAYIMM.FindField(QStringLiteral("DEPOADI"))) {
-        Field& f = SAYIMM.addLookupField(QStringLiteral("DEPOADI"), u'V', 30, QStringLiteral("DEPOKOD"), &depo,
-                                         QStringLiteral("DEPOKOD"), QStringLiteral("DEPOADI"));
-        f.DisplayLabel = QStringLiteral("Depo Adı");
-        f.ReadOnly = true;
-    }
+    baslikAramalariniKur();
     sorgulariAc();
     sayim.alanlariYap(db);
     SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnValidate = [this](Field& f) {
@@ -208,17 +200,13 @@ void Tfsayim::MasterShow()
     };
     // The name beside the code shows what the lookup reads now.
     SAYIMM.FieldByName(QStringLiteral("DEPOKOD")).OnChange = [this](Field&) { lookupLabelsRefresh(this); };
-    sayim.satirlar.FieldByName(QStringLiteral("STOKKOD")).OnValidate = [this](Field& f) {
-        if (!sayim.SatirYukleniyor) koduDenetle(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
-    };
-    sayim.satirlar.FieldByName(QStringLiteral("RAFKODU")).OnValidate = [this](Field& f) {
-        if (!sayim.SatirYukleniyor) koduDenetle(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), f.asString());
-    };
+    // A line's item and shelf are ones that are there.
+    for (const auto& [alan, tablo] : {std::pair{"STOKKOD", "STOK"}, std::pair{"RAFKODU", "STOKRAF"}})
+        sayim.satirlar.FieldByName(QLatin1String(alan)).OnValidate = [this, alan, tablo](Field& f) {
+            if (!sayim.SatirYukleniyor) koduDenetle(QLatin1String(tablo), QLatin1String(alan), f.asString());
+        };
 
-    GridDef shape;
-    QString baslikMetni, sahalar;
-    u4ListeSahaYapBag(&shape, QStringLiteral("L_SAYIM"), baslikMetni, sahalar, db);
-    DBGrid2->setGridDef(shape);
+    satirSekli(*DBGrid2, QStringLiteral("L_SAYIM"));
     for (const char* a : {"STOKKOD", "STOKADI", "DEPOMIK", "DEPOFARK", "TUTAR"})
         if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
             DBGrid2->view()->setItemDelegateForColumn(c, new SaltOkunur(DBGrid2));
@@ -288,10 +276,7 @@ void Tfsayim::dSetBeforePost()
     DataSet& s = sayim.satirlar;
     DBGrid2->commitEditor();
     if (kayitDuzenleniyor(s)) s.Post();
-    if (s.IsEmpty()) {
-        u4Uyari(QStringLiteral("Sayim hareket bilgileri girilmemiş"));
-        Abort();
-    }
+    if (s.IsEmpty()) reddet(QStringLiteral("Sayim hareket bilgileri girilmemiş"));
     {
         const QScopedValueRollback<bool> bitti(sayim.SatirYukleniyor, true);
         s.DisableControls();
@@ -304,10 +289,8 @@ void Tfsayim::dSetBeforePost()
             s.FieldByName(QStringLiteral("DEPOKOD")).setValue(h.depoKod);
             s.FieldByName(QStringLiteral("TARIH")).setValue(h.tarih);
             s.Post();
-            if (s.rowValue(r, stok).toString().trimmed().isEmpty() || s.rowValue(r, say).isNull()) {
-                u4Uyari(QStringLiteral("Sayim hareket bilgilerinde eksik var"));
-                Abort();
-            }
+            if (s.rowValue(r, stok).toString().trimmed().isEmpty() || s.rowValue(r, say).isNull())
+                reddet(QStringLiteral("Sayim hareket bilgilerinde eksik var"));
         }
     }
     if (!topluserino2Kaydet(tmpTopSerino, s, true)) Abort();

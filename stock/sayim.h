@@ -28,7 +28,6 @@ class Tfsayim : public Tfmastdet2 {
     Q_OBJECT
 public:
     explicit Tfsayim(QWidget* parent = nullptr);
-    ~Tfsayim() override;
     static const FormDeclaration& declaration();
 
     TableDataSet SAYIMM;
@@ -88,6 +87,7 @@ private:
     void lotNoGizle();
     void raporYazdir(const QString& kod, const QString& baslik, DataSet& veri);
     double m_bakiye = std::numeric_limits<double>::quiet_NaN();
+    SatirKaynagiBirakilir m_satirKaynagi{dSourceh}; // the last member
 };
 
 Tfsayim* sayimAc();

@@ -319,3 +319,22 @@ TEST_F(PaymentPlanTest, InstalmentsTypedIntoTheGridWithTheKeysAreSaved)
 }
 
 } // namespace
+
+TEST_F(PaymentPlanTest, TheAccountsNameAndTheInvoicesDateStandBesideTheirCodesAndFollowThem)
+{
+    insert("KART", {{"KODU", "C2"}, {"FIRMA", "Ege"}});
+    insert("STKFIS", {{"FISNO", 55}, {"FISTURU", "Alış Faturası"}, {"TARIH", day(2024, 2, 20)}});
+    Tfodemepln2* f = newPlan();
+    DataSet& m = f->ODEMEPLNM;
+    EXPECT_EQ(m.FieldByName("FIRMA").asString(), "Anadolu");
+    EXPECT_TRUE(m.FieldByName("FIRMA").ReadOnly);
+    EXPECT_EQ(m.FieldByName("XFATTAR").asDateTime().date(), QDate(2024, 2, 20));
+    // A code typed: the name beside it follows; an invoice that is not there has no date.
+    m.FieldByName("KODU").setValue("C2");
+    EXPECT_EQ(m.FieldByName("FIRMA").asString(), "Ege");
+    m.FieldByName("FATNO").setValue(56);
+    EXPECT_TRUE(m.FieldByName("XFATTAR").asString().isEmpty());
+    // This firm has no order table: the order's date stays empty and nothing fails.
+    m.FieldByName("SIPNO").setValue(7);
+    EXPECT_TRUE(m.FieldByName("XSIPTAR").asString().isEmpty());
+}

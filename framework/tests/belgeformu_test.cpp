@@ -935,3 +935,97 @@ TEST_F(BelgeFormuTest, WhatIsDeclaredToGoWithTheDocumentGoesInItsDeleteAndOnlyTh
         delete form.data();
     }
 }
+
+namespace {
+
+// The plan whose account name is read-only, whose lines show their card's name beside their
+// code, and whose lines' DOVKOD column picks its code from the chart in the plan's list mode.
+class Tfsatirkodluplan : public Tfplanbelge {
+public:
+    explicit Tfsatirkodluplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        belge.aramalar = {{&kart, QStringLiteral("select KODU,FIRMA from KART where KODU=:KODU")}};
+        belge.adlar = {{"FIRMA", "Firma", 150, "KODU", &kart, "KODU", "FIRMA", u'V', nullptr, true},
+                       {"KARTADI", "Kart Adı", 60, "DOVKOD", &kartlar, "KODU", "FIRMA", u'V', nullptr, false, &ODEMEPLNH}};
+    }
+    QueryDataSet kart{nullptr}, kartlar{nullptr};
+    QString mod = QStringLiteral("2");
+    void MasterShow() override
+    {
+        Database& db = *dbDeri().DBConn;
+        ODEMEPLNM.Connection = &db;
+        u4AlanlariYapBag(ODEMEPLNM.TableName, ODEMEPLNM, db);
+        u4AlanlariYapBag(ODEMEPLNH.TableName, ODEMEPLNH, db);
+        kartlar.Connection = &db;
+        kartlar.SQL = QStringLiteral("select KODU,FIRMA from KART");
+        kartlar.Open();
+        baslikAramalariniKur();
+        Tfplanbelge::MasterShow();
+        satirKoduDugmesi(*DBGrid2, ODEMEPLNH, QStringLiteral("DOVKOD"), QStringLiteral("MHHESAPPLAN"),
+                         [this] { return mod; });
+    }
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, NamesStandBesideTheLinesCodesAndALineCodesButtonPicksItWhileTheGridIsTypedInto)
+{
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('TL', 'Türk Lirası')");
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('320', 'Satıcılar')");
+    auto* f = openMdiForm<Tfsatirkodluplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    openRow(1);
+    // The header's name is not typed into; the line's, beside its code, reads the line's card.
+    EXPECT_TRUE(f->ODEMEPLNM.FieldByName("FIRMA").ReadOnly);
+    const Field& ad = f->ODEMEPLNH.FieldByName("KARTADI");
+    EXPECT_FALSE(ad.ReadOnly);
+    EXPECT_EQ(ad.DisplayLabel, "Kart Adı");
+    EXPECT_EQ(ad.asString(), "Türk Lirası");
+
+    QStringList modlar;
+    auto liste = hesapPlaniListeSeam().scoped([&](const QString& m, Database&, QString& out) {
+        modlar << m;
+        out = QStringLiteral("320");
+        return true;
+    });
+    QAbstractItemView* v = f->DBGrid2->view();
+    const int dovkod = f->DBGrid2->columnOf("DOVKOD");
+    ASSERT_GE(dovkod, 0);
+    const auto f6 = [&] {
+        v->setCurrentIndex(v->model()->index(std::max(0, f->DBGrid2->recordRow()), dovkod));
+        QTest::keyClick(v, Qt::Key_F6);
+    };
+    // Browsing: the list does not open.
+    if (f->ODEMEPLNM.State() != DataSetState::Browse) click(f->btncancel);
+    ASSERT_EQ(f->ODEMEPLNM.State(), DataSetState::Browse);
+    f6();
+    EXPECT_TRUE(modlar.isEmpty());
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "TL");
+    // Editing: the list in the mode the plan gives at the click; the choice goes into the line.
+    if (f->ODEMEPLNM.State() == DataSetState::Browse) click(f->btnedit);
+    f->mod = QStringLiteral("1");
+    f6();
+    EXPECT_EQ(modlar, QStringList{"1"});
+    EXPECT_EQ(f->ODEMEPLNH.State(), DataSetState::Edit);
+    EXPECT_EQ(f->ODEMEPLNH.FieldByName("DOVKOD").asString(), "320");
+    EXPECT_EQ(ad.asString(), "Satıcılar");
+}
+
+TEST_F(BelgeFormuTest, TheLinesSourceLetsGoOfTheLinesBeforeTheyAreDestroyed)
+{
+    // As a document holds them: the source outlives the lines, the member is declared after them.
+    DataSource kaynak;
+    DataSet* gorulen = nullptr;
+    {
+        DataSet satirlar;
+        satirlar.addField("TUTAR", u'F');
+        satirlar.Open();
+        kaynak.setDataSet(&satirlar);
+        const SatirKaynagiBirakilir birakilir{kaynak};
+        gorulen = kaynak.dataSet();
+        EXPECT_EQ(gorulen, &satirlar);
+    }
+    EXPECT_EQ(kaynak.dataSet(), nullptr);
+}

@@ -29,6 +29,13 @@ public:
         return form;
     }
     DataSet& lines() { return form->mhgecmish; }
+    // F6 on the line's account cell, as the user opens the chart.
+    void accountButton()
+    {
+        QAbstractItemView* v = form->cxGrid1->view();
+        v->setCurrentIndex(v->model()->index(std::max(0, form->cxGrid1->recordRow()), form->cxGrid1->columnOf("HESAPKODU")));
+        QTest::keyClick(v, Qt::Key_F6);
+    }
     void type(const char* field, const QVariant& v)
     {
         if (lines().State() == DataSetState::Browse) lines().Edit();
@@ -165,10 +172,10 @@ TEST_F(PastPeriod, TheAccountButtonWritesTheChosenCodeIntoTheLine)
         out = QStringLiteral("320");
         return true;
     });
-    form->HESAPKODUButtonClick(); // browsing: the grid takes nothing
+    accountButton(); // browsing: the grid takes nothing
     EXPECT_EQ(lines().RecordCount(), 0);
     form->btnyeni->click();
-    form->HESAPKODUButtonClick();
+    accountButton();
     EXPECT_EQ(lines().FieldByName("HESAPKODU").asString(), "320");
     EXPECT_EQ(lines().FieldByName("HESAPADI").asString(), "320 hesabı");
 }
