@@ -65,6 +65,8 @@ struct BelgeCiktiTanimi {
     NamedDataSetList sahipVerileri{};
     // The document list read again after an Excel or Word output (may be null).
     TDokYonet* dokumanlar = nullptr;
+    // The named datasets the Word template finds after the form's (empty: none).
+    NamedDataSetList wordVerileri{};
 };
 
 // The account as the composers get it: the single recipient with the account's name, mail
@@ -104,6 +106,9 @@ public:
     void mail(const QString& Konu = QString(), double TeklifNo = 0, double SipNo = 0);
     void sms(const QString& Metin = QString(), double TeklifNo = 0, double SipNo = 0);
     void faks(double TeklifNo = 0, double SipNo = 0);
+    // The account of the header's `alan`, trimmed, on the account card of type `tip`; nothing
+    // while the header shows no record or the field is blank.
+    std::function<void()> hesapKarti(const char* alan, const QString& tip);
 
     BelgeCiktiTanimi tanim;
 

@@ -69,7 +69,7 @@ const FormDeclaration& Tftalepgiris::declaration()
 }
 
 Tftalepgiris::Tftalepgiris(QWidget* parent)
-    : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr),
+    : TalepSatirFormu(parent, talep), talepm(dSet), pers(nullptr), kart(nullptr),
       cikti(*this, {.motor = &raporCiktiMotoru(),
                     .baslik = &talepm,
                     .satirlar = &talep,
@@ -81,8 +81,7 @@ Tftalepgiris::Tftalepgiris(QWidget* parent)
 {
     takeDeclaration(declaration());
     belge = {.sorgular = {
-                 {&stok, QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2"),
-                  false},
+                 {&stok, stokSorgusu(), false},
                  {&pers, QStringLiteral("select * from PERS where PKODU=:PKODU"), false},
                  {&kart, QStringLiteral("select * from KART where KODU=:KODU"), false}}};
     // Not a declared detail: the header is no table of its own; its values go onto every
@@ -231,30 +230,6 @@ void Tftalepgiris::talepSTOKKODChange()
     cxGrid1->view()->viewport()->update();
 }
 
-void Tftalepgiris::stokqryupd()
-{
-    QScopedValueRollback ic(m_ic, true);
-    satirStoklariniOku(stok, talep, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
-}
-
-void Tftalepgiris::SatirTasi(int Yon)
-{
-    QScopedValueRollback ic(m_ic, true);
-    refnoIleTasi(talep, Yon);
-}
-
-bool Tftalepgiris::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
-{
-    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
-    return cxGrid1DBTableView1KeyDown(e);
-}
-
-bool Tftalepgiris::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
-{
-    if (satirTusu(*this, e, [this](int yon) { SatirTasi(yon); })) return true;
-    return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
-}
-
 void Tftalepgiris::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
@@ -320,17 +295,12 @@ void Tftalepgiris::KayitYaz()
 void Tftalepgiris::SatirlariKaydet()
 {
     if (talep.State() != DataSetState::Browse) talep.Post();
-    Database& db = *Baglanti;
-    Query ekle(db);
-    u4InsertSQLYapBag(kTalep, ekle, db);
-    for (int r = 0; r < talep.RecordCount(); ++r) {
-        for (int i = 0; i < talep.fieldCount(); ++i)
-            if (talep.field(i).isData()) ekle.bind(talep.field(i).FieldName, talep.rowValue(r, i));
-        const double refno = u4NumaraAlBag(QStringLiteral("TALEPREFNO"), kTalep, QStringLiteral("REFNO"), db);
+    satirlariEkle(kTalep, talep, [this](Query& ekle, int) {
+        const double refno = u4NumaraAlBag(QStringLiteral("TALEPREFNO"), kTalep, QStringLiteral("REFNO"), *Baglanti);
         ekle.bind(QStringLiteral("REFNO"), refno);
         ekle.exec();
         u4LogKaydet(kTalep, QStringLiteral("REFNO=") + QString::number(qint64(refno)), QString(), QStringLiteral("I"));
-    }
+    });
 }
 
 void Tftalepgiris::dSetAfterPost()
