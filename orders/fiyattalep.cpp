@@ -188,15 +188,7 @@ void Tffiyattalep::MasterShow()
 // The lines' grid: a code column's button picks from its table, a typed cell runs its rules.
 void Tffiyattalep::satirIzgarasiniKur()
 {
-    satirDugmeleri(*cxGrid1, fiyattaleph,
-                   {{"STOKKOD", "STOK", "STOKKOD"},
-                    {"BIRIM", "STOKBIRIM", "BIRIM",
-                     [this] {
-                         return QStringLiteral("STOKKOD=") +
-                                Baglanti->dialect().quoteLiteral(
-                                    fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
-                     }},
-                    {"DOVKOD", "DOVIZ", "DOVKOD"}},
+    satirDugmeleri(*cxGrid1, fiyattaleph, stokDugmeleri() << SatirDugmesi{"DOVKOD", "DOVIZ", "DOVKOD"},
                    [this](const QString& alan, const QString& secim) {
                        if (alan != QLatin1String("STOKKOD")) fiyattaleph.FieldByName(alan).setValue(secim);
                        edtcolumn_exit(alan, secim);

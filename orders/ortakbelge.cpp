@@ -263,6 +263,18 @@ QString TalepSatirFormu::stokSorgusu()
     return QStringLiteral("select ") + kTalepStokSutunlari + QStringLiteral(" from STOK where 1=2");
 }
 
+QList<SatirDugmesi> TalepSatirFormu::stokDugmeleri()
+{
+    return {{"STOKKOD", "STOK", "STOKKOD"},
+            {"BIRIM", "STOKBIRIM", "BIRIM",
+             [this] { return esitKosulu("STOKKOD", m_satirlar.FieldByName(QStringLiteral("STOKKOD")).asString()); }}};
+}
+
+QString TalepSatirFormu::esitKosulu(const char* alan, const QString& deger) const
+{
+    return QLatin1String(alan) + u'=' + Baglanti->dialect().quoteLiteral(deger);
+}
+
 void TalepSatirFormu::stokqryupd()
 {
     QScopedValueRollback ic(m_ic, true);

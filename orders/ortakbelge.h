@@ -143,6 +143,10 @@ public:
 protected:
     // The statement of `stok` until stokqryupd reads the lines' items.
     static QString stokSorgusu();
+    // The list buttons of the line's item and of its unit, within the item's units.
+    QList<SatirDugmesi> stokDugmeleri();
+    // `alan` equal to `deger`, as a list's condition.
+    QString esitKosulu(const char* alan, const QString& deger) const;
     bool m_ic = false; // the form's handlers are writing themselves
 
 private:

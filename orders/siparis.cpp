@@ -777,12 +777,8 @@ void Tfsiparis::sipmDOVKODChange(Field& f)
 void Tfsiparis::sipmEVRAKNOChange(Field& f)
 {
     if (SatirIsleniyor) return;
-    const QString evrak = f.asString().trimmed();
-    if (!evrak.endsWith(u'-') || (f.Size > 0 && evrak.size() >= f.Size)) return;
-    const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
-    const QString sira = u4MaskeliEvrakNo(QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO"));
     QScopedValueRollback ic(SatirIsleniyor, true);
-    f.setValue(onek + sira);
+    evrakNoTamamla(f, QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"));
 }
 
 // --- Header events -----------------------------------------------------------------------

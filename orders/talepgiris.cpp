@@ -135,15 +135,9 @@ void Tftalepgiris::MasterShow()
     for (int i = 0; i < dSet.fieldCount(); ++i) dSet.field(i).Required = false;
     satirSekli(*cxGrid1, QStringLiteral("L_TALEPGIRIS"));
     yetkiKoduListesi();
-    const auto kosul = [this](const char* alan, const QString& deger) {
-        return QLatin1String(alan) + u'=' + Baglanti->dialect().quoteLiteral(deger);
-    };
     satirDugmeleri(
         *cxGrid1, talep,
-        {{"STOKKOD", "STOK", "STOKKOD"},
-         {"BIRIM", "STOKBIRIM", "BIRIM",
-          [this, kosul] { return kosul("STOKKOD", talep.FieldByName(QStringLiteral("STOKKOD")).asString()); }},
-         {"SISNO", "TEKNIKT", "SISNO", [this, kosul] { return kosul("KODU", basDeger("KODU")); }}},
+        stokDugmeleri() << SatirDugmesi{"SISNO", "TEKNIKT", "SISNO", [this] { return esitKosulu("KODU", basDeger("KODU")); }},
         [this](const QString& alan, const QString& secim) {
             if (alan == QLatin1String("STOKKOD"))
                 edtcolumn_exit(alan, secim);
@@ -155,8 +149,7 @@ void Tftalepgiris::MasterShow()
         // The typed code is in the line already: its unit from the card, then the rule as
         // for an equal value.
         talep.FieldByName(QStringLiteral("BIRIM"))
-            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
-                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(f.asString())));
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"), esitKosulu("STOKKOD", f.asString())));
         edtcolumn_exit(f.FieldName.toUpper(), f.value());
     };
     btnedit->hide();
@@ -187,8 +180,7 @@ void Tftalepgiris::dSetNewRecord()
     // The user's authority code when the parameter asks for it.
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
         talepm.FieldByName(QStringLiteral("YETKIKODU"))
-            .setValue(u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                 QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+            .setValue(u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), esitKosulu("KNO", session().KullaniciKodu)));
     // The lines start with one empty line.
     if (talep.State() != DataSetState::Browse) talep.Cancel();
     talep.clearRows();
@@ -214,8 +206,7 @@ void Tftalepgiris::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
         // The change handler checks the code; the unit comes from the card.
         kod.setValue(yeni);
         talep.FieldByName(QStringLiteral("BIRIM"))
-            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
-                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(yeni)));
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"), esitKosulu("STOKKOD", yeni)));
         return;
     }
     talep.Post();
