@@ -389,14 +389,10 @@ void Tfsiparis::satirIzgarasiniKur()
     for (const SatirKodu& k : kSatirKodlari)
         if (DBGrid2->columnOf(QLatin1String(k.alan)) >= 0)
             DBGrid2->setColumnButton(QLatin1String(k.alan), [this, alan = QString::fromLatin1(k.alan)] { DBGrid2EditButtonClick(alan); });
-    DBGrid2->setColumnChoices(QStringLiteral("DURUM"), [](int, const QString&) {
-        return QStringList{QStringLiteral("S"), QStringLiteral("Y"), QStringLiteral("D")};
-    });
-    DBGrid2->setColumnChoices(QStringLiteral("REZERVE"),
-                              [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
-    DBGrid2->setColumnChoices(QStringLiteral("KAPALI"), [](int, const QString&) {
-        return QStringList{QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("K")};
-    });
+    // The values a state column offers.
+    for (const auto& [sutun, degerler] : {std::pair{"DURUM", QStringList{"S", "Y", "D"}}, std::pair{"REZERVE", QStringList{"H", "E"}},
+                                          std::pair{"KAPALI", QStringList{"E", "H", "K"}}})
+        DBGrid2->setColumnChoices(QLatin1String(sutun), [degerler](int, const QString&) { return degerler; });
     // Shown, not typed into: their cells open no editor.
     for (const char* a : {"AFIS", "TUTAR", "TUTARTL", "SIPHNO", "STOKADI", "TESLIMEDILEN", "KAPALI", "KALAN", "FIYATTL"})
         if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
