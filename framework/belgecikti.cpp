@@ -150,7 +150,8 @@ std::function<void()> BelgeCiktilari::word()
         if (!hazirla()) return;
         const BelgeCiktisi c = istek(QString());
         WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
-                          tanim.no ? tanim.no() : QVariant(), 0, &m_form, nullptr, QString(), false, c.mail);
+                          tanim.no ? tanim.no() : QVariant(), 0, &m_form,
+                          tanim.wordVerileri.isEmpty() ? nullptr : &tanim.wordVerileri, QString(), false, c.mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };
 }
@@ -244,6 +245,19 @@ std::function<void()> BelgeCiktilari::word(std::function<NamedDataSetList()> ver
         WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), kodu(), ad, no, 0, &m_form,
                           &ek, QString(), false, mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
+    };
+}
+
+std::function<void()> BelgeCiktilari::hesapKarti(const char* alan, const QString& tip)
+{
+    return [this, alan, tip] {
+        const Field* f = tanim.baslik && tanim.baslik->Active() && !tanim.baslik->IsEmpty()
+                             ? tanim.baslik->FindField(QLatin1String(alan))
+                             : nullptr;
+        const QString k = f ? f->asString().trimmed() : QString();
+        if (k.isEmpty()) return;
+        openDeclaredForm(QStringLiteral("Tfcarikart2"),
+                         oneRecord(QStringLiteral("KODU"), k, {.owner = &m_form, .ek = {{QStringLiteral("kartTipi"), tip}}}));
     };
 }
 

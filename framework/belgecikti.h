@@ -75,6 +75,8 @@ struct BelgeCiktiTanimi {
     std::function<QString()> wordDosyaAdi{};
     // The stock info takes the line's code trimmed and opens nothing for a blank one.
     bool stokKoduKirpilir = false;
+    // The named datasets the Word template finds after the form's (empty: none).
+    NamedDataSetList wordVerileri{};
 };
 
 // The account as the composers get it: the single recipient with the account's name, mail
@@ -117,6 +119,9 @@ public:
     // The Word output with the datasets its template names: `veriler` read once the output
     // runs (after `hazir` and `once`).
     std::function<void()> word(std::function<NamedDataSetList()> veriler);
+    // The account of the header's `alan`, trimmed, on the account card of type `tip`; nothing
+    // while the header shows no record or the field is blank.
+    std::function<void()> hesapKarti(const char* alan, const QString& tip);
 
     BelgeCiktiTanimi tanim;
 

@@ -76,6 +76,7 @@ void DeclaredDetail::prepare(Database& db)
 
 void DeclaredDetail::follow()
 {
+    if (!m_decl.followsHeader) return;
     MasterDetailLink::Binding binding;
     for (const auto& [column, headerField] : m_decl.link) binding.emplace_back(column, headerField);
     m_follow = std::make_unique<MasterDetailLink>(m_header, m_lines, std::move(binding));
@@ -83,6 +84,15 @@ void DeclaredDetail::follow()
 
 void DeclaredDetail::refresh()
 {
+    if (!m_decl.followsHeader) {
+        // The header's values bound as they stand, the lines read once.
+        for (const auto& [column, headerField] : m_decl.link)
+            m_lines.setParam(column, m_header.Active() && !m_header.IsEmpty() ? m_header.FieldByName(headerField).value()
+                                                                               : QVariant());
+        m_lines.Close();
+        m_lines.Open();
+        return;
+    }
     if (m_follow && m_header.Active()) m_follow->refresh();
 }
 
@@ -94,6 +104,7 @@ void DeclaredDetail::deleteLines()
 
 void DeclaredDetail::shapeGrid(DataGrid& grid)
 {
+    if (!m_decl.shapesGrid) return;
     Database& db = *m_lines.Connection;
     GridDef shape;
     QString title, columns;

@@ -25,6 +25,10 @@ struct DetailDeclaration {
     Link link{};
     bool deletedWithHeader = true;
     QStringList hiddenColumns{};
+    // Lines the document reads at its own steps (refresh), not at each move of the header;
+    // a document that shapes the lines' grid itself.
+    bool followsHeader = true;
+    bool shapesGrid = true;
 };
 
 // The link of a line table to its master as the dictionary states it; empty without one.

@@ -60,7 +60,7 @@ const FormDeclaration& Tffiyattalep::declaration()
 }
 
 Tffiyattalep::Tffiyattalep(QWidget* parent)
-    : Tfmastdet2i(parent), fiyattalep(nullptr, kBaslik), fiyattaleph(nullptr, kSatir), stok(nullptr), yetkili(nullptr),
+    : TalepSatirFormu(parent, fiyattaleph), fiyattalep(nullptr, kBaslik), fiyattaleph(nullptr, kSatir), yetkili(nullptr),
       pers(nullptr), doviz(nullptr), kart(nullptr),
       cikti(*this, {.motor = &raporCiktiMotoru(),
                     .baslik = &fiyattalep,
@@ -99,8 +99,7 @@ Tffiyattalep::Tffiyattalep(QWidget* parent)
                   {"EMAIL", "E-Posta 1", 50, "KODU", &kart, "KODU", "EMAIL"},
                   {"EMAIL2", "E-Posta 2", 50, "KODU", &kart, "KODU", "EMAIL2"}},
         .tablolar = {{&fiyattaleph}},
-        .sorgular = {{&stok,
-                      QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2")},
+        .sorgular = {{&stok, stokSorgusu()},
                      {&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")}},
         .tamSayiEditleri = {"FISNO"},
         .baslikDegisimleri = {{{"EVRAKNO"}, [this](Field&) { fiyattalepEVRAKNOChange(); }},
@@ -189,15 +188,7 @@ void Tffiyattalep::MasterShow()
 // The lines' grid: a code column's button picks from its table, a typed cell runs its rules.
 void Tffiyattalep::satirIzgarasiniKur()
 {
-    satirDugmeleri(*cxGrid1, fiyattaleph,
-                   {{"STOKKOD", "STOK", "STOKKOD"},
-                    {"BIRIM", "STOKBIRIM", "BIRIM",
-                     [this] {
-                         return QStringLiteral("STOKKOD=") +
-                                Baglanti->dialect().quoteLiteral(
-                                    fiyattaleph.FieldByName(QStringLiteral("STOKKOD")).asString());
-                     }},
-                    {"DOVKOD", "DOVIZ", "DOVKOD"}},
+    satirDugmeleri(*cxGrid1, fiyattaleph, stokDugmeleri() << SatirDugmesi{"DOVKOD", "DOVIZ", "DOVKOD"},
                    [this](const QString& alan, const QString& secim) {
                        if (alan != QLatin1String("STOKKOD")) fiyattaleph.FieldByName(alan).setValue(secim);
                        edtcolumn_exit(alan, secim);
@@ -289,30 +280,6 @@ void Tffiyattalep::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
     birimFiyati(fiyattaleph.FieldByName(QStringLiteral("BIRIM")).asString());
     QScopedValueRollback ic(m_ic, true);
     if (fiyattaleph.State() != DataSetState::Browse) fiyattaleph.Post();
-}
-
-void Tffiyattalep::stokqryupd()
-{
-    QScopedValueRollback ic(m_ic, true);
-    satirStoklariniOku(stok, fiyattaleph, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
-}
-
-void Tffiyattalep::SatirTasi(int Yon)
-{
-    QScopedValueRollback ic(m_ic, true);
-    refnoIleTasi(fiyattaleph, Yon);
-}
-
-bool Tffiyattalep::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
-{
-    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
-    return cxGrid1DBTableView1KeyDown(e);
-}
-
-bool Tffiyattalep::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
-{
-    if (satirTusu(*this, e, [this](int yon) { SatirTasi(yon); })) return true;
-    return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
 }
 
 void Tffiyattalep::fiyattalepEVRAKNOChange()

@@ -3,6 +3,7 @@
 #include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
+#include "orders/ortakbelge.h"
 
 class QAction;
 class QToolButton;
@@ -13,7 +14,7 @@ class TDokYonet;
 
 // "Fiyat Talep": price requests of an account and one of its contacts; the header is the
 // FIYATTALEP row, the lines are held in memory and written again as a whole at each save.
-class Tffiyattalep : public Tfmastdet2i {
+class Tffiyattalep : public TalepSatirFormu {
     Q_OBJECT
 public:
     explicit Tffiyattalep(QWidget* parent = nullptr);
@@ -22,10 +23,9 @@ public:
 
     TableDataSet fiyattalep;
     TableDataSet fiyattaleph; // the lines, a declared detail the form writes as a whole
-    QueryDataSet stok, yetkili, pers, doviz, kart;
+    QueryDataSet yetkili, pers, doviz, kart;
     TDokYonet* DokYonet1 = nullptr;
     QWidget* tsDokuman = nullptr;
-    QToolButton *sbYukari, *sbAsagi;
     QAction *TeklifYazdir1, *TeklifFormDizayn1, *CariKart1, *StokBilgi1, *StokFiyatBilgi1, *ExcelDokumu1,
         *ExcelFormDizayni1, *WordDokumu1;
     BelgeCiktilari cikti;
@@ -39,16 +39,11 @@ public:
     void SatirlariKaydet();
     // The lines of the request on screen read again, with their products.
     void SatirlariYukle();
-    void stokqryupd();
-    void SatirTasi(int Yon);
     // The file name of the Excel and Word outputs (FTADOCFMT), made safe.
     QString dosyaAdi() const;
     // The contact's mail, else the account's first, else its second.
     QString mailAdresi() const;
 
-
-    bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
-    bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;
 
 protected:
     void dSetNewRecord() override;    // fiyattalepNewRecord
@@ -66,7 +61,6 @@ private:
     void satirIzgarasiniKur();
     QString bas(const char* alan) const;
     void birimFiyati(const QString& Birim);
-    bool m_ic = false;
     bool m_yeni = false;
 };
 

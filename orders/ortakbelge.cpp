@@ -17,9 +17,11 @@
 #include "framework/u4not.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
+#include "orders/satirortak.h"
 #include "stockdocs/onaymaili.h"
 
 #include <QDialog>
+#include <QScopedValueRollback>
 
 namespace vx {
 
@@ -256,6 +258,55 @@ void tutarHesapAlani(DataSet& Satirlar, const char* ad, const char* baslik)
     f.DisplayLabel = QString::fromUtf8(baslik);
     f.DisplayFormat = QStringLiteral(",0.") + ondalik;
     f.EditFormat = QStringLiteral("#.") + ondalik;
+}
+
+namespace {
+const QString kTalepStokSutunlari = QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4");
+} // namespace
+
+TalepSatirFormu::TalepSatirFormu(QWidget* parent, DataSet& satirlar) : Tfmastdet2i(parent), stok(nullptr), m_satirlar(satirlar)
+{
+}
+
+QString TalepSatirFormu::stokSorgusu()
+{
+    return QStringLiteral("select ") + kTalepStokSutunlari + QStringLiteral(" from STOK where 1=2");
+}
+
+QList<SatirDugmesi> TalepSatirFormu::stokDugmeleri()
+{
+    return {{"STOKKOD", "STOK", "STOKKOD"},
+            {"BIRIM", "STOKBIRIM", "BIRIM",
+             [this] { return esitKosulu("STOKKOD", m_satirlar.FieldByName(QStringLiteral("STOKKOD")).asString()); }}};
+}
+
+QString TalepSatirFormu::esitKosulu(const char* alan, const QString& deger) const
+{
+    return QLatin1String(alan) + u'=' + Baglanti->dialect().quoteLiteral(deger);
+}
+
+void TalepSatirFormu::stokqryupd()
+{
+    QScopedValueRollback ic(m_ic, true);
+    satirStoklariniOku(stok, m_satirlar, kTalepStokSutunlari);
+}
+
+void TalepSatirFormu::SatirTasi(int Yon)
+{
+    QScopedValueRollback ic(m_ic, true);
+    refnoIleTasi(m_satirlar, Yon);
+}
+
+bool TalepSatirFormu::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
+{
+    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
+    return cxGrid1DBTableView1KeyDown(e);
+}
+
+bool TalepSatirFormu::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
+{
+    if (satirTusu(*this, e, [this](int yon) { SatirTasi(yon); })) return true;
+    return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
 }
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/dataset/dbdataset.h"
 #include "framework/bellektablosu.h"
+#include "framework/mastdet2.h"
 #include "orders/belgecikti.h"
 #include "orders/teklifstoksecim.h"
 
@@ -9,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
+class QToolButton;
 
 namespace vx {
 
@@ -124,5 +128,33 @@ std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, D
 // A computed money column of the lines (`ad`, captioned `baslik`) with the money decimals; a
 // column the lines have already is kept.
 void tutarHesapAlani(DataSet& Satirlar, const char* ad, const char* baslik);
+
+// The lines of the request forms (the price request, the request entry): their items read
+// for their names, a line moved by its REFNO with the buttons beside the grid and Ctrl+Up/Down.
+class TalepSatirFormu : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    TalepSatirFormu(QWidget* parent, DataSet& satirlar);
+    QueryDataSet stok;
+    QToolButton *sbYukari = nullptr, *sbAsagi = nullptr;
+    // The items of the lines, read for their names.
+    void stokqryupd();
+    // Moves the current line one up (-1) or down (+1).
+    void SatirTasi(int Yon);
+    bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
+    bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;
+
+protected:
+    // The statement of `stok` until stokqryupd reads the lines' items.
+    static QString stokSorgusu();
+    // The list buttons of the line's item and of its unit, within the item's units.
+    QList<SatirDugmesi> stokDugmeleri();
+    // `alan` equal to `deger`, as a list's condition.
+    QString esitKosulu(const char* alan, const QString& deger) const;
+    bool m_ic = false; // the form's handlers are writing themselves
+
+private:
+    DataSet& m_satirlar;
+};
 
 } // namespace vx

@@ -69,18 +69,22 @@ const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,CINSI2,USTOKKOD,URE
                                               "B001,B002,B003,B004,B005,B006,B007,B008,B009,B010,B011,B012,MARKA,UKODU,"
                                               "DEPOKOD");
 
-// The line columns whose typed codes are checked.
-const char* const kSatirKodAlanlari[] = {"STOKKOD", "DOVKOD", "RENKKOD", "ISLEMKOD", "MARKA", "MODEL",
-                                          "URUN", "BIRIM", "DONEM", "OZELKOD", "PRJNO", "RAFKODU"};
-// The line columns with a "..." button.
-const char* const kAramaSutunlari[] = {"STOKKOD", "BIRIM", "DOVKOD", "ISLEMKOD", "RENKKOD", "MARKA", "MODEL",
-                                        "URUN", "KULLANICI", "RAFKODU", "DONEM", "OZELKOD", "PRJNO"};
-// The code family of a line column checked against OKOD.
-QString okodAilesi(const QString& alan)
+// The line columns with a "..." button: the table and key of their list, the code family of
+// those of OKOD; those but KULLANICI have their typed codes checked.
+struct SatirKodu {
+    const char *alan, *tablo, *anahtar, *aile = "";
+};
+const SatirKodu kSatirKodlari[] = {
+    {"STOKKOD", "STOK", "STOKKOD"},        {"BIRIM", "STOKBIRIM", "BIRIM"},       {"DOVKOD", "DOVIZ", "DOVKOD"},
+    {"KULLANICI", "KART", "KODU"},         {"RENKKOD", "RENK", "RENKKOD"},        {"RAFKODU", "STOKRAF", "RAFKODU"},
+    {"PRJNO", "TEKPROJE", "PRJNO"},        {"OZELKOD", "OKOD", "OKOD", "STHAR"},  {"ISLEMKOD", "OKOD", "OKOD", "ISLEM"},
+    {"MARKA", "OKOD", "OKOD", "PANEL"},    {"MODEL", "OKOD", "OKOD", "BOYLER"},   {"DONEM", "OKOD", "OKOD", "DONEM"},
+    {"URUN", "OKOD", "OKOD", "BRULOR"}};
+const SatirKodu* satirKodu(const QString& alan)
 {
-    static const QHash<QString, QString> aile{{"OZELKOD", "STHAR"}, {"ISLEMKOD", "ISLEM"}, {"MARKA", "PANEL"},
-                                              {"MODEL", "BOYLER"},  {"DONEM", "DONEM"},    {"URUN", "BRULOR"}};
-    return aile.value(alan.toUpper());
+    for (const SatirKodu& k : kSatirKodlari)
+        if (alan.compare(QLatin1String(k.alan), Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
 }
 } // namespace
 
@@ -109,7 +113,18 @@ const SiparisTuruBilgi* siparisTuru(const QString& Tur)
 Tfsiparis::Tfsiparis(QWidget* parent)
     : Tfmastdet2(parent), sipm(nullptr, QStringLiteral("SIPM")), siph(nullptr, QStringLiteral("SIPH")), stok(nullptr),
       kart(nullptr), kartadres(nullptr), doviz(nullptr), pers(nullptr), kartyetkili(nullptr), teknikt(nullptr),
-      proje(nullptr), gorusmeler(nullptr)
+      proje(nullptr), gorusmeler(nullptr),
+      cikti(*this, {.motor = &m_motor,
+                    .baslik = &sipm,
+                    .satirlar = &siph,
+                    .kart = &kart,
+                    .kartOkunur = false,
+                    .hazir = [this] { return sipm.Active() && !sipm.IsEmpty(); },
+                    .dosyaAdi = [this] { return dosyaAdi(); },
+                    .no = [this] { return QVariant(belgeNo()); },
+                    .mail = [this] { return hazirlayanMail(); },
+                    // The account query is no table: the Word template names it "KART".
+                    .wordVerileri = {{QStringLiteral("KART"), &kart}}})
 {
     setObjectName(QStringLiteral("fsiparis"));
     belge = {.tablo = QStringLiteral("SIPM"),
@@ -156,14 +171,18 @@ Tfsiparis::Tfsiparis(QWidget* parent)
                                    {{"DOVKOD"}, [this](Field& x) { sipmDOVKODChange(x); }},
                                    {{"EVRAKNO"}, [this](Field& x) { sipmEVRAKNOChange(x); }},
                                    {{"NAKLFIRMA", "KULLANICI", "SIPALAN", "SIPVEREN", "ADRESKOD"}, {}, AramaOkuma::Once}},
-             .satirDegisimleri = {{QList<const char*>(std::begin(kSatirKodAlanlari), std::end(kSatirKodAlanlari)),
+             .satirDegisimleri = {{{"STOKKOD", "DOVKOD", "RENKKOD", "ISLEMKOD", "MARKA", "MODEL", "URUN", "BIRIM",
+                                    "DONEM", "OZELKOD", "PRJNO", "RAFKODU"},
                                    [this](Field& x) { siphAlanDegisti(x); }}}};
     useLiveMaster(sipm);
-    siph.CachedUpdates = true;
+    // Read by detay_refresh once the delivered quantities are written, deleted by the order
+    // after its links; the grid takes the order's own layout.
+    declareDetail(siph, DetailDeclaration{.table = QStringLiteral("SIPH"),
+                                          .link = dictionaryLink(QStringLiteral("SIPH")),
+                                          .deletedWithHeader = false,
+                                          .followsHeader = false,
+                                          .shapesGrid = false});
     siph.OrderBy = QStringLiteral("SIRANO");
-    siph.Filter = QStringLiteral("SIPNO = :SIPNO and SIPNO>0");
-    siph.FilterParams = {{QStringLiteral("SIPNO"), 0}};
-    dSourceh.setDataSet(&siph);
     siph.OnNewRecord = [this](DataSet&) { siphNewRecord(); };
     siph.BeforePost = [this](DataSet&) {
         if (!SatirIsleniyor) satirKurallari(true);
@@ -367,17 +386,13 @@ void Tfsiparis::satirIzgarasiniKur()
     QString baslik, sahalar;
     u4ListeSahaYapBag(&shape, QStringLiteral("L_SIPDET"), baslik, sahalar, *Baglanti);
     DBGrid2->setGridDef(shape);
-    for (const char* a : kAramaSutunlari)
-        if (DBGrid2->columnOf(QLatin1String(a)) >= 0)
-            DBGrid2->setColumnButton(QLatin1String(a), [this, alan = QString::fromLatin1(a)] { DBGrid2EditButtonClick(alan); });
-    DBGrid2->setColumnChoices(QStringLiteral("DURUM"), [](int, const QString&) {
-        return QStringList{QStringLiteral("S"), QStringLiteral("Y"), QStringLiteral("D")};
-    });
-    DBGrid2->setColumnChoices(QStringLiteral("REZERVE"),
-                              [](int, const QString&) { return QStringList{QStringLiteral("H"), QStringLiteral("E")}; });
-    DBGrid2->setColumnChoices(QStringLiteral("KAPALI"), [](int, const QString&) {
-        return QStringList{QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("K")};
-    });
+    for (const SatirKodu& k : kSatirKodlari)
+        if (DBGrid2->columnOf(QLatin1String(k.alan)) >= 0)
+            DBGrid2->setColumnButton(QLatin1String(k.alan), [this, alan = QString::fromLatin1(k.alan)] { DBGrid2EditButtonClick(alan); });
+    // The values a state column offers.
+    for (const auto& [sutun, degerler] : {std::pair{"DURUM", QStringList{"S", "Y", "D"}}, std::pair{"REZERVE", QStringList{"H", "E"}},
+                                          std::pair{"KAPALI", QStringList{"E", "H", "K"}}})
+        DBGrid2->setColumnChoices(QLatin1String(sutun), [degerler](int, const QString&) { return degerler; });
     // Shown, not typed into: their cells open no editor.
     for (const char* a : {"AFIS", "TUTAR", "TUTARTL", "SIPHNO", "STOKADI", "TESLIMEDILEN", "KAPALI", "KALAN", "FIYATTL"})
         if (const int c = DBGrid2->columnOf(QLatin1String(a)); c >= 0)
@@ -431,9 +446,7 @@ void Tfsiparis::detay_refresh()
                                "(COALESCE(SIPH.VERILEN,0)<>0 OR COALESCE(SIPH.TESLIMEDILEN,-1)<>COALESCE(T.TESLIM,-1))"),
                 {{QStringLiteral("SIPNO"), sipno}});
     }
-    siph.Close();
-    siph.FilterParams = {{QStringLiteral("SIPNO"), sipno.isNull() ? QVariant(0) : sipno}};
-    siph.Open();
+    declaredDetail()->refresh();
     // Item lookups and documents of the order.
     stokqryupd();
     if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) {
@@ -470,7 +483,7 @@ void Tfsiparis::siphNewRecord()
     const double no = u4NumaraAl(QStringLiteral("SIPHNO"), QStringLiteral("SIPH"), QStringLiteral("SIPHNO"));
     s.FieldByName(QStringLiteral("SIPHNO")).setValue(no);
     s.FieldByName(QStringLiteral("SIRANO")).setValue(no);
-    for (const char* a : {"FISTURU", "SIPNO", "DOVKUR", "DOVKOD", "TARIH", "KODU"})
+    for (const char* a : {"FISTURU", "DOVKUR", "DOVKOD", "TARIH", "KODU"})
         s.FieldByName(QLatin1String(a)).setValue(sipm.FieldByName(QLatin1String(a)).value());
     const QDateTime termin = sipm.FieldByName(QStringLiteral("TERMINTAR")).asDateTime();
     s.FieldByName(QStringLiteral("TERMINTAR"))
@@ -547,20 +560,15 @@ void Tfsiparis::siphAlanDegisti(Field& f)
         stokqryupd();
     } else if (a == QLatin1String("BIRIM")) {
         sonFiyat(false);
-    } else if (a == QLatin1String("DOVKOD")) {
-        if (!kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), kod)) Abort();
-    } else if (a == QLatin1String("RENKKOD")) {
-        if (!kodMevcut(QStringLiteral("RENK"), QStringLiteral("RENKKOD"), kod)) Abort();
-    } else if (!okodAilesi(a).isEmpty()) {
-        if (!kodMevcut(QStringLiteral("OKOD"), QStringLiteral("OKOD"), kod, QStringLiteral("FALAN=:FALAN"),
-                       okodAilesi(a)))
-            Abort();
-    } else if (a == QLatin1String("RAFKODU")) {
-        if (!kodMevcut(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), kod)) Abort();
     } else if (a == QLatin1String("PRJNO")) {
         // The new-record offer is made; the typed number stays either way.
         if (f.isNull() || f.asFloat() == 0) return;
         kodMevcut(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"), kod);
+    } else if (const SatirKodu* k = satirKodu(a)) {
+        const QString aile = QLatin1String(k->aile);
+        if (!kodMevcut(QLatin1String(k->tablo), QLatin1String(k->anahtar), kod,
+                       aile.isEmpty() ? QString() : QStringLiteral("FALAN=:FALAN"), aile))
+            Abort();
     }
 }
 
@@ -666,23 +674,15 @@ void Tfsiparis::DBGrid2ColExit(const QString& alanAdi)
 void Tfsiparis::DBGrid2EditButtonClick(const QString& alan)
 {
     if (!siph.Active()) return;
-    const QString a = alan.toUpper();
-    QString tablo, filtre, anahtar;
-    if (a == QLatin1String("STOKKOD")) tablo = QStringLiteral("STOK"), anahtar = QStringLiteral("STOKKOD");
-    else if (a == QLatin1String("BIRIM"))
-        tablo = QStringLiteral("STOKBIRIM"), filtre = QStringLiteral("STOKKOD=:STOKKOD"), anahtar = QStringLiteral("BIRIM");
-    else if (a == QLatin1String("DOVKOD")) tablo = QStringLiteral("DOVIZ"), anahtar = QStringLiteral("DOVKOD");
-    else if (a == QLatin1String("KULLANICI")) tablo = QStringLiteral("KART"), anahtar = QStringLiteral("KODU");
-    else if (a == QLatin1String("RENKKOD")) tablo = QStringLiteral("RENK"), anahtar = QStringLiteral("RENKKOD");
-    else if (!okodAilesi(a).isEmpty())
-        tablo = QStringLiteral("OKOD"), filtre = QStringLiteral("FALAN='") + okodAilesi(a) + u'\'',
-        anahtar = QStringLiteral("OKOD");
-    else if (a == QLatin1String("RAFKODU")) tablo = QStringLiteral("STOKRAF"), anahtar = QStringLiteral("RAFKODU");
-    else if (a == QLatin1String("PRJNO")) tablo = QStringLiteral("TEKPROJE"), anahtar = QStringLiteral("PRJNO");
-    if (tablo.isEmpty()) return;
+    const SatirKodu* k = satirKodu(alan);
+    if (!k) return;
+    // A unit of the line's item; a code of its family.
+    const QString filtre = *k->aile ? QStringLiteral("FALAN='") + QLatin1String(k->aile) + u'\''
+                           : alan.compare(QLatin1String("BIRIM"), Qt::CaseInsensitive) == 0 ? QStringLiteral("STOKKOD=:STOKKOD")
+                                                                                          : QString();
     QString secilen;
-    u4listAc(tablo, filtre, QString(), anahtar, QString(), QString(), &siph, siph.FieldByName(alan).asString(), QString(),
-             QString(), secilen);
+    u4listAc(QLatin1String(k->tablo), filtre, QString(), QLatin1String(k->anahtar), QString(), QString(), &siph,
+             siph.FieldByName(alan).asString(), QString(), QString(), secilen);
     if (secilen.isEmpty()) return;
     duzenlemeyeAl(siph);
     siph.FieldByName(alan).setValue(secilen);
@@ -773,12 +773,8 @@ void Tfsiparis::sipmDOVKODChange(Field& f)
 void Tfsiparis::sipmEVRAKNOChange(Field& f)
 {
     if (SatirIsleniyor) return;
-    const QString evrak = f.asString().trimmed();
-    if (!evrak.endsWith(u'-') || (f.Size > 0 && evrak.size() >= f.Size)) return;
-    const QString onek = evrak == QLatin1String("-") ? QString() : evrak;
-    const QString sira = u4MaskeliEvrakNo(QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO"));
     QScopedValueRollback ic(SatirIsleniyor, true);
-    f.setValue(onek + sira);
+    evrakNoTamamla(f, QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"));
 }
 
 // --- Header events -----------------------------------------------------------------------
@@ -954,7 +950,7 @@ void Tfsiparis::belgeyiSil(Database& db, double no)
     const QString sipno = tamSayiMetni(no);
     const Params p{{QStringLiteral("SIPNO"), no}};
     // The lines, their tracking and the notes go.
-    db.exec(QStringLiteral("DELETE FROM SIPH WHERE SIPNO=:SIPNO"), p);
+    declaredDetail()->deleteLines();
     db.exec(QStringLiteral("DELETE FROM SIPTAKIPH WHERE SIPNO=:SIPNO"), p);
     db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
             {{QStringLiteral("YAZIKODU"), QStringLiteral("SIPARIS~") + sipno}});

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "core/fieldmap.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "orders/siparisgecis.h"
@@ -78,6 +79,8 @@ public:
     TableDataSet siph;
     QueryDataSet stok, kart, kartadres, doviz, pers, kartyetkili, teknikt, proje, gorusmeler;
     DataGrid* grdAktivite;
+    // The outputs of the menu, printed through the commands.
+    BelgeCiktilari cikti;
 
     QWidget *tsIndirimler, *tsAciklama, *tsSevkiyat, *tsAktivite, *tsDokuman, *tsDiger;
     QToolButton *btnOnayTalebi, *btnYukari, *btnAsagi;
@@ -203,6 +206,7 @@ private:
     void sonFiyat(bool kdvDahilBol);
     void yanKomutlariKur();
     std::unique_ptr<BelgeKomutlari> m_komutlar;
+    CiktiMotoru m_motor;
     bool m_hazir = false;
     bool m_sutunaGidiliyor = false;
     QStringList m_okunanStoklar; // the codes the item query was read for

@@ -50,6 +50,9 @@ void Tfsiparis::komutlariKur()
     m_komutlar->NoAlani = QStringLiteral("SIPNO");
     m_komutlar->AciklamaAlani = QStringLiteral("SIPACIK");
     m_komutlar->AlisFiyati = [this] { return bas("FISTURU") == kVerilen; };
+    // The workbook through the commands: the account's code trimmed, the form's datasets and
+    // the account query as "KART" named for the layout.
+    m_motor.excel = [this](const BelgeCiktisi& c) { m_komutlar->excelDokumu(c.tasarim, c.dosyaAdi, c.mail); };
     // The commands of a shown order.
     const auto kayitta = [this](std::function<void()> f) {
         return [this, f] {
@@ -62,21 +65,9 @@ void Tfsiparis::komutlariKur()
             f();
         };
     };
-    const auto hesapKarti = [this](const char* alan) {
-        return [this, alan] {
-            if (sipm.Active() && !bas(alan).trimmed().isEmpty()) m_komutlar->cariKart(alan);
-        };
-    };
     islemleriOneEkle(
-        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), kayitta([this] {
-              // The account query is no table: the template names it "KART".
-              const NamedDataSetList ek{{QStringLiteral("KART"), &kart}};
-              WordDokumAlSeam()(&sipm, &siph, &kart, QStringLiteral("KODU"), bas("KODU"), dosyaAdi(),
-                                QVariant(belgeNo()), 0, this, &ek, QString(), false, hazirlayanMail());
-          })},
-         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), kayitta([this] {
-              m_komutlar->excelDokumu(QStringLiteral("F_SIPXLS"), dosyaAdi(), hazirlayanMail());
-          })},
+        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), cikti.word()},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), cikti.excel(QStringLiteral("F_SIPXLS"))},
          {&KodBirlestir1, "KodBirlestir1", "Excel Dökümü (Kod Birleştir)", {}, [this] { KodBirlestir1Click(); }},
          {&SiparisYazdir1, "SiparisYazdir1", "Sipariş Yazdır", QKeySequence(Qt::Key_F4),
           kayitta([this] { m_komutlar->yazdir(QStringLiteral("F_SIP1")); })},
@@ -88,11 +79,11 @@ void Tfsiparis::komutlariKur()
           [this] { IrsaliyeGecis1Click(); }},
          {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7), [this] { FaturaGecis1Click(); }},
          {&ServisFisiGecis1, "ServisFisiGecis1", "Servis Fişi Geçiş", {}, [this] { ServisFisiGecis1Click(); }},
-         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), hesapKarti("KODU")},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.hesapKarti("KODU", QStringLiteral("K"))},
          {&NaklFirmaKarti1, "NaklFirmaKarti1", "Nakl.Firma Kartı", QKeySequence(Qt::CTRL | Qt::Key_F5),
-          hesapKarti("NAKLFIRMA")},
+          cikti.hesapKarti("NAKLFIRMA", QStringLiteral("K"))},
          {&KullaniciKarti1, "KullaniciKarti1", "Kullanıcı Kartı", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-          hesapKarti("KULLANICI")},
+          cikti.hesapKarti("KULLANICI", QStringLiteral("K"))},
          {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { m_komutlar->stokKart(); }},
          {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
           satirlarSabit([this] { m_komutlar->stokFiyatBilgi(); })},
@@ -123,9 +114,7 @@ void Tfsiparis::komutlariKur()
                                {{QStringLiteral("EvrakNo"), bas("FATNO")}});
           }},
          {&UrunSecimi1, "UrunSecimi1", "Ürün Seçimi", {}, [this] { UrunSecimi1Click(); }},
-         {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), kayitta([this] {
-              hesabaSms(this, hesapIletisimOku(*Baglanti, bas("KODU")), smsMetni(), 0, belgeNo());
-          })},
+         {&Sms1, "Sms1", "Sms", QKeySequence(Qt::ALT | Qt::Key_S), kayitta([this] { cikti.sms(smsMetni(), 0, belgeNo()); })},
          // The order's lines beside the stock balances.
          {&StokKarsilastirma1, "StokKarsilastirma1", "Sipariş/Stok Karşılaştırma", {},
           kayitta([this] { stokKarsilastirmaAc(sipm, belgeNo(), "S"); })},

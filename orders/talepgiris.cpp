@@ -69,7 +69,7 @@ const FormDeclaration& Tftalepgiris::declaration()
 }
 
 Tftalepgiris::Tftalepgiris(QWidget* parent)
-    : Tfmastdet2i(parent), talepm(dSet), stok(nullptr), pers(nullptr), kart(nullptr),
+    : TalepSatirFormu(parent, talep), talepm(dSet), pers(nullptr), kart(nullptr),
       cikti(*this, {.motor = &raporCiktiMotoru(),
                     .baslik = &talepm,
                     .satirlar = &talep,
@@ -81,8 +81,7 @@ Tftalepgiris::Tftalepgiris(QWidget* parent)
 {
     takeDeclaration(declaration());
     belge = {.sorgular = {
-                 {&stok, QStringLiteral("select STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4 from STOK where 1=2"),
-                  false},
+                 {&stok, stokSorgusu(), false},
                  {&pers, QStringLiteral("select * from PERS where PKODU=:PKODU"), false},
                  {&kart, QStringLiteral("select * from KART where KODU=:KODU"), false}}};
     // Not a declared detail: the header is no table of its own; its values go onto every
@@ -136,15 +135,9 @@ void Tftalepgiris::MasterShow()
     for (int i = 0; i < dSet.fieldCount(); ++i) dSet.field(i).Required = false;
     satirSekli(*cxGrid1, QStringLiteral("L_TALEPGIRIS"));
     yetkiKoduListesi();
-    const auto kosul = [this](const char* alan, const QString& deger) {
-        return QLatin1String(alan) + u'=' + Baglanti->dialect().quoteLiteral(deger);
-    };
     satirDugmeleri(
         *cxGrid1, talep,
-        {{"STOKKOD", "STOK", "STOKKOD"},
-         {"BIRIM", "STOKBIRIM", "BIRIM",
-          [this, kosul] { return kosul("STOKKOD", talep.FieldByName(QStringLiteral("STOKKOD")).asString()); }},
-         {"SISNO", "TEKNIKT", "SISNO", [this, kosul] { return kosul("KODU", basDeger("KODU")); }}},
+        stokDugmeleri() << SatirDugmesi{"SISNO", "TEKNIKT", "SISNO", [this] { return esitKosulu("KODU", basDeger("KODU")); }},
         [this](const QString& alan, const QString& secim) {
             if (alan == QLatin1String("STOKKOD"))
                 edtcolumn_exit(alan, secim);
@@ -156,8 +149,7 @@ void Tftalepgiris::MasterShow()
         // The typed code is in the line already: its unit from the card, then the rule as
         // for an equal value.
         talep.FieldByName(QStringLiteral("BIRIM"))
-            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
-                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(f.asString())));
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"), esitKosulu("STOKKOD", f.asString())));
         edtcolumn_exit(f.FieldName.toUpper(), f.value());
     };
     btnedit->hide();
@@ -188,8 +180,7 @@ void Tftalepgiris::dSetNewRecord()
     // The user's authority code when the parameter asks for it.
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
         talepm.FieldByName(QStringLiteral("YETKIKODU"))
-            .setValue(u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"),
-                                 QStringLiteral("KNO=") + Baglanti->dialect().quoteLiteral(session().KullaniciKodu)));
+            .setValue(u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), esitKosulu("KNO", session().KullaniciKodu)));
     // The lines start with one empty line.
     if (talep.State() != DataSetState::Browse) talep.Cancel();
     talep.clearRows();
@@ -215,8 +206,7 @@ void Tftalepgiris::edtcolumn_exit(const QString& Alan, const QVariant& Deger)
         // The change handler checks the code; the unit comes from the card.
         kod.setValue(yeni);
         talep.FieldByName(QStringLiteral("BIRIM"))
-            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"),
-                                 QStringLiteral("STOKKOD=") + Baglanti->dialect().quoteLiteral(yeni)));
+            .setValue(u4DegerOku(QStringLiteral("STOK"), QStringLiteral("BIRIM"), esitKosulu("STOKKOD", yeni)));
         return;
     }
     talep.Post();
@@ -229,30 +219,6 @@ void Tftalepgiris::talepSTOKKODChange()
     if (!kod.trimmed().isEmpty()) kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), kod);
     stokqryupd();
     cxGrid1->view()->viewport()->update();
-}
-
-void Tftalepgiris::stokqryupd()
-{
-    QScopedValueRollback ic(m_ic, true);
-    satirStoklariniOku(stok, talep, QStringLiteral("STOKKOD,CINSI,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4"));
-}
-
-void Tftalepgiris::SatirTasi(int Yon)
-{
-    QScopedValueRollback ic(m_ic, true);
-    refnoIleTasi(talep, Yon);
-}
-
-bool Tftalepgiris::cxGrid1DBTableView1EditKeyDown(QKeyEvent* e)
-{
-    if (Tfmastdet2i::cxGrid1DBTableView1EditKeyDown(e)) return true;
-    return cxGrid1DBTableView1KeyDown(e);
-}
-
-bool Tftalepgiris::cxGrid1DBTableView1KeyDown(QKeyEvent* e)
-{
-    if (satirTusu(*this, e, [this](int yon) { SatirTasi(yon); })) return true;
-    return Tfmastdet2i::cxGrid1DBTableView1KeyDown(e);
 }
 
 void Tftalepgiris::saveQuestions()
@@ -320,17 +286,12 @@ void Tftalepgiris::KayitYaz()
 void Tftalepgiris::SatirlariKaydet()
 {
     if (talep.State() != DataSetState::Browse) talep.Post();
-    Database& db = *Baglanti;
-    Query ekle(db);
-    u4InsertSQLYapBag(kTalep, ekle, db);
-    for (int r = 0; r < talep.RecordCount(); ++r) {
-        for (int i = 0; i < talep.fieldCount(); ++i)
-            if (talep.field(i).isData()) ekle.bind(talep.field(i).FieldName, talep.rowValue(r, i));
-        const double refno = u4NumaraAlBag(QStringLiteral("TALEPREFNO"), kTalep, QStringLiteral("REFNO"), db);
+    satirlariEkle(kTalep, talep, [this](Query& ekle, int) {
+        const double refno = u4NumaraAlBag(QStringLiteral("TALEPREFNO"), kTalep, QStringLiteral("REFNO"), *Baglanti);
         ekle.bind(QStringLiteral("REFNO"), refno);
         ekle.exec();
         u4LogKaydet(kTalep, QStringLiteral("REFNO=") + QString::number(qint64(refno)), QString(), QStringLiteral("I"));
-    }
+    });
 }
 
 void Tftalepgiris::dSetAfterPost()

@@ -4,6 +4,7 @@
 #include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
+#include "orders/ortakbelge.h"
 
 #include <QPointer>
 
@@ -16,7 +17,7 @@ namespace vx {
 // "Talep Giriş": one new request of several lines. The header's values go onto every line
 // and each line is saved as its own TALEP row under one tracking reference; the form
 // closes after the save and the request board that opened it reads its list again.
-class Tftalepgiris : public Tfmastdet2i {
+class Tftalepgiris : public TalepSatirFormu {
     Q_OBJECT
 public:
     explicit Tftalepgiris(QWidget* parent = nullptr);
@@ -25,9 +26,8 @@ public:
 
     DataSet& talepm; // the request header (the form's record)
     DataSet talep;   // its lines
-    QueryDataSet stok, pers, kart;
+    QueryDataSet pers, kart;
     QPointer<QWidget> OwnerForm;
-    QToolButton *sbYukari, *sbAsagi;
     QAction *TalepYazdir1, *WordDokumu1, *ExcelDokumu1, *CariKart1, *StokBilgi1, *ExcelFormDizayni1, *TalepFormDizayn1;
     BelgeCiktilari cikti;
 
@@ -35,14 +35,7 @@ public:
     // The line's column changed (a value typed, a code chosen).
     void edtcolumn_exit(const QString& Alan, const QVariant& Deger);
     void talepSTOKKODChange();
-    // The products of the lines, read for their names.
-    void stokqryupd();
-    // Moves the current line one up (-1) or down (+1).
-    void SatirTasi(int Yon);
     void SatirlariKaydet();
-
-    bool cxGrid1DBTableView1EditKeyDown(QKeyEvent* e) override;
-    bool cxGrid1DBTableView1KeyDown(QKeyEvent* e) override;
 
 protected:
     void dSetNewRecord() override;   // talepmNewRecord
@@ -56,7 +49,6 @@ protected:
 private:
     void talepNewRecord();
     QString basDeger(const char* alan) const;
-    bool m_ic = false; // the stock-code handlers are writing themselves
 };
 
 // "Talep Giriş" of one stored request: depots, fulfilment, quantities, state, project.

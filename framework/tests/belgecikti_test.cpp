@@ -9,9 +9,11 @@
 
 #include "core/u4liste.h"
 #include "core/worddocument.h"
+#include "testing/formopening.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 using namespace vx;
 
@@ -253,4 +255,40 @@ TEST_F(BelgeCiktiTest, TheOptionsGateTheDesignsNameTheWordFileHandItsDatasetsAnd
         form->cikti.stokBilgi()();
     }
     EXPECT_EQ(acilan, QStringList{"[S1]"});
+}
+
+// The Word output hands the named datasets the document gives; an account of another header
+// field opens on the card type the document gives, its code trimmed, only when there is one.
+TEST_F(BelgeCiktiTest, TheWordTemplateFindsTheNamedDatasetsAndAnotherFieldsAccountOpensItsCard)
+{
+    form = openMdiForm<Tfciktiliplan>(nullptr);
+    form->cikti.tanim.wordVerileri = {{QStringLiteral("KART"), &form->kart}};
+    form->MasterShow();
+    form->show();
+    ASSERT_TRUE(form->qry->Locate("ODMFISNO", 7));
+    vx::runGuarded([this] { form->DBGrid1DblClick(); });
+    QStringList word;
+    auto w = WordDokumAlSeam().scoped([&](DataSet*, DataSet*, DataSet*, const QString&, const QString&, const QString&,
+                                          const QVariant&, double, QWidget*, const NamedDataSetList* ek,
+                                          const QString&, bool, const QString&) {
+        QStringList adlar;
+        for (const auto& [ad, d] : ek ? *ek : NamedDataSetList{})
+            adlar << ad + u'=' + (d == &form->kart ? "kart" : "?");
+        word << adlar.join(u',');
+    });
+    form->Word1->trigger();
+    EXPECT_EQ(word, QStringList{"KART=kart"});
+
+    QStringList acilan;
+    ScopedFormOpener kartFormu("Tfcarikart2", [&](const FormOptions& o) -> QWidget* {
+        acilan << o.ek.value("kartTipi").toString() + u'|' + vx::testing::boundFilter(o);
+        return nullptr;
+    });
+    const std::function<void()> aciklamaKarti = form->cikti.hesapKarti("ACIKLAMA", QStringLiteral("K"));
+    QTest::mouseClick(form->btnedit, Qt::LeftButton);
+    form->ODEMEPLNM.FieldByName("ACIKLAMA").setValue(QStringLiteral(" C1  "));
+    aciklamaKarti();
+    form->ODEMEPLNM.FieldByName("ACIKLAMA").setValue(QStringLiteral("  "));
+    aciklamaKarti();
+    EXPECT_EQ(acilan, QStringList{"K|KODU=:KODU [C1]"});
 }

@@ -1029,3 +1029,56 @@ TEST_F(BelgeFormuTest, TheLinesSourceLetsGoOfTheLinesBeforeTheyAreDestroyed)
     }
     EXPECT_EQ(kaynak.dataSet(), nullptr);
 }
+
+namespace {
+
+// The plan whose lines are read at its own steps, not at each move of the plan, and whose
+// lines' grid keeps the columns it has.
+class Tfkendiokuyanplan : public Tfplanbelge {
+public:
+    explicit Tfkendiokuyanplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        declareDetail(ODEMEPLNH, DetailDeclaration{.table = QStringLiteral("ODEMEPLNH"),
+                                                   .link = {{"ODMFISNO", "ODMFISNO"}},
+                                                   .followsHeader = false,
+                                                   .shapesGrid = false});
+    }
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, LinesReadAtTheDocumentsStepsKeepItsGridAndTakeTheHeadersNumber)
+{
+    listColumn(20, "L_ODEMEPLNH", "M", "Satırlar", "", "", 0);
+    listColumn(21, "L_ODEMEPLNH", "C", "Tutar", "F", "TUTAR", 80);
+    auto* f = openMdiForm<Tfkendiokuyanplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    // Not the lines' layout of one column: the grid keeps its own.
+    EXPECT_GT(f->DBGrid2->model()->columnCount(), 1);
+    openRow(1);
+    EXPECT_FALSE(f->ODEMEPLNH.Active() && !f->ODEMEPLNH.IsEmpty());
+    const auto satirlar = [f] {
+        QStringList s;
+        for (f->ODEMEPLNH.First(); !f->ODEMEPLNH.Eof(); f->ODEMEPLNH.Next())
+            s << f->ODEMEPLNH.FieldByName("ODMREFNO").asString() + u'|' + f->ODEMEPLNH.FieldByName("ODMFISNO").asString();
+        return s;
+    };
+    f->declaredDetail()->refresh();
+    EXPECT_EQ(satirlar(), (QStringList{"11|1", "12|1"}));
+    // Another plan shown: its lines once the document reads them.
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    openRow(2);
+    EXPECT_EQ(satirlar(), (QStringList{"11|1", "12|1"}));
+    f->declaredDetail()->refresh();
+    EXPECT_EQ(satirlar(), (QStringList{"21|2", "22|2"}));
+    // A new line takes the plan's number; the save writes it with the plan.
+    click(f->btnedit);
+    vxtest::addLine(f->ODEMEPLNH, 23, 50);
+    host->clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(satirlariOku(db(), "SELECT ODMREFNO, ODMFISNO, TUTAR FROM ODEMEPLNH WHERE ODMREFNO > 20 ORDER BY ODMREFNO"),
+              (QStringList{"21|2|100", "22|2|100", "23|2|50"}));
+}
