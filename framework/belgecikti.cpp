@@ -75,7 +75,8 @@ BelgeCiktilari::BelgeCiktilari(TfBaseFormDBM& form, BelgeCiktiTanimi t) : tanim(
 QString BelgeCiktilari::kodu() const
 {
     const Field* f = tanim.baslik && tanim.baslik->Active() ? tanim.baslik->FindField(QStringLiteral("KODU")) : nullptr;
-    return f ? f->asString() : QString();
+    if (!f) return QString();
+    return tanim.koduKirpilir ? f->asString().trimmed() : f->asString();
 }
 
 void BelgeCiktilari::kartOku()
@@ -86,10 +87,12 @@ void BelgeCiktilari::kartOku()
     tanim.kart->Open();
 }
 
-bool BelgeCiktilari::hazirla()
+bool BelgeCiktilari::hazirla(CiktiTuru tur)
 {
     if (tanim.hazir && !tanim.hazir()) return false;
     if (tanim.once) tanim.once();
+    m_baslik = tanim.kayitliBaslik ? tanim.kayitliBaslik(tur) : tanim.baslik;
+    if (!m_baslik && tanim.kayitliBaslik) return false;
     kartOku();
     return true;
 }
@@ -98,11 +101,12 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
 {
     BelgeCiktisi c{.tasarim = tasarim,
                    .satirlar = tanim.satirlar,
-                   .baslik = tanim.baslik,
+                   .baslik = m_baslik ? m_baslik : tanim.baslik,
                    .kart = tanim.kart,
                    .kartKodu = kodu(),
                    .form = &m_form,
-                   .sahipVerileri = tanim.sahipVerileri};
+                   .sahipVerileri = tanim.sahipVerileri,
+                   .rapNo = tanim.rapNo};
     if (tanim.dosyaAdi) c.dosyaAdi = tanim.dosyaAdi();
     if (tanim.no && tanim.excelNo) c.no = tanim.no().toDouble();
     if (tanim.mail)
@@ -122,6 +126,8 @@ std::function<void()> BelgeCiktilari::yazdir(const QString& tasarim)
 std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool excel)
 {
     return [this, tasarim, excel] {
+        DataSet* baslik = tanim.kayitliBaslik ? tanim.kayitliBaslik(CiktiTuru::Dizayn) : tanim.baslik;
+        if (!baslik && tanim.kayitliBaslik) return;
         kartOku();
         const QString ad = excel && tanim.dosyaAdi ? tanim.dosyaAdi() : QString();
         QString no;
@@ -129,7 +135,7 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
             const QVariant v = tanim.no();
             no = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
         }
-        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, tanim.baslik, tanim.kart, QStringLiteral("KODU"),
+        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, baslik, tanim.kart, QStringLiteral("KODU"),
                          kodu(), &m_form, 0, ad, no, 0, false);
     };
 }
@@ -137,7 +143,7 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
 std::function<void()> BelgeCiktilari::excel(const QString& tasarim)
 {
     return [this, tasarim] {
-        if (!hazirla()) return;
+        if (!hazirla(CiktiTuru::Excel)) return;
         if (tanim.motor && tanim.motor->excel) tanim.motor->excel(istek(tasarim));
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };
@@ -146,9 +152,9 @@ std::function<void()> BelgeCiktilari::excel(const QString& tasarim)
 std::function<void()> BelgeCiktilari::word()
 {
     return [this] {
-        if (!hazirla()) return;
+        if (!hazirla(CiktiTuru::Word)) return;
         const BelgeCiktisi c = istek(QString());
-        WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
+        WordDokumAlSeam()(c.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
                           tanim.no ? tanim.no() : QVariant(), 0, &m_form, nullptr, QString(), false, c.mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };

@@ -93,7 +93,7 @@ const CiktiMotoru& raporCiktiMotoru()
     static const CiktiMotoru m{
         [](const BelgeCiktisi& c) {
             const PrintOwner o = ciktiSahibi(c);
-            FormYazdir(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu, &o,
+            FormYazdir(c.tasarim, c.rapNo, c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu, &o,
                        QString(), 0);
         },
         [](const BelgeCiktisi& c) {
