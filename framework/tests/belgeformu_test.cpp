@@ -893,35 +893,25 @@ namespace {
 // The plan with its links kept in memory, each written as the row it declares: the plan's
 // account from the header, a number of the counter, the name as text, its title from the
 // name in capitals, the complaint number whole. A plan without links is refused.
-class Tfsatireklenenplan : public Tfplanbelge {
+class Tfsatireklenenplan : public Tfbellekliplan {
 public:
-    explicit Tfsatireklenenplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
-    {
-        satirlarYenilenir([this] { bellekSatirlariniOku(m_belgeler); });
-    }
-    DataSet belgeler;
-    bool yukleniyor = false;
-    void MasterShow() override
-    {
-        u4AlanlariYapBag(QStringLiteral("BELGE"), belgeler, *dbDeri().DBConn);
-        belgeler.Open();
-        Tfplanbelge::MasterShow();
-    }
+    using Tfbellekliplan::Tfbellekliplan;
 
 protected:
     void saveQuestions() override
     {
-        Tfplanbelge::saveQuestions();
-        girilenSatirlar(m_belgeler);
+        Tfbellekliplan::saveQuestions();
+        girilenSatirlar(m_satirlar);
     }
+    // In place of the plan's own writing of its links.
     void dSetBeforePost() override
     {
         Tfplanbelge::dSetBeforePost();
-        bellekSatirlariniYaz(m_belgeler);
+        bellekSatirlariniYaz(m_satirlar);
     }
 
 private:
-    const BellekSatirlari m_belgeler{
+    const BellekSatirlari m_satirlar{
         belgeler, QStringLiteral("select * from BELGE where AFIS=:ODMFISNO order by DOCNO"),
         QStringLiteral("delete from BELGE where AFIS=:ODMFISNO"),
         satirEkler({.tablo = QStringLiteral("BELGE"),
