@@ -126,6 +126,7 @@ std::function<void()> BelgeCiktilari::yazdir(const QString& tasarim)
 std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool excel)
 {
     return [this, tasarim, excel] {
+        if (tanim.tasarimdaHazir && tanim.hazir && !tanim.hazir()) return;
         DataSet* baslik = tanim.kayitliBaslik ? tanim.kayitliBaslik(CiktiTuru::Dizayn) : tanim.baslik;
         if (!baslik && tanim.kayitliBaslik) return;
         kartOku();
@@ -136,7 +137,7 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
             no = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
         }
         rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, baslik, tanim.kart, QStringLiteral("KODU"),
-                         kodu(), &m_form, 0, ad, no, 0, false);
+                         kodu(), &m_form, excel ? tanim.excelTasarimModu : 0, ad, no, 0, false);
     };
 }
 
@@ -180,7 +181,9 @@ std::function<void()> BelgeCiktilari::stokBilgi()
     return [this] {
         DataSet* s = tanim.satirlar;
         if (!s || !s->Active() || s->IsEmpty()) return;
-        openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = s->FieldByName(QStringLiteral("STOKKOD")).asString()});
+        QString kod = s->FieldByName(QStringLiteral("STOKKOD")).asString();
+        if (tanim.stokKoduKirpilir && (kod = kod.trimmed()).isEmpty()) return;
+        openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = kod});
     };
 }
 
@@ -231,6 +234,23 @@ void BelgeCiktilari::faks(double TeklifNo, double SipNo)
 {
     if (tanim.hazir && !tanim.hazir()) return;
     hesabaFaks(&m_form, hesapIletisimOku(*m_form.Baglanti, kodu()), TeklifNo, SipNo);
+}
+
+std::function<void()> BelgeCiktilari::word(std::function<NamedDataSetList()> veriler)
+{
+    return [this, veriler = std::move(veriler)] {
+        if (!hazirla(CiktiTuru::Word)) return;
+        const NamedDataSetList ek = veriler();
+        const QString ad = tanim.wordDosyaAdi ? tanim.wordDosyaAdi() : tanim.dosyaAdi ? tanim.dosyaAdi() : QString();
+        const QVariant no = tanim.no ? tanim.no() : QVariant();
+        QString mail;
+        if (tanim.mail) mail = tanim.mail();
+        else if (tanim.kart && tanim.kart->Active() && !tanim.kart->IsEmpty())
+            mail = tanim.kart->FieldByName(QStringLiteral("EMAIL")).asString();
+        WordDokumAlSeam()(m_baslik ? m_baslik : tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), kodu(),
+                          ad, no, 0, &m_form, &ek, QString(), false, mail);
+        if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
+    };
 }
 
 } // namespace vx

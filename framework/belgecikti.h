@@ -69,6 +69,16 @@ struct BelgeCiktiTanimi {
     NamedDataSetList sahipVerileri{};
     // The document list read again after an Excel or Word output (may be null).
     TDokYonet* dokumanlar = nullptr;
+
+    // --- Where a document's outputs differ (each default keeps the outputs above) ---
+    // The designs too only when `hazir` passes (what `once` does is not done for them).
+    bool tasarimdaHazir = false;
+    // The list mode the Excel design opens in.
+    int excelTasarimModu = 0;
+    // The Word file's own name (none: `dosyaAdi`).
+    std::function<QString()> wordDosyaAdi{};
+    // The stock info takes the line's code trimmed and opens nothing for a blank one.
+    bool stokKoduKirpilir = false;
     // The print's layout number (empty: the layout's own); the header's KODU trimmed.
     QString rapNo{};
     bool koduKirpilir = false;
@@ -114,6 +124,9 @@ public:
     void mail(const QString& Konu = QString(), double TeklifNo = 0, double SipNo = 0);
     void sms(const QString& Metin = QString(), double TeklifNo = 0, double SipNo = 0);
     void faks(double TeklifNo = 0, double SipNo = 0);
+    // The Word output with the datasets its template names: `veriler` read once the output
+    // runs (after `hazir` and `once`).
+    std::function<void()> word(std::function<NamedDataSetList()> veriler);
 
     BelgeCiktiTanimi tanim;
 

@@ -506,6 +506,13 @@ void TfBelgeFormu::dSetBeforeDelete()
     if (m_belgeLinkleriSilinsin)
         db.exec(QStringLiteral("DELETE FROM BELGE WHERE ") + belge.belgeSutunu + QStringLiteral("=:NO"), {{QStringLiteral("NO"), no}});
     belgeyiSil(db, no);
+    for (const QString& sql : belge.silinenler) db.exec(sql, baslikParametreleri(sql));
+    if (belge.onayIstekleriSilinir)
+        db.exec(QStringLiteral("DELETE FROM KAYITONAY WHERE DOSYA=:DOSYA AND XWHERE=:XWHERE"),
+                {{QStringLiteral("DOSYA"), belge.tablo}, {QStringLiteral("XWHERE"), belge.anahtar + u'=' + metin}});
+    if (!belge.notOneki.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
+                {{QStringLiteral("YAZIKODU"), belge.notOneki + metin}});
     if (!belge.silmeLogu.isEmpty())
         u4LogBilgiEkle(belge.silmeLogu, QStringLiteral("D"), QStringLiteral("OLD") + belge.anahtar + u'=' + metin, QString(),
                        silmeBilgisi());

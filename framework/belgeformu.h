@@ -139,6 +139,14 @@ struct BelgeTanimi {
     // Written in the header's save in place of the lines' own changes, which are forgotten
     // once the save commits.
     std::function<void()> satirlariYaz{};
+
+    // --- What goes with the document on a delete, after belgeyiSil ---------------------------
+    // Statements whose parameters are the header's fields of their names, in order.
+    QStringList silinenler{};
+    // Its notes: NOTYAZ's row of YAZIKODU `notOneki` and the number ("TEKLIF~7"); empty: none.
+    QString notOneki{};
+    // Its approval requests: KAYITONAY's rows of the header table for "<anahtar>=<number>".
+    bool onayIstekleriSilinir = false;
 };
 
 // The lines written afresh as a whole: the rows of the lines, in the order `once` gives them

@@ -13,6 +13,7 @@
 #include "framework/u4listac.h"
 #include "reporting/exceldokum.h"
 #include "reporting/formyazdir.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/stokfiyatsec.h"
 
@@ -247,6 +248,23 @@ void menuSirala(QMenu& menu, const QStringList& Sira)
         if (!sirali.contains(a)) sirali << a;
     for (QAction* a : hepsi) menu.removeAction(a);
     menu.addActions(sirali);
+}
+
+const CiktiMotoru& belgeSeamCiktiMotoru()
+{
+    static const CiktiMotoru m{
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = ciktiSahibi(c);
+            belgeFormYazdirSeam()(c.tasarim, c.rapNo, c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"),
+                                  c.kartKodu, &o, QString(), 0);
+        },
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = ciktiSahibi(c);
+            belgeExcelDokumSeam()(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"),
+                                  c.kartKodu, c.dosyaAdi, c.no, 0, &o, c.mail);
+        },
+        raporCiktiMotoru().fiyatSec};
+    return m;
 }
 
 } // namespace vx

@@ -88,4 +88,8 @@ QVariant stokMetniOku(Database& db, const QString& StokKod, int Kaynak);
 // The command menu put in the order of the captions given; the others after them in their order.
 void menuSirala(QMenu& menu, const QStringList& Sira);
 
+// The same engine through the documents' print and Excel seams (belgeFormYazdirSeam,
+// belgeExcelDokumSeam).
+const CiktiMotoru& belgeSeamCiktiMotoru();
+
 } // namespace vx

@@ -248,4 +248,14 @@ std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, D
     return secilen;
 }
 
+void tutarHesapAlani(DataSet& Satirlar, const char* ad, const char* baslik)
+{
+    if (Satirlar.FindField(QLatin1String(ad))) return;
+    const QString ondalik(session().TutarOndalik, u'0');
+    Field& f = Satirlar.addCalcField(QLatin1String(ad), u'F');
+    f.DisplayLabel = QString::fromUtf8(baslik);
+    f.DisplayFormat = QStringLiteral(",0.") + ondalik;
+    f.EditFormat = QStringLiteral("#.") + ondalik;
+}
+
 } // namespace vx

@@ -121,4 +121,8 @@ void stokKarsilastirmaAc(DataSet& Baslik, double No, const char* Kaynak);
 // accepted the header edits and the items picked with a quantity are returned.
 std::optional<QList<SecilenStok>> urunSecimiAc(QWidget& Form, DataSet& Baslik, DataSet& Satirlar);
 
+// A computed money column of the lines (`ad`, captioned `baslik`) with the money decimals; a
+// column the lines have already is kept.
+void tutarHesapAlani(DataSet& Satirlar, const char* ad, const char* baslik);
+
 } // namespace vx

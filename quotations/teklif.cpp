@@ -34,6 +34,7 @@
 #include "framework/u4listac.h"
 #include "framework/u4pencere.h"
 #include "quotations/teklifiskonto.h"
+#include "orders/belgecikti.h"
 #include "orders/ortakbelge.h"
 #include "stockdocs/belgeortak.h"
 #include "stockdocs/fathesap.h"
@@ -60,6 +61,11 @@ namespace {
 
 const QString kVerilen = QStringLiteral("Verilen");
 const QString kAlinan = QStringLiteral("Alınan");
+
+// The lines held in memory: those shown (package components left out), and the stored ones.
+const QString kSatirOkuma =
+    QStringLiteral("select * from TEKHAR where FISNO=:FISNO and (REFNOK is null or REFNOK=0) order by REFNO");
+const QString kSatirSilme = QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO");
 
 // The stock columns the lines show.
 const QString kStokSutunlari = QStringLiteral("STOKKOD,CINSI,SGRUP1,USTOKKOD,URETICIKOD,OK1,OK2,OK3,OK4,B001,B002,B003,"
@@ -117,7 +123,9 @@ const TeklifTuruBilgi* teklifTuru(const QString& Tur)
 Tfteklif::Tfteklif(QWidget* parent)
     : Tfmastdet2i(parent), teklif(nullptr, QStringLiteral("TEKLIF")), stok(nullptr), kart(nullptr), kartyetkili(nullptr),
       kartiskv(nullptr), kartadres(nullptr), pers(nullptr), teknikt(nullptr), okod(nullptr), doviz(nullptr),
-      proje(nullptr), gorusmeler(nullptr)
+      proje(nullptr), gorusmeler(nullptr),
+      cikti(*this, {.motor = &belgeSeamCiktiMotoru(), .baslik = &teklif, .satirlar = &tekhar, .kart = &kart}),
+      m_satirlar{tekhar, kSatirOkuma, kSatirSilme, {}, SatirIsleniyor}
 {
     setObjectName(QStringLiteral("fteklif"));
     // A refused check shows its own text only.
@@ -200,7 +208,20 @@ Tfteklif::Tfteklif(QWidget* parent)
                                   {{"ISKONTO", "ISKONTO2", "ISKONTO3", "KDV"}, [this](Field&) { satirTutariDegisti(false); }},
                                   {{"STOKKOD"}, [this](Field&) {
                                        if (!SatirIsleniyor) stokqryupd();
-                                   }}}};
+                                   }}},
+             // The lines are written by the quotation itself: their numbers are drawn while the old
+             // lines still count, they go in by multi-row inserts and the packages are expanded after.
+             .satirlariYaz = [this] { SatirlariKaydet(); },
+             // With the quotation go its lines and their revisions, its payment plan, its approval
+             // requests and its notes.
+             .silinenler = {kSatirSilme,
+                            QStringLiteral("DELETE FROM TEKHAR_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"),
+                            QStringLiteral("DELETE FROM TEKLIF_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"),
+                            QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO=(SELECT MIN(ODMFISNO) FROM ODEMEPLNM "
+                                           "WHERE TEKLIFNO=:FISNO)"),
+                            QStringLiteral("DELETE FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO")},
+             .notOneki = QStringLiteral("TEKLIF~"),
+             .onayIstekleriSilinir = true};
     useLiveMaster(teklif);
     dSourceh.setDataSet(&tekhar);
     tekhar.OnNewRecord = [this](DataSet&) { tekharNewRecord(); };
@@ -305,13 +326,7 @@ void Tfteklif::aramaAlanlariniKur()
     aramaAlani(tekhar, "ADRYETKILI", "Yetkili", 100, "ADRESKOD", &kartadres, "ADRESKOD", "YETKILI");
     aramaAlani(tekhar, "ADRTELEFON", "Telefon", 30, "ADRESKOD", &kartadres, "ADRESKOD", "TELEFON");
     aramaAlani(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, "ADRESKOD", &kartadres, "ADRESKOD", "CEPTEL");
-    if (!tekhar.FindField(QStringLiteral("FIYATTL"))) {
-        const QString ondalik(session().TutarOndalik, u'0');
-        Field& f = tekhar.addCalcField(QStringLiteral("FIYATTL"), u'F');
-        f.DisplayLabel = QStringLiteral("Fiyat TL");
-        f.DisplayFormat = QStringLiteral(",0.") + ondalik;
-        f.EditFormat = QStringLiteral("#.") + ondalik;
-    }
+    tutarHesapAlani(tekhar, "FIYATTL", "Fiyat TL");
 }
 
 void Tfteklif::MasterShow()
@@ -551,27 +566,8 @@ void Tfteklif::SatirlariYukle()
     QScopedValueRollback ic(SatirIsleniyor, true);
     if (const int h = int(teklif.Active() ? teklif.FieldByName(QStringLiteral("DETROWH")).asInteger() : 0); h > 0)
         cxGrid1->view()->verticalHeader()->setDefaultSectionSize(h);
-    KontrollerKapali susar(tekhar);
-    if (kayitDuzenleniyor(tekhar)) tekhar.Cancel();
-    tekhar.clearRows();
-    const double fisno = kayitVarmi() ? teklif.FieldByName(QStringLiteral("FISNO")).asFloat() : 0;
-    if (fisno > 0) {
-        Query q(*Baglanti, QStringLiteral("select * from TEKHAR where FISNO=:FISNO and (REFNOK is null or REFNOK=0) "
-                                          "order by REFNO"));
-        q.bind(QStringLiteral("FISNO"), fisno);
-        q.exec();
-        auto sessiz = tekhar.suspendEvents();
-        QList<int> alanlar;
-        for (int i = 0; i < tekhar.fieldCount(); ++i) alanlar << (tekhar.field(i).isData() ? i : -1);
-        while (q.next()) {
-            DataSet::Row row(tekhar.fieldCount());
-            for (int i : alanlar)
-                if (i >= 0) row[i] = q.value(tekhar.field(i).FieldName);
-            tekhar.appendRow(row);
-        }
-    }
+    bellekSatirlariniOku(m_satirlar);
     stokqryupd();
-    tekhar.First();
 }
 
 void Tfteklif::stokqryupd()
@@ -670,7 +666,7 @@ void Tfteklif::SatirlariKaydet()
     // The numbers are drawn while the old lines still count, so every one is new.
     const double ilk =
         n > 0 ? drawNumbers(QStringLiteral("TEKHARREFNO"), QStringLiteral("TEKHAR"), QStringLiteral("REFNO"), n, db) : 0;
-    db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
+    bellekSatirlariniSil(m_satirlar);
     satirlariYaz(db, def, h, QStringLiteral("REFNO"), ilk);
     u4TeklifPaketAc(fisno);
 }
@@ -939,9 +935,8 @@ void Tfteklif::dSetBeforePost()
                     QStringLiteral("U"));
     satirZenginlestir();
     dipFiyatKontrol();
-    // Totals, then the lines.
+    // Totals; the lines are written once the header is (satirlariYaz).
     TeklifToplamHesapla();
-    SatirlariKaydet();
     // Follow-up state.
     const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
     const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
@@ -1081,24 +1076,8 @@ void Tfteklif::dSetAfterCancel()
 
 void Tfteklif::belgeyiSil(Database& db, double fisno)
 {
-    const QString no = tamSayiMetni(fisno);
-    const Params p{{QStringLiteral("FISNO"), fisno}};
     // Requests that became this quotation are free again.
-    db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), p);
-    // The lines and their revisions.
-    db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), p);
-    db.exec(QStringLiteral("DELETE FROM TEKHAR_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
-    db.exec(QStringLiteral("DELETE FROM TEKLIF_LOG WHERE FISNO=:FISNO AND LOGTIP='R'"), p);
-    // Its payment plan.
-    const QVariant plan = db.scalar(QStringLiteral("SELECT MIN(ODMFISNO) FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO"), p);
-    db.exec(QStringLiteral("DELETE FROM ODEMEPLNM WHERE TEKLIFNO=:FISNO"), p);
-    if (!plan.isNull())
-        db.exec(QStringLiteral("DELETE FROM ODEMEPLNH WHERE ODMFISNO=:NO"), {{QStringLiteral("NO"), plan}});
-    // Its approval requests and notes.
-    db.exec(QStringLiteral("DELETE FROM KAYITONAY WHERE DOSYA='TEKLIF' AND XWHERE=:XWHERE"),
-            {{QStringLiteral("XWHERE"), QStringLiteral("FISNO=") + no}});
-    db.exec(QStringLiteral("DELETE FROM NOTYAZ WHERE YAZIKODU=:YAZIKODU"),
-            {{QStringLiteral("YAZIKODU"), QStringLiteral("TEKLIF~") + no}});
+    db.exec(QStringLiteral("UPDATE ARZ SET TEKREFNO=0 WHERE TEKREFNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
 }
 
 QString Tfteklif::silmeBilgisi() const

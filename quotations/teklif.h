@@ -4,6 +4,7 @@
 #include "core/u4teklifpaket.h"
 #include "core/u4teklifrevizyon.h"
 #include "framework/accountcardowner.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 #include "orders/ortakbelge.h"
@@ -184,6 +185,8 @@ public:
     QToolButton *btnYeniAktivite = nullptr, *btnAktiviteMail = nullptr, *btnAktiviteSms = nullptr,
                 *btnAktiviteFaks = nullptr, *btnAciklamaListesi = nullptr;
     QLabel* imgNot = nullptr;
+    // The outputs' handlers (print, Excel, Word, designs, the cards).
+    BelgeCiktilari cikti;
     // The quotation's notes and their mark beside its number.
     static constexpr BelgeNotu kNot{"Teklif", "TEKLIF~", "FISNO"};
     // The Word output's datasets: the open packages' items and the lines by section.
@@ -196,21 +199,13 @@ public:
     QString aliciAdresi() const;
     // The text output's file: number, "_", date (yyyyMMdd), "_", account code, ".txt".
     QString txtDosyaAdi() const;
-    void TxtFormDokumu1Click();
-    void TeklifFormDizayn1Click();
-    void ExcelDokumu1Click();
-    void ExcelFormDizayni1Click();
     void TxtDokumu1Click();
     void TxtFormDizayni1Click();
     void tekharAcikPaketDoldur();
     void tekhargrpDoldur();
-    void WordDokumu1Click();
-    void WordGrup1Click();
     void PdfDokumu1Click();
     void PdfDizayni1Click();
     void PdfAlternatif1Click();
-    void CariKart1Click();
-    void StokKarti1Click();
     void btnAciklamaListesiClick();
 
     bool SipariseGecis1Click();
@@ -242,7 +237,6 @@ private:
     void gecisKomutlariniKur();
     void ciktiKomutlariniKur();
     void birakDegismeyen();
-    void wordCiktisi(const NamedDataSetList& Ek);
     // The conversions' preconditions: a saved header; a Verilen quotation's shipment block.
     bool kayitliOlmali();
     bool sevkEngeli();
@@ -279,6 +273,8 @@ private:
     bool m_hazir = false;
     bool m_evrakYaziliyor = false;
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
+    // The lines read and deleted by the base; written by SatirlariKaydet.
+    BellekSatirlari m_satirlar;
 };
 
 // Opens the quotation form through its declaration: tur the kind ("Verilen", "Alınan"),

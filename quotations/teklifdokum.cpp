@@ -6,7 +6,6 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/ui/u4fmsg.h"
@@ -24,7 +23,6 @@
 #include "reporting/formyazdir.h"
 #include "reporting/rapordizayn.h"
 #include "reporting/txtdokum.h"
-#include "stockdocs/belgekomut.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -106,26 +104,65 @@ QByteArray dosyaBaytlari(const QString& yol)
 
 void Tfteklif::ciktiKomutlariniKur()
 {
+    // The account query is a header lookup, read by the form; the lines and the account are no
+    // tables: the layouts' cells name them.
+    cikti.tanim.kartOkunur = false;
+    cikti.tanim.hazir = [this] { return kayitVarmi() && onay_kont(); };
+    cikti.tanim.once = [this] { birakDegismeyen(); };
+    cikti.tanim.dosyaAdi = [this] { return dosyaAdi(true); };
+    cikti.tanim.wordDosyaAdi = [this] { return wordDosyaAdi(); };
+    cikti.tanim.no = [this] { return QVariant(fisNo()); };
+    cikti.tanim.mail = [this] { return aliciAdresi(); };
+    cikti.tanim.sahipVerileri = {
+        {QStringLiteral("TEKLIF"), &teklif}, {QStringLiteral("KART"), &kart}, {QStringLiteral("TEKHAR"), &tekhar}};
+    cikti.tanim.dokumanlar = findChild<TDokYonet*>(QStringLiteral("DokYonet1"));
+    cikti.tanim.tasarimdaHazir = true;
+    cikti.tanim.excelTasarimModu = 1;
+    cikti.tanim.stokKoduKirpilir = true;
+    // The account as it stands now, then the datasets of the Word template.
+    const auto word = [this](const NamedDataSetList& ek) {
+        baslikAramalariniYenile(true);
+        NamedDataSetList kap{{QStringLiteral("teklif"), &teklif}, {QStringLiteral("tekhar"), &tekhar},
+                             {QStringLiteral("kart"), &kart}};
+        return kap << ek;
+    };
+    const auto paketli = cikti.word([this, word] {
+        tekharAcikPaketDoldur();
+        return word({{QStringLiteral("TekharAcikPaket"), &TekharAcikPaket}});
+    });
+    const auto cariKart = cikti.cariKart();
     islemleriEkle(
-        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), [this] { WordDokumu1Click(); }},
-         {&WordGrup1, "WordGrup1", "Word Dökümü (Grup Bazlı)", {}, [this] { WordGrup1Click(); }},
+        {{&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12),
+          [this, paketli] {
+              paketli();
+              TekharAcikPaket.Close();
+          }},
+         {&WordGrup1, "WordGrup1", "Word Dökümü (Grup Bazlı)", {}, cikti.word([this, word] {
+              tekhargrpDoldur();
+              return word({{QStringLiteral("tekhargrp"), &tekhargrp}, {QStringLiteral("tekhargrp2"), &tekhargrp2}});
+          })},
          {&PdfDokumu1, "PdfDokumu1", "PDF Dökümü", QKeySequence(Qt::Key_F10), [this] { PdfDokumu1Click(); }},
          {&PdfAlternatif1, "PdfAlternatif1", "PDF Dökümü (Alternatif Teklif)", QKeySequence(Qt::SHIFT | Qt::Key_F5),
           [this] { PdfAlternatif1Click(); }},
-         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), [this] { ExcelDokumu1Click(); }},
+         {&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::Key_F11), cikti.excel(QStringLiteral("F_TEKXLS"))},
          {&TxtFormDokumu1, "TxtFormDokumu1", "Txt Form Dökümü", QKeySequence(Qt::Key_F4),
-          [this] { TxtFormDokumu1Click(); }},
+          cikti.yazdir(QStringLiteral("F_TEK1"))},
          {&TxtDokumu1, "TxtDokumu1", "Txt Dökümü", {}, [this] { TxtDokumu1Click(); }},
-         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }},
-         {&StokKarti1, "StokKarti1", "Stok Kartı", QKeySequence(Qt::Key_F8), [this] { StokKarti1Click(); }},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5),
+          [this, cariKart] {
+              if (!kayitVarmi() || bas("KODU").trimmed().isEmpty()) return;
+              SonFisNo = fisNo();
+              cariKart();
+          }},
+         {&StokKarti1, "StokKarti1", "Stok Kartı", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
          {&Notlar1, "Notlar1", "Notlar", QKeySequence(Qt::ALT | Qt::Key_F1),
           [this] { belgeNotlariniAc(*this, teklif, imgNot, kNot); }},
          {&TeklifFormDizayn1, "TeklifFormDizayn1", "Teklif Form Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-          [this] { TeklifFormDizayn1Click(); }},
+          cikti.formDizayn(QStringLiteral("F_TEK1"))},
          {&PdfDizayni1, "PdfDizayni1", "PDF Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F10),
           [this] { PdfDizayni1Click(); }},
          {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-          [this] { ExcelFormDizayni1Click(); }},
+          cikti.formDizayn(QStringLiteral("F_TEKXLS"), true)},
          {&TxtFormDizayni1, "TxtFormDizayni1", "Txt Form Dizaynı", {}, [this] { TxtFormDizayni1Click(); }}});
     // The keys the table gives the entries made before.
     if (KopyasiniOlustur1) KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
@@ -188,7 +225,7 @@ QString Tfteklif::txtDosyaAdi() const
            + QStringLiteral(".txt");
 }
 
-// --- Printed form, Excel and text ----------------------------------------------------------
+// --- Text ----------------------------------------------------------
 
 void Tfteklif::birakDegismeyen()
 {
@@ -197,57 +234,11 @@ void Tfteklif::birakDegismeyen()
     if (teklif.State() == DataSetState::Edit && !unsavedChanges()) teklif.Cancel();
 }
 
-namespace {
-
-PrintOwner teklifSahibi(Tfteklif& f)
-{
-    PrintOwner o = printOwnerOf(&f, {&f.teklif, &f.kart});
-    // The lines and the account query are no tables: their cells name them.
-    o.dataSets.append({QStringLiteral("TEKHAR"), &f.tekhar});
-    o.dataSets.append({QStringLiteral("KART"), &f.kart});
-    return o;
-}
-
-} // namespace
-
-void Tfteklif::TxtFormDokumu1Click()
-{
-    if (!kayitVarmi() || !onay_kont()) return;
-    birakDegismeyen();
-    const PrintOwner sahip = teklifSahibi(*this);
-    belgeFormYazdirSeam()(QStringLiteral("F_TEK1"), QString(), &tekhar, &teklif, &kart, QStringLiteral("KODU"), bas("KODU"),
-                          &sahip, QString(), 0);
-}
-
-void Tfteklif::TeklifFormDizayn1Click()
-{
-    if (!kayitVarmi() || !onay_kont()) return;
-    rapharm_maslisAc(QStringLiteral("F_TEK1"), QStringLiteral("F"), &tekhar, &teklif, &kart, QStringLiteral("KODU"),
-                     bas("KODU"), this, 0, QString(), QString(), 0, false);
-}
-
-void Tfteklif::ExcelDokumu1Click()
-{
-    if (!kayitVarmi() || !onay_kont()) return;
-    birakDegismeyen();
-    const PrintOwner sahip = teklifSahibi(*this);
-    belgeExcelDokumSeam()(QStringLiteral("F_TEKXLS"), QString(), &tekhar, &teklif, &kart, QStringLiteral("KODU"),
-                          bas("KODU"), dosyaAdi(true), fisNo(), 0, &sahip, aliciAdresi());
-    if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
-}
-
-void Tfteklif::ExcelFormDizayni1Click()
-{
-    if (!kayitVarmi() || !onay_kont()) return;
-    rapharm_maslisAc(QStringLiteral("F_TEKXLS"), QStringLiteral("F"), &tekhar, &teklif, &kart, QStringLiteral("KODU"),
-                     bas("KODU"), this, 1, dosyaAdi(true), tamSayiMetni(fisNo()), 0, false);
-}
-
 void Tfteklif::TxtDokumu1Click()
 {
     if (!kayitVarmi() || !onay_kont()) return;
     birakDegismeyen();
-    const PrintOwner sahip = teklifSahibi(*this);
+    const PrintOwner sahip{this, cikti.tanim.sahipVerileri};
     TxtDokumAl(QStringLiteral("F_TEKTXT"), QString(), &tekhar, &teklif, &kart, QStringLiteral("KODU"), bas("KODU"),
                txtDosyaAdi(), &sahip, true, true);
 }
@@ -367,38 +358,6 @@ void Tfteklif::tekhargrpDoldur()
         }
     }
     g.First();
-}
-
-void Tfteklif::wordCiktisi(const NamedDataSetList& Ek)
-{
-    // The account as it stands now.
-    baslikAramalariniYenile(true);
-    NamedDataSetList kap{{QStringLiteral("teklif"), &teklif}, {QStringLiteral("tekhar"), &tekhar},
-                         {QStringLiteral("kart"), &kart}};
-    kap << Ek;
-    WordDokumAlSeam()(&teklif, &tekhar, &kart, QStringLiteral("KODU"), bas("KODU"), wordDosyaAdi(), QVariant(fisNo()), 0,
-                      this, &kap, QString(), false, aliciAdresi());
-    if (auto* dok = findChild<TDokYonet*>(QStringLiteral("DokYonet1"))) dok->Yenile();
-}
-
-void Tfteklif::WordDokumu1Click()
-{
-    if (!kayitVarmi() || !onay_kont()) return;
-    birakDegismeyen();
-    tekharAcikPaketDoldur();
-    struct Kapat {
-        DataSet& d;
-        ~Kapat() { d.Close(); }
-    } kapat{TekharAcikPaket};
-    wordCiktisi({{QStringLiteral("TekharAcikPaket"), &TekharAcikPaket}});
-}
-
-void Tfteklif::WordGrup1Click()
-{
-    if (!kayitVarmi() || !onay_kont()) return;
-    birakDegismeyen();
-    tekhargrpDoldur();
-    wordCiktisi({{QStringLiteral("tekhargrp"), &tekhargrp}, {QStringLiteral("tekhargrp2"), &tekhargrp2}});
 }
 
 // --- PDF -----------------------------------------------------------------------------------
@@ -605,24 +564,6 @@ void Tfteklif::PdfAlternatif1Click()
 }
 
 // --- Cards -------------------------------------------------------------------------------
-
-void Tfteklif::CariKart1Click()
-{
-    if (!kayitVarmi() || bas("KODU").trimmed().isEmpty()) return;
-    const QString kodu = bas("KODU");
-    SonFisNo = fisNo();
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kodu,
-                               {.owner = this,
-                                .ek = {{QStringLiteral("kartTipi"), hesapIletisimOku(*Baglanti, kodu).ckp}}}));
-}
-
-void Tfteklif::StokKarti1Click()
-{
-    if (!tekhar.Active() || tekhar.IsEmpty()) return;
-    const QString kod = tekhar.FieldByName(QStringLiteral("STOKKOD")).asString().trimmed();
-    if (!kod.isEmpty()) openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = kod});
-}
 
 void Tfteklif::btnAciklamaListesiClick()
 {

@@ -51,11 +51,7 @@ void Tfteklif::teklifEVRAKNOChange()
 
 bool Tfteklif::RevizyonOlustur(bool Sor)
 {
-    if (!teklif.Active() || teklif.IsEmpty()) return false;
-    if (kayitDuzenleniyor(teklif)) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return false;
-    }
+    if (!teklif.Active() || teklif.IsEmpty() || !kaydedilmis()) return false;
     if (Sor
         && u4Mesaj(QStringLiteral("Yeni revizyon oluşturmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"), 1)
                != mrYes)
@@ -154,11 +150,7 @@ void Tfteklif::OnayDugmeleriAyarla()
 void Tfteklif::onayAdimi(const QString& Gerekli, const QString& Hata, const QString& Yeni, int Mail,
                          const QString& Mesaj)
 {
-    if (!teklif.Active() || teklif.IsEmpty()) return;
-    if (kayitDuzenleniyor(teklif)) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return;
-    }
+    if (!teklif.Active() || teklif.IsEmpty() || !kaydedilmis()) return;
     if (bas("ONAYKODU") != Gerekli) {
         u4Uyari(Hata);
         return;

@@ -516,7 +516,7 @@ void Tfteklif::KalemleriSil1Click()
     }
     bas0.Cancel();
     if (!kilitliGuncelle([&] {
-            db.exec(QStringLiteral("DELETE FROM TEKHAR WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), no}});
+            bellekSatirlariniSil(m_satirlar);
             if (!sets.isEmpty())
                 db.exec(QStringLiteral("UPDATE TEKLIF SET ") + sets.join(u',') + QStringLiteral(" WHERE FISNO=:FISNO"), p);
         }))

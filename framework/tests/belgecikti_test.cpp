@@ -184,6 +184,77 @@ TEST_F(BelgeCiktiTest, TheOutputEntriesHandTheDocumentItsLinesAndItsAccountCard)
     EXPECT_TRUE(acilan.isEmpty());
 }
 
+// The options of a document whose outputs differ: its designs pass the same gate as its
+// outputs, the Excel design opens as an Excel list, the Word file has its own name and the
+// Word template gets the datasets the document reads for it, and the stock info skips a
+// blank code and opens the code trimmed.
+TEST_F(BelgeCiktiTest, TheOptionsGateTheDesignsNameTheWordFileHandItsDatasetsAndTrimTheStockCode)
+{
+    form = openMdiForm<Tfciktiliplan>(nullptr);
+    BelgeCiktiTanimi& t = form->cikti.tanim;
+    t.tasarimdaHazir = true;
+    t.excelTasarimModu = 1;
+    t.wordDosyaAdi = [this] { return "word-" + form->ODEMEPLNM.FieldByName("ACIKLAMA").asString(); };
+    t.stokKoduKirpilir = true;
+    form->MasterShow();
+    form->show();
+    ASSERT_TRUE(form->qry->Locate("ODMFISNO", 7));
+    vx::runGuarded([this] { form->DBGrid1DblClick(); });
+
+    DataSet ek;
+    ek.addField("A", u'V', 10);
+    ek.Open();
+    int okundu = 0;
+    const auto word = form->cikti.word([&] {
+        ++okundu;
+        return NamedDataSetList{{"ek", &ek}};
+    });
+    QStringList giden;
+    auto w = WordDokumAlSeam().scoped([&](DataSet*, DataSet*, DataSet*, const QString&, const QString& kod,
+                                          const QString& ad, const QVariant& no, double, QWidget*,
+                                          const NamedDataSetList* veriler, const QString&, bool, const QString& mail) {
+        QStringList adlar;
+        for (const auto& [n, d] : veriler ? *veriler : NamedDataSetList{}) adlar << n + (d == &ek ? "" : "?");
+        giden << QStringList{kod, ad, no.toString(), mail, adlar.join(u',')}.join(u'|');
+    });
+    auto d = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        giden << QStringList{a.RKodu, QString::number(a.CiktiTipi), a.DosyaAdi, a.EvrakNo}.join(u'|');
+    });
+    word();
+    form->Dizayn1->trigger();
+    form->ExcelDizayn1->trigger();
+    EXPECT_EQ(giden, (QStringList{"C1|word-Yedi|7|c1@ornek.com|ek", "F_PLAN|0||", "F_PLANXLS|1|plan-Yedi|7"}));
+    EXPECT_EQ(okundu, 1);
+    EXPECT_EQ(form->once, 1);
+
+    // Not ready: neither the Word output (nor what it reads) nor a design.
+    form->hazir = false;
+    giden.clear();
+    word();
+    form->Dizayn1->trigger();
+    form->ExcelDizayn1->trigger();
+    EXPECT_TRUE(giden.isEmpty());
+    EXPECT_EQ(okundu, 1);
+
+    // The stock info of the line's code trimmed; a blank code opens nothing.
+    DataSet satirlar;
+    satirlar.addField("STOKKOD", u'V', 30);
+    satirlar.Open();
+    t.satirlar = &satirlar;
+    QStringList acilan;
+    ScopedFormOpener stok("Tfstokbilgi", [&](const FormOptions& o) -> QWidget* {
+        acilan << "[" + o.kod + "]";
+        return nullptr;
+    });
+    for (const char* kod : {"  S1 ", "   "}) {
+        satirlar.Append();
+        satirlar.FieldByName("STOKKOD").setValue(QString::fromUtf8(kod));
+        satirlar.Post();
+        form->cikti.stokBilgi()();
+    }
+    EXPECT_EQ(acilan, QStringList{"[S1]"});
+}
+
 // The outputs of a document that hands over its header as stored: read for each output and
 // design after the document's own step, none of them while it is not there; the print's layout
 // number; the account's code trimmed.

@@ -890,6 +890,54 @@ TEST_F(BelgeFormuTest, ACodeIsCheckedInItsTableAndALinesCodeIsPickedFromItsList)
 
 namespace {
 
+// The plan whose delete also takes the cards named as its description, its notes ("PLAN~<no>")
+// and its approval requests.
+class Tfsilinenliplan : public Tfplanbelge {
+public:
+    explicit Tfsilinenliplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        belge.silinenler = {QStringLiteral("DELETE FROM KART WHERE FIRMA=:ACIKLAMA")};
+        belge.notOneki = QStringLiteral("PLAN~");
+        belge.onayIstekleriSilinir = true;
+    }
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, WhatIsDeclaredToGoWithTheDocumentGoesInItsDeleteAndOnlyThat)
+{
+    firm->createTables({"NOTYAZ", "KAYITONAY"});
+    exec("INSERT INTO KART (KODU, FIRMA) VALUES ('K1', 'Birinci'), ('K2', 'İkinci')");
+    exec("INSERT INTO NOTYAZ (YAZIKODU, NOTNO, YAZI) VALUES ('PLAN~1', '000', 'a'), ('PLAN~2', '000', 'b'), "
+         "('PLAN~10', '000', 'c')");
+    exec("INSERT INTO KAYITONAY (REFNO, DOSYA, XWHERE) VALUES (1, 'ODEMEPLNM', 'ODMFISNO=1'), "
+         "(2, 'ODEMEPLNM', 'ODMFISNO=2'), (3, 'TEKLIF', 'ODMFISNO=1')");
+    for (const bool evet : {false, true}) {
+        SCOPED_TRACE(evet ? "confirmed" : "not confirmed");
+        auto* f = openMdiForm<Tfsilinenliplan>(nullptr);
+        form = f;
+        f->MasterShow();
+        f->resize(760, 520);
+        f->show();
+        openRow(1);
+        host->clear();
+        host->answer(evet ? mrYes : mrNo);
+        if (evet) host->answer(mrNo);
+        click(f->btniptal);
+        EXPECT_EQ(host->texts(), evet ? QStringList({kSilinsinMi, kLinkler}) : QStringList{kSilinsinMi});
+        EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 1"), evet ? 0 : 1);
+        EXPECT_EQ(count("KART"), evet ? 1 : 2);
+        EXPECT_EQ(count("KART", "KODU = 'K2'"), 1);
+        EXPECT_EQ(count("NOTYAZ"), evet ? 2 : 3);
+        EXPECT_EQ(count("NOTYAZ", "YAZIKODU = 'PLAN~1'"), evet ? 0 : 1);
+        EXPECT_EQ(count("KAYITONAY"), evet ? 2 : 3);
+        EXPECT_EQ(count("KAYITONAY", "REFNO = 1"), evet ? 0 : 1);
+        delete form.data();
+    }
+}
+
+namespace {
+
 // The plan with its links kept in memory, each written as the row it declares: the plan's
 // account from the header, a number of the counter, the name as text, its title from the
 // name in capitals, the complaint number whole. A plan without links is refused.
