@@ -75,7 +75,8 @@ BelgeCiktilari::BelgeCiktilari(TfBaseFormDBM& form, BelgeCiktiTanimi t) : tanim(
 QString BelgeCiktilari::kodu() const
 {
     const Field* f = tanim.baslik && tanim.baslik->Active() ? tanim.baslik->FindField(QStringLiteral("KODU")) : nullptr;
-    return f ? f->asString() : QString();
+    if (!f) return QString();
+    return tanim.koduKirpilir ? f->asString().trimmed() : f->asString();
 }
 
 void BelgeCiktilari::kartOku()
@@ -86,10 +87,12 @@ void BelgeCiktilari::kartOku()
     tanim.kart->Open();
 }
 
-bool BelgeCiktilari::hazirla()
+bool BelgeCiktilari::hazirla(CiktiTuru tur)
 {
     if (tanim.hazir && !tanim.hazir()) return false;
     if (tanim.once) tanim.once();
+    m_baslik = tanim.kayitliBaslik ? tanim.kayitliBaslik(tur) : tanim.baslik;
+    if (!m_baslik && tanim.kayitliBaslik) return false;
     kartOku();
     return true;
 }
@@ -98,11 +101,12 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
 {
     BelgeCiktisi c{.tasarim = tasarim,
                    .satirlar = tanim.satirlar,
-                   .baslik = tanim.baslik,
+                   .baslik = m_baslik ? m_baslik : tanim.baslik,
                    .kart = tanim.kart,
                    .kartKodu = kodu(),
                    .form = &m_form,
-                   .sahipVerileri = tanim.sahipVerileri};
+                   .sahipVerileri = tanim.sahipVerileri,
+                   .rapNo = tanim.rapNo};
     if (tanim.dosyaAdi) c.dosyaAdi = tanim.dosyaAdi();
     if (tanim.no && tanim.excelNo) c.no = tanim.no().toDouble();
     if (tanim.mail)
@@ -123,6 +127,8 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
 {
     return [this, tasarim, excel] {
         if (tanim.tasarimdaHazir && tanim.hazir && !tanim.hazir()) return;
+        DataSet* baslik = tanim.kayitliBaslik ? tanim.kayitliBaslik(CiktiTuru::Dizayn) : tanim.baslik;
+        if (!baslik && tanim.kayitliBaslik) return;
         kartOku();
         const QString ad = excel && tanim.dosyaAdi ? tanim.dosyaAdi() : QString();
         QString no;
@@ -130,7 +136,7 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
             const QVariant v = tanim.no();
             no = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
         }
-        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, tanim.baslik, tanim.kart, QStringLiteral("KODU"),
+        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, baslik, tanim.kart, QStringLiteral("KODU"),
                          kodu(), &m_form, excel ? tanim.excelTasarimModu : 0, ad, no, 0, false);
     };
 }
@@ -138,7 +144,7 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
 std::function<void()> BelgeCiktilari::excel(const QString& tasarim)
 {
     return [this, tasarim] {
-        if (!hazirla()) return;
+        if (!hazirla(CiktiTuru::Excel)) return;
         if (tanim.motor && tanim.motor->excel) tanim.motor->excel(istek(tasarim));
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };
@@ -147,9 +153,9 @@ std::function<void()> BelgeCiktilari::excel(const QString& tasarim)
 std::function<void()> BelgeCiktilari::word()
 {
     return [this] {
-        if (!hazirla()) return;
+        if (!hazirla(CiktiTuru::Word)) return;
         const BelgeCiktisi c = istek(QString());
-        WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
+        WordDokumAlSeam()(c.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
                           tanim.no ? tanim.no() : QVariant(), 0, &m_form,
                           tanim.wordVerileri.isEmpty() ? nullptr : &tanim.wordVerileri, QString(), false, c.mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
@@ -234,7 +240,7 @@ void BelgeCiktilari::faks(double TeklifNo, double SipNo)
 std::function<void()> BelgeCiktilari::word(std::function<NamedDataSetList()> veriler)
 {
     return [this, veriler = std::move(veriler)] {
-        if (!hazirla()) return;
+        if (!hazirla(CiktiTuru::Word)) return;
         const NamedDataSetList ek = veriler();
         const QString ad = tanim.wordDosyaAdi ? tanim.wordDosyaAdi() : tanim.dosyaAdi ? tanim.dosyaAdi() : QString();
         const QVariant no = tanim.no ? tanim.no() : QVariant();
@@ -242,8 +248,8 @@ std::function<void()> BelgeCiktilari::word(std::function<NamedDataSetList()> ver
         if (tanim.mail) mail = tanim.mail();
         else if (tanim.kart && tanim.kart->Active() && !tanim.kart->IsEmpty())
             mail = tanim.kart->FieldByName(QStringLiteral("EMAIL")).asString();
-        WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), kodu(), ad, no, 0, &m_form,
-                          &ek, QString(), false, mail);
+        WordDokumAlSeam()(m_baslik ? m_baslik : tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), kodu(),
+                          ad, no, 0, &m_form, &ek, QString(), false, mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };
 }

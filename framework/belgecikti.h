@@ -34,6 +34,7 @@ struct BelgeCiktisi {
     QWidget* form = nullptr;
     // The datasets the layout names; empty: the form's own (printOwnerOf).
     NamedDataSetList sahipVerileri{};
+    QString rapNo{}; // the print's layout number; empty: the layout's own
 };
 
 // The print engine behind the outputs (FormYazdir, ExcelDokumAl); the business side gives it.
@@ -42,6 +43,9 @@ struct CiktiMotoru {
     // A sales price of an item picked from its card (none: refused or cancelled).
     std::function<std::optional<std::pair<double, QString>>(Database&, const QString& stokKod)> fiyatSec;
 };
+
+// Which output runs (BelgeCiktiTanimi::kayitliBaslik).
+enum class CiktiTuru { Yazdir, Dizayn, Excel, Word };
 
 // What a document's outputs read.
 struct BelgeCiktiTanimi {
@@ -77,6 +81,12 @@ struct BelgeCiktiTanimi {
     bool stokKoduKirpilir = false;
     // The named datasets the Word template finds after the form's (empty: none).
     NamedDataSetList wordVerileri{};
+    // The print's layout number (empty: the layout's own); the header's KODU trimmed.
+    QString rapNo{};
+    bool koduKirpilir = false;
+    // The header the outputs and designs get in place of `baslik`, read for each after `once`
+    // (none: `baslik`); without one the output does not run.
+    std::function<DataSet*(CiktiTuru)> kayitliBaslik{};
 };
 
 // The account as the composers get it: the single recipient with the account's name, mail
@@ -129,9 +139,10 @@ private:
     QString kodu() const;
     void kartOku();
     // Before an output: false when it does not run.
-    bool hazirla();
+    bool hazirla(CiktiTuru tur = CiktiTuru::Yazdir);
     BelgeCiktisi istek(const QString& tasarim);
     TfBaseFormDBM& m_form;
+    DataSet* m_baslik = nullptr; // the header of the output in hand
 };
 
 } // namespace vx

@@ -15,6 +15,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/u4alan.h"
+#include "core/u4liste.h"
 #include "framework/datagrid.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
@@ -621,6 +622,47 @@ void TfBelgeFormu::satirKoduDugmesi(DataGrid& liste, DataSet& satirlar, const QS
     liste.setColumnButton(alan, [&liste, &satirlar, alan, tablo, mod = std::move(mod)] {
         if (liste.model()->Editable) satirKoduSec(satirlar, alan, tablo, QString(), mod ? mod() : QString());
     });
+}
+
+// --- Lines kept in memory written as rows ----------------------------------------------------
+
+std::function<void(const QVariantMap&)> TfBelgeFormu::satirEkler(SatirEklemesi e)
+{
+    QStringList sutunlar;
+    if (!e.sayac.isEmpty()) sutunlar << e.refAlan;
+    for (const QList<const char*>* l : {&e.baslikAlanlari, &e.alanlar, &e.metinler, &e.tamSayilar})
+        for (const char* a : *l) sutunlar << QLatin1String(a);
+    const QString sql = QStringLiteral("insert into %1 (%2) values (:%3)")
+                            .arg(e.tablo, sutunlar.join(u','), sutunlar.join(QStringLiteral(",:")));
+    return [this, e = std::move(e), sql](const QVariantMap& satir) {
+        Database& db = Baglanti ? *Baglanti : dbDeri().connection();
+        QVariantMap s = satir;
+        if (e.donustur) e.donustur(s);
+        Params p;
+        if (!e.sayac.isEmpty()) p.emplace_back(e.refAlan, u4NumaraAlBag(e.sayac, e.tablo, e.refAlan, db));
+        for (const char* a : e.baslikAlanlari)
+            p.emplace_back(QLatin1String(a), master().FieldByName(QLatin1String(a)).value());
+        for (const char* a : e.alanlar) p.emplace_back(QLatin1String(a), s.value(QLatin1String(a)));
+        for (const char* a : e.metinler) p.emplace_back(QLatin1String(a), s.value(QLatin1String(a)).toString());
+        for (const char* a : e.tamSayilar) p.emplace_back(QLatin1String(a), tamSayi(s.value(QLatin1String(a))));
+        db.exec(sql, p);
+    };
+}
+
+std::vector<QVariantMap> TfBelgeFormu::girilenSatirlar(const BellekSatirlari& s)
+{
+    bekleyenSatiriKaydet(s.veri, s.yukleniyor);
+    std::vector<QVariantMap> satirlar = bellekSatirlari(s.veri);
+    if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    return satirlar;
+}
+
+void TfBelgeFormu::cxSatirSekli(DataGrid& liste, const QString& kod, bool bosuDa)
+{
+    GridDef sekil;
+    QString baslik, sahalar;
+    u4cxListeSahaYapBag(&sekil, nullptr, kod, baslik, sahalar, Baglanti ? *Baglanti : dbDeri().connection());
+    if (bosuDa || !sekil.columns.isEmpty()) liste.setGridDef(sekil);
 }
 
 } // namespace vx

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -358,6 +359,29 @@ protected:
     // while the grid is typed into.
     void satirKoduDugmesi(DataGrid& liste, DataSet& satirlar, const QString& alan, const QString& tablo,
                           std::function<QString()> mod = {});
+
+    // --- Lines kept in memory written as rows ---
+    // What satirEkler writes of each line into `tablo`: the header's fields `baslikAlanlari`,
+    // a number of the counter `sayac` in `refAlan` (no counter: none), the line's `alanlar` as
+    // they stand, `metinler` as text and `tamSayilar` as whole numbers (tamSayi); `donustur`
+    // changes the line's values first.
+    struct SatirEklemesi {
+        QString tablo;
+        QList<const char*> baslikAlanlari;
+        QList<const char*> alanlar{};
+        QList<const char*> metinler{};
+        QList<const char*> tamSayilar{};
+        QString sayac{};
+        QString refAlan{};
+        std::function<void(QVariantMap&)> donustur{};
+    };
+    // The `yaz` of BellekSatirlari inserting each line as `e` declares, on the form's connection.
+    std::function<void(const QVariantMap&)> satirEkler(SatirEklemesi e);
+    // The lines of `s` as the save takes them, the pending one posted while its rules wait;
+    // none refuses with "Hareket girilmemiş".
+    std::vector<QVariantMap> girilenSatirlar(const BellekSatirlari& s);
+    // The line layout `kod` on the table-view grid `liste` (`bosuDa`: one without columns as well).
+    void cxSatirSekli(DataGrid& liste, const QString& kod, bool bosuDa = false);
 
 private:
     bool tanimli() const { return !belge.tablo.isEmpty(); }

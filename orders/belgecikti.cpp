@@ -94,7 +94,7 @@ const CiktiMotoru& raporCiktiMotoru()
     static const CiktiMotoru m{
         [](const BelgeCiktisi& c) {
             const PrintOwner o = ciktiSahibi(c);
-            FormYazdir(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu, &o,
+            FormYazdir(c.tasarim, c.rapNo, c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu, &o,
                        QString(), 0);
         },
         [](const BelgeCiktisi& c) {
@@ -255,7 +255,7 @@ const CiktiMotoru& belgeSeamCiktiMotoru()
     static const CiktiMotoru m{
         [](const BelgeCiktisi& c) {
             const PrintOwner o = ciktiSahibi(c);
-            belgeFormYazdirSeam()(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"),
+            belgeFormYazdirSeam()(c.tasarim, c.rapNo, c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"),
                                   c.kartKodu, &o, QString(), 0);
         },
         [](const BelgeCiktisi& c) {

@@ -25,7 +25,6 @@ namespace vx {
 namespace {
 
 const QString kFISNO = QStringLiteral("FISNO");
-const QString kHareketYok = QStringLiteral("Hareket girilmemiş");
 
 bool kodVar(Database& db, const QString& table, const QString& field, const QString& kod)
 {
@@ -58,13 +57,7 @@ Tfegitimk::Tfegitimk(QWidget* parent)
     : Tfmastdet2i(parent), egitimk(nullptr, QStringLiteral("EGITIMK")), egitimkh(nullptr, QStringLiteral("EGITIMKH")),
       m_konular{egitimkn, QStringLiteral("Select * from EGITIMKN where FISNO=:FISNO order by REFNO"),
                 QStringLiteral("delete from EGITIMKN where FISNO=:FISNO"),
-                [this](const QVariantMap& s) {
-                    egitimk.Connection->exec(
-                        QStringLiteral("insert into EGITIMKN (FISNO,REFNO,KONU) values (:FISNO,:REFNO,:KONU)"),
-                        {{kFISNO, egitimk.FieldByName(kFISNO).value()},
-                         {QStringLiteral("REFNO"), s.value(QStringLiteral("REFNO"))},
-                         {QStringLiteral("KONU"), s.value(QStringLiteral("KONU"))}});
-                },
+                satirEkler({.tablo = QStringLiteral("EGITIMKN"), .baslikAlanlari = {"FISNO"}, .alanlar = {"REFNO", "KONU"}}),
                 KonuYukleniyor}
 {
     applyDeclaration(*this, declaration());
@@ -144,10 +137,8 @@ void Tfegitimk::MasterShow()
         else if (c.fieldName.compare(QLatin1String("KODU"), Qt::CaseInsensitive) == 0)
             cxGrid1->setColumnLookup(QStringLiteral("KODU"), QStringLiteral("KART"), QStringLiteral("KODU"));
     }
-    GridDef konular;
-    u4cxListeSahaYapBag(&konular, nullptr, QStringLiteral("L_EGITIMKN"), baslik, alanlar, db);
     cxGrid2->setDataSet(&egitimkn);
-    if (!konular.columns.isEmpty()) cxGrid2->setGridDef(konular);
+    cxSatirSekli(*cxGrid2, QStringLiteral("L_EGITIMKN"));
     cxGrid2->setEditable(false);
 
     EgitimKatilimFormu1 = addOperation(ppMenu, "Eğitim Katılım  Formu", QKeySequence(), [this] { EgitimKatilimFormu1Click(); });
@@ -212,10 +203,7 @@ void Tfegitimk::dSetBeforePost()
     u4BosAlanKontrol(egitimk);
     egitimkh.UpdateRecord();
     if (duzenleniyor(egitimkh)) egitimkh.Post();
-    if (!egitimkh.Active() || egitimkh.IsEmpty()) {
-        u4Uyari(kHareketYok);
-        Abort();
-    }
+    if (!egitimkh.Active() || egitimkh.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
     bellekSatirlariniYaz(m_konular);
     // The participants' pending changes follow in the base's after-post, in this transaction.
 }

@@ -1,9 +1,5 @@
 #include "service/arz_omurkod.h"
 
-#include "core/dmderi.h"
-#include "core/u4alan.h"
-#include "core/u4liste.h"
-#include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "framework/datagrid.h"
 #include "framework/bellektablosu.h"
@@ -44,27 +40,19 @@ const FormDeclaration& Tfarz_omurkod::declaration()
 
 Tfarz_omurkod::Tfarz_omurkod(QWidget* parent)
     : Tfmastdet2i(parent), otakipm(nullptr, QStringLiteral("OTAKIPM")),
-      m_kurallar{
-          otakiph, QStringLiteral("select * from OTAKIPH where MODEL=:MODEL order by REFNO"),
-          QStringLiteral("delete from OTAKIPH where MODEL=:MODEL"),
-          [this](const QVariantMap& satir) {
-              Database& db = *otakipm.Connection;
-              db.exec(QStringLiteral("INSERT INTO OTAKIPH "
-                                     "(REFNO,MODEL,OMURKOD,ORTOMUR,DEMOOMUR,OMURMIKHESAP)"
-                                     " VALUES "
-                                     "(:REFNO,:MODEL,:OMURKOD,:ORTOMUR,:DEMOOMUR,:OMURMIKHESAP)"),
-                      {{QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("OTAKIPHNO"), QStringLiteral("OTAKIPH"),
-                                                               QStringLiteral("REFNO"), db)},
-                       {kMODEL, otakipm.FieldByName(kMODEL).value()},
-                       {kOMURKOD, satir.value(kOMURKOD).toString()},
-                       {QStringLiteral("ORTOMUR"), tamSayi(satir.value(QStringLiteral("ORTOMUR")))},
-                       {QStringLiteral("DEMOOMUR"), tamSayi(satir.value(QStringLiteral("DEMOOMUR")))},
-                       {QStringLiteral("OMURMIKHESAP"), satir.value(QStringLiteral("OMURMIKHESAP")).toString()}});
-          },
-          SatirYukleniyor}
+      m_kurallar{otakiph, QStringLiteral("select * from OTAKIPH where MODEL=:MODEL order by REFNO"),
+                 QStringLiteral("delete from OTAKIPH where MODEL=:MODEL"),
+                 satirEkler({.tablo = QStringLiteral("OTAKIPH"),
+                             .baslikAlanlari = {"MODEL"},
+                             .metinler = {"OMURKOD", "OMURMIKHESAP"},
+                             .tamSayilar = {"ORTOMUR", "DEMOOMUR"},
+                             .sayac = QStringLiteral("OTAKIPHNO"),
+                             .refAlan = QStringLiteral("REFNO")}),
+                 SatirYukleniyor}
 {
     takeDeclaration(declaration());
     useLiveMaster(otakipm);
+    belge.tablolar = {{&otakipm, "OTAKIPM"}, {&otakiph, "OTAKIPH", {}, false}};
     // Not a declared detail: the rules hang on the model typed into a new header, which a
     // declared detail would follow (reading the rules again as the model is typed), and a
     // new rule holds REFNO 1 until the save numbers them all; the form reads and writes them.
@@ -87,11 +75,8 @@ Tfarz_omurkod::~Tfarz_omurkod()
 
 void Tfarz_omurkod::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    otakipm.Connection = &db;
-    if (otakipm.fieldCount() == 0) u4AlanlariYapBag(otakipm.TableName, otakipm, db);
-    if (otakiph.fieldCount() == 0) {
-        u4AlanlariYapBag(QStringLiteral("OTAKIPH"), otakiph, db);
+    verileriBagla();
+    if (!otakiph.Active()) {
         // A changed life code must be in the code list; a refusal keeps the old one.
         otakiph.FieldByName(kOMURKOD).OnValidate = [this](Field& f) {
             if (SatirYukleniyor || f.asString().isEmpty()) return;
@@ -101,11 +86,7 @@ void Tfarz_omurkod::MasterShow()
     }
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({100, 400});
-
-    GridDef kolonlar;
-    QString baslik, alanlar;
-    u4cxListeSahaYapBag(&kolonlar, nullptr, QStringLiteral("L_OTAKIPH"), baslik, alanlar, db);
-    cxGrid1->setGridDef(kolonlar);
+    cxSatirSekli(*cxGrid1, QStringLiteral("L_OTAKIPH"), true);
     satirKodListesi(*cxGrid1, otakiph, kOMURKOD,
                     {.Table = QStringLiteral("OKOD"),
                      .Filter = kOmurKosulu,
@@ -126,9 +107,7 @@ void Tfarz_omurkod::dSetNewRecord()
 void Tfarz_omurkod::saveQuestions()
 {
     Tfmastdet2i::saveQuestions();
-    bekleyenSatiriKaydet(otakiph, SatirYukleniyor);
-    const std::vector<QVariantMap> satirlar = bellekSatirlari(otakiph);
-    if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    const std::vector<QVariantMap> satirlar = girilenSatirlar(m_kurallar);
     for (const QVariantMap& s : satirlar) {
         const QString kod = s.value(kOMURKOD).toString();
         if (kod.trimmed().isEmpty()) reddet(QStringLiteral("Ömür kod giriniz"));

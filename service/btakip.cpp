@@ -4,7 +4,6 @@
 #include "core/raporyazdir.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/worddocument.h"
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4alan.h"
@@ -24,9 +23,8 @@
 #include "framework/dokyonet.h"
 #include "framework/guarded.h"
 #include "framework/openform.h"
-#include "framework/u4ekranyap.h"
 #include "framework/u4listac.h"
-#include "reporting/formyazdir.h"
+#include "orders/belgecikti.h"
 #include "reporting/modalform.h"
 #include "service/arz_b.h"
 #include "service/btakipoto.h"
@@ -34,7 +32,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -96,7 +93,8 @@ const FormDeclaration& Tfbtakip::declaration()
 
 Tfbtakip::Tfbtakip(QWidget* parent)
     : Tfmastdet2(parent), btakipm(nullptr, QStringLiteral("BTAKIPM")), btakiph(nullptr, QStringLiteral("BTAKIPH")),
-      m_kart(nullptr), m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")),
+      m_kart(nullptr), m_doviz(nullptr, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")), m_cari(nullptr),
+      m_kayitli(nullptr, QStringLiteral("select * from BTAKIPM where BTAKIPMNO=:BTAKIPMNO")),
       // The card's columns by name beside the covered system's own; the system numbers sort
       // without case by their column's collation. Written anew, each with a new number.
       m_sistemler{tmpSistem,
@@ -105,32 +103,35 @@ Tfbtakip::Tfbtakip(QWidget* parent)
                                  "LEFT OUTER JOIN TEKNIKT T ON T.KODU=:KODU and T.SISNO=A.SISNO "
                                  "where BTAKIPMNO=:BTAKIPMNO order by A.SISNO, A.BTAKIPMGHNO"),
                   QStringLiteral("DELETE FROM BTAKIPMGH WHERE BTAKIPMNO=:BTAKIPMNO"),
-                  [this](const QVariantMap& s) {
-                      Database& db = *btakipm.Connection;
-                      db.exec(QStringLiteral(
-                                  "insert into BTAKIPMGH "
-                                  "(BTAKIPMGHNO,BTAKIPMNO,KODU,SISNO,ACIKLAMA,TUTAR,DOVKOD,DOVKUR,TUTARTL) values "
-                                  "(:BTAKIPMGHNO,:BTAKIPMNO,:KODU,:SISNO,:ACIKLAMA,:TUTAR,:DOVKOD,:DOVKUR,:TUTARTL)"),
-                              {{QStringLiteral("BTAKIPMGHNO"),
-                                u4NumaraAlBag(QStringLiteral("BTAKIPMGHNO"), QStringLiteral("BTAKIPMGH"),
-                                              QStringLiteral("BTAKIPMGHNO"), db)},
-                               {kBTAKIPMNO, btakipm.FieldByName(kBTAKIPMNO).value()},
-                               {kKODU, btakipm.FieldByName(kKODU).value()},
-                               {kSISNO, s.value(kSISNO)},
-                               {QStringLiteral("ACIKLAMA"), s.value(QStringLiteral("ACIKLAMA"))},
-                               {QStringLiteral("TUTAR"), s.value(QStringLiteral("TUTAR"))},
-                               {kDOVKOD, s.value(kDOVKOD)},
-                               {QStringLiteral("DOVKUR"), s.value(QStringLiteral("DOVKUR"))},
-                               {QStringLiteral("TUTARTL"), s.value(QStringLiteral("TUTARTL"))}});
-                  },
-                  SistemYukleniyor}
+                  satirEkler({.tablo = QStringLiteral("BTAKIPMGH"),
+                              .baslikAlanlari = {"BTAKIPMNO", "KODU"},
+                              .alanlar = {"SISNO", "ACIKLAMA", "TUTAR", "DOVKOD", "DOVKUR", "TUTARTL"},
+                              .sayac = QStringLiteral("BTAKIPMGHNO"),
+                              .refAlan = QStringLiteral("BTAKIPMGHNO")}),
+                  SistemYukleniyor},
+      // The outputs hand over the contract as stored and the whole account card.
+      cikti(*this, {.motor = &raporCiktiMotoru(),
+                    .baslik = &btakipm,
+                    .satirlar = &btakiph,
+                    .kart = &m_cari,
+                    .dosyaAdi = [this] { return kodu(); },
+                    .no = [this] { return QVariant(sozlesmeNo()); },
+                    .sahipVerileri = {{QStringLiteral("BTAKIPM"), &m_kayitli}, {QStringLiteral("KART"), &m_cari}},
+                    .rapNo = QStringLiteral("01"),
+                    .koduKirpilir = true,
+                    .kayitliBaslik = [this](CiktiTuru t) {
+                        return kayitliSozlesme(t == CiktiTuru::Word ? QStringLiteral("Önce kaydetmelisiniz")
+                                                                   : QStringLiteral("Önce kaydetmelisiniz."));
+                    }})
 {
     takeDeclaration(declaration());
     useLiveMaster(btakipm);
     // The contract's number is whole; the screen gives every number edit the amount decimals.
     belge.tamSayiEditleri = {"BTAKIPMNO"};
-    belge.tablolar = {{&btakipm, "BTAKIPM", {"BTAKIPMNO"}}, {&btakiph, "BTAKIPH", {"BTAKIPHNO", "BTAKIPMNO", "AFIS"}}};
-    belge.sorgular = {{&m_doviz, {}, false}};
+    belge.tablolar = {{&btakipm, "BTAKIPM", {"BTAKIPMNO"}},
+                      {&btakiph, "BTAKIPH", {"BTAKIPHNO", "BTAKIPMNO", "AFIS"}},
+                      {&m_kayitli, "BTAKIPM", {"BTAKIPMNO"}}};
+    belge.sorgular = {{&m_doviz, {}, false}, {&m_cari, QStringLiteral("select * from KART where KODU=:KODU"), false}};
     belge.aramalar = {{&m_kart, QStringLiteral("select KODU,FIRMA,EMAIL from KART where KODU=:KODU")}};
     belge.adlar = {{"FIRMA", "Firma", 150, "KODU", &m_kart, "KODU", "FIRMA"},
                    {"DOVADI", "P.B.", 30, "DOVKOD", &m_doviz, "DOVKOD", "DOVADI"}};
@@ -206,6 +207,7 @@ void Tfbtakip::buildPages()
 
     TabDokYonet = addEntryPage("TabDokYonet", "Döküman Yönetimi");
     DokYonet1 = dokumanPaneli(TabDokYonet, btakipm, QStringLiteral("BTAKIPMNO;KODU"), QStringLiteral("BTAKIPMNO;KODU"));
+    cikti.tanim.dokumanlar = DokYonet1;
 
     TabKopya = addEntryPage("TabKopya", "Kopya Adet/Fiyat");
     TabAksesuar = addEntryPage("TabAksesuar", "Aksesuar");
@@ -213,21 +215,23 @@ void Tfbtakip::buildPages()
 
 void Tfbtakip::buildMenu()
 {
-    auto entry = [this](const char* caption, const QKeySequence& key, void (Tfbtakip::*handler)()) {
-        QAction* a = addOperation(ppMenu, caption, key, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    SozlYazdir1 = entry("Sözl.Yazdır", QKeySequence(Qt::Key_F4), &Tfbtakip::SozlYazdir1Click);
-    SozlDizayn1 = entry("Sözl.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfbtakip::SozlDizayn1Click);
-    ppMenu->addSeparator();
-    CariKart1 = entry("Cari Kart", QKeySequence(Qt::Key_F5), &Tfbtakip::CariKart1Click);
-    Ekstre1 = entry("&Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), &Tfbtakip::Ekstre1Click);
-    ppMenu->addSeparator();
-    OtomatikBakim1 = entry("Otomatik Bakım Oluştur", QKeySequence(Qt::Key_F7), &Tfbtakip::OtomatikBakim1Click);
-    ServisFisi1 = entry("Servis Fişi", QKeySequence(Qt::Key_F8), &Tfbtakip::ServisFisi1Click);
-    BakimTakipRaporu1 = entry("Bakım Takip Raporu", QKeySequence(Qt::Key_F9), &Tfbtakip::BakimTakipRaporu1Click);
-    WordDokumu1 = entry("Word Dökümü", QKeySequence(Qt::Key_F12), &Tfbtakip::WordDokumu1Click);
-    OdemePlani1 = entry("Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9), &Tfbtakip::OdemePlani1Click);
+    const auto git = [this](void (Tfbtakip::*h)()) { return [this, h] { (this->*h)(); }; };
+    const QString sozlesme = QStringLiteral("F_BAK1");
+    islemleriEkle(
+        {{&SozlYazdir1, "SozlYazdir1", "Sözl.Yazdır", QKeySequence(Qt::Key_F4), cikti.yazdir(sozlesme)},
+         {&SozlDizayn1, "SozlDizayn1", "Sözl.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4), cikti.formDizayn(sozlesme)},
+         {},
+         {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart(QStringLiteral("K"))},
+         {&Ekstre1, "Ekstre1", "&Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5), git(&Tfbtakip::Ekstre1Click)},
+         {},
+         {&OtomatikBakim1, "OtomatikBakim1", "Otomatik Bakım Oluştur", QKeySequence(Qt::Key_F7),
+          git(&Tfbtakip::OtomatikBakim1Click)},
+         {&ServisFisi1, "ServisFisi1", "Servis Fişi", QKeySequence(Qt::Key_F8), git(&Tfbtakip::ServisFisi1Click)},
+         {&BakimTakipRaporu1, "BakimTakipRaporu1", "Bakım Takip Raporu", QKeySequence(Qt::Key_F9),
+          git(&Tfbtakip::BakimTakipRaporu1Click)},
+         {&WordDokumu1, "WordDokumu1", "Word Dökümü", QKeySequence(Qt::Key_F12), cikti.word()},
+         {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+          git(&Tfbtakip::OdemePlani1Click)}});
 }
 
 void Tfbtakip::MasterShow()
@@ -244,11 +248,7 @@ void Tfbtakip::MasterShow()
     const bool kiralik = Tur == QLatin1String("K");
     m_detayOkundu = false;
     Tfmastdet2::MasterShow();
-    QString ekle, zorunlu;
-    if (kiralik) {
-        u4EkranYap(this, QStringLiteral("0901"), &dSource, TabKopya, ekle, zorunlu, false);
-        u4EkranYap(this, QStringLiteral("0902"), &dSource, TabAksesuar, ekle, zorunlu, false);
-    }
+    if (kiralik) sayfaEkranlari({{TabKopya, "0901"}, {TabAksesuar, "0902"}});
     PageGiris->setTabVisible(PageGiris->indexOf(TabKopya), kiralik);
     PageGiris->setTabVisible(PageGiris->indexOf(TabAksesuar), kiralik);
 
@@ -276,10 +276,8 @@ void Tfbtakip::sistemTablosunuKur(Database& db)
             const QVariant bulunan = btakipm.Connection->scalar(
                 QStringLiteral("select SISNO from TEKNIKT where KODU=:KODU and SISNO=:SISNO"),
                 {{kKODU, kodu()}, {kSISNO, f.asString()}});
-            if (bulunan.isNull() || bulunan.toString() != f.asString()) {
-                u4Uyari(QStringLiteral("Belirtilen sistem mevcut değil"));
-                Abort();
-            }
+            if (bulunan.isNull() || bulunan.toString() != f.asString())
+                reddet(QStringLiteral("Belirtilen sistem mevcut değil"));
         };
         tmpSistem.FieldByName(kSISNO).OnChange = [this](Field& f) {
             if (SistemYukleniyor) return;
@@ -320,7 +318,7 @@ void Tfbtakip::sistemIzgarasiniKur(Database& db)
     // A covered system is typed in like a document line: Insert posts the one being typed and adds one.
     DBGrid3->setLineEntry([this] {
         if (!editing() || !tmpSistem.Active()) return;
-        if (tmpSistem.State() == DataSetState::Edit || tmpSistem.State() == DataSetState::Insert) tmpSistem.Post();
+        bekleyenSatiriKaydet(tmpSistem);
         tmpSistem.Append();
     });
     // The card's columns are shown, not typed into.
@@ -567,57 +565,17 @@ void Tfbtakip::dSetAfterDelete()
 
 // --- The menu --------------------------------------------------------------------------
 
-std::unique_ptr<QueryDataSet> Tfbtakip::kartSorgusu() const
-{
-    auto kart = std::make_unique<QueryDataSet>(btakipm.Connection, QStringLiteral("select * from KART where KODU=:KODU"));
-    kart->Parameters = {{kKODU, kodu()}};
-    kart->Open();
-    return kart;
-}
-
-std::unique_ptr<QueryDataSet> Tfbtakip::kayitliSozlesme(const QString& mesaj)
+DataSet* Tfbtakip::kayitliSozlesme(const QString& mesaj)
 {
     if (!btakipm.Active() || btakipm.IsEmpty()) return nullptr;
     if (btakipm.State() == DataSetState::Insert || unsavedChanges()) {
         u4Uyari(mesaj);
         return nullptr;
     }
-    Database& db = *btakipm.Connection;
-    auto q = std::make_unique<QueryDataSet>(&db, QStringLiteral("select * from BTAKIPM where BTAKIPMNO=:BTAKIPMNO"));
-    q->Parameters = {{kBTAKIPMNO, btakipm.FieldByName(kBTAKIPMNO).value()}};
-    u4AlanlariYapBag(QStringLiteral("BTAKIPM"), *q, db);
-    q->FieldByName(kBTAKIPMNO).DisplayFormat = QStringLiteral("0");
-    q->Open();
-    return q;
-}
-
-void Tfbtakip::SozlYazdir1Click()
-{
-    // The stored contract: the entry page keeps the record being edited.
-    const auto sozlesme = kayitliSozlesme(QStringLiteral("Önce kaydetmelisiniz."));
-    if (!sozlesme) return;
-    const auto kart = kartSorgusu();
-    PrintOwner owner{this, {{QStringLiteral("BTAKIPM"), sozlesme.get()}, {QStringLiteral("KART"), kart.get()}}};
-    FormYazdir(QStringLiteral("F_BAK1"), QStringLiteral("01"), &btakiph, sozlesme.get(), kart.get(), kKODU, kodu(),
-               &owner, QString(), 0);
-}
-
-void Tfbtakip::SozlDizayn1Click()
-{
-    const auto sozlesme = kayitliSozlesme(QStringLiteral("Önce kaydetmelisiniz."));
-    if (!sozlesme) return;
-    const auto kart = kartSorgusu();
-    rapharm_maslisAc(QStringLiteral("F_BAK1"), QStringLiteral("F"), &btakiph, sozlesme.get(), kart.get(), kKODU, kodu(),
-                     this, 0, QString(), QString(), 0, false);
-}
-
-void Tfbtakip::CariKart1Click()
-{
-    const QString kod = kodu();
-    if (kod.isEmpty()) return;
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kod,
-                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), QStringLiteral("K")}}}));
+    m_kayitli.Close();
+    m_kayitli.Parameters = {{kBTAKIPMNO, btakipm.FieldByName(kBTAKIPMNO).value()}};
+    m_kayitli.Open();
+    return &m_kayitli;
 }
 
 void Tfbtakip::Ekstre1Click()
@@ -698,20 +656,6 @@ void Tfbtakip::BakimTakipRaporu1Click()
     r.Veriler = {{QStringLiteral("frxDBDataset1"), &rapor}};
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void Tfbtakip::WordDokumu1Click()
-{
-    const auto sozlesme = kayitliSozlesme(QStringLiteral("Önce kaydetmelisiniz"));
-    if (!sozlesme) return;
-    const auto kart = kartSorgusu();
-    const QString kod = kodu();
-    const QString mail = btakipm.Connection
-                             ->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{kKODU, kod}})
-                             .toString();
-    WordDokumAlSeam()(sozlesme.get(), &btakiph, kart.get(), kKODU, kod, kod, QVariant(sozlesmeNo()), 0, this, nullptr,
-                      QString(), false, mail);
-    DokYonet1->Yenile();
 }
 
 void Tfbtakip::OdemePlani1Click()

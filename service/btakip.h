@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "framework/aktivitesahibi.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -49,14 +50,10 @@ public:
     void Aktivite_Refresh() override;
 
     // The menu
-    void SozlYazdir1Click();
-    void SozlDizayn1Click();
-    void CariKart1Click();
     void Ekstre1Click();
     void OtomatikBakim1Click();
     void ServisFisi1Click();
     void BakimTakipRaporu1Click();
-    void WordDokumu1Click();
     void OdemePlani1Click();
     void sbAktiviteEkleClick();
     void DBGrid4DblClick();
@@ -83,18 +80,18 @@ private:
     void buildMenu();
     void sistemTablosunuKur(Database& db);
     void sistemIzgarasiniKur(Database& db);
-    std::unique_ptr<QueryDataSet> kartSorgusu() const;
     // The contract as stored, for its outputs; none after the message while it has unsaved changes.
-    std::unique_ptr<QueryDataSet> kayitliSozlesme(const QString& mesaj);
+    DataSet* kayitliSozlesme(const QString& mesaj);
     QString kodu() const;
     double sozlesmeNo() const;
 
-    QueryDataSet m_kart, m_doviz;
+    QueryDataSet m_kart, m_doviz, m_cari, m_kayitli;
     QString m_silKodu;
     bool m_belgeSil = false;
     bool m_sistemDegisti = false; // the covered systems changed since they were read
     bool m_detayOkundu = false;   // the details were read since MasterShow began
     const BellekSatirlari m_sistemler;
+    BelgeCiktilari cikti;
 };
 
 // Opens the contracts of a kind: query screen first when asked (cancelled: none), the fixed

@@ -5,7 +5,6 @@
 #include "core/dmderi.h"
 #include "core/params.h"
 #include "core/u4alan.h"
-#include "core/u4liste.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
@@ -64,27 +63,21 @@ const FormDeclaration& Tfnumaratorgir::declaration()
 Tfnumaratorgir::Tfnumaratorgir(QWidget* parent)
     : Tfmastdet2i(parent), numaratorm(nullptr, QStringLiteral("NUMARATORM")),
       numaratorh(nullptr, QStringLiteral("NUMARATORH")),
-      m_satirlar{
-          numaratorh, QString(), QStringLiteral("delete from NUMARATORH where FISNO=:FISNO"),
-          [this](const QVariantMap& satir) {
-              Database& db = *numaratorm.Connection;
-              const QString hesap = satir.value(QStringLiteral("HESAP")).toString().trimmed();
-              Params p{
-                  {QStringLiteral("REFNO"), u4NumaraAlBag(QStringLiteral("NUMARATORHNO"), QStringLiteral("NUMARATORH"),
-                                                          QStringLiteral("REFNO"), db)},
-                  {kFISNO, numaratorm.FieldByName(kFISNO).value()},
-                  {kSISNO, satir.value(kSISNO).toString()}};
-              for (const char* c : kSayaclar) p.emplace_back(QLatin1String(c), tamSayi(satir.value(QLatin1String(c))));
-              p.emplace_back(QStringLiteral("FIRE"), tamSayi(satir.value(QStringLiteral("FIRE"))));
-              // Any mark is stored as "X".
-              p.emplace_back(QStringLiteral("HESAP"), hesap.isEmpty() ? QString() : QStringLiteral("X"));
-              db.exec(QStringLiteral("INSERT INTO NUMARATORH "
-                                     "(REFNO,FISNO,SISNO,NUM1,NUMA4SB,NUMA3SB,NUMA4R,NUMA3R,FIRE,HESAP)"
-                                     " VALUES "
-                                     "(:REFNO,:FISNO,:SISNO,:NUM1,:NUMA4SB,:NUMA3SB,:NUMA4R,:NUMA3R,:FIRE,:HESAP)"),
-                      p);
-          },
-          SatirYukleniyor}
+      m_satirlar{numaratorh, QString(), QStringLiteral("delete from NUMARATORH where FISNO=:FISNO"),
+                 satirEkler({.tablo = QStringLiteral("NUMARATORH"),
+                             .baslikAlanlari = {"FISNO"},
+                             .alanlar = {"HESAP"},
+                             .metinler = {"SISNO"},
+                             .tamSayilar = {"NUM1", "NUMA4SB", "NUMA3SB", "NUMA4R", "NUMA3R", "FIRE"},
+                             .sayac = QStringLiteral("NUMARATORHNO"),
+                             .refAlan = QStringLiteral("REFNO"),
+                             // Any mark is stored as "X".
+                             .donustur =
+                                 [](QVariantMap& s) {
+                                     const bool isaret = !s.value(QStringLiteral("HESAP")).toString().trimmed().isEmpty();
+                                     s[QStringLiteral("HESAP")] = isaret ? QStringLiteral("X") : QString();
+                                 }}),
+                 SatirYukleniyor}
 {
     applyDeclaration(*this, declaration());
     setWindowTitle(QStringLiteral("Numaratör Bilgileri"));
@@ -119,7 +112,7 @@ Tfnumaratorgir::~Tfnumaratorgir()
 void Tfnumaratorgir::MasterShow()
 {
     u4FormDiziEkle(&staticMetaObject);
-    Database& db = verileriBagla();
+    verileriBagla();
     // A system typed into a line must be a card of the reading's customer.
     numaratorh.FieldByName(kSISNO).OnValidate = [this](Field& f) {
         if (SatirYukleniyor || f.asString().isEmpty()) return;
@@ -128,11 +121,7 @@ void Tfnumaratorgir::MasterShow()
     u4AlanFormatla(numaratorh);
     Tfmastdet2i::MasterShow();
     Splitter1->setSizes({100, 400});
-
-    GridDef kolonlar;
-    QString baslik, alanlar;
-    u4cxListeSahaYapBag(&kolonlar, nullptr, QStringLiteral("L_NUMARATORH"), baslik, alanlar, db);
-    cxGrid1->setGridDef(kolonlar);
+    cxSatirSekli(*cxGrid1, QStringLiteral("L_NUMARATORH"), true);
     satirKodListesi(*cxGrid1, numaratorh, kSISNO,
                     {.Table = QStringLiteral("TEKNIKT"),
                      .Filter = QStringLiteral("KODU=:KODU"),
@@ -151,7 +140,7 @@ void Tfnumaratorgir::MasterShow()
 void Tfnumaratorgir::Data2Temp()
 {
     QScopedValueRollback yukleniyor(SatirYukleniyor, true);
-    if (numaratorh.State() == DataSetState::Edit || numaratorh.State() == DataSetState::Insert) numaratorh.Cancel();
+    if (duzenleniyor(numaratorh)) numaratorh.Cancel();
     declaredDetail()->refresh();
 }
 
@@ -172,9 +161,7 @@ void Tfnumaratorgir::saveQuestions()
     Tfmastdet2i::saveQuestions();
     u4BosAlanKontrol(numaratorm);
     if (!u4DonemKontrol(numaratorm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    bekleyenSatiriKaydet(numaratorh, SatirYukleniyor);
-    const std::vector<QVariantMap> satirlar = bellekSatirlari(numaratorh);
-    if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
+    const std::vector<QVariantMap> satirlar = girilenSatirlar(m_satirlar);
     const QString kodu = numaratorm.FieldByName(kKODU).asString();
     for (const QVariantMap& s : satirlar)
         if (!sistemVar(kodu, s.value(kSISNO).toString())) Abort();

@@ -292,3 +292,57 @@ TEST_F(BelgeCiktiTest, TheWordTemplateFindsTheNamedDatasetsAndAnotherFieldsAccou
     aciklamaKarti();
     EXPECT_EQ(acilan, QStringList{"K|KODU=:KODU [C1]"});
 }
+
+// The outputs of a document that hands over its header as stored: read for each output and
+// design after the document's own step, none of them while it is not there; the print's layout
+// number; the account's code trimmed.
+TEST_F(BelgeCiktiTest, TheOutputsHandOverTheStoredHeaderTheLayoutNumberAndTheTrimmedAccount)
+{
+    exec("UPDATE ODEMEPLNM SET KODU = 'C1  ', ACIKLAMA = 'Kayıtlı' WHERE ODMFISNO = 7");
+    form = openMdiForm<Tfciktiliplan>(nullptr);
+    QueryDataSet kayitli(dbDeri().DBConn.get(), QStringLiteral("select * from ODEMEPLNM where ODMFISNO=7"));
+    QStringList istenen;
+    bool kaydedilmis = false;
+    form->cikti.tanim.rapNo = QStringLiteral("01");
+    form->cikti.tanim.koduKirpilir = true;
+    form->cikti.tanim.kayitliBaslik = [&](CiktiTuru t) -> DataSet* {
+        istenen << QString::number(int(t));
+        if (!kaydedilmis) return nullptr;
+        kayitli.Close();
+        kayitli.Open();
+        return &kayitli;
+    };
+    form->motor.yazdir = [&](const BelgeCiktisi& c) {
+        form->giden << QStringList{c.rapNo, c.baslik == &kayitli ? c.baslik->FieldByName("ACIKLAMA").asString() : "?",
+                                   c.kart->FieldByName("FIRMA").asString(), c.kartKodu}
+                           .join(u'|');
+    };
+    QStringList word, dizayn;
+    auto w = WordDokumAlSeam().scoped([&](DataSet* m, DataSet*, DataSet* k, const QString&, const QString& kod,
+                                          const QString&, const QVariant&, double, QWidget*, const NamedDataSetList*,
+                                          const QString&, bool, const QString& mail) {
+        word << QStringList{m == &kayitli ? "kayıtlı" : "?", k->FieldByName("FIRMA").asString(), kod, mail}.join(u'|');
+    });
+    auto d = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        dizayn << QStringList{a.RKodu, a.MasterData == &kayitli ? "kayıtlı" : "?", a.CariKod}.join(u'|');
+    });
+    form->MasterShow();
+    form->show();
+    ASSERT_TRUE(form->qry->Locate("ODMFISNO", 7));
+    vx::runGuarded([this] { form->DBGrid1DblClick(); });
+
+    // Not there: nothing runs, the design neither.
+    for (QAction* a : {form->Yazdir1, form->Dizayn1, form->Excel1, form->Word1}) a->trigger();
+    EXPECT_EQ(istenen, (QStringList{"0", "1", "2", "3"}));
+    EXPECT_EQ(form->once, 3);
+    EXPECT_TRUE(form->giden.isEmpty());
+    EXPECT_TRUE(word.isEmpty());
+    EXPECT_TRUE(dizayn.isEmpty());
+
+    // There: the stored header, the card of the trimmed code and the layout's number.
+    kaydedilmis = true;
+    for (QAction* a : {form->Yazdir1, form->Dizayn1, form->Word1}) a->trigger();
+    EXPECT_EQ(form->giden, QStringList{"01|Kayıtlı|Birinci Firma|C1"});
+    EXPECT_EQ(dizayn, QStringList{"F_PLAN|kayıtlı|C1"});
+    EXPECT_EQ(word, QStringList{"kayıtlı|Birinci Firma|C1|c1@ornek.com"});
+}

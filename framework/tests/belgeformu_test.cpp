@@ -1082,3 +1082,82 @@ TEST_F(BelgeFormuTest, LinesReadAtTheDocumentsStepsKeepItsGridAndTakeTheHeadersN
     EXPECT_EQ(satirlariOku(db(), "SELECT ODMREFNO, ODMFISNO, TUTAR FROM ODEMEPLNH WHERE ODMREFNO > 20 ORDER BY ODMREFNO"),
               (QStringList{"21|2|100", "22|2|100", "23|2|50"}));
 }
+
+namespace {
+
+// The plan with its links kept in memory, each written as the row it declares: the plan's
+// account from the header, a number of the counter, the name as text, its title from the
+// name in capitals, the complaint number whole. A plan without links is refused.
+class Tfsatireklenenplan : public Tfbellekliplan {
+public:
+    using Tfbellekliplan::Tfbellekliplan;
+
+protected:
+    void saveQuestions() override
+    {
+        Tfbellekliplan::saveQuestions();
+        girilenSatirlar(m_satirlar);
+    }
+    // In place of the plan's own writing of its links.
+    void dSetBeforePost() override
+    {
+        Tfplanbelge::dSetBeforePost();
+        bellekSatirlariniYaz(m_satirlar);
+    }
+
+private:
+    const BellekSatirlari m_satirlar{
+        belgeler, QStringLiteral("select * from BELGE where AFIS=:ODMFISNO order by DOCNO"),
+        QStringLiteral("delete from BELGE where AFIS=:ODMFISNO"),
+        satirEkler({.tablo = QStringLiteral("BELGE"),
+                    .baslikAlanlari = {"KODU"},
+                    .alanlar = {"AFIS", "DOCTITLE"},
+                    .metinler = {"DOCNAME"},
+                    .tamSayilar = {"TICKETNO"},
+                    .sayac = QStringLiteral("BELGEDOCNO"),
+                    .refAlan = QStringLiteral("DOCNO"),
+                    .donustur =
+                        [](QVariantMap& s) { s[QStringLiteral("DOCTITLE")] = s.value("DOCNAME").toString().toUpper(); }}),
+        yukleniyor};
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, LinesKeptInMemoryAreWrittenAsTheRowsTheyDeclare)
+{
+    auto* f = openMdiForm<Tfsatireklenenplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    openRow(1);
+    ASSERT_EQ(f->belgeler.RecordCount(), 1);
+    // Without lines the save is refused, the link as stored.
+    click(f->btnedit);
+    f->belgeler.Delete();
+    host->clear();
+    click(f->btnpost);
+    EXPECT_EQ(host->texts(), QStringList{"Hareket girilmemiş"});
+    EXPECT_EQ(satirlariOku(db(), "SELECT DOCNO, DOCNAME FROM BELGE WHERE AFIS = 1"), QStringList{"1|plan.pdf"});
+    click(f->btncancel);
+    ASSERT_EQ(f->belgeler.RecordCount(), 1);
+
+    // The one being typed is posted with the save.
+    click(f->btnedit);
+    f->ODEMEPLNM.FieldByName("KODU").setValue("C1");
+    f->belgeler.Append();
+    f->belgeler.FieldByName("AFIS").setValue(1);
+    f->belgeler.FieldByName("DOCNAME").setValue("ek.pdf");
+    f->belgeler.FieldByName("TICKETNO").setValue(12);
+    host->clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    const QStringList satirlar = satirlariOku(
+        db(), "SELECT DOCNO, KODU, AFIS, DOCNAME, DOCTITLE, TICKETNO FROM BELGE WHERE AFIS = 1 ORDER BY DOCNO");
+    ASSERT_EQ(satirlar.size(), 2);
+    // Each under a number of its own; a blank count is written as 0.
+    const double ilk = satirlar[0].section('|', 0, 0).toDouble();
+    EXPECT_NE(ilk, 1);
+    EXPECT_EQ(satirlar, (QStringList{QStringLiteral("%1|C1|1|plan.pdf|PLAN.PDF|0").arg(ilk),
+                                     QStringLiteral("%1|C1|1|ek.pdf|EK.PDF|12").arg(ilk + 1)}));
+    EXPECT_EQ(satirlariOku(db(), "SELECT DOCNO, DOCNAME FROM BELGE WHERE AFIS = 2"), QStringList{"2|plan.pdf"});
+}
