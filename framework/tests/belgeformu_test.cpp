@@ -914,17 +914,28 @@ protected:
     void belgeKontrolu() override { hareketGirilmeli(ODEMEPLNH); }
 };
 
+class TopluPlanTest : public BelgeFormuTest {
+protected:
+    // The plan shown with its first row opened (`kopyasiz`: its delete keeps no revision copy).
+    Tftopluplan* ac(bool kopyasiz = false)
+    {
+        auto* f = openMdiForm<Tftopluplan>(nullptr);
+        f->belge.silinenKopyalanir = !kopyasiz;
+        form = f;
+        f->MasterShow();
+        f->show();
+        openRow(1);
+        return f;
+    }
+};
+
 } // namespace
 
-TEST_F(BelgeFormuTest, LinesWrittenInBulkTakeNumbersDrawnBeforeTheOldOnesGoInOneInsert)
+TEST_F(TopluPlanTest, LinesWrittenInBulkTakeNumbersDrawnBeforeTheOldOnesGoInOneInsert)
 {
     // The plan's own line holds the greatest number: drawn after the delete, it would come again.
     exec("UPDATE ODEMEPLNH SET ODMREFNO = 90 WHERE ODMREFNO = 12");
-    auto* f = openMdiForm<Tftopluplan>(nullptr);
-    form = f;
-    f->MasterShow();
-    f->show();
-    openRow(1);
+    Tftopluplan* f = ac();
     click(f->btnedit);
     f->ODEMEPLNH.Last();
     f->ODEMEPLNH.Edit();
@@ -945,15 +956,11 @@ TEST_F(BelgeFormuTest, LinesWrittenInBulkTakeNumbersDrawnBeforeTheOldOnesGoInOne
               (QStringList{"21", "22"}));
 }
 
-TEST_F(BelgeFormuTest, ASaveWithoutLinesIsRefusedAndTheDeleteKeepsARevisionCopyUnlessTold)
+TEST_F(TopluPlanTest, ASaveWithoutLinesIsRefusedAndTheDeleteKeepsARevisionCopyUnlessTold)
 {
     createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "ODEMEPLNM")));
     exec("UPDATE YDOSYAL SET LOGDOSYA = 'E' WHERE DOSYA = 'ODEMEPLNM'");
-    auto* f = openMdiForm<Tftopluplan>(nullptr);
-    form = f;
-    f->MasterShow();
-    f->show();
-    openRow(1);
+    Tftopluplan* f = ac();
     click(f->btnedit);
     while (!f->ODEMEPLNH.IsEmpty()) f->ODEMEPLNH.Delete();
     host->clear();
@@ -972,12 +979,7 @@ TEST_F(BelgeFormuTest, ASaveWithoutLinesIsRefusedAndTheDeleteKeepsARevisionCopyU
         exec("DELETE FROM ODEMEPLNM_LOG");
         exec("DELETE FROM ODEMEPLNM WHERE ODMFISNO = 1");
         exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (1, :T, 'Birinci')", {{"T", QDate(2026, 1, 1)}});
-        auto* g = openMdiForm<Tftopluplan>(nullptr);
-        g->belge.silinenKopyalanir = !d.kopyasiz;
-        form = g;
-        g->MasterShow();
-        g->show();
-        openRow(1);
+        Tftopluplan* g = ac(d.kopyasiz);
         host->clear();
         host->answer(mrYes);
         host->answer(mrNo);
