@@ -2,12 +2,10 @@
 
 #include "core/belgediyalogseams.h"
 #include "core/db/query.h"
-#include "core/dict/tabledef.h"
 #include "core/dmderi.h"
 #include "core/richtexteditor.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
-#include "core/satiryaz.h"
 #include "core/session.h"
 #include "core/u4alan.h"
 #include "core/u4belgeaktar.h"
@@ -15,7 +13,6 @@
 #include "core/u4genel.h"
 #include "core/u4kur.h"
 #include "core/u4liste.h"
-#include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4takip.h"
 #include "core/u4teklifpaket.h"
@@ -32,6 +29,7 @@
 #include "framework/u4not.h"
 #include "framework/u4pencere.h"
 #include "orders/belgecikti.h"
+#include "orders/ortakbelge.h"
 #include "orders/satirortak.h"
 #include "quotations/teklifhesap.h"
 #include "service/bellektablosu.h"
@@ -75,6 +73,12 @@ const SatirArama kAramalar[] = {
     {"URUN", "OKOD", "OKOD", "falan='BRULOR'"},
 };
 
+// A code typed into a line, checked in its table (a blank one passes).
+void satirKodu(const Field& f, const char* tablo, const char* alan, const QString& kosul = {}, const QString& deger = {})
+{
+    if (!f.asString().trimmed().isEmpty()) kodMevcut(QLatin1String(tablo), QLatin1String(alan), f.asString(), kosul, deger);
+}
+
 } // namespace
 
 const FormDeclaration& Tffirsat::declaration()
@@ -102,12 +106,16 @@ Tffirsat::Tffirsat(QWidget* parent)
                         },
                     .no = [this] { return QVariant(fisNo()); }})
 {
-    applyDeclaration(*this, declaration());
+    takeDeclaration(declaration());
     setObjectName(QStringLiteral("ffirsat"));
-    setWindowTitle(declaration().caption);
     useLiveMaster(firsat);
     BaslikYazimHatasi = QStringLiteral("Master fiş kaydınız işlenemedi");
-    belge = {.tablolar = {{&firsat, "FIRSAT"}},
+    belge = {.tablo = kBaslik,
+             .anahtar = QStringLiteral("FISNO"),
+             .belgeSutunu = QStringLiteral("FIRSATNO"),
+             .silmeLogu = kBaslik,
+             .kontrolReddiBildirilir = false,
+             .tablolar = {{&firsat, "FIRSAT"}},
              .sorgular = {{&stok, QStringLiteral("select STOKKOD,CINSI from STOK where 1=2")},
                           {&doviz, QStringLiteral("select DOVKOD,DOVADI from DOVIZ")},
                           {&kart, QStringLiteral("select * from KART where KODU=:KODU"), false},
@@ -122,7 +130,23 @@ Tffirsat::Tffirsat(QWidget* parent)
                                     AramaOkuma::Yok, true},
                                    {{"DOVKOD"}, [this](Field&) { if (hesap) hesap->DovKodDegisti(); }, AramaOkuma::Yok,
                                     true},
-                                   {{"FISNO"}, [this](Field&) { notIsaretiYenile(); }}}};
+                                   {{"FISNO"}, [this](Field&) { notIsaretiYenile(); }}},
+             // The lines' rules, not while the lines are worked on.
+             .satirDegisimleri = {{{"STOKKOD"},
+                                   [this](Field& f) {
+                                       satirKodu(f, "STOK", "STOKKOD");
+                                       stokqryupd();
+                                   },
+                                   AramaOkuma::Yok, true},
+                                  {{"BIRIM"}, [this](Field&) { birimFiyati(); }, AramaOkuma::Yok, true},
+                                  {{"DOVKOD"}, [](Field& f) { satirKodu(f, "DOVIZ", "DOVKOD"); }, AramaOkuma::Yok, true},
+                                  {{"PKODU"}, [](Field& f) { satirKodu(f, "PERS", "PKODU"); }, AramaOkuma::Yok, true},
+                                  {{"OZELKOD"},
+                                   [](Field& f) {
+                                       satirKodu(f, "OKOD", "OKOD", QStringLiteral("FALAN=:FALAN"), QStringLiteral("STHAR"));
+                                   },
+                                   AramaOkuma::Yok, true}},
+             .silinenKopyalanir = false};
     // Not a declared detail: before the header row every line takes the header's values and
     // net amounts (the header's totals come from them), then the lines are rewritten as a
     // whole under new numbers and kept in memory so, without a read after the commit.
@@ -364,22 +388,20 @@ void Tffirsat::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
     QScopedValueRollback ic(SatirIsleniyor, true);
-    DataSet& m = firsat;
-    const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
-    yaz("FISNO", u4NumaraAl(QStringLiteral("FIRSATFISNO"), kBaslik, QStringLiteral("FISNO")));
-    yaz("FKDV", VarsayilanKdv);
-    yaz("DOVKOD", session().DovizKodlari[0]);
+    baslikDegeri("FISNO", u4NumaraAl(QStringLiteral("FIRSATFISNO"), kBaslik, QStringLiteral("FISNO")));
+    baslikDegeri("FKDV", VarsayilanKdv);
+    baslikDegeri("DOVKOD", session().DovizKodlari[0]);
     QString pkodu;
     u4PersKodu(pkodu);
-    yaz("HAZIRLAYAN", pkodu);
+    baslikDegeri("HAZIRLAYAN", pkodu);
     if (m_hazir) detay_refresh();
     const QDateTime gun = session().OturumTarihi;
     const auto kur = [&gun](int i) {
         const QString kod = session().DovizKodlari[i];
         return kod.isEmpty() ? 0.0 : u4GunlukKurOku(kod, gun);
     };
-    yaz("USDDOVKUR", kur(1));
-    yaz("EURODOVKUR", kur(2));
+    baslikDegeri("USDDOVKUR", kur(1));
+    baslikDegeri("EURODOVKUR", kur(2));
     if (firsath.Active()) {
         SatirIsleniyor = false;
         firsath.Append();
@@ -400,34 +422,10 @@ void Tffirsat::firsathNewRecord()
 
 // --- Line entry --------------------------------------------------------------------------
 
+// A line's account must be there.
 void Tffirsat::satirKurallariniKur()
 {
-    DataSet& h = firsath;
-    const auto kural = [&h](const char* alan, std::function<void(Field&)> f) {
-        if (Field* x = h.FindField(QLatin1String(alan))) x->OnChange = std::move(f);
-    };
-    kural("STOKKOD", [this](Field& f) {
-        if (SatirIsleniyor) return;
-        if (!f.asString().trimmed().isEmpty()) kodMevcut(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), f.asString());
-        stokqryupd();
-    });
-    kural("BIRIM", [this](Field&) {
-        if (!SatirIsleniyor) birimFiyati();
-    });
-    kural("DOVKOD", [this](Field& f) {
-        if (!SatirIsleniyor && !f.asString().trimmed().isEmpty())
-            kodMevcut(QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"), f.asString());
-    });
-    kural("PKODU", [this](Field& f) {
-        if (!SatirIsleniyor && !f.asString().trimmed().isEmpty())
-            kodMevcut(QStringLiteral("PERS"), QStringLiteral("PKODU"), f.asString());
-    });
-    kural("OZELKOD", [this](Field& f) {
-        if (!SatirIsleniyor && !f.asString().trimmed().isEmpty())
-            kodMevcut(QStringLiteral("OKOD"), QStringLiteral("OKOD"), f.asString(), QStringLiteral("FALAN=:FALAN"),
-                      QStringLiteral("STHAR"));
-    });
-    if (Field* x = h.FindField(QStringLiteral("FIRMA")))
+    if (Field* x = firsath.FindField(QStringLiteral("FIRMA")))
         x->OnValidate = [this](Field& f) {
             if (SatirIsleniyor || f.asString().trimmed().isEmpty()) return;
             if (!kodMevcut(QStringLiteral("KART"), QStringLiteral("KODU"), f.asString())) Abort();
@@ -449,18 +447,7 @@ void Tffirsat::edtcolumn_exit(const QString& Sutun, const QVariant& Deger)
         if (!duzenleniyor(h)) h.Edit();
         h.FieldByName(QStringLiteral("STOKKOD")).setValue(Deger);
         birimFiyati();
-        Query q(*Baglanti, QStringLiteral("SELECT COALESCE(CISK,0) AS CISK,COALESCE(CISK2,0) AS CISK2,"
-                                          "COALESCE(CISK3,0) AS CISK3 from KART where KODU = :KODU"));
-        q.bind(QStringLiteral("KODU"), bas("KODU"));
-        q.exec();
-        if (q.next()) {
-            const std::pair<const char*, const char*> iskontolar[] = {
-                {"ISKONTO", "CISK"}, {"ISKONTO2", "CISK2"}, {"ISKONTO3", "CISK3"}};
-            for (const auto& [alan, kart] : iskontolar) {
-                Field& f = h.FieldByName(QLatin1String(alan));
-                if (f.asFloat() == 0) f.setValue(q.value(QLatin1String(kart)).toDouble());
-            }
-        }
+        hesapIskontolari(*Baglanti, bas("KODU"), h);
         h.Post();
         stokqryupd();
         return;
@@ -527,13 +514,6 @@ void Tffirsat::FirsatToplamHesapla()
     hesap->FirsatToplamHesapla();
 }
 
-void Tffirsat::SatirNetHesapla()
-{
-    QScopedValueRollback ic(SatirIsleniyor, true);
-    hesap->SatirNetHesapla();
-    firsath.Post();
-}
-
 // --- Header rules ------------------------------------------------------------------------
 
 void Tffirsat::firsatOLASILIKValidate(Field& f)
@@ -548,11 +528,9 @@ void Tffirsat::firsatOLASILIKValidate(Field& f)
 
 // --- Saving ------------------------------------------------------------------------------
 
-void Tffirsat::saveQuestions()
+// The checks read only: they come before the transaction.
+void Tffirsat::belgeKontrolu()
 {
-    Tfmastdet2i::saveQuestions();
-    // The checks read only: they come before the transaction.
-    if (duzenleniyor(firsath)) firsath.Post();
     DataSet& m = firsat;
     // Slip number and date are required.
     if (m.FieldByName(QStringLiteral("FISNO")).isNull() || m.FieldByName(QStringLiteral("FISNO")).asFloat() == 0
@@ -598,13 +576,12 @@ void Tffirsat::dSetBeforePost()
     Tfmastdet2i::dSetBeforePost();
     DataSet& m = firsat;
     const auto e = [this](const char* a) { return bas(a) == QLatin1String("E"); };
-    const auto yaz = [&m](const char* a, const QVariant& v) { m.FieldByName(QLatin1String(a)).setValue(v); };
     QScopedValueRollback ic(SatirIsleniyor, true);
     m_yeniKayit = m.State() == DataSetState::Insert;
     // A new opportunity is followed up unless it is decided.
-    if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) yaz("TAKIPTE", QStringLiteral("E"));
+    if (!e("TAKIPTE") && !e("TEKKABUL") && !e("REVIZYON")) baslikDegeri("TAKIPTE", QStringLiteral("E"));
     // The line height the grid was left with.
-    yaz("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
+    baslikDegeri("DETROWH", cxGrid1->view()->verticalHeader()->defaultSectionSize());
     // The net values from the header as it stands.
     DataSet& h = firsath;
     // The lines keep their places and fields: the grid hears of changed cells, not a new set.
@@ -628,37 +605,23 @@ void Tffirsat::dSetBeforePost()
     hesap->FirsatToplamHesapla();
     SatirlariKaydet();
     // A saved slip is transferred again.
-    yaz("AKTAR", QString());
-    yaz("AKTAR2", QString());
+    baslikDegeri("AKTAR", QString());
+    baslikDegeri("AKTAR2", QString());
     // The account's tracking reference.
     if (bas("TAKIPREFNO").trimmed().isEmpty() && !bas("KODU").trimmed().isEmpty())
-        yaz("TAKIPREFNO", u4TakipRefNo(bas("KODU")));
+        baslikDegeri("TAKIPREFNO", u4TakipRefNo(bas("KODU")));
 }
 
 void Tffirsat::SatirlariKaydet()
 {
-    DataSet& h = firsath;
-    if (duzenleniyor(h)) h.Post();
-    Database& db = *Baglanti;
-    const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
-    // The numbers are drawn while the old lines still count, so every one is new.
-    const int n = h.RecordCount();
-    const double ilk = n > 0 ? drawNumbers(QStringLiteral("FIRSATHREFNO"), kSatir, QStringLiteral("REFNO"), n, db) : 0;
-    db.exec(QStringLiteral("delete from FIRSATH where FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
-    // The table's dictionary once per form: the lines go in by multi-row inserts.
-    if (!m_satirTanimi) m_satirTanimi = std::make_unique<TableDef>(readTableDef(db, kSatir));
-    satirlariYaz(db, *m_satirTanimi, h, QStringLiteral("REFNO"), ilk);
-    // The lines stay as written, under their new numbers: no read after the commit.
-    QScopedValueRollback ic(SatirIsleniyor, true);
-    const KontrollerKapali kapali(h);
-    Field& refno = h.FieldByName(QStringLiteral("REFNO"));
-    for (int r = 1; r <= n; ++r) {
-        h.setRecNo(r);
-        h.Edit();
-        refno.setValue(ilk + r - 1);
-        h.Post();
-    }
-    h.First();
+    if (duzenleniyor(firsath)) firsath.Post();
+    // In bulk under new numbers, and kept so in memory: no read after the commit.
+    satirlariYenidenYaz(firsath, {.tablo = kSatir,
+                                  .anahtar = QStringLiteral("FISNO"),
+                                  .no = firsat.FieldByName(QStringLiteral("FISNO")).asFloat(),
+                                  .sayac = QStringLiteral("FIRSATHREFNO"),
+                                  .refAlan = QStringLiteral("REFNO"),
+                                  .topluYazilir = true});
     m_satirDegisti = false;
 }
 
@@ -680,30 +643,19 @@ void Tffirsat::dSetAfterCancel()
 
 // --- Deleting ----------------------------------------------------------------------------
 
-void Tffirsat::deleteQuestions()
+// After the links: the lines and the notes.
+void Tffirsat::belgeyiSil(Database& db, double no)
 {
-    Tfmastdet2i::deleteQuestions();
-    if (!u4DonemKontrol(firsat.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    // Asked before the transaction.
-    m_belgeSil = u4Mesaj(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), QStringLiteral("Dikkat"), 1) == mrYes;
+    db.exec(QStringLiteral("DELETE FROM FIRSATH WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), no}});
+    db.exec(QStringLiteral("delete from NOTYAZ where YAZIKODU=:YAZIKODU"),
+            {{QStringLiteral("YAZIKODU"), QStringLiteral("FIRSAT~") + sayiMetni(no)}});
 }
 
-void Tffirsat::dSetBeforeDelete()
+QString Tffirsat::silmeBilgisi() const
 {
-    Tfmastdet2i::dSetBeforeDelete();
-    Database& db = *Baglanti;
-    const double fisno = firsat.FieldByName(QStringLiteral("FISNO")).asFloat();
-    const QString no = sayiMetni(fisno);
-    // Documents linked to the slip, its lines, its notes and a log entry.
-    if (m_belgeSil)
-        db.exec(QStringLiteral("delete from BELGE where FIRSATNO=:FIRSATNO"), {{QStringLiteral("FIRSATNO"), fisno}});
-    db.exec(QStringLiteral("DELETE FROM FIRSATH WHERE FISNO=:FISNO"), {{QStringLiteral("FISNO"), fisno}});
-    db.exec(QStringLiteral("delete from NOTYAZ where YAZIKODU=:YAZIKODU"),
-            {{QStringLiteral("YAZIKODU"), QStringLiteral("FIRSAT~") + no}});
-    u4LogBilgiEkle(kBaslik, QStringLiteral("D"), QStringLiteral("OLDFISNO=") + no, QString(),
-                   QStringLiteral("Tarih: ")
-                       + firsat.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
-                       + QStringLiteral(",Müş.K: ") + bas("KODU"));
+    return QStringLiteral("Tarih: ")
+         + firsat.FieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
+         + QStringLiteral(",Müş.K: ") + bas("KODU");
 }
 
 void Tffirsat::dSetAfterDelete()
@@ -740,11 +692,7 @@ void Tffirsat::notIsaretiYenile()
 
 void Tffirsat::KopyasiniOlustur1Click()
 {
-    if (!kayitVar() || !u4BelgeEklemeYetkisi(ModulKodu)) return;
-    if (duzenleniyor(firsat)) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return;
-    }
+    if (!kayitVar() || !u4BelgeEklemeYetkisi(ModulKodu) || !kaydedilmis()) return;
     if (u4Mesaj(QStringLiteral("Fırsat bilgisi kopyasını oluşturmak istediğinize emin misiniz?"), QString(), 1) != mrYes)
         return;
     const double yeni = u4BelgeAktar(15, fisNo());
@@ -762,10 +710,7 @@ void Tffirsat::TeklifGecis1Click()
         u4Uyari(QStringLiteral("Müşteri kodu belirtilmemiş"));
         return;
     }
-    if (duzenleniyor(firsat)) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return;
-    }
+    if (!kaydedilmis()) return;
     if (u4Mesaj(QStringLiteral("Teklif geçiş istediğinize emin misiniz?"), QString(), 1) != mrYes) return;
     const double yeni = u4BelgeAktar(16, fisNo());
     if (yeni > 0)
@@ -853,19 +798,14 @@ Tffirsat* firsatFormu(const FormOptions& o, int Sayi1, int Sayi2)
 {
     const QDateTime tarih =
         o.ek.contains(QStringLiteral("Tarih")) ? o.ek.value(QStringLiteral("Tarih")).toDateTime() : session().OturumTarihi;
-    return openForm<Tffirsat>({.sorgu = o.sorgu,
-                               .yeni = o.yeni,
-                               .filtre = o.filtre,
-                               .parametreler = o.parametreler,
-                               .liste = o.liste,
-                               .owner = o.owner},
-                              [&](Tffirsat& f) {
-                                  f.VarsayilanKodu = o.kod;
-                                  f.VarsayilanTarih = tarih;
-                                  f.CagiranForm = o.owner;
-                                  f.Sayi1 = Sayi1;
-                                  f.Sayi2 = Sayi2;
-                              });
+    // The declaration names no return field: the account goes in by the form's own default.
+    return openForm<Tffirsat>(o, [&](Tffirsat& f) {
+        f.VarsayilanKodu = o.kod;
+        f.VarsayilanTarih = tarih;
+        f.CagiranForm = o.owner;
+        f.Sayi1 = Sayi1;
+        f.Sayi2 = Sayi2;
+    });
 }
 
 } // namespace

@@ -17,7 +17,6 @@ class QToolButton;
 namespace vx {
 
 class DataGrid;
-struct TableDef;
 class TDokYonet;
 
 // "Satış Fırsatları": a prospective sale to one account. The header is the FIRSAT row, the
@@ -69,7 +68,6 @@ public:
     void faturaHesapla(QObject* Sender = nullptr);
     void SatirTutarHesapla();
     void FirsatToplamHesapla();
-    void SatirNetHesapla();
 
     // One grid edit: the column and its new value (typed, chosen or picked).
     void edtcolumn_exit(const QString& Sutun, const QVariant& Deger);
@@ -91,12 +89,12 @@ public:
 
 protected:
     void dSetNewRecord() override;
-    void saveQuestions() override;
+    void belgeKontrolu() override;
     void dSetBeforePost() override;
     void dSetAfterPost() override;
     void dSetAfterCancel() override;
-    void deleteQuestions() override;
-    void dSetBeforeDelete() override;
+    void belgeyiSil(Database& db, double no) override;
+    QString silmeBilgisi() const override;
     void dSetAfterDelete() override;
     void dSourceStateChange() override;
     void adjustPolicy(RecordCyclePolicy& p) override;
@@ -112,7 +110,6 @@ private:
     double fisNo() const;
     bool kayitVar() const;
     bool m_hazir = false;
-    bool m_belgeSil = false;
     bool m_evrakYaziliyor = false;
     bool m_yeniKayit = false;
     // A line was changed, added or deleted since the lines were read or written.
@@ -120,7 +117,6 @@ private:
     void birakDegismeyen();
     // The stock codes whose cards `stok` holds.
     QStringList m_okunanStok;
-    std::unique_ptr<TableDef> m_satirTanimi;
 };
 
 // Opens the opportunity form: query dialog, new record, fixed condition, two integers kept on

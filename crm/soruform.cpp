@@ -19,8 +19,6 @@ namespace vx {
 
 namespace {
 
-const QString kHareketYok = QStringLiteral("Hareket girilmemiş");
-
 QString formKodu(const DataSet& d)
 {
     return d.FieldByName(QStringLiteral("FORMNO")).asString().trimmed();
@@ -45,6 +43,7 @@ TfSoruform::TfSoruform(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(soruform);
+    belge.tablolar = {{&soruform, "SORUFORM"}};
     declareDetail(soruforh);
     soruforh.OrderBy = QStringLiteral("SIRANO");
     soruforh.AfterScroll = [this](DataSet&) { soruforhAfterScroll(); };
@@ -57,9 +56,7 @@ TfSoruform::~TfSoruform()
 
 void TfSoruform::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    soruform.Connection = &db;
-    if (soruform.fieldCount() == 0) u4AlanlariYapBag(soruform.TableName, soruform, db);
+    verileriBagla();
     Tfmastdet2::MasterShow();
     islemleriEkle(ppMenu, {{&Kopyasnolutur1, "Kopyasnolutur1", "Kopyasını oluştur", QKeySequence(Qt::Key_F3),
                             [this] { Kopyasnolutur1Click(); }}});
@@ -103,10 +100,7 @@ bool TfSoruform::DBGrid2KeyDown(QKeyEvent* e)
 void TfSoruform::dSetBeforePost()
 {
     Tfmastdet2::dSetBeforePost();
-    if (!soruforh.Active() || soruforh.IsEmpty()) {
-        u4Uyari(kHareketYok);
-        Abort();
-    }
+    hareketGirilmeli(soruforh);
     // Every question carries the header's code.
     const QVariant kod = soruform.FieldByName(QStringLiteral("FORMNO")).value();
     const DataSet::Bookmark at = soruforh.GetBookmark();
@@ -139,10 +133,7 @@ void TfSoruform::deleteQuestions()
 
 void TfSoruform::Kopyasnolutur1Click()
 {
-    if (editing()) {
-        u4Uyari(QStringLiteral("Önce kaydetmelisiniz"));
-        return;
-    }
+    if (!kaydedilmis()) return;
     if (!soruform.Active() || soruform.IsEmpty()) return;
     if (u4Mesaj(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QStringLiteral("Soru"), 1) != mrYes)
         return;

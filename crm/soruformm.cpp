@@ -34,11 +34,8 @@ namespace vx {
 
 namespace {
 
-const QString kHareketYok = QStringLiteral("Hareket girilmemiş");
 const QString kDonduruldu = QStringLiteral("Bu anketin bağlı olduğu anket projesi tamamlanmış.")
                           + QStringLiteral("\r\n Düzeltme işlemi yapamazsınız.");
-
-const char* const kTamSayilar[] = {"ANKETNO", "AFIS", "ANKPRJMNO"};
 
 } // namespace
 
@@ -67,7 +64,8 @@ TfSoruformM::TfSoruformM(QWidget* parent)
     setWindowTitle(QStringLiteral("Denetleme Formu"));
     useLiveMaster(soruformm);
     // Sheet, slip and project numbers are whole numbers; the screen gives number edits decimals.
-    belge.tamSayiEditleri = QList<const char*>(std::begin(kTamSayilar), std::end(kTamSayilar));
+    belge = {.tablolar = {{&soruformm, "SORUFORMM", {"ANKETNO", "AFIS", "ANKPRJMNO"}}, {&soruformh, "SORUFORMH"}},
+             .tamSayiEditleri = {"ANKETNO", "AFIS", "ANKPRJMNO"}};
     declareDetail(soruformh);
     soruformh.OrderBy = QStringLiteral("SIRANO");
     soruformh.BeforeInsert = [this](DataSet&) { SoruFormhNewRecord(); };
@@ -84,16 +82,8 @@ TfSoruformM::~TfSoruformM()
 
 void TfSoruformM::MasterShow()
 {
-    Database& db = dbDeri().connection();
-    soruformm.Connection = &db;
-    if (soruformm.fieldCount() == 0) {
-        u4AlanlariYapBag(soruformm.TableName, soruformm, db);
-        for (const char* f : kTamSayilar) soruformm.FieldByName(QLatin1String(f)).DisplayFormat = QStringLiteral("0");
-    }
-    if (soruformh.fieldCount() == 0) {
-        u4AlanlariYapBag(soruformh.TableName, soruformh, db);
-        soruAlanlariniKur(db);
-    }
+    Database& db = verileriBagla();
+    if (!soruformh.FindField(QStringLiteral("XSORU"))) soruAlanlariniKur(db);
     formNoKurali();
     soruformm.FieldByName(QStringLiteral("AFIS")).OnChange = [this](Field&) { soruformmAFISChange(); };
     EkranKodu = AnketMi ? QStringLiteral("0955") : QStringLiteral("0954");
@@ -166,15 +156,14 @@ void TfSoruformM::formNoKurali()
 void TfSoruformM::dSetNewRecord()
 {
     Tfmastdet2::dSetNewRecord();
-    auto set = [this](const char* f, const QVariant& v) { soruformm.FieldByName(QLatin1String(f)).setValue(v); };
-    set("ANKETNO", u4NumaraAlBag(QStringLiteral("SORUANKETNO"), QStringLiteral("SORUFORMM"), QStringLiteral("ANKETNO"),
-                                 *soruformm.Connection));
-    set("SAAT", QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    set("ANKPRJMNO", OnProjeNo);
-    set("AFIS", OnAfis);
-    if (!OnYetSer.isEmpty()) set("YETSER", OnYetSer);
-    if (!OnKodu.isEmpty()) set("KODU", OnKodu);
-    if (!OnFormNo.isEmpty()) set("FORMNO", OnFormNo);
+    baslikDegeri("ANKETNO", u4NumaraAlBag(QStringLiteral("SORUANKETNO"), QStringLiteral("SORUFORMM"),
+                                          QStringLiteral("ANKETNO"), *soruformm.Connection));
+    baslikDegeri("SAAT", QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    baslikDegeri("ANKPRJMNO", OnProjeNo);
+    baslikDegeri("AFIS", OnAfis);
+    if (!OnYetSer.isEmpty()) baslikDegeri("YETSER", OnYetSer);
+    if (!OnKodu.isEmpty()) baslikDegeri("KODU", OnKodu);
+    if (!OnFormNo.isEmpty()) baslikDegeri("FORMNO", OnFormNo);
 }
 
 void TfSoruformM::SoruFormMFORMNOChange()
@@ -403,10 +392,7 @@ void TfSoruformM::dSetBeforePost()
     Tfmastdet2::dSetBeforePost();
     if (!u4DonemKontrol(soruformm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     u4BosAlanKontrol(soruformm);
-    if (!soruformh.Active() || soruformh.IsEmpty()) {
-        u4Uyari(kHareketYok);
-        Abort();
-    }
+    hareketGirilmeli(soruformh);
     soruformm.FieldByName(QStringLiteral("ANKETMI")).setValue(AnketMi ? QStringLiteral("E") : QStringLiteral("H"));
 }
 

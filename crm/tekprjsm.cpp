@@ -14,6 +14,7 @@
 #include "framework/u4ekranyap.h"
 #include "framework/openform.h"
 #include "framework/u4listac.h"
+#include "orders/satirortak.h"
 #include "service/bellektablosu.h"
 
 #include <QScopedValueRollback>
@@ -38,11 +39,8 @@ const KodAlani kKodlar[] = {{"PKODU", "PERS", "PKODU", ""},
 // The code exists in its table (a blank one passes); a missing one offers its new record.
 bool kodVar(const KodAlani& k, const QString& kod)
 {
-    if (kod.trimmed().isEmpty()) return true;
-    QString sonuc;
-    u4KodKontrol(QLatin1String(k.tablo), QLatin1String(k.anahtar), QLatin1String(k.kosul), QString(), QString(),
-                 QStringLiteral("0"), kod, sonuc);
-    return sonuc != QLatin1String("0");
+    return kod.trimmed().isEmpty()
+        || kodMevcut(QLatin1String(k.tablo), QLatin1String(k.anahtar), kod, QLatin1String(k.kosul));
 }
 
 QString sayiMetni(const QVariant& v)
@@ -70,10 +68,17 @@ TfTekPrjsm::TfTekPrjsm(QWidget* parent)
 {
     takeDeclaration(declaration());
     useLiveMaster(tekprjsm);
-    belge = {.tablolar = {{&tekprjsm, "TEKPRJSM", {"PRJSMNO", "PRJSHNO", "PRJNO"}},
+    belge = {.tablo = QStringLiteral("TEKPRJSM"),
+             .anahtar = kPRJSMNO,
+             .kontrolReddiBildirilir = false,
+             .tablolar = {{&tekprjsm, "TEKPRJSM", {"PRJSMNO", "PRJSHNO", "PRJNO"}},
                           {&tekprjsh, "TEKPRJSH", {"PRJSMNO", "PRJSHNO", "PRJNO"}}},
              .sorgular = {{&projeler, {}, false}},
-             .tamSayiEditleri = {"PRJSMNO"}};
+             .tamSayiEditleri = {"PRJSMNO"},
+             .silinenKopyalanir = false};
+    // The lines of the sheet on screen read again after a cancel and a delete, and as a stored
+    // sheet is shown.
+    satirlarYenilenir([this] { satirYukle(); });
     declareDetail(tekprjsh);
     tekprjsh.OrderBy = QStringLiteral("PRJSHNO");
     tekprjsh.OnNewRecord = [this](DataSet& d) {
@@ -153,18 +158,6 @@ void TfTekPrjsm::satirYukle()
     m_satirDegisti = false;
 }
 
-void TfTekPrjsm::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (!YeniKayitModu && tekprjsm.Active() && tekprjsm.State() != DataSetState::Insert) satirYukle();
-}
-
-void TfTekPrjsm::DBGrid1DblClick()
-{
-    Tfmastdet2i::DBGrid1DblClick();
-    if (tekprjsm.State() != DataSetState::Insert) satirYukle();
-}
-
 void TfTekPrjsm::dSetNewRecord()
 {
     Tfmastdet2i::dSetNewRecord();
@@ -180,17 +173,18 @@ bool TfTekPrjsm::unsavedChanges()
     return Tfmastdet2i::unsavedChanges() || m_satirDegisti;
 }
 
-// Every check of the save runs before its transaction: a missing code offers its new record.
+// The line being typed is posted quietly, before the base's checks.
 void TfTekPrjsm::saveQuestions()
 {
-    Tfmastdet2i::saveQuestions();
     cxGrid1->commitEditor();
-    {
-        QScopedValueRollback yaziliyor(Yukleniyor, true);
-        bekleyenSatiriKaydet(tekprjsh);
-    }
-    const Field& tarih = tekprjsm.FieldByName(QStringLiteral("TARIH"));
-    if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
+    bekleyenSatiriKaydet(tekprjsh, Yukleniyor);
+    Tfmastdet2i::saveQuestions();
+}
+
+// Every check of the save runs before its transaction: a missing code offers its new record.
+void TfTekPrjsm::belgeKontrolu()
+{
+    if (!u4DonemKontrol(tekprjsm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     const std::vector<QVariantMap> satirlar = bellekSatirlari(tekprjsh);
     if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
     for (const QVariantMap& s : satirlar) {
@@ -219,25 +213,6 @@ void TfTekPrjsm::writeDetail()
     Tfmastdet2i::writeDetail();
     // A committed save leaves nothing unsaved; a failed one keeps the lines as typed.
     tekprjsm.Connection->afterCommit([this] { m_satirDegisti = false; });
-}
-
-void TfTekPrjsm::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    satirYukle();
-}
-
-void TfTekPrjsm::deleteQuestions()
-{
-    Tfmastdet2i::deleteQuestions();
-    const Field& tarih = tekprjsm.FieldByName(QStringLiteral("TARIH"));
-    if (!u4DonemKontrol(tarih.isNull() ? QDateTime() : tarih.asDateTime())) Abort();
-}
-
-void TfTekPrjsm::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    satirYukle();
 }
 
 TfTekPrjsm* TekPrjsmAc(bool YeniKayitModu, bool, const QString& SabitFiltre, QWidget*, const QString& ListeGizle)

@@ -21,19 +21,15 @@ public:
     bool Yukleniyor = false;
 
     void MasterShow() override;
-    void TabSheet1Show() override;
-    void DBGrid1DblClick() override;
     // The lines of the sheet on screen, read again.
     void satirYukle();
     void kodButonu(const QString& Alan);
 
 protected:
     void dSetNewRecord() override;
-    void saveQuestions() override;  // the checks of the save, in their order
-    void writeDetail() override; // every line takes the sheet's date
-    void dSetAfterCancel() override;
-    void deleteQuestions() override;
-    void dSetAfterDelete() override;
+    void saveQuestions() override;
+    void belgeKontrolu() override; // the checks of the save, in their order
+    void writeDetail() override;   // every line takes the sheet's date
     bool unsavedChanges() override;
 
 private:

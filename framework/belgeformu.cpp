@@ -9,6 +9,8 @@
 #include "core/db/query.h"
 #include "core/params.h"
 #include "core/recordcycle.h"
+#include "core/satiryaz.h"
+#include "core/dict/tabledef.h"
 #include "core/u4log.h"
 #include "core/u4numara.h"
 #include "core/u4yetki.h"
@@ -384,6 +386,7 @@ bool TfBelgeFormu::kaydedilmis()
 
 void TfBelgeFormu::satirlariYenidenYaz(DataSet& satirlar, const SatirYazimi& y)
 {
+    if (y.topluYazilir) return satirlariTopluYaz(satirlar, y);
     std::vector<QVariantMap> kayitlar;
     for (int r = 0; r < satirlar.RecordCount(); ++r) {
         QVariantMap k;
@@ -508,7 +511,8 @@ void TfBelgeFormu::dSetBeforeDelete()
     silmeOncesi();
     const double no = belgeNo();
     const QString metin = noMetni(no);
-    u4LogKaydetBag(belge.tablo, belge.anahtar + u'=' + metin, QString(), QStringLiteral("D"), 0, false, db);
+    if (belge.silinenKopyalanir)
+        u4LogKaydetBag(belge.tablo, belge.anahtar + u'=' + metin, QString(), QStringLiteral("D"), 0, false, db);
     if (m_belgeLinkleriSilinsin)
         db.exec(QStringLiteral("DELETE FROM BELGE WHERE ") + belge.belgeSutunu + QStringLiteral("=:NO"), {{QStringLiteral("NO"), no}});
     belgeyiSil(db, no);
@@ -663,6 +667,36 @@ void TfBelgeFormu::cxSatirSekli(DataGrid& liste, const QString& kod, bool bosuDa
     QString baslik, sahalar;
     u4cxListeSahaYapBag(&sekil, nullptr, kod, baslik, sahalar, Baglanti ? *Baglanti : dbDeri().connection());
     if (bosuDa || !sekil.columns.isEmpty()) liste.setGridDef(sekil);
+}
+
+// --- Lines written in bulk, lines required ----------------------------------------------------
+
+void TfBelgeFormu::hareketGirilmeli(const DataSet& satirlar)
+{
+    if (satirlar.Active() && !satirlar.IsEmpty()) return;
+    u4Uyari(QStringLiteral("Hareket girilmemiş"));
+    Abort();
+}
+
+void TfBelgeFormu::satirlariTopluYaz(DataSet& satirlar, const SatirYazimi& y)
+{
+    Database& db = Baglanti ? *Baglanti : dbDeri().connection();
+    const int n = satirlar.RecordCount();
+    const double ilk = n > 0 ? drawNumbers(y.sayac, y.tablo, y.refAlan, n, db) : 0;
+    db.exec(QStringLiteral("delete from ") + y.tablo + QStringLiteral(" where ") + y.anahtar + QStringLiteral("=:") +
+                y.anahtar,
+            {{y.anahtar, y.no}});
+    satirlariYaz(db, readTableDef(db, y.tablo), satirlar, y.refAlan, ilk);
+    QScopedValueRollback isleniyor(SatirIsleniyor, true);
+    const KontrollerKapali kapali(satirlar);
+    Field& ref = satirlar.FieldByName(y.refAlan);
+    for (int r = 1; r <= n; ++r) {
+        satirlar.setRecNo(r);
+        satirlar.Edit();
+        ref.setValue(ilk + r - 1);
+        satirlar.Post();
+    }
+    satirlar.First();
 }
 
 } // namespace vx

@@ -151,6 +151,9 @@ struct BelgeTanimi {
     QString notOneki{};
     // Its approval requests: KAYITONAY's rows of the header table for "<anahtar>=<number>".
     bool onayIstekleriSilinir = false;
+
+    // False: the delete writes no revision copy "D" of the header (the document keeps none).
+    bool silinenKopyalanir = true;
 };
 
 // The lines written afresh as a whole: the rows of the lines, in the order `once` gives them
@@ -167,6 +170,11 @@ struct SatirYazimi {
     std::function<bool(const QVariantMap&, const QVariantMap&)> once{};
     std::function<void(QVariantMap&, int)> doldur{};
     std::function<QVariant(const Field&, const QVariant&)> deger{};
+    // True: the lines written as they stand (`once`, `doldur` and `deger` unread, each row
+    // keeping its own `anahtar`): the numbers drawn while the old lines still stand, so none
+    // is one just deleted, the rows by multi-row inserts, then the lines in memory take their
+    // numbers and need no read after the commit.
+    bool topluYazilir = false;
 };
 
 // Declared as a document's last member, after its tables: the lines' source lets go of
@@ -391,6 +399,14 @@ private:
     QStringList m_aramaAnahtari; // the codes the lookups were read for
     bool m_satirlarSayfadaOkunur = false; // see satirlarYenilenir
     int m_satirBaslikBoyu = 0;
+
+protected:
+    // "Hareket girilmemiş" (then the silent abort) when `satirlar` are closed or hold no line.
+    static void hareketGirilmeli(const DataSet& satirlar);
+
+private:
+    // The lines written in bulk (SatirYazimi::topluYazilir).
+    void satirlariTopluYaz(DataSet& satirlar, const SatirYazimi& yazim);
 };
 
 } // namespace vx

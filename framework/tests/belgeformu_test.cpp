@@ -11,10 +11,12 @@
 #include "framework/u4listac.h"
 
 #include "core/db/query.h"
+#include "core/db/schema.h"
 #include "core/session.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "testing/statementcounter.h"
+#include "testing/testfirm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -1160,4 +1162,105 @@ TEST_F(BelgeFormuTest, LinesKeptInMemoryAreWrittenAsTheRowsTheyDeclare)
     EXPECT_EQ(satirlar, (QStringList{QStringLiteral("%1|C1|1|plan.pdf|PLAN.PDF|0").arg(ilk),
                                      QStringLiteral("%1|C1|1|ek.pdf|EK.PDF|12").arg(ilk + 1)}));
     EXPECT_EQ(satirlariOku(db(), "SELECT DOCNO, DOCNAME FROM BELGE WHERE AFIS = 2"), QStringList{"2|plan.pdf"});
+}
+
+namespace {
+
+// The plan whose lines are written in bulk, its save refused without lines.
+class Tftopluplan : public Tfplanbelge {
+public:
+    explicit Tftopluplan(QWidget* parent = nullptr) : Tfplanbelge(parent)
+    {
+        belge.satirlariYaz = [this] {
+            satirlariYenidenYaz(ODEMEPLNH, {.tablo = QStringLiteral("ODEMEPLNH"),
+                                            .anahtar = QStringLiteral("ODMFISNO"),
+                                            .no = ODEMEPLNM.FieldByName("ODMFISNO").value(),
+                                            .sayac = QStringLiteral("ODMPLNHREFNO"),
+                                            .refAlan = QStringLiteral("ODMREFNO"),
+                                            .topluYazilir = true});
+            for (int r = 0; r < ODEMEPLNH.RecordCount(); ++r)
+                bellekte << ODEMEPLNH.rowValue(r, ODEMEPLNH.FieldByName("ODMREFNO")).toString();
+        };
+    }
+    QStringList bellekte; // the lines' numbers in memory once written
+
+protected:
+    void belgeKontrolu() override { hareketGirilmeli(ODEMEPLNH); }
+};
+
+class TopluPlanTest : public BelgeFormuTest {
+protected:
+    // The plan shown with its first row opened (`kopyasiz`: its delete keeps no revision copy).
+    Tftopluplan* ac(bool kopyasiz = false)
+    {
+        auto* f = openMdiForm<Tftopluplan>(nullptr);
+        f->belge.silinenKopyalanir = !kopyasiz;
+        form = f;
+        f->MasterShow();
+        f->show();
+        openRow(1);
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(TopluPlanTest, LinesWrittenInBulkTakeNumbersDrawnBeforeTheOldOnesGoInOneInsert)
+{
+    // The plan's own line holds the greatest number: drawn after the delete, it would come again.
+    exec("UPDATE ODEMEPLNH SET ODMREFNO = 90 WHERE ODMREFNO = 12");
+    Tftopluplan* f = ac();
+    click(f->btnedit);
+    f->ODEMEPLNH.Last();
+    f->ODEMEPLNH.Edit();
+    f->ODEMEPLNH.FieldByName("TUTAR").setValue(200);
+    f->ODEMEPLNH.Post();
+    host->clear();
+    vx::testing::StatementCounter yazilan;
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    int eklemeler = 0;
+    for (const QString& st : yazilan.statements())
+        if (st.trimmed().startsWith("insert", Qt::CaseInsensitive) && st.contains("ODEMEPLNH", Qt::CaseInsensitive)) ++eklemeler;
+    EXPECT_EQ(eklemeler, 1) << yazilan.statements().join('\n').toStdString();
+    EXPECT_EQ(satirlariOku(db(), "SELECT ODMREFNO, TUTAR FROM ODEMEPLNH WHERE ODMFISNO = 1 ORDER BY ODMREFNO"),
+              (QStringList{"91|100", "92|200"}));
+    EXPECT_EQ(f->bellekte, (QStringList{"91", "92"}));
+    EXPECT_EQ(satirlariOku(db(), "SELECT ODMREFNO FROM ODEMEPLNH WHERE ODMFISNO = 2 ORDER BY ODMREFNO"),
+              (QStringList{"21", "22"}));
+}
+
+TEST_F(TopluPlanTest, ASaveWithoutLinesIsRefusedAndTheDeleteKeepsARevisionCopyUnlessTold)
+{
+    createTable(db(), revisionSchema(readTableSchema(*vx::testing::openSysdef(), "ODEMEPLNM")));
+    exec("UPDATE YDOSYAL SET LOGDOSYA = 'E' WHERE DOSYA = 'ODEMEPLNM'");
+    Tftopluplan* f = ac();
+    click(f->btnedit);
+    while (!f->ODEMEPLNH.IsEmpty()) f->ODEMEPLNH.Delete();
+    host->clear();
+    click(f->btnpost);
+    EXPECT_EQ(host->texts(), (QStringList{"Hareket girilmemiş", kTamamlanamadi}));
+    EXPECT_EQ(count("ODEMEPLNH", "ODMFISNO = 1"), 2);
+    click(f->btncancel);
+    delete form.data();
+
+    struct Durum {
+        bool kopyasiz;
+        int kopyalar;
+    };
+    for (const Durum d : {Durum{false, 1}, Durum{true, 0}}) {
+        SCOPED_TRACE(d.kopyasiz);
+        exec("DELETE FROM ODEMEPLNM_LOG");
+        exec("DELETE FROM ODEMEPLNM WHERE ODMFISNO = 1");
+        exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA) VALUES (1, :T, 'Birinci')", {{"T", QDate(2026, 1, 1)}});
+        Tftopluplan* g = ac(d.kopyasiz);
+        host->clear();
+        host->answer(mrYes);
+        host->answer(mrNo);
+        click(g->btniptal);
+        EXPECT_EQ(host->texts(), (QStringList{kSilinsinMi, kLinkler}));
+        EXPECT_EQ(count("ODEMEPLNM", "ODMFISNO = 1"), 0);
+        EXPECT_EQ(count("ODEMEPLNM_LOG"), d.kopyalar);
+        delete form.data();
+    }
 }
