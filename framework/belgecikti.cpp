@@ -152,14 +152,7 @@ std::function<void()> BelgeCiktilari::excel(const QString& tasarim)
 
 std::function<void()> BelgeCiktilari::word()
 {
-    return [this] {
-        if (!hazirla(CiktiTuru::Word)) return;
-        const BelgeCiktisi c = istek(QString());
-        WordDokumAlSeam()(c.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
-                          tanim.no ? tanim.no() : QVariant(), 0, &m_form,
-                          tanim.wordVerileri.isEmpty() ? nullptr : &tanim.wordVerileri, QString(), false, c.mail);
-        if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
-    };
+    return word({});
 }
 
 std::function<void()> BelgeCiktilari::cariKart(const QString& tip)
@@ -241,15 +234,12 @@ std::function<void()> BelgeCiktilari::word(std::function<NamedDataSetList()> ver
 {
     return [this, veriler = std::move(veriler)] {
         if (!hazirla(CiktiTuru::Word)) return;
-        const NamedDataSetList ek = veriler();
-        const QString ad = tanim.wordDosyaAdi ? tanim.wordDosyaAdi() : tanim.dosyaAdi ? tanim.dosyaAdi() : QString();
-        const QVariant no = tanim.no ? tanim.no() : QVariant();
-        QString mail;
-        if (tanim.mail) mail = tanim.mail();
-        else if (tanim.kart && tanim.kart->Active() && !tanim.kart->IsEmpty())
-            mail = tanim.kart->FieldByName(QStringLiteral("EMAIL")).asString();
-        WordDokumAlSeam()(m_baslik ? m_baslik : tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), kodu(),
-                          ad, no, 0, &m_form, &ek, QString(), false, mail);
+        const BelgeCiktisi c = istek(QString());
+        const NamedDataSetList ek = veriler ? veriler() : tanim.wordVerileri;
+        const QString ad = tanim.wordDosyaAdi ? tanim.wordDosyaAdi() : c.dosyaAdi;
+        WordDokumAlSeam()(c.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, ad,
+                          tanim.no ? tanim.no() : QVariant(), 0, &m_form, veriler || !ek.isEmpty() ? &ek : nullptr,
+                          QString(), false, c.mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };
 }

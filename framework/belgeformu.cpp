@@ -656,9 +656,8 @@ std::function<void(const QVariantMap&)> TfBelgeFormu::satirEkler(SatirEklemesi e
 std::vector<QVariantMap> TfBelgeFormu::girilenSatirlar(const BellekSatirlari& s)
 {
     bekleyenSatiriKaydet(s.veri, s.yukleniyor);
-    std::vector<QVariantMap> satirlar = bellekSatirlari(s.veri);
-    if (satirlar.empty()) reddet(QStringLiteral("Hareket girilmemiş"));
-    return satirlar;
+    hareketGirilmeli(s.veri);
+    return bellekSatirlari(s.veri);
 }
 
 void TfBelgeFormu::cxSatirSekli(DataGrid& liste, const QString& kod, bool bosuDa)
@@ -673,9 +672,7 @@ void TfBelgeFormu::cxSatirSekli(DataGrid& liste, const QString& kod, bool bosuDa
 
 void TfBelgeFormu::hareketGirilmeli(const DataSet& satirlar)
 {
-    if (satirlar.Active() && !satirlar.IsEmpty()) return;
-    u4Uyari(QStringLiteral("Hareket girilmemiş"));
-    Abort();
+    if (!satirlar.Active() || satirlar.IsEmpty()) reddet(QStringLiteral("Hareket girilmemiş"));
 }
 
 void TfBelgeFormu::satirlariTopluYaz(DataSet& satirlar, const SatirYazimi& y)
