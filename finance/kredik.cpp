@@ -122,21 +122,16 @@ void Tfkredik::MasterShow()
     if (!PlanOlustur1)
         islemleriEkle({{&PlanOlustur1, "PlanOlustur1", "Ödeme/Tahsilat Planı Oluştur", QKeySequence(Qt::Key_F7),
                         [this] { PlanOlustur1Click(); }},
-                       {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }}});
+                       {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart()}});
 }
 
 void Tfkredik::kkhRefresh()
 {
-    QScopedValueRollback yukleniyor(Yukleniyor, true);
-    if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) kkh.Cancel();
-    kkh.clearRows();
-    if (!kkm.Active() || kkm.IsEmpty()) return;
-    Query q(*kkm.Connection, QStringLiteral("select * from KKH where REFNOM=:REFNOM order by VTARIH, REFNO"));
-    q.bind(QStringLiteral("REFNOM"), baslikSayisi("REFNO"));
-    q.exec();
     // As each instalment is posted: its local amount is its amount.
     const int tutar = kkh.FieldByName(QStringLiteral("TUTAR")).index(), tl = kkh.FieldByName(QStringLiteral("TUTARTL")).index();
-    sorguSatirlariniYukle(q, kkh, [&](DataRow& r, Query&) { r[tl] = r[tutar]; });
+    satirlariYenidenOku(kkh, Yukleniyor, kkm, QStringLiteral("REFNO"),
+                        QStringLiteral("select * from KKH where REFNOM=:NO order by VTARIH, REFNO"),
+                        [&](DataRow& r, Query&) { r[tl] = r[tutar]; });
 }
 
 void Tfkredik::toplamal()
@@ -171,13 +166,12 @@ void Tfkredik::dSetNewRecord()
 
 void Tfkredik::kkhNewRecord()
 {
-    const auto line = [this](const char* f, const QVariant& v) { kkh.FieldByName(QLatin1String(f)).setValue(v); };
-    line("REFNOM", baslikSayisi("REFNO"));
-    line("REFNO", u4NumaraAl(QStringLiteral("KKHREFNO"), QStringLiteral("KKH"), QStringLiteral("REFNO")));
-    line("DOVKOD", baslikMetni("DOVKOD"));
-    line("TUTAR", 0);
-    line("TUTARTL", 0);
-    line("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(baslikMetni("BKODU"))), QTime(0, 0)));
+    satirDegeri("REFNOM", baslikSayisi("REFNO"));
+    satirDegeri("REFNO", u4NumaraAl(QStringLiteral("KKHREFNO"), QStringLiteral("KKH"), QStringLiteral("REFNO")));
+    satirDegeri("DOVKOD", baslikMetni("DOVKOD"));
+    satirDegeri("TUTAR", 0);
+    satirDegeri("TUTARTL", 0);
+    satirDegeri("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(baslikMetni("BKODU"))), QTime(0, 0)));
 }
 
 void Tfkredik::dSetBeforeEdit()
@@ -299,8 +293,7 @@ void Tfkredik::dSetAfterCancel()
 void Tfkredik::deleteQuestions()
 {
     Tfmastdet2i::deleteQuestions();
-    if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("R"), baslikSayisi("MHFISNO"))) Abort();
+    donemVeFisKontrolu(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime(), QStringLiteral("R"), baslikSayisi("MHFISNO"));
 }
 
 void Tfkredik::dSetBeforeDelete()
@@ -331,18 +324,6 @@ void Tfkredik::PlanOlustur1Click()
     Tfkredikpln d(*this, this);
     dialogHost().modal(QStringLiteral("Tfkredikpln"), [&d] { return d.exec(); });
     toplamal();
-}
-
-void Tfkredik::CariKart1Click()
-{
-    const QString kodu = baslikMetni("KODU");
-    if (kodu.trimmed().isEmpty()) return;
-    Database& db = dbDeri().connection();
-    const QString ckp =
-        db.scalar(QStringLiteral("SELECT CKP FROM KART WHERE KODU=:KODU"), {{QStringLiteral("KODU"), kodu}}).toString();
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kodu,
-                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
 }
 
 Tfkredikpln::Tfkredikpln(Tfkredik& Slip, QWidget* parent) : QDialog(parent), m_slip(Slip)

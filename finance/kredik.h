@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "finance/financeshared.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -50,12 +51,12 @@ public:
     bool YeniSlip = false;
 
     QAction *PlanOlustur1 = nullptr, *CariKart1 = nullptr;
+    BelgeCiktilari cikti{*this, {.baslik = &kkm}}; // "Cari Kart": the slip's account
 
     void MasterShow() override;
     void kkhRefresh(); // the instalments of the slip from the database
     void toplamal();
     void PlanOlustur1Click();
-    void CariKart1Click();
     void TabSheet1Show() override;
 
 protected:
@@ -71,7 +72,6 @@ protected:
 
 private:
     void kkhNewRecord();
-    std::unique_ptr<QueryDataSet> m_kart;
 };
 
 // "Ödeme/Tahsilat Planı Oluştur": equal instalments added to the slip's.

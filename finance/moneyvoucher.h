@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "finance/financeshared.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -34,6 +35,10 @@ public:
     bool Yukleniyor = false; // silences the line rules
     bool YeniFis = false;    // the after-post copy "I"
     QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr;
+    // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every account
+    // keyed by KODU at fisKartKodu(); the design gets the line's project.
+    QueryDataSet kart;
+    BelgeCiktilari cikti;
 
     void MasterShow() override;
     // Reads the voucher's lines from the database into the memory table.
@@ -80,18 +85,10 @@ protected:
         run();
         m_gecenKodlar.insert(key);
     }
-    QString lineText(const char* field) const;
-    bool lineBlank(const char* field) const { return lineText(field).trimmed().isEmpty(); }
-    double lineNumber(const char* field) const;
-    void setLine(const char* field, const QVariant& v);
-    // The voucher's lines as their movement rows: every data column of the table.
-    QList<QVariantMap> lineRows() const;
+    bool lineBlank(const char* field) const { return satirMetni(field).trimmed().isEmpty(); }
     // The log row of a deleted line: `label` and its `code`, its `date`, its amount.
     void lineDeleted(const QVariantMap& line, const QString& label, const char* code, const char* date);
-    // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every
-    // account keyed by KODU at fisKartKodu(); "Cari Kart": the current line's account.
-    void FisBasimi1Click();
-    void FisDizayni1Click();
+    // "Cari Kart": the current line's account.
     void CariKart1Click();
 
 private:
@@ -100,7 +97,6 @@ private:
     VoucherTables m_tables;
     QString m_secilenTur;
     std::unique_ptr<QueryDataSet> m_turler;
-    std::unique_ptr<QueryDataSet> m_kart;
     QSet<QString> m_gecenKodlar; // codes this save has checked
 };
 

@@ -74,6 +74,7 @@ BelgeCiktilari::BelgeCiktilari(TfBaseFormDBM& form, BelgeCiktiTanimi t) : tanim(
 
 QString BelgeCiktilari::kodu() const
 {
+    if (tanim.kartKodu) return tanim.kartKodu();
     const Field* f = tanim.baslik && tanim.baslik->Active() ? tanim.baslik->FindField(QStringLiteral("KODU")) : nullptr;
     return f ? f->asString() : QString();
 }
@@ -82,7 +83,7 @@ void BelgeCiktilari::kartOku()
 {
     if (!tanim.kartOkunur || !tanim.kart) return;
     tanim.kart->Close();
-    tanim.kart->Parameters = {{QStringLiteral("KODU"), kodu()}};
+    tanim.kart->Parameters = tanim.kartParametreleri ? tanim.kartParametreleri() : Params{{QStringLiteral("KODU"), kodu()}};
     tanim.kart->Open();
 }
 
@@ -102,7 +103,8 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
                    .kart = tanim.kart,
                    .kartKodu = kodu(),
                    .form = &m_form,
-                   .sahipVerileri = tanim.sahipVerileri};
+                   .sahipVerileri = tanim.sahipVerileri,
+                   .kartAnahtari = tanim.kartAnahtari};
     if (tanim.dosyaAdi) c.dosyaAdi = tanim.dosyaAdi();
     if (tanim.no && tanim.excelNo) c.no = tanim.no().toDouble();
     if (tanim.mail)
@@ -129,8 +131,8 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
             const QVariant v = tanim.no();
             no = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
         }
-        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, tanim.baslik, tanim.kart, QStringLiteral("KODU"),
-                         kodu(), &m_form, 0, ad, no, 0, false);
+        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, tanim.baslik, tanim.kart, tanim.kartAnahtari,
+                         kodu(), &m_form, 0, ad, no, tanim.digerNo ? tanim.digerNo() : 0, false);
     };
 }
 
@@ -148,7 +150,7 @@ std::function<void()> BelgeCiktilari::word()
     return [this] {
         if (!hazirla()) return;
         const BelgeCiktisi c = istek(QString());
-        WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, c.dosyaAdi,
+        WordDokumAlSeam()(tanim.baslik, tanim.satirlar, tanim.kart, tanim.kartAnahtari, c.kartKodu, c.dosyaAdi,
                           tanim.no ? tanim.no() : QVariant(), 0, &m_form, nullptr, QString(), false, c.mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();
     };

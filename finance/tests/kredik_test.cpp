@@ -226,6 +226,24 @@ TEST_F(KredikTest, ANewInstalmentIsDueOnTheCardsDayAndTheMenuOpensTheSlip)
     EXPECT_EQ(slip->PlanOlustur1->shortcut(), QKeySequence(Qt::Key_F7));
 }
 
+// "Cari Kart" opens the slip's account with its own kind; a slip without one opens nothing.
+TEST_F(KredikTest, TheAccountCardOpensTheSlipsAccount)
+{
+    ASSERT_TRUE(open());
+    QStringList opened;
+    ScopedFormOpener card("Tfcarikart2", [&](const FormOptions& o) -> QWidget* {
+        opened << o.parametreler.front().second.toString() + "|" + o.ek.value("kartTipi").toString();
+        return nullptr;
+    });
+    slip->btnyeni->click();
+    slip->CariKart1->trigger();
+    EXPECT_EQ(opened, QStringList{});
+    set("KODU", "C2");
+    EXPECT_EQ(slip->CariKart1->shortcut(), QKeySequence(Qt::Key_F5));
+    slip->CariKart1->trigger();
+    EXPECT_EQ(opened, QStringList{"C2|K"});
+}
+
 } // namespace
 
 namespace {
