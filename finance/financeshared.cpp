@@ -189,4 +189,50 @@ const CiktiMotoru& finansCiktiMotoru()
     return m;
 }
 
+void FinansBelgeFormu::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (master().State() != DataSetState::Insert) satirlariTekrarOku();
+}
+
+void FinansBelgeFormu::dSetBeforeEdit()
+{
+    Tfmastdet2i::dSetBeforeEdit();
+    yeniBelge = false;
+}
+
+void FinansBelgeFormu::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    if (!yeniBelge) belgeLogu(QStringLiteral("U"));
+}
+
+void FinansBelgeFormu::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    if (yeniBelge) belgeLogu(QStringLiteral("I"));
+    master().Connection->afterCommit([this] {
+        yeniBelge = false;
+        satirlariTekrarOku();
+    });
+}
+
+void FinansBelgeFormu::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    satirlariTekrarOku();
+}
+
+void FinansBelgeFormu::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    belgeLogu(QStringLiteral("D"));
+}
+
+void FinansBelgeFormu::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    satirlariTekrarOku();
+}
+
 } // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/rowstore.h"
 #include "core/db/database.h"
+#include "framework/mastdet2.h"
 
 #include <QDate>
 #include <QString>
@@ -78,5 +79,26 @@ void addNameColumns(DataSet& d, Database& db, int firmaWidth, bool project,
 // The finance documents' print engine: the layout printed with the datasets the output names,
 // its account found by the output's key field.
 const CiktiMotoru& finansCiktiMotoru();
+
+// What the money vouchers and the card slip share: the lines held in memory, read again after a
+// cancel, a delete and a committed save and as the entry page shows a stored record; and the
+// header's log rows, "U" before an edit is saved, "I" once a new one is, "D" before the delete.
+class FinansBelgeFormu : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    using Tfmastdet2i::Tfmastdet2i;
+    void TabSheet1Show() override;
+
+protected:
+    bool yeniBelge = false; // set by the document's new record: the after-post copy "I"
+    virtual void satirlariTekrarOku() = 0;
+    virtual void belgeLogu(const QString& tur) = 0;
+    void dSetBeforeEdit() override;
+    void dSetBeforePost() override;
+    void dSetAfterPost() override;
+    void dSetAfterCancel() override;
+    void dSetBeforeDelete() override;
+    void dSetAfterDelete() override;
+};
 
 } // namespace vx

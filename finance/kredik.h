@@ -37,7 +37,7 @@ QList<KKTaksit> kkPlan(double Toplam, int Sayi, const QDate& IlkVade, int Ondali
 
 // "Kredi Kartı Slip Girişi": a purchase paid or a sale collected by one of the firm's cards,
 // with its instalments; saving writes the card's BANKAH row and the account's CARIHAR row.
-class Tfkredik : public Tfmastdet2i {
+class Tfkredik : public FinansBelgeFormu {
     Q_OBJECT
 public:
     explicit Tfkredik(QWidget* parent = nullptr);
@@ -48,7 +48,6 @@ public:
     SatirKaynagi satirKaynagi{dSourceh, kkh};
     QString Metin;    // the opener's text, kept
     bool Yukleniyor = false;
-    bool YeniSlip = false;
 
     QAction *PlanOlustur1 = nullptr, *CariKart1 = nullptr;
     BelgeCiktilari cikti{*this, {.baslik = &kkm}}; // "Cari Kart": the slip's account
@@ -57,18 +56,16 @@ public:
     void kkhRefresh(); // the instalments of the slip from the database
     void toplamal();
     void PlanOlustur1Click();
-    void TabSheet1Show() override;
 
 protected:
     void dSetNewRecord() override; // kkmNewRecord
-    void dSetBeforeEdit() override;
     void saveQuestions() override;
     void dSetBeforePost() override; // kkmBeforePost, its writes
-    void dSetAfterPost() override;
-    void dSetAfterCancel() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override; // kkmBeforeDelete
-    void dSetAfterDelete() override;
+    void satirlariTekrarOku() override { kkhRefresh(); }
+    // The slip's log row of `tur`, the instalments' key beside its own.
+    void belgeLogu(const QString& tur) override;
 
 private:
     void kkhNewRecord();

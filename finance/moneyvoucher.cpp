@@ -27,7 +27,7 @@
 namespace vx {
 
 MoneyVoucherForm::MoneyVoucherForm(QWidget* parent, const FormDeclaration& declaration, VoucherTables tables)
-    : Tfmastdet2i(parent), fism(nullptr, tables.header), kart(nullptr, QStringLiteral("select * from KART")),
+    : FinansBelgeFormu(parent), fism(nullptr, tables.header), kart(nullptr, QStringLiteral("select * from KART")),
       cikti(*this, {.motor = &finansCiktiMotoru(),
                     .baslik = &fism,
                     .satirlar = &fish,
@@ -84,7 +84,7 @@ void MoneyVoucherForm::MasterShow()
         addLineDisplayFields();
         fish.Open();
     }
-    Tfmastdet2i::MasterShow();
+    FinansBelgeFormu::MasterShow();
 
     satirSekli(*cxGrid1, m_tables.lineLayout);
     cxGrid1->setLookupOpener(listColumnLookup);
@@ -155,25 +155,19 @@ bool MoneyVoucherForm::evrakNoKullanilmis() const
            > 0;
 }
 
-void MoneyVoucherForm::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (fism.State() != DataSetState::Insert) Data2Temp();
-}
-
 // The type is asked before the new record starts: no type, no voucher.
 void MoneyVoucherForm::btnyeniClick()
 {
     m_secilenTur = cariharFisTuruSecimiAc(this);
     if (m_secilenTur.isEmpty()) return;
-    Tfmastdet2i::btnyeniClick();
+    FinansBelgeFormu::btnyeniClick();
     m_secilenTur.clear();
 }
 
 void MoneyVoucherForm::saveQuestions()
 {
     m_gecenKodlar.clear();
-    Tfmastdet2i::saveQuestions();
+    FinansBelgeFormu::saveQuestions();
     if (fisNo() == 0 || fism.FieldByName(QStringLiteral("TARIH")).isNull()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(fism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(baslikMetni("YETKIKODU"), true)) Abort();
@@ -184,12 +178,12 @@ void MoneyVoucherForm::saveQuestions()
 
 void MoneyVoucherForm::dSetNewRecord()
 {
-    Tfmastdet2i::dSetNewRecord();
+    FinansBelgeFormu::dSetNewRecord();
     QString tur = m_secilenTur;
     if (tur.isEmpty()) tur = cariharFisTuruSecimiAc(this);
     if (tur.isEmpty()) Abort();
     FisTuru = tur;
-    YeniFis = true;
+    yeniBelge = true;
     fism.FieldByName(m_tables.headerKey).setValue(u4NumaraAl(m_tables.counter, m_tables.header, m_tables.headerKey));
     fism.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
     fism.FieldByName(QStringLiteral("FISTURU")).setValue(tur);
@@ -199,49 +193,15 @@ void MoneyVoucherForm::dSetNewRecord()
     fish.Append();
 }
 
-void MoneyVoucherForm::dSetBeforeEdit()
+void MoneyVoucherForm::belgeLogu(const QString& tur)
 {
-    Tfmastdet2i::dSetBeforeEdit();
-    YeniFis = false;
-}
-
-void MoneyVoucherForm::fisLogu(const QString& kind)
-{
-    u4LogKaydet(m_tables.header, m_tables.headerKey + u'=' + QString::number(qint64(fisNo())), QString(), kind);
-}
-
-void MoneyVoucherForm::dSetBeforePost()
-{
-    Tfmastdet2i::dSetBeforePost();
-    if (!YeniFis) fisLogu(QStringLiteral("U"));
-}
-
-void MoneyVoucherForm::dSetAfterPost()
-{
-    Tfmastdet2i::dSetAfterPost();
-    if (YeniFis) fisLogu(QStringLiteral("I"));
-    fism.Connection->afterCommit([this] {
-        YeniFis = false;
-        Data2Temp();
-    });
-}
-
-void MoneyVoucherForm::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
+    u4LogKaydet(m_tables.header, m_tables.headerKey + u'=' + QString::number(qint64(fisNo())), QString(), tur);
 }
 
 void MoneyVoucherForm::deleteQuestions()
 {
-    Tfmastdet2i::deleteQuestions();
+    FinansBelgeFormu::deleteQuestions();
     if (editing()) refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
-}
-
-void MoneyVoucherForm::dSetBeforeDelete()
-{
-    Tfmastdet2i::dSetBeforeDelete();
-    fisLogu(QStringLiteral("D"));
 }
 
 void MoneyVoucherForm::lineDeleted(const QVariantMap& line, const QString& label, const char* code, const char* date)
@@ -251,12 +211,6 @@ void MoneyVoucherForm::lineDeleted(const QVariantMap& line, const QString& label
                    label + line.value(QLatin1String(code)).toString() + QStringLiteral(",Tarih: ")
                        + line.value(QLatin1String(date)).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"))
                        + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
-}
-
-void MoneyVoucherForm::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
 }
 
 void MoneyVoucherForm::CariKart1Click()

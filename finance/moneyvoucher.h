@@ -23,7 +23,7 @@ struct VoucherTables {
 // What the bank voucher and the current-account voucher share: a header whose type is
 // chosen when it starts, and lines held in memory as rows of a movement table with a debit
 // and a credit column; the lines are written with the header and read back after.
-class MoneyVoucherForm : public Tfmastdet2i {
+class MoneyVoucherForm : public FinansBelgeFormu {
     Q_OBJECT
 public:
     MoneyVoucherForm(QWidget* parent, const FormDeclaration& declaration, VoucherTables tables);
@@ -33,7 +33,6 @@ public:
     SatirKaynagi satirKaynagi{dSourceh, fish};
     QString FisTuru;    // the voucher's type
     bool Yukleniyor = false; // silences the line rules
-    bool YeniFis = false;    // the after-post copy "I"
     QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr;
     // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every account
     // keyed by KODU at fisKartKodu(); the design gets the line's project.
@@ -43,7 +42,6 @@ public:
     void MasterShow() override;
     // Reads the voucher's lines from the database into the memory table.
     void Data2Temp();
-    void TabSheet1Show() override;
     void btnyeniClick() override;
     double fisNo() const;
 
@@ -51,13 +49,9 @@ protected:
     // The header's checks both vouchers make, the line being edited posted.
     void saveQuestions() override;
     void dSetNewRecord() override;
-    void dSetBeforeEdit() override;
-    void dSetBeforePost() override; // the update copy "U"
-    void dSetAfterPost() override;
-    void dSetAfterCancel() override;
     void deleteQuestions() override; // not while the voucher is being edited
-    void dSetBeforeDelete() override; // the delete copy "D"
-    void dSetAfterDelete() override;
+    void satirlariTekrarOku() override { Data2Temp(); }
+    void belgeLogu(const QString& tur) override;
 
     // The code the printed voucher's account data stands at: the current line's.
     virtual QString fisKartKodu() const = 0;
@@ -92,7 +86,6 @@ protected:
     void CariKart1Click();
 
 private:
-    void fisLogu(const QString& kind);
     bool evrakNoKullanilmis() const; // a filled EVRAKNO that another voucher of the table has
     VoucherTables m_tables;
     QString m_secilenTur;

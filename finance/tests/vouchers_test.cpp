@@ -161,6 +161,30 @@ TEST_F(VouchersTest, ABankVoucherWritesItsLinesAndTheirMirrorsAndDeletesThem)
     EXPECT_EQ(value("SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA='BANKAH' AND TIP='D'").toInt(), 1);
 }
 
+// The voucher's revision copies: "I" once a new voucher is saved, "U" before an edit is, "D"
+// before the delete; the lines are read back after a cancel and a delete.
+TEST_F(VouchersTest, TheVouchersCopiesFollowItsSavesAndItsDelete)
+{
+    ASSERT_TRUE(openBank());
+    start(*bank, "80");
+    EXPECT_EQ(type(*bank, {{"BKODU", "B1"}, {"BORC", 500}}), QStringList{});
+    EXPECT_EQ(save(*bank), QStringList{});
+    bank->btnedit->click();
+    EXPECT_EQ(type(*bank, {{"BKODU", "B2"}, {"BORC", 100}}, true), QStringList{});
+    bank->bankah.Post();
+    EXPECT_EQ(bank->bankah.RecordCount(), 2);
+    bank->btncancel->click();
+    EXPECT_EQ(bank->bankah.RecordCount(), 1);
+    bank->btnedit->click();
+    EXPECT_EQ(type(*bank, {{"ACIKLAMA", "Düzeltildi"}}), QStringList{});
+    EXPECT_EQ(save(*bank), QStringList{});
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    bank->btniptal->click();
+    EXPECT_EQ(rows("SELECT LOGTIP FROM BANKAHARM_LOG ORDER BY LOGREFNO"), (QStringList{"I", "U", "D"}));
+    EXPECT_EQ(bank->bankah.RecordCount(), 0);
+}
+
 // The outputs stand on the current line: the design list gets the lines, the voucher, every
 // account card, the line's bank (the account voucher: its account) and its project; "Cari
 // Kart" opens the line's account.
