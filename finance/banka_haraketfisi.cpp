@@ -16,6 +16,7 @@
 #include "finance/bankkinds.h"
 #include "finance/bankmirror.h"
 #include "finance/financeshared.h"
+#include "framework/bellektablosu.h"
 #include "framework/datagrid.h"
 #include "framework/openform.h"
 
@@ -74,7 +75,7 @@ void Tfbanka_haraketfisi::MasterShow()
 // The printed voucher names the current line's bank code as its account's.
 QString Tfbanka_haraketfisi::fisKartKodu() const
 {
-    return lineText("BKODU");
+    return satirMetni("BKODU");
 }
 
 void Tfbanka_haraketfisi::lineNewRecord()
@@ -82,18 +83,18 @@ void Tfbanka_haraketfisi::lineNewRecord()
     QScopedValueRollback yukleniyor(Yukleniyor, true);
     for (const LineDefaults& d : kDefaults)
         if (FisTuru == QLatin1String(d.type)) {
-            setLine("ISLEMTUR", QLatin1String(d.kind));
-            setLine("HESTUR", QLatin1String(d.hestur));
-            setLine("BA", QLatin1String(d.ba));
+            satirDegeri("ISLEMTUR", QLatin1String(d.kind));
+            satirDegeri("HESTUR", QLatin1String(d.hestur));
+            satirDegeri("BA", QLatin1String(d.ba));
         }
-    setLine("KA", QStringLiteral("B"));
-    setLine("BREFNO", u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO")));
-    setLine("DOVKOD", session().DovizKodlari[0]);
-    setLine("TARIH", bankaharm.FieldByName(QStringLiteral("TARIH")).value());
-    for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) setLine(f, 0);
-    setLine("YETKIKODU", baslikMetni("YETKIKODU"));
-    setLine("BFISNO", fisNo());
-    if (FisTuru == QLatin1String("80")) setLine("KASAKOD", firstCashBox());
+    satirDegeri("KA", QStringLiteral("B"));
+    satirDegeri("BREFNO", u4NumaraAl(QStringLiteral("BREFNO"), QStringLiteral("BANKAH"), QStringLiteral("BREFNO")));
+    satirDegeri("DOVKOD", session().DovizKodlari[0]);
+    satirDegeri("TARIH", bankaharm.FieldByName(QStringLiteral("TARIH")).value());
+    for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) satirDegeri(f, 0);
+    satirDegeri("YETKIKODU", baslikMetni("YETKIKODU"));
+    satirDegeri("BFISNO", fisNo());
+    if (FisTuru == QLatin1String("80")) satirDegeri("KASAKOD", firstCashBox());
 }
 
 // An amount goes into the column its type accepts; the kind follows the column on the
@@ -101,41 +102,41 @@ void Tfbanka_haraketfisi::lineNewRecord()
 void Tfbanka_haraketfisi::lineFieldChanged(const QString& field)
 {
     const auto kind = [this](const char* k, const char* hestur, const char* ba) {
-        setLine("ISLEMTUR", QLatin1String(k));
-        setLine("HESTUR", QLatin1String(hestur));
-        setLine("BA", QLatin1String(ba));
+        satirDegeri("ISLEMTUR", QLatin1String(k));
+        satirDegeri("HESTUR", QLatin1String(hestur));
+        satirDegeri("BA", QLatin1String(ba));
     };
-    if (field == QLatin1String("BORC") && lineNumber("BORC") > 0) {
+    if (field == QLatin1String("BORC") && satirSayiDegeri("BORC") > 0) {
         if (isOneOf(FisTuru, {"82", "84"})) {
             u4Uyari(QStringLiteral("Borç Girmeyiniz."));
-            setLine("BORC", 0);
+            satirDegeri("BORC", 0);
             return;
         }
         if (FisTuru == QLatin1String("80")) kind("31", "BCHS", "B");
         if (FisTuru == QLatin1String("83")) kind("37", "BCHS", "B");
-        setLine("ALACAK", 0);
-        setLine("TUTAR", lineNumber("BORC"));
-    } else if (field == QLatin1String("ALACAK") && lineNumber("ALACAK") > 0) {
+        satirDegeri("ALACAK", 0);
+        satirDegeri("TUTAR", satirSayiDegeri("BORC"));
+    } else if (field == QLatin1String("ALACAK") && satirSayiDegeri("ALACAK") > 0) {
         if (isOneOf(FisTuru, {"81", "85"})) {
             u4Uyari(QStringLiteral("Alacak Girmeyiniz."));
-            setLine("ALACAK", 0);
+            satirDegeri("ALACAK", 0);
             return;
         }
         if (FisTuru == QLatin1String("80")) kind("32", "ACHS", "A");
         if (FisTuru == QLatin1String("83")) kind("38", "ACHS", "A");
-        setLine("BORC", 0);
-        setLine("TUTAR", lineNumber("ALACAK"));
+        satirDegeri("BORC", 0);
+        satirDegeri("TUTAR", satirSayiDegeri("ALACAK"));
     } else if (field != QLatin1String("DOVKOD")) {
         commonLineCodeCheck(field);
         return;
     }
-    setLine("TUTARTL", u4DovizCevir(lineText("DOVKOD"), session().DovizKodlari[0], true,
-                                    bankah.FieldByName(QStringLiteral("TARIH")).asDateTime(), lineNumber("TUTAR"), 0, 0, 0, 0));
+    satirDegeri("TUTARTL", u4DovizCevir(satirMetni("DOVKOD"), session().DovizKodlari[0], true,
+                                    bankah.FieldByName(QStringLiteral("TARIH")).asDateTime(), satirSayiDegeri("TUTAR"), 0, 0, 0, 0));
 }
 
 bool Tfbanka_haraketfisi::eksikSatir() const
 {
-    return lineBlank("DOVKOD") || lineNumber("TUTAR") == 0 || lineNumber("TUTARTL") == 0
+    return lineBlank("DOVKOD") || satirSayiDegeri("TUTAR") == 0 || satirSayiDegeri("TUTARTL") == 0
            || bankah.FieldByName(QStringLiteral("TARIH")).isNull() || lineBlank("ISLEMTUR") || lineBlank("HESTUR")
            || lineBlank("KA");
 }
@@ -143,19 +144,19 @@ bool Tfbanka_haraketfisi::eksikSatir() const
 // Steps 1 to 8 of a line; each refusal keeps the line in edit.
 void Tfbanka_haraketfisi::lineBeforePost()
 {
-    const QString tur = lineText("ISLEMTUR");
+    const QString tur = satirMetni("ISLEMTUR");
     if (lineBlank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
     refuseForeignBankKinds(tur);
     if (eksikSatir()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4YetkiKontrol(lineText("YETKIKODU"), true)) Abort();
-    checkBankAccountColumn(tur, lineText("KODU"));
-    checkBankExpenseColumn(tur, lineText("MASKOD"));
-    checkExpenseCode(lineText("MASKOD"));
-    checkBankCurrency(lineText("BKODU"), lineText("DOVKOD"));
+    if (!u4YetkiKontrol(satirMetni("YETKIKODU"), true)) Abort();
+    checkBankAccountColumn(tur, satirMetni("KODU"));
+    checkBankExpenseColumn(tur, satirMetni("MASKOD"));
+    checkExpenseCode(satirMetni("MASKOD"));
+    checkBankCurrency(satirMetni("BKODU"), satirMetni("DOVKOD"));
     if (isOneOf(tur, {"31", "32", "41", "44"})) {
         if (lineBlank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
-        if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
+        if (!u4KasaYetkiKontrol(satirMetni("KASAKOD"), true)) Abort();
     } else if (!lineBlank("KASAKOD")) {
         refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
     }
@@ -167,31 +168,31 @@ void Tfbanka_haraketfisi::saveQuestions()
     MoneyVoucherForm::saveQuestions();
     for (int r = 1; r <= bankah.RecordCount(); ++r) {
         bankah.setRecNo(r);
-        const QString tur = lineText("ISLEMTUR");
+        const QString tur = satirMetni("ISLEMTUR");
         if (lineBlank("BKODU")) refuseSave(QStringLiteral("Banka Kodu boş geçilemez."));
-        onceForCode("BANKA", lineText("BKODU"), [this] {
-            if (!kodVar(QStringLiteral("BANKA"), QStringLiteral("BKODU"), lineText("BKODU")))
+        onceForCode("BANKA", satirMetni("BKODU"), [this] {
+            if (!kodVarMi(QStringLiteral("BANKA"), QStringLiteral("BKODU"), satirMetni("BKODU")))
                 refuseSave(QStringLiteral("Banka Kodu bulunamadı."));
         });
         if (eksikSatir()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
-        checkBankAccountColumn(tur, lineText("KODU"));
-        checkBankExpenseColumn(tur, lineText("MASKOD"));
+        checkBankAccountColumn(tur, satirMetni("KODU"));
+        checkBankExpenseColumn(tur, satirMetni("MASKOD"));
         if (!lineBlank("MASKOD"))
-            onceForCode("KASAMASRAF", lineText("MASKOD"), [this] {
-                if (!kodVar(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), lineText("MASKOD")))
+            onceForCode("KASAMASRAF", satirMetni("MASKOD"), [this] {
+                if (!kodVarMi(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), satirMetni("MASKOD")))
                     refuseSave(QStringLiteral("Kayıt İşlemi başarısız"));
             });
         // Together with the line's own check this refuses "41" and "44" on a voucher.
         if (isOneOf(tur, {"31", "32"})) {
             if (lineBlank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
-            onceForCode("KASAM", lineText("KASAKOD"), [this] {
-                if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) refuseSave(QStringLiteral("Kayıt İşlemi başarısız."));
+            onceForCode("KASAM", satirMetni("KASAKOD"), [this] {
+                if (!u4KasaYetkiKontrol(satirMetni("KASAKOD"), true)) refuseSave(QStringLiteral("Kayıt İşlemi başarısız."));
             });
         } else if (!lineBlank("KASAKOD")) {
             refuseSave(QStringLiteral("Kasa kodu girmeyiniz"));
         }
-        onceForCode("MHFISNO", QString::number(lineNumber("MHFISNO"), 'f', 0), [this] {
-            if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
+        onceForCode("MHFISNO", QString::number(satirSayiDegeri("MHFISNO"), 'f', 0), [this] {
+            if (!u4MuhFisKontrol(QStringLiteral("B"), satirSayiDegeri("MHFISNO"))) Abort();
         });
     }
 }
@@ -211,7 +212,7 @@ void Tfbanka_haraketfisi::dSetBeforePost()
     db.exec(QStringLiteral("DELETE FROM BANKAH WHERE BFISNO=:BFISNO"), voucher);
     const QVariant tarih = bankaharm.FieldByName(QStringLiteral("TARIH")).value();
     const QString yetki = baslikMetni("YETKIKODU");
-    const QList<QVariantMap> lines = lineRows();
+    const std::vector<QVariantMap> lines = bellekSatirlari(fish);
     int cashRows = 0;
     for (const QVariantMap& line : lines)
         if (!line.value(QStringLiteral("BKODU")).toString().trimmed().isEmpty()
@@ -264,8 +265,7 @@ void Tfbanka_haraketfisi::deleteQuestions()
     MoneyVoucherForm::deleteQuestions();
     for (int r = 1; r <= bankah.RecordCount(); ++r) {
         bankah.setRecNo(r);
-        if (!u4DonemKontrol(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-        if (!u4MuhFisKontrol(QStringLiteral("B"), lineNumber("MHFISNO"))) Abort();
+        donemVeFisKontrolu(bankah.FieldByName(QStringLiteral("TARIH")).asDateTime(), QStringLiteral("B"), satirSayiDegeri("MHFISNO"));
     }
 }
 
@@ -273,7 +273,7 @@ void Tfbanka_haraketfisi::dSetBeforeDelete()
 {
     MoneyVoucherForm::dSetBeforeDelete();
     Database& db = *bankaharm.Connection;
-    for (const QVariantMap& line : lineRows()) {
+    for (const QVariantMap& line : bellekSatirlari(fish)) {
         BankMovement h;
         h.BREFNO = line.value(QStringLiteral("BREFNO")).toDouble();
         removeBankMirrors(h);
@@ -284,7 +284,7 @@ void Tfbanka_haraketfisi::dSetBeforeDelete()
 
 void Tfbanka_haraketfisi::BankaKarti1Click()
 {
-    openBankCard(lineText("BKODU"));
+    openBankCard(satirMetni("BKODU"));
 }
 
 Tfbanka_haraketfisi* banka_haraketfisiAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre,

@@ -18,6 +18,7 @@
 #include "core/ui/u4fmsg.h"
 #include "finance/bankkinds.h"
 #include "finance/financeshared.h"
+#include "framework/bellektablosu.h"
 #include "framework/openform.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ void Tfcaritopluhareket::MasterShow()
 
 QString Tfcaritopluhareket::fisKartKodu() const
 {
-    return lineText("KODU");
+    return satirMetni("KODU");
 }
 
 // The account's name, read for the rows shown only.
@@ -103,18 +104,18 @@ void Tfcaritopluhareket::cariharCEVRAKChange()
 void Tfcaritopluhareket::lineNewRecord()
 {
     QScopedValueRollback yukleniyor(Yukleniyor, true);
-    setLine("CREFNO", u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")));
-    setLine("DOVKOD", session().DovizKodlari[0]);
-    setLine("HTARIH", session().OturumTarihi);
-    setLine("KA", QStringLiteral("C"));
-    for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) setLine(f, 0);
+    satirDegeri("CREFNO", u4NumaraAl(QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")));
+    satirDegeri("DOVKOD", session().DovizKodlari[0]);
+    satirDegeri("HTARIH", session().OturumTarihi);
+    satirDegeri("KA", QStringLiteral("C"));
+    for (const char* f : {"TUTAR", "TUTARTL", "BORC", "ALACAK"}) satirDegeri(f, 0);
     for (const LineDefaults& d : kDefaults)
         if (FisTuru == QLatin1String(d.type)) {
-            setLine("BA", QLatin1String(d.ba));
-            setLine("ICINSI", QLatin1String(d.icinsi));
+            satirDegeri("BA", QLatin1String(d.ba));
+            satirDegeri("ICINSI", QLatin1String(d.icinsi));
         }
-    setLine("CFISNO", fisNo());
-    if (lineText("ICINSI") == QLatin1String("N")) setLine("KASAKOD", firstCashBox());
+    satirDegeri("CFISNO", fisNo());
+    if (satirMetni("ICINSI") == QLatin1String("N")) satirDegeri("KASAKOD", firstCashBox());
 }
 
 // A debit on a collection or a credit note, a credit on a payment or a debit note, goes
@@ -122,16 +123,16 @@ void Tfcaritopluhareket::lineNewRecord()
 void Tfcaritopluhareket::lineFieldChanged(const QString& field)
 {
     const bool sided = isOneOf(FisTuru, {"75", "76"});
-    if (field == QLatin1String("BORC") && lineNumber("BORC") > 0) {
-        if (isOneOf(FisTuru, {"71", "74"})) return setLine("BORC", 0);
-        if (sided) setLine("BA", QStringLiteral("B"));
-        setLine("ALACAK", 0);
-        setLine("TUTAR", lineNumber("BORC"));
-    } else if (field == QLatin1String("ALACAK") && lineNumber("ALACAK") > 0) {
-        if (isOneOf(FisTuru, {"72", "73"})) return setLine("ALACAK", 0);
-        if (sided) setLine("BA", QStringLiteral("A"));
-        setLine("BORC", 0);
-        setLine("TUTAR", lineNumber("ALACAK"));
+    if (field == QLatin1String("BORC") && satirSayiDegeri("BORC") > 0) {
+        if (isOneOf(FisTuru, {"71", "74"})) return satirDegeri("BORC", 0);
+        if (sided) satirDegeri("BA", QStringLiteral("B"));
+        satirDegeri("ALACAK", 0);
+        satirDegeri("TUTAR", satirSayiDegeri("BORC"));
+    } else if (field == QLatin1String("ALACAK") && satirSayiDegeri("ALACAK") > 0) {
+        if (isOneOf(FisTuru, {"72", "73"})) return satirDegeri("ALACAK", 0);
+        if (sided) satirDegeri("BA", QStringLiteral("A"));
+        satirDegeri("BORC", 0);
+        satirDegeri("TUTAR", satirSayiDegeri("ALACAK"));
     } else if (field == QLatin1String("DOVKOD")) {
         if (lineBlank("DOVKOD")) return;
         lineCodeCheck("DOVKOD", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
@@ -142,8 +143,8 @@ void Tfcaritopluhareket::lineFieldChanged(const QString& field)
         return;
     }
     // The local amount is taken now, at the line's own date.
-    setLine("TUTARTL", u4DovizCevir(lineText("DOVKOD"), session().DovizKodlari[0], true,
-                                    carihar.FieldByName(QStringLiteral("HTARIH")).asDateTime(), lineNumber("TUTAR"), 0, 0, 0,
+    satirDegeri("TUTARTL", u4DovizCevir(satirMetni("DOVKOD"), session().DovizKodlari[0], true,
+                                    carihar.FieldByName(QStringLiteral("HTARIH")).asDateTime(), satirSayiDegeri("TUTAR"), 0, 0, 0,
                                     0));
 }
 
@@ -152,13 +153,13 @@ void Tfcaritopluhareket::lineBeforePost()
     u4BosAlanKontrol(carihar);
     if (lineBlank("KODU")) refuseSave(QStringLiteral("Cari Kod boş geçilemez."));
     if (lineBlank("DOVKOD")) refuseSave(QStringLiteral("Döviz Kodu boş geçilemez."));
-    if (!(lineNumber("TUTAR") > 0)) refuseSave(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
-    if (lineText("ICINSI") != QLatin1String("N")) {
-        if (!lineText("KASAKOD").isEmpty()) setLine("KASAKOD", QVariant());
+    if (!(satirSayiDegeri("TUTAR") > 0)) refuseSave(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
+    if (satirMetni("ICINSI") != QLatin1String("N")) {
+        if (!satirMetni("KASAKOD").isEmpty()) satirDegeri("KASAKOD", QVariant());
         return;
     }
     if (lineBlank("KASAKOD")) refuseSave(QStringLiteral("Kasa kodu giriniz"));
-    if (!u4KasaYetkiKontrol(lineText("KASAKOD"), true)) Abort();
+    if (!u4KasaYetkiKontrol(satirMetni("KASAKOD"), true)) Abort();
 }
 
 // Steps 1 to 6 read and may offer a new card: before the save's transaction.
@@ -174,22 +175,22 @@ void Tfcaritopluhareket::saveQuestions()
         refuseSave(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
     for (int r = 1; r <= carihar.RecordCount(); ++r) {
         carihar.setRecNo(r);
-        onceForCode("KART", lineText("KODU"),
-                    [this] { requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), lineText("KODU")); });
-        const QString maskod = lineText("MASKOD");
-        const bool kept = lineText("BA") == QLatin1String("B") && isOneOf(lineText("ICINSI"), {"N", "F"});
+        onceForCode("KART", satirMetni("KODU"),
+                    [this] { koduDenetle(QStringLiteral("KART"), QStringLiteral("KODU"), satirMetni("KODU")); });
+        const QString maskod = satirMetni("MASKOD");
+        const bool kept = satirMetni("BA") == QLatin1String("B") && isOneOf(satirMetni("ICINSI"), {"N", "F"});
         if (!maskod.trimmed().isEmpty()) {
             if (kept) {
                 onceForCode("KASAMASRAF", maskod, [&] { checkExpenseCode(maskod); });
             } else {
                 QScopedValueRollback yukleniyor(Yukleniyor, true);
                 carihar.Edit();
-                setLine("MASKOD", QVariant());
+                satirDegeri("MASKOD", QVariant());
                 carihar.Post();
             }
         }
-        onceForCode("MHFISNO", QString::number(lineNumber("MHFISNO"), 'f', 0), [this] {
-            if (!u4MuhFisKontrol(QStringLiteral("C"), lineNumber("MHFISNO"))) Abort();
+        onceForCode("MHFISNO", QString::number(satirSayiDegeri("MHFISNO"), 'f', 0), [this] {
+            if (!u4MuhFisKontrol(QStringLiteral("C"), satirSayiDegeri("MHFISNO"))) Abort();
         });
     }
 }
@@ -205,7 +206,7 @@ void Tfcaritopluhareket::dSetBeforePost()
     db.exec(QStringLiteral("DELETE FROM KASAH WHERE CREFNO IN (SELECT CREFNO FROM CARIHAR WHERE CFISNO=:CFISNO)"), voucher);
     db.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CFISNO=:CFISNO"), voucher);
     QList<QVariantMap> lines;
-    for (const QVariantMap& line : lineRows())
+    for (const QVariantMap& line : bellekSatirlari(fish))
         if (!line.value(QStringLiteral("KODU")).toString().trimmed().isEmpty()) lines << line;
     if (lines.isEmpty()) return;
     const double first =
@@ -252,14 +253,14 @@ void Tfcaritopluhareket::deleteQuestions()
     if (!u4DonemKontrol(cariharm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     for (int r = 1; r <= carihar.RecordCount(); ++r) {
         carihar.setRecNo(r);
-        if (!u4MuhFisKontrol(QStringLiteral("C"), lineNumber("MHFISNO"))) Abort();
+        if (!u4MuhFisKontrol(QStringLiteral("C"), satirSayiDegeri("MHFISNO"))) Abort();
     }
 }
 
 void Tfcaritopluhareket::dSetBeforeDelete()
 {
     MoneyVoucherForm::dSetBeforeDelete();
-    for (const QVariantMap& line : lineRows()) {
+    for (const QVariantMap& line : bellekSatirlari(fish)) {
         u4KasaHareketSil(QStringLiteral("C"), line.value(QStringLiteral("CREFNO")).toDouble());
         lineDeleted(line, QStringLiteral("Kodu: "), "KODU", "HTARIH");
     }

@@ -103,7 +103,13 @@ const FormDeclaration& Tfcek::declaration()
 }
 
 Tfcek::Tfcek(QWidget* parent)
-    : Tfmastdet2(parent), cekb(nullptr, QStringLiteral("CEKB")), kart(nullptr), banka(nullptr), proje(nullptr)
+    : Tfmastdet2(parent), cekb(nullptr, QStringLiteral("CEKB")), kart(nullptr), banka(nullptr), proje(nullptr),
+      cariCikti(*this, {.motor = &finansCiktiMotoru(), .baslik = &cekb, .satirlar = &cekh, .kart = &kart, .kartOkunur = false,
+                        .sahipVerileri = {{QStringLiteral("CEKB"), &cekb}, {QStringLiteral("CEKH"), &cekh}, {QStringLiteral("KART"), &kart}}}),
+      bankaCikti(*this, {.motor = &finansCiktiMotoru(), .baslik = &cekb, .satirlar = &cekh, .kart = &banka,
+                         .kartOkunur = false, .mail = [] { return QString(); },
+                         .sahipVerileri = {{QStringLiteral("CEKB"), &cekb}, {QStringLiteral("CEKH"), &cekh}, {QStringLiteral("BANKA"), &banka}},
+                         .kartKodu = [this] { return baslikMetni("BKODU"); }, .kartAnahtari = QStringLiteral("BKODU")})
 {
     setObjectName(QStringLiteral("fcek"));
     setWindowTitle(declaration().caption);
@@ -176,16 +182,17 @@ void Tfcek::MasterShow()
         if (f.asString() != f.asString().toUpper()) f.setValue(f.asString().toUpper());
     };
     cekh.FieldByName(QStringLiteral("BKODU")).OnValidate = [](Field& f) {
-        requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), f.asString());
+        koduDenetle(QStringLiteral("BANKA"), QStringLiteral("BKODU"), f.asString());
     };
     cekh.FieldByName(QStringLiteral("BKODU")).OnChange = [this](Field& f) { cekhBKODUChange(f); };
     kayitDegisince([this] { baslikAramalariniYenile(); });
 
-    islemleriEkle({{&BordroYazdir1, "BordroYazdir1", "Bordro Yazdır", QKeySequence(Qt::Key_F4), [this] { BordroYazdir1Click(); }},
+    islemleriEkle({{&BordroYazdir1, "BordroYazdir1", "Bordro Yazdır", QKeySequence(Qt::Key_F4),
+                    [this] { if (BelgeCiktilari* c = bordroCiktisi()) c->yazdir(kBaski)(); }},
                    {&SiracekOlustur, "SiracekOlustur", "Sıralı Çek Oluştur", {}, [this] { SiracekOlusturClick(); }},
                    {},
                    {&BordroDizayn1, "BordroDizayn1", "Bordro Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { BordroDizayn1Click(); }},
+                    [this] { if (BelgeCiktilari* c = bordroCiktisi()) c->formDizayn(kBaski)(); }},
                    {}});
 
     m_hazir = true;
@@ -462,8 +469,7 @@ void Tfcek::saveQuestions()
     satiriKaydet();
     const QString tur = baslikMetni("ISLEMTUR");
     const QDateTime tarih = cekb.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    if (!u4DonemKontrol(tarih)) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("E"), baslikSayisi("MHFISNO"))) Abort();
+    donemVeFisKontrolu(tarih, QStringLiteral("E"), baslikSayisi("MHFISNO"));
     // A carry-over slip stays as it is.
     const QString saklanan = u4DegerOku(QStringLiteral("CEKB"), QStringLiteral("ACIKLAMA"),
                                         QStringLiteral("BOREFNO=") + QString::number(qint64(baslikSayisi("BOREFNO"))));
@@ -474,10 +480,10 @@ void Tfcek::saveQuestions()
     // The party's code is looked up only for the kinds that have one, after their own questions.
     if (taraf == CekTaraf::Cari) {
         if (baslikMetni("KODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Müşteri kodu girilmemiş"));
-        requireExistingCode(QStringLiteral("KART"), QStringLiteral("KODU"), baslikMetni("KODU"));
+        koduDenetle(QStringLiteral("KART"), QStringLiteral("KODU"), baslikMetni("KODU"));
     } else if (taraf == CekTaraf::Banka) {
         if (baslikMetni("BKODU").trimmed().isEmpty()) refuseSave(QStringLiteral("Banka kodu girilmemiş"));
-        requireExistingCode(QStringLiteral("BANKA"), QStringLiteral("BKODU"), baslikMetni("BKODU"));
+        koduDenetle(QStringLiteral("BANKA"), QStringLiteral("BKODU"), baslikMetni("BKODU"));
         if (!u4BankaDovizKontrol(baslikMetni("BKODU"), baslikMetni("DOVKOD"))) Abort();
     } else if (tur == QLatin1String("56")) {
         // The collection goes into the cash box: the user must hold it, as for every cash writer.
@@ -543,8 +549,7 @@ void Tfcek::deleteQuestions()
         m_silKilidi = lockKey(cekb, KilitAlanlari);
     }
     auto birak = qScopeGuard([this] { kilidiBirak(); });
-    if (!u4DonemKontrol(cekb.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("E"), baslikSayisi("MHFISNO"))) Abort();
+    donemVeFisKontrolu(cekb.FieldByName(QStringLiteral("TARIH")).asDateTime(), QStringLiteral("E"), baslikSayisi("MHFISNO"));
     const CekBordro b = bordro();
     for (const CekSatiri& s : b.satirlar)
         if (CekSonrakiHareketVar(s.EHREFNO, s.EREFNO)) Abort();
@@ -582,10 +587,10 @@ bool Tfcek::FormClose()
 void Tfcek::cekhNewRecord()
 {
     paraSutunlari(false);
-    cekh.FieldByName(QStringLiteral("DOVKOD")).setValue(baslikMetni("DOVKOD"));
-    cekh.FieldByName(QStringLiteral("VADE")).setValue(session().OturumTarihi);
-    cekh.FieldByName(QStringLiteral("FIRCEK")).setValue(QStringLiteral("H"));
-    for (const char* f : {"EREFNO", "EHREFNO", "TUTAR", "TUTARTL", "DOVKUR"}) cekh.FieldByName(QLatin1String(f)).setValue(0);
+    satirDegeri("DOVKOD", baslikMetni("DOVKOD"));
+    satirDegeri("VADE", session().OturumTarihi);
+    satirDegeri("FIRCEK", QStringLiteral("H"));
+    for (const char* f : {"EREFNO", "EHREFNO", "TUTAR", "TUTARTL", "DOVKUR"}) satirDegeri(f, 0);
 }
 
 void Tfcek::cekhBeforeInsert()
@@ -599,9 +604,7 @@ void Tfcek::cekhBeforeInsert()
 void Tfcek::cekhBeforeDelete()
 {
     if (SatirYukleniyor) return;
-    if (CekSonrakiHareketVar(cekh.FieldByName(QStringLiteral("EHREFNO")).asFloat(),
-                             cekh.FieldByName(QStringLiteral("EREFNO")).asFloat()))
-        Abort();
+    if (CekSonrakiHareketVar(satirSayiDegeri("EHREFNO"), satirSayiDegeri("EREFNO"))) Abort();
 }
 
 void Tfcek::paraSutunlari(bool salt)
@@ -613,8 +616,7 @@ void Tfcek::cekhAfterScroll()
 {
     if (SatirYukleniyor || !cekh.Active()) return;
     const bool tasindi = !cekh.IsEmpty()
-                         && !cekBaskaHareketYokBag(*Baglanti, cekh.FieldByName(QStringLiteral("EHREFNO")).asFloat(),
-                                                   cekh.FieldByName(QStringLiteral("EREFNO")).asFloat());
+                         && !cekBaskaHareketYokBag(*Baglanti, satirSayiDegeri("EHREFNO"), satirSayiDegeri("EREFNO"));
     paraSutunlari(tasindi);
 }
 
@@ -637,7 +639,7 @@ void Tfcek::cekhBKODUChange(Field& f)
         {"BANKA", "BADI"}, {"SUBE", "SUBE"}, {"HESAPNO", "HESAPNO"}, {"DOVKOD", "DOVKOD"}};
     for (const auto& [satir, kart] : alanlar)
         if (q.columnIndex(QLatin1String(kart)) >= 0)
-            cekh.FieldByName(QLatin1String(satir)).setValue(q.value(QLatin1String(kart)));
+            satirDegeri(satir, q.value(QLatin1String(kart)));
 }
 
 bool Tfcek::DBGrid2KeyDown(QKeyEvent* e)
@@ -656,7 +658,7 @@ bool Tfcek::DBGrid2KeyPress(const QString& Alan, QKeyEvent* e)
     // Only typed characters: Tab, Enter and the arrows still leave the column.
     if (Alan.compare(QLatin1String("BKODU"), Qt::CaseInsensitive) != 0 || e->text().isEmpty() || !e->text().at(0).isPrint())
         return false;
-    return cekh.Active() && cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E");
+    return cekh.Active() && satirMetni("FIRCEK") != QLatin1String("E");
 }
 
 void Tfcek::gridCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
@@ -672,7 +674,7 @@ void Tfcek::DBGrid2ColExit(const QString& Alan)
     const bool satirVar = !cekh.IsEmpty() || cekh.State() == DataSetState::Insert; // the first line typed counts
     if (Alan.compare(QLatin1String("DOVKOD"), Qt::CaseInsensitive) == 0 && satirVar) {
         if (cekh.State() == DataSetState::Browse) cekh.Edit();
-        const QString dov = cekh.FieldByName(QStringLiteral("DOVKOD")).asString().toUpper();
+        const QString dov = satirMetni("DOVKOD").toUpper();
         Field& kur = cekh.FieldByName(QStringLiteral("DOVKUR"));
         if (!kur.ReadOnly && kur.asFloat() == 0 && isOneOf(dov, {"E", "D", "S", "Y"}))
             kur.setValue(u4GunlukKurOku(dov, cekh.FieldByName(QStringLiteral("VADE")).asDateTime()));
@@ -683,14 +685,14 @@ void Tfcek::DBGrid2ColExit(const QString& Alan)
 void Tfcek::DBGrid2EditButtonClick()
 {
     if (!cekh.Active() || (cekh.IsEmpty() && cekh.State() != DataSetState::Insert)
-        || cekh.FieldByName(QStringLiteral("FIRCEK")).asString() != QLatin1String("E"))
+        || satirMetni("FIRCEK") != QLatin1String("E"))
         return;
     QString secilen;
     u4listAc(QStringLiteral("BANKA"), QString(), QString(), QStringLiteral("BKODU"), QString(), QString(), &cekh,
-             cekh.FieldByName(QStringLiteral("BKODU")).asString(), QString(), QString(), secilen);
+             satirMetni("BKODU"), QString(), QString(), secilen);
     if (secilen.isEmpty()) return;
     if (cekh.State() == DataSetState::Browse) cekh.Edit();
-    cekh.FieldByName(QStringLiteral("BKODU")).setValue(secilen);
+    satirDegeri("BKODU", secilen);
     cekh.Post();
 }
 
@@ -733,26 +735,10 @@ void Tfcek::SiracekOlusturClick()
 
 // --- Printing -----------------------------------------------------------------------------
 
-void Tfcek::BordroYazdir1Click()
+BelgeCiktilari* Tfcek::bordroCiktisi()
 {
     const CekTaraf taraf = cekBaskiTarafi(BordroTuru);
-    if (taraf == CekTaraf::Yok) return;
-    const bool cari = taraf == CekTaraf::Cari;
-    PrintOwner sahip{this,
-                     {{QStringLiteral("CEKB"), &cekb}, {QStringLiteral("CEKH"), &cekh},
-                      {cari ? QStringLiteral("KART") : QStringLiteral("BANKA"), cari ? &kart : &banka}}};
-    FormYazdir(kBaski, QString(), &cekh, &cekb, cari ? &kart : &banka, cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"),
-               baslikMetni(cari ? "KODU" : "BKODU"), &sahip, QString(), 0);
-}
-
-void Tfcek::BordroDizayn1Click()
-{
-    const CekTaraf taraf = cekBaskiTarafi(BordroTuru);
-    if (taraf == CekTaraf::Yok) return;
-    const bool cari = taraf == CekTaraf::Cari;
-    rapharm_maslisAc(kBaski, QStringLiteral("F"), &cekh, &cekb, cari ? &kart : &banka,
-                     cari ? QStringLiteral("KODU") : QStringLiteral("BKODU"), baslikMetni(cari ? "KODU" : "BKODU"), this, 0,
-                     QString(), QString(), 0, false);
+    return taraf == CekTaraf::Yok ? nullptr : taraf == CekTaraf::Cari ? &cariCikti : &bankaCikti;
 }
 
 // --- Opener -------------------------------------------------------------------------------

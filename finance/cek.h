@@ -3,6 +3,7 @@
 #include "core/seam.h"
 #include "finance/cekbordro.h"
 #include "finance/financeshared.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -39,6 +40,8 @@ public:
     QueryDataSet kart, banka, proje;
     QToolButton* SpCekLst;
     QAction *BordroYazdir1 = nullptr, *SiracekOlustur = nullptr, *BordroDizayn1 = nullptr;
+    // The slip printed and designed with its party: the account (KODU) or the bank (BKODU).
+    BelgeCiktilari cariCikti, bankaCikti;
 
     void MasterShow() override;
     void TabSheet1Show() override;
@@ -69,8 +72,8 @@ public:
     void addCardLine(double erefno);
     void SiracekOlusturClick();
 
-    void BordroYazdir1Click();
-    void BordroDizayn1Click();
+    // The outputs of the party the kind prints with; none for a kind without one.
+    BelgeCiktilari* bordroCiktisi();
 
     // The slip on the entry page as the save writes it.
     CekBordro bordro() const;

@@ -7,15 +7,20 @@
 #include "core/db/query.h"
 #include "core/db/dialect.h"
 #include "core/u4genel.h"
+#include "core/u4kontrol.h"
 #include "core/u4yetki.h"
 #include "core/dataset/dataset.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/baseformdbm.h"
+#include "framework/belgecikti.h"
+#include "framework/belgeformu.h"
 #include "framework/dbcontrols.h"
 #include "framework/dblookupedit.h"
 #include "framework/u4ekranyap.h"
+#include "reporting/formyazdir.h"
 
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace vx {
@@ -52,18 +57,22 @@ QString firstAuthorityCode()
     return firstCode(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), true);
 }
 
-bool kodVar(const QString& Table, const QString& Field, const QString& Code, const QString& Condition,
-            const QString& ConditionValue)
-{
-    if (Code.trimmed().isEmpty()) return true;
-    QString sonuc;
-    u4KodKontrol(Table, Field, Condition, ConditionValue, QString(), QStringLiteral("0"), Code, sonuc);
-    return sonuc != QLatin1String("0");
-}
-
 void requireExistingCode(const QString& Table, const QString& Field, const QString& Code)
 {
-    if (!kodVar(Table, Field, Code)) Abort();
+    if (!TfBelgeFormu::kodVarMi(Table, Field, Code)) Abort();
+}
+
+void satirlariYenidenOku(DataSet& satirlar, bool& yukleniyor, const DataSet& baslik, const QString& anahtar,
+                         const QString& sql, const std::function<void(DataRow&, Query&)>& each)
+{
+    QScopedValueRollback yukleme(yukleniyor, true);
+    if (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert) satirlar.Cancel();
+    satirlar.clearRows();
+    if (!baslik.Active() || baslik.IsEmpty()) return;
+    Query q(*baslik.Connection, sql);
+    q.bind(QStringLiteral("NO"), baslik.FieldByName(anahtar).asFloat());
+    q.exec();
+    sorguSatirlariniYukle(q, satirlar, each);
 }
 
 void insertRow(Database& db, const QString& table, const Params& values)
@@ -76,6 +85,12 @@ void insertRow(Database& db, const QString& table, const Params& values)
     db.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (")
                 + marks.join(u',') + u')',
             values);
+}
+
+void donemVeFisKontrolu(const QDateTime& tarih, const QString& kaynak, double fisNo)
+{
+    if (!u4DonemKontrol(tarih)) Abort();
+    if (!u4MuhFisKontrol(kaynak, fisNo)) Abort();
 }
 
 void checkLedgerAccount(const QString& HesapKodu)
@@ -160,6 +175,64 @@ void sorguSatirlariniYukle(Query& q, DataSet& d, const std::function<void(DataRo
     }
     d.EnableControls();
     d.First();
+}
+
+const CiktiMotoru& finansCiktiMotoru()
+{
+    static const CiktiMotoru m{[](const BelgeCiktisi& c) {
+                                   const PrintOwner o{c.form, c.sahipVerileri};
+                                   FormYazdir(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, c.kartAnahtari,
+                                              c.kartKodu, &o, QString(), 0);
+                               },
+                               {},
+                               {}};
+    return m;
+}
+
+void FinansBelgeFormu::TabSheet1Show()
+{
+    Tfmastdet2i::TabSheet1Show();
+    if (master().State() != DataSetState::Insert) satirlariTekrarOku();
+}
+
+void FinansBelgeFormu::dSetBeforeEdit()
+{
+    Tfmastdet2i::dSetBeforeEdit();
+    yeniBelge = false;
+}
+
+void FinansBelgeFormu::dSetBeforePost()
+{
+    Tfmastdet2i::dSetBeforePost();
+    if (!yeniBelge) belgeLogu(QStringLiteral("U"));
+}
+
+void FinansBelgeFormu::dSetAfterPost()
+{
+    Tfmastdet2i::dSetAfterPost();
+    if (yeniBelge) belgeLogu(QStringLiteral("I"));
+    master().Connection->afterCommit([this] {
+        yeniBelge = false;
+        satirlariTekrarOku();
+    });
+}
+
+void FinansBelgeFormu::dSetAfterCancel()
+{
+    Tfmastdet2i::dSetAfterCancel();
+    satirlariTekrarOku();
+}
+
+void FinansBelgeFormu::dSetBeforeDelete()
+{
+    Tfmastdet2i::dSetBeforeDelete();
+    belgeLogu(QStringLiteral("D"));
+}
+
+void FinansBelgeFormu::dSetAfterDelete()
+{
+    Tfmastdet2i::dSetAfterDelete();
+    satirlariTekrarOku();
 }
 
 } // namespace vx

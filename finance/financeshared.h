@@ -1,7 +1,7 @@
 #pragma once
-#include "core/dataset/datasource.h"
 #include "core/dataset/rowstore.h"
 #include "core/db/database.h"
+#include "framework/mastdet2.h"
 
 #include <QDate>
 #include <QString>
@@ -11,23 +11,11 @@
 
 namespace vx {
 
+struct CiktiMotoru;
 class DataSet;
 class Database;
 class TfBaseFormDBM;
 class Query;
-
-// The lines `satirlar` behind a document's lines source `kaynak` while this lives: a member
-// declared after the lines, so that the source lets them go before they are destroyed.
-class SatirKaynagi {
-public:
-    SatirKaynagi(DataSource& kaynak, DataSet& satirlar) : m_kaynak(kaynak) { kaynak.setDataSet(&satirlar); }
-    ~SatirKaynagi() { m_kaynak.setDataSet(nullptr); }
-    SatirKaynagi(const SatirKaynagi&) = delete;
-    SatirKaynagi& operator=(const SatirKaynagi&) = delete;
-
-private:
-    DataSource& m_kaynak;
-};
 
 // Conditions joined with " and ", blank ones left out.
 QString joinConditions(const QString& a, const QString& b);
@@ -40,11 +28,7 @@ QString firstCashBox();
 // parameter YETKIKODUOTM is "E"; blank otherwise.
 QString firstAuthorityCode();
 
-// A must-exist code check (u4KodKontrol mode "0", within `Condition` of `ConditionValue`): a
-// blank code passes, a missing one is offered as a new record; false when it is still missing.
-bool kodVar(const QString& Table, const QString& Field, const QString& Code, const QString& Condition = {},
-            const QString& ConditionValue = {});
-// The same check, a missing code refused with a silent abort.
+// A code that must exist (TfBelgeFormu::kodVarMi), a missing one refused with a silent abort.
 void requireExistingCode(const QString& Table, const QString& Field, const QString& Code);
 
 // The day of a date as either engine returns it (a date-time or its text); invalid for none.
@@ -55,8 +39,18 @@ QDate tarihDegeri(const QVariant& v);
 // dataset ends on its first row.
 void sorguSatirlariniYukle(Query& q, DataSet& d, const std::function<void(DataRow&, Query&)>& each = {});
 
+// The lines of a document kept in the memory table `satirlar`, read again while `yukleniyor`
+// is set: a line being typed is dropped, the rows go, and while the header `baslik` shows a
+// record the rows of `sql` come in with its `anahtar` bound as :NO (`each` as above).
+void satirlariYenidenOku(DataSet& satirlar, bool& yukleniyor, const DataSet& baslik, const QString& anahtar,
+                         const QString& sql, const std::function<void(DataRow&, Query&)>& each = {});
+
 // One row of `table` from its column values, in their order; the names come from the program.
 void insertRow(Database& db, const QString& table, const Params& values);
+
+// A movement's period check on `tarih`, then its ledger voucher `fisNo` of the source `kaynak`
+// ("B" bank, "E" cheque, "R" card slip): a refusal aborts.
+void donemVeFisKontrolu(const QDateTime& tarih, const QString& kaynak, double fisNo);
 
 // A ledger account that must exist in the chart of accounts and be a posting account.
 void checkLedgerAccount(const QString& HesapKodu);
@@ -81,5 +75,30 @@ bool isOneOf(const QString& value, std::initializer_list<const char*> codes);
 // fills the form's other calculated columns.
 void addNameColumns(DataSet& d, Database& db, int firmaWidth, bool project,
                     std::function<void(DataSet&)> more = {});
+
+// The finance documents' print engine: the layout printed with the datasets the output names,
+// its account found by the output's key field.
+const CiktiMotoru& finansCiktiMotoru();
+
+// What the money vouchers and the card slip share: the lines held in memory, read again after a
+// cancel, a delete and a committed save and as the entry page shows a stored record; and the
+// header's log rows, "U" before an edit is saved, "I" once a new one is, "D" before the delete.
+class FinansBelgeFormu : public Tfmastdet2i {
+    Q_OBJECT
+public:
+    using Tfmastdet2i::Tfmastdet2i;
+    void TabSheet1Show() override;
+
+protected:
+    bool yeniBelge = false; // set by the document's new record: the after-post copy "I"
+    virtual void satirlariTekrarOku() = 0;
+    virtual void belgeLogu(const QString& tur) = 0;
+    void dSetBeforeEdit() override;
+    void dSetBeforePost() override;
+    void dSetAfterPost() override;
+    void dSetAfterCancel() override;
+    void dSetBeforeDelete() override;
+    void dSetAfterDelete() override;
+};
 
 } // namespace vx

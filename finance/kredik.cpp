@@ -36,17 +36,6 @@
 
 namespace vx {
 
-namespace {
-
-// The slip's log row of `kind`, the instalments' key beside its own.
-void slipLogu(double refno, const QString& kind)
-{
-    const QString no = QString::number(qint64(refno));
-    u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + no, QStringLiteral("REFNOM=") + no, kind);
-}
-
-} // namespace
-
 QDate kkVadeTarihi(const QDate& Tarih, const QString& KSonGun)
 {
     bool ok = false;
@@ -93,7 +82,7 @@ const FormDeclaration& Tfkredik::declaration()
     return d;
 }
 
-Tfkredik::Tfkredik(QWidget* parent) : Tfmastdet2i(parent), kkm(nullptr, QStringLiteral("KKM"))
+Tfkredik::Tfkredik(QWidget* parent) : FinansBelgeFormu(parent), kkm(nullptr, QStringLiteral("KKM"))
 {
     takeDeclaration(declaration());
     belge = {.tablolar = {{&kkm, "KKM", {"REFNO", "PRJNO", "MHFISNO", "MSREFNO"}}, {&kkh, "KKH", {}, false}}};
@@ -113,7 +102,7 @@ void Tfkredik::MasterShow()
     Database& db = verileriBagla();
     if (!kkm.FindField(QStringLiteral("FIRMA"))) addNameColumns(kkm, db, 150, true);
     if (!kkh.Active()) kkh.Open();
-    Tfmastdet2i::MasterShow();
+    FinansBelgeFormu::MasterShow();
     satirSekli(*cxGrid1, QStringLiteral("L_KKH"));
     yetkiKoduListesi();
     tamSayiAlanlari({"REFNO", "PRJNO"});
@@ -122,21 +111,16 @@ void Tfkredik::MasterShow()
     if (!PlanOlustur1)
         islemleriEkle({{&PlanOlustur1, "PlanOlustur1", "Ödeme/Tahsilat Planı Oluştur", QKeySequence(Qt::Key_F7),
                         [this] { PlanOlustur1Click(); }},
-                       {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }}});
+                       {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart()}});
 }
 
 void Tfkredik::kkhRefresh()
 {
-    QScopedValueRollback yukleniyor(Yukleniyor, true);
-    if (kkh.State() == DataSetState::Edit || kkh.State() == DataSetState::Insert) kkh.Cancel();
-    kkh.clearRows();
-    if (!kkm.Active() || kkm.IsEmpty()) return;
-    Query q(*kkm.Connection, QStringLiteral("select * from KKH where REFNOM=:REFNOM order by VTARIH, REFNO"));
-    q.bind(QStringLiteral("REFNOM"), baslikSayisi("REFNO"));
-    q.exec();
     // As each instalment is posted: its local amount is its amount.
     const int tutar = kkh.FieldByName(QStringLiteral("TUTAR")).index(), tl = kkh.FieldByName(QStringLiteral("TUTARTL")).index();
-    sorguSatirlariniYukle(q, kkh, [&](DataRow& r, Query&) { r[tl] = r[tutar]; });
+    satirlariYenidenOku(kkh, Yukleniyor, kkm, QStringLiteral("REFNO"),
+                        QStringLiteral("select * from KKH where REFNOM=:NO order by VTARIH, REFNO"),
+                        [&](DataRow& r, Query&) { r[tl] = r[tutar]; });
 }
 
 void Tfkredik::toplamal()
@@ -151,16 +135,10 @@ void Tfkredik::toplamal()
     baslikDegeri("TUTARTL", tl);
 }
 
-void Tfkredik::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (kkm.State() != DataSetState::Insert) kkhRefresh();
-}
-
 void Tfkredik::dSetNewRecord()
 {
-    Tfmastdet2i::dSetNewRecord();
-    YeniSlip = true;
+    FinansBelgeFormu::dSetNewRecord();
+    yeniBelge = true;
     baslikDegeri("REFNO", u4NumaraAl(QStringLiteral("KKMREFNO"), QStringLiteral("KKM"), QStringLiteral("REFNO")));
     baslikDegeri("DOVKOD", session().DovizKodlari[0]);
     const QString yetki = firstAuthorityCode();
@@ -171,25 +149,18 @@ void Tfkredik::dSetNewRecord()
 
 void Tfkredik::kkhNewRecord()
 {
-    const auto line = [this](const char* f, const QVariant& v) { kkh.FieldByName(QLatin1String(f)).setValue(v); };
-    line("REFNOM", baslikSayisi("REFNO"));
-    line("REFNO", u4NumaraAl(QStringLiteral("KKHREFNO"), QStringLiteral("KKH"), QStringLiteral("REFNO")));
-    line("DOVKOD", baslikMetni("DOVKOD"));
-    line("TUTAR", 0);
-    line("TUTARTL", 0);
-    line("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(baslikMetni("BKODU"))), QTime(0, 0)));
-}
-
-void Tfkredik::dSetBeforeEdit()
-{
-    Tfmastdet2i::dSetBeforeEdit();
-    YeniSlip = false;
+    satirDegeri("REFNOM", baslikSayisi("REFNO"));
+    satirDegeri("REFNO", u4NumaraAl(QStringLiteral("KKHREFNO"), QStringLiteral("KKH"), QStringLiteral("REFNO")));
+    satirDegeri("DOVKOD", baslikMetni("DOVKOD"));
+    satirDegeri("TUTAR", 0);
+    satirDegeri("TUTARTL", 0);
+    satirDegeri("VTARIH", QDateTime(kkVadeTarihi(session().OturumTarihi.date(), kkSonGun(baslikMetni("BKODU"))), QTime(0, 0)));
 }
 
 // Steps 1 to 4 and 6 read and may offer a new card: before the save's transaction.
 void Tfkredik::saveQuestions()
 {
-    Tfmastdet2i::saveQuestions();
+    FinansBelgeFormu::saveQuestions();
     satiriKaydet();
     if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(baslikMetni("YETKIKODU"), true)) Abort();
@@ -210,10 +181,9 @@ void Tfkredik::saveQuestions()
 // rows are written again.
 void Tfkredik::dSetBeforePost()
 {
-    Tfmastdet2i::dSetBeforePost();
+    FinansBelgeFormu::dSetBeforePost();
     Database& db = *kkm.Connection;
     const double refno = baslikSayisi("REFNO");
-    if (!YeniSlip) slipLogu(refno, QStringLiteral("U"));
     QString dovkod = baslikMetni("DOVKOD");
     if (dovkod.trimmed().isEmpty()) dovkod = session().DovizKodlari[0];
     {
@@ -280,35 +250,17 @@ void Tfkredik::dSetBeforePost()
                {QStringLiteral("BHREFNO"), 0}});
 }
 
-void Tfkredik::dSetAfterPost()
-{
-    Tfmastdet2i::dSetAfterPost();
-    if (YeniSlip) slipLogu(baslikSayisi("REFNO"), QStringLiteral("I"));
-    kkm.Connection->afterCommit([this] {
-        YeniSlip = false;
-        kkhRefresh();
-    });
-}
-
-void Tfkredik::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    kkhRefresh();
-}
-
 void Tfkredik::deleteQuestions()
 {
-    Tfmastdet2i::deleteQuestions();
-    if (!u4DonemKontrol(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4MuhFisKontrol(QStringLiteral("R"), baslikSayisi("MHFISNO"))) Abort();
+    FinansBelgeFormu::deleteQuestions();
+    donemVeFisKontrolu(kkm.FieldByName(QStringLiteral("TARIH")).asDateTime(), QStringLiteral("R"), baslikSayisi("MHFISNO"));
 }
 
 void Tfkredik::dSetBeforeDelete()
 {
-    Tfmastdet2i::dSetBeforeDelete();
+    FinansBelgeFormu::dSetBeforeDelete();
     Database& db = *kkm.Connection;
     const double refno = baslikSayisi("REFNO");
-    slipLogu(refno, QStringLiteral("D"));
     const Params slip{{QStringLiteral("REFNO"), refno}};
     db.exec(QStringLiteral("DELETE FROM KKH WHERE REFNOM=:REFNO"), slip);
     db.exec(QStringLiteral("DELETE FROM BANKAH WHERE KKREFNO=:REFNO"), slip);
@@ -319,10 +271,10 @@ void Tfkredik::dSetBeforeDelete()
                        + kkm.FieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-void Tfkredik::dSetAfterDelete()
+void Tfkredik::belgeLogu(const QString& tur)
 {
-    Tfmastdet2i::dSetAfterDelete();
-    kkhRefresh();
+    const QString no = QString::number(qint64(baslikSayisi("REFNO")));
+    u4LogKaydet(QStringLiteral("KKM"), QStringLiteral("REFNO=") + no, QStringLiteral("REFNOM=") + no, tur);
 }
 
 void Tfkredik::PlanOlustur1Click()
@@ -331,18 +283,6 @@ void Tfkredik::PlanOlustur1Click()
     Tfkredikpln d(*this, this);
     dialogHost().modal(QStringLiteral("Tfkredikpln"), [&d] { return d.exec(); });
     toplamal();
-}
-
-void Tfkredik::CariKart1Click()
-{
-    const QString kodu = baslikMetni("KODU");
-    if (kodu.trimmed().isEmpty()) return;
-    Database& db = dbDeri().connection();
-    const QString ckp =
-        db.scalar(QStringLiteral("SELECT CKP FROM KART WHERE KODU=:KODU"), {{QStringLiteral("KODU"), kodu}}).toString();
-    openDeclaredForm(QStringLiteral("Tfcarikart2"),
-                     oneRecord(QStringLiteral("KODU"), kodu,
-                               {.owner = this, .ek = {{QStringLiteral("kartTipi"), ckp}}}));
 }
 
 Tfkredikpln::Tfkredikpln(Tfkredik& Slip, QWidget* parent) : QDialog(parent), m_slip(Slip)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "finance/financeshared.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -36,7 +37,7 @@ QList<KKTaksit> kkPlan(double Toplam, int Sayi, const QDate& IlkVade, int Ondali
 
 // "Kredi Kartı Slip Girişi": a purchase paid or a sale collected by one of the firm's cards,
 // with its instalments; saving writes the card's BANKAH row and the account's CARIHAR row.
-class Tfkredik : public Tfmastdet2i {
+class Tfkredik : public FinansBelgeFormu {
     Q_OBJECT
 public:
     explicit Tfkredik(QWidget* parent = nullptr);
@@ -47,31 +48,27 @@ public:
     SatirKaynagi satirKaynagi{dSourceh, kkh};
     QString Metin;    // the opener's text, kept
     bool Yukleniyor = false;
-    bool YeniSlip = false;
 
     QAction *PlanOlustur1 = nullptr, *CariKart1 = nullptr;
+    BelgeCiktilari cikti{*this, {.baslik = &kkm}}; // "Cari Kart": the slip's account
 
     void MasterShow() override;
     void kkhRefresh(); // the instalments of the slip from the database
     void toplamal();
     void PlanOlustur1Click();
-    void CariKart1Click();
-    void TabSheet1Show() override;
 
 protected:
     void dSetNewRecord() override; // kkmNewRecord
-    void dSetBeforeEdit() override;
     void saveQuestions() override;
     void dSetBeforePost() override; // kkmBeforePost, its writes
-    void dSetAfterPost() override;
-    void dSetAfterCancel() override;
     void deleteQuestions() override;
     void dSetBeforeDelete() override; // kkmBeforeDelete
-    void dSetAfterDelete() override;
+    void satirlariTekrarOku() override { kkhRefresh(); }
+    // The slip's log row of `tur`, the instalments' key beside its own.
+    void belgeLogu(const QString& tur) override;
 
 private:
     void kkhNewRecord();
-    std::unique_ptr<QueryDataSet> m_kart;
 };
 
 // "Ödeme/Tahsilat Planı Oluştur": equal instalments added to the slip's.

@@ -34,7 +34,7 @@ void lineCodeCheck(DataSet& d, const char* field, const QString& table, const QS
                    const QString& condition = QString(), const QString& value = QString())
 {
     d.FieldByName(QLatin1String(field)).OnValidate = [table, key, condition, value](Field& f) {
-        if (!kodVar(table, key, f.asString(), condition, value)) Abort();
+        if (!TfBelgeFormu::kodVarMi(table, key, f.asString(), condition, value)) Abort();
     };
 }
 

@@ -27,7 +27,16 @@
 namespace vx {
 
 MoneyVoucherForm::MoneyVoucherForm(QWidget* parent, const FormDeclaration& declaration, VoucherTables tables)
-    : Tfmastdet2i(parent), fism(nullptr, tables.header), m_tables(std::move(tables))
+    : FinansBelgeFormu(parent), fism(nullptr, tables.header), kart(nullptr, QStringLiteral("select * from KART")),
+      cikti(*this, {.motor = &finansCiktiMotoru(),
+                    .baslik = &fism,
+                    .satirlar = &fish,
+                    .kart = &kart,
+                    .sahipVerileri = {{tables.header, &fism}, {tables.lines, &fish}, {QStringLiteral("KART"), &kart}},
+                    .kartKodu = [this] { return fisKartKodu(); },
+                    .kartParametreleri = [] { return Params{}; },
+                    .digerNo = [this] { return satirSayiDegeri("PRJNO"); }}),
+      m_tables(std::move(tables))
 {
     applyDeclaration(*this, declaration);
     useLiveMaster(fism);
@@ -42,21 +51,6 @@ MoneyVoucherForm::MoneyVoucherForm(QWidget* parent, const FormDeclaration& decla
     };
 }
 
-QString MoneyVoucherForm::lineText(const char* field) const
-{
-    return fish.FieldByName(QLatin1String(field)).asString();
-}
-
-double MoneyVoucherForm::lineNumber(const char* field) const
-{
-    return fish.FieldByName(QLatin1String(field)).asFloat();
-}
-
-void MoneyVoucherForm::setLine(const char* field, const QVariant& v)
-{
-    fish.FieldByName(QLatin1String(field)).setValue(v);
-}
-
 double MoneyVoucherForm::fisNo() const
 {
     return fism.FieldByName(m_tables.headerKey).asFloat();
@@ -66,6 +60,7 @@ void MoneyVoucherForm::MasterShow()
 {
     Database& db = dbDeri().connection();
     fism.Connection = &db;
+    kart.Connection = &db;
     if (fism.fieldCount() == 0) {
         u4AlanlariYapBag(m_tables.header, fism, db);
         fism.FieldByName(m_tables.headerKey).DisplayFormat = QStringLiteral("0");
@@ -89,7 +84,7 @@ void MoneyVoucherForm::MasterShow()
         addLineDisplayFields();
         fish.Open();
     }
-    Tfmastdet2i::MasterShow();
+    FinansBelgeFormu::MasterShow();
 
     satirSekli(*cxGrid1, m_tables.lineLayout);
     cxGrid1->setLookupOpener(listColumnLookup);
@@ -101,9 +96,9 @@ void MoneyVoucherForm::MasterShow()
     yetkiKoduListesi(true);
     tamSayiAlanlari({"BFISNO", "CFISNO"});
     if (!FisBasimi1)
-        islemleriEkle({{&FisBasimi1, "FisBasimi1", "Fiş Basımı", QKeySequence(Qt::Key_F4), [this] { FisBasimi1Click(); }},
+        islemleriEkle({{&FisBasimi1, "FisBasimi1", "Fiş Basımı", QKeySequence(Qt::Key_F4), cikti.yazdir(m_tables.printLayout)},
                        {&FisDizayni1, "FisDizayni1", "Fiş Dizaynı", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                        [this] { FisDizayni1Click(); }},
+                        cikti.formDizayn(m_tables.printLayout)},
                        {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); }}});
 }
 
@@ -117,7 +112,7 @@ bool MoneyVoucherForm::commonLineCodeCheck(const QString& field)
         lineCodeCheck("OZELKOD", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("falan=:FALAN"),
                       QStringLiteral("CARIHAR"));
     } else if (field == QLatin1String("PRJNO")) {
-        if (lineNumber("PRJNO") > 0) lineCodeCheck("PRJNO", QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"));
+        if (satirSayiDegeri("PRJNO") > 0) lineCodeCheck("PRJNO", QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO"));
     } else {
         return false;
     }
@@ -127,44 +122,25 @@ bool MoneyVoucherForm::commonLineCodeCheck(const QString& field)
 void MoneyVoucherForm::lineCodeCheck(const char* field, const QString& table, const QString& key,
                                      const QString& condition, const QString& conditionValue)
 {
-    if (kodVar(table, key, lineText(field), condition, conditionValue)) return;
+    if (kodVarMi(table, key, satirMetni(field), condition, conditionValue)) return;
     QScopedValueRollback yukleniyor(Yukleniyor, true);
-    setLine(field, QVariant());
+    satirDegeri(field, QVariant());
 }
 
 void MoneyVoucherForm::Data2Temp()
 {
-    QScopedValueRollback yukleniyor(Yukleniyor, true);
-    if (fish.State() == DataSetState::Edit || fish.State() == DataSetState::Insert) fish.Cancel();
-    fish.clearRows();
-    if (!fism.Active() || fism.IsEmpty()) return;
-    if (!baslikMetni("FISTURU").isEmpty()) FisTuru = baslikMetni("FISTURU");
-    Query q(*fism.Connection, QStringLiteral("select * from %1 where %2=:NO order by %3")
-                                  .arg(m_tables.lines, m_tables.headerKey, m_tables.lineKey));
-    q.bind(QStringLiteral("NO"), fisNo());
-    q.exec();
+    if (fism.Active() && !fism.IsEmpty() && !baslikMetni("FISTURU").isEmpty()) FisTuru = baslikMetni("FISTURU");
     // TUTAR shown as a debit or a credit by BA.
     const int ba = fish.FieldByName(QStringLiteral("BA")).index(), tutar = fish.FieldByName(QStringLiteral("TUTAR")).index();
     const int borc = fish.FieldByName(QStringLiteral("BORC")).index(), alacak = fish.FieldByName(QStringLiteral("ALACAK")).index();
-    sorguSatirlariniYukle(q, fish, [&](DataRow& r, Query&) {
-        const bool debit = r[ba].toString() == QLatin1String("B");
-        r[borc] = debit ? r[tutar].toDouble() : 0.0;
-        r[alacak] = debit ? 0.0 : r[tutar].toDouble();
-    });
-}
-
-QList<QVariantMap> MoneyVoucherForm::lineRows() const
-{
-    QList<QVariantMap> out;
-    for (int r = 0; r < fish.RecordCount(); ++r) {
-        QVariantMap row;
-        for (int i = 0; i < fish.fieldCount(); ++i) {
-            const Field& f = fish.field(i);
-            if (f.isData()) row.insert(f.FieldName, fish.rowValue(r, i));
-        }
-        out << row;
-    }
-    return out;
+    satirlariYenidenOku(fish, Yukleniyor, fism, m_tables.headerKey,
+                        QStringLiteral("select * from %1 where %2=:NO order by %3")
+                            .arg(m_tables.lines, m_tables.headerKey, m_tables.lineKey),
+                        [&](DataRow& r, Query&) {
+                            const bool debit = r[ba].toString() == QLatin1String("B");
+                            r[borc] = debit ? r[tutar].toDouble() : 0.0;
+                            r[alacak] = debit ? 0.0 : r[tutar].toDouble();
+                        });
 }
 
 bool MoneyVoucherForm::evrakNoKullanilmis() const
@@ -179,25 +155,19 @@ bool MoneyVoucherForm::evrakNoKullanilmis() const
            > 0;
 }
 
-void MoneyVoucherForm::TabSheet1Show()
-{
-    Tfmastdet2i::TabSheet1Show();
-    if (fism.State() != DataSetState::Insert) Data2Temp();
-}
-
 // The type is asked before the new record starts: no type, no voucher.
 void MoneyVoucherForm::btnyeniClick()
 {
     m_secilenTur = cariharFisTuruSecimiAc(this);
     if (m_secilenTur.isEmpty()) return;
-    Tfmastdet2i::btnyeniClick();
+    FinansBelgeFormu::btnyeniClick();
     m_secilenTur.clear();
 }
 
 void MoneyVoucherForm::saveQuestions()
 {
     m_gecenKodlar.clear();
-    Tfmastdet2i::saveQuestions();
+    FinansBelgeFormu::saveQuestions();
     if (fisNo() == 0 || fism.FieldByName(QStringLiteral("TARIH")).isNull()) refuseSave(QStringLiteral("Eksik bilgi girdiniz"));
     if (!u4DonemKontrol(fism.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
     if (!u4YetkiKontrol(baslikMetni("YETKIKODU"), true)) Abort();
@@ -208,12 +178,12 @@ void MoneyVoucherForm::saveQuestions()
 
 void MoneyVoucherForm::dSetNewRecord()
 {
-    Tfmastdet2i::dSetNewRecord();
+    FinansBelgeFormu::dSetNewRecord();
     QString tur = m_secilenTur;
     if (tur.isEmpty()) tur = cariharFisTuruSecimiAc(this);
     if (tur.isEmpty()) Abort();
     FisTuru = tur;
-    YeniFis = true;
+    yeniBelge = true;
     fism.FieldByName(m_tables.headerKey).setValue(u4NumaraAl(m_tables.counter, m_tables.header, m_tables.headerKey));
     fism.FieldByName(QStringLiteral("TARIH")).setValue(session().OturumTarihi);
     fism.FieldByName(QStringLiteral("FISTURU")).setValue(tur);
@@ -223,49 +193,15 @@ void MoneyVoucherForm::dSetNewRecord()
     fish.Append();
 }
 
-void MoneyVoucherForm::dSetBeforeEdit()
+void MoneyVoucherForm::belgeLogu(const QString& tur)
 {
-    Tfmastdet2i::dSetBeforeEdit();
-    YeniFis = false;
-}
-
-void MoneyVoucherForm::fisLogu(const QString& kind)
-{
-    u4LogKaydet(m_tables.header, m_tables.headerKey + u'=' + QString::number(qint64(fisNo())), QString(), kind);
-}
-
-void MoneyVoucherForm::dSetBeforePost()
-{
-    Tfmastdet2i::dSetBeforePost();
-    if (!YeniFis) fisLogu(QStringLiteral("U"));
-}
-
-void MoneyVoucherForm::dSetAfterPost()
-{
-    Tfmastdet2i::dSetAfterPost();
-    if (YeniFis) fisLogu(QStringLiteral("I"));
-    fism.Connection->afterCommit([this] {
-        YeniFis = false;
-        Data2Temp();
-    });
-}
-
-void MoneyVoucherForm::dSetAfterCancel()
-{
-    Tfmastdet2i::dSetAfterCancel();
-    Data2Temp();
+    u4LogKaydet(m_tables.header, m_tables.headerKey + u'=' + QString::number(qint64(fisNo())), QString(), tur);
 }
 
 void MoneyVoucherForm::deleteQuestions()
 {
-    Tfmastdet2i::deleteQuestions();
+    FinansBelgeFormu::deleteQuestions();
     if (editing()) refuseSave(QStringLiteral("Düzeltme modundan çıkınız"));
-}
-
-void MoneyVoucherForm::dSetBeforeDelete()
-{
-    Tfmastdet2i::dSetBeforeDelete();
-    fisLogu(QStringLiteral("D"));
 }
 
 void MoneyVoucherForm::lineDeleted(const QVariantMap& line, const QString& label, const char* code, const char* date)
@@ -277,36 +213,9 @@ void MoneyVoucherForm::lineDeleted(const QVariantMap& line, const QString& label
                        + QStringLiteral(",Tutar: ") + line.value(QStringLiteral("TUTAR")).toString());
 }
 
-void MoneyVoucherForm::dSetAfterDelete()
-{
-    Tfmastdet2i::dSetAfterDelete();
-    Data2Temp();
-}
-
-void MoneyVoucherForm::FisBasimi1Click()
-{
-    const QString Layout = m_tables.printLayout, CariKod = fisKartKodu();
-    if (!m_kart) m_kart = std::make_unique<QueryDataSet>(fism.Connection, QStringLiteral("select * from KART"));
-    m_kart->Close();
-    m_kart->Open();
-    PrintOwner owner{this, {{m_tables.header, &fism}, {m_tables.lines, &fish}, {QStringLiteral("KART"), m_kart.get()}}};
-    FormYazdir(Layout, QString(), &fish, &fism, m_kart.get(), QStringLiteral("KODU"), CariKod, &owner, QString(), 0);
-}
-
-void MoneyVoucherForm::FisDizayni1Click()
-{
-    const QString Layout = m_tables.printLayout, CariKod = fisKartKodu();
-    const double PrjNo = lineNumber("PRJNO");
-    if (!m_kart) m_kart = std::make_unique<QueryDataSet>(fism.Connection, QStringLiteral("select * from KART"));
-    m_kart->Close();
-    m_kart->Open();
-    rapharm_maslisAc(Layout, QStringLiteral("F"), &fish, &fism, m_kart.get(), QStringLiteral("KODU"), CariKod, this, 0,
-                     QString(), QString(), PrjNo, false);
-}
-
 void MoneyVoucherForm::CariKart1Click()
 {
-    openAccountCard(lineText("KODU"), this);
+    openAccountCard(satirMetni("KODU"), this);
 }
 
 } // namespace vx

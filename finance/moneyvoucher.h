@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "finance/financeshared.h"
+#include "framework/belgecikti.h"
 #include "framework/formregistry.h"
 #include "framework/mastdet2.h"
 
@@ -22,7 +23,7 @@ struct VoucherTables {
 // What the bank voucher and the current-account voucher share: a header whose type is
 // chosen when it starts, and lines held in memory as rows of a movement table with a debit
 // and a credit column; the lines are written with the header and read back after.
-class MoneyVoucherForm : public Tfmastdet2i {
+class MoneyVoucherForm : public FinansBelgeFormu {
     Q_OBJECT
 public:
     MoneyVoucherForm(QWidget* parent, const FormDeclaration& declaration, VoucherTables tables);
@@ -32,13 +33,15 @@ public:
     SatirKaynagi satirKaynagi{dSourceh, fish};
     QString FisTuru;    // the voucher's type
     bool Yukleniyor = false; // silences the line rules
-    bool YeniFis = false;    // the after-post copy "I"
     QAction *FisBasimi1 = nullptr, *FisDizayni1 = nullptr, *CariKart1 = nullptr;
+    // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every account
+    // keyed by KODU at fisKartKodu(); the design gets the line's project.
+    QueryDataSet kart;
+    BelgeCiktilari cikti;
 
     void MasterShow() override;
     // Reads the voucher's lines from the database into the memory table.
     void Data2Temp();
-    void TabSheet1Show() override;
     void btnyeniClick() override;
     double fisNo() const;
 
@@ -46,13 +49,9 @@ protected:
     // The header's checks both vouchers make, the line being edited posted.
     void saveQuestions() override;
     void dSetNewRecord() override;
-    void dSetBeforeEdit() override;
-    void dSetBeforePost() override; // the update copy "U"
-    void dSetAfterPost() override;
-    void dSetAfterCancel() override;
     void deleteQuestions() override; // not while the voucher is being edited
-    void dSetBeforeDelete() override; // the delete copy "D"
-    void dSetAfterDelete() override;
+    void satirlariTekrarOku() override { Data2Temp(); }
+    void belgeLogu(const QString& tur) override;
 
     // The code the printed voucher's account data stands at: the current line's.
     virtual QString fisKartKodu() const = 0;
@@ -80,27 +79,17 @@ protected:
         run();
         m_gecenKodlar.insert(key);
     }
-    QString lineText(const char* field) const;
-    bool lineBlank(const char* field) const { return lineText(field).trimmed().isEmpty(); }
-    double lineNumber(const char* field) const;
-    void setLine(const char* field, const QVariant& v);
-    // The voucher's lines as their movement rows: every data column of the table.
-    QList<QVariantMap> lineRows() const;
+    bool lineBlank(const char* field) const { return satirMetni(field).trimmed().isEmpty(); }
     // The log row of a deleted line: `label` and its `code`, its `date`, its amount.
     void lineDeleted(const QVariantMap& line, const QString& label, const char* code, const char* date);
-    // "Fiş Basımı" and "Fiş Dizaynı": the lines as detail, the header as master, every
-    // account keyed by KODU at fisKartKodu(); "Cari Kart": the current line's account.
-    void FisBasimi1Click();
-    void FisDizayni1Click();
+    // "Cari Kart": the current line's account.
     void CariKart1Click();
 
 private:
-    void fisLogu(const QString& kind);
     bool evrakNoKullanilmis() const; // a filled EVRAKNO that another voucher of the table has
     VoucherTables m_tables;
     QString m_secilenTur;
     std::unique_ptr<QueryDataSet> m_turler;
-    std::unique_ptr<QueryDataSet> m_kart;
     QSet<QString> m_gecenKodlar; // codes this save has checked
 };
 

@@ -74,6 +74,7 @@ BelgeCiktilari::BelgeCiktilari(TfBaseFormDBM& form, BelgeCiktiTanimi t) : tanim(
 
 QString BelgeCiktilari::kodu() const
 {
+    if (tanim.kartKodu) return tanim.kartKodu();
     const Field* f = tanim.baslik && tanim.baslik->Active() ? tanim.baslik->FindField(QStringLiteral("KODU")) : nullptr;
     if (!f) return QString();
     return tanim.koduKirpilir ? f->asString().trimmed() : f->asString();
@@ -83,7 +84,7 @@ void BelgeCiktilari::kartOku()
 {
     if (!tanim.kartOkunur || !tanim.kart) return;
     tanim.kart->Close();
-    tanim.kart->Parameters = {{QStringLiteral("KODU"), kodu()}};
+    tanim.kart->Parameters = tanim.kartParametreleri ? tanim.kartParametreleri() : Params{{QStringLiteral("KODU"), kodu()}};
     tanim.kart->Open();
 }
 
@@ -106,7 +107,8 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
                    .kartKodu = kodu(),
                    .form = &m_form,
                    .sahipVerileri = tanim.sahipVerileri,
-                   .rapNo = tanim.rapNo};
+                   .rapNo = tanim.rapNo,
+                   .kartAnahtari = tanim.kartAnahtari};
     if (tanim.dosyaAdi) c.dosyaAdi = tanim.dosyaAdi();
     if (tanim.no && tanim.excelNo) c.no = tanim.no().toDouble();
     if (tanim.mail)
@@ -136,8 +138,9 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
             const QVariant v = tanim.no();
             no = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
         }
-        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, baslik, tanim.kart, QStringLiteral("KODU"),
-                         kodu(), &m_form, excel ? tanim.excelTasarimModu : 0, ad, no, 0, false);
+        rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, baslik, tanim.kart, tanim.kartAnahtari,
+                         kodu(), &m_form, excel ? tanim.excelTasarimModu : 0, ad, no,
+                         tanim.digerNo ? tanim.digerNo() : 0, false);
     };
 }
 
@@ -237,7 +240,7 @@ std::function<void()> BelgeCiktilari::word(std::function<NamedDataSetList()> ver
         const BelgeCiktisi c = istek(QString());
         const NamedDataSetList ek = veriler ? veriler() : tanim.wordVerileri;
         const QString ad = tanim.wordDosyaAdi ? tanim.wordDosyaAdi() : c.dosyaAdi;
-        WordDokumAlSeam()(c.baslik, tanim.satirlar, tanim.kart, QStringLiteral("KODU"), c.kartKodu, ad,
+        WordDokumAlSeam()(c.baslik, tanim.satirlar, tanim.kart, tanim.kartAnahtari, c.kartKodu, ad,
                           tanim.no ? tanim.no() : QVariant(), 0, &m_form, veriler || !ek.isEmpty() ? &ek : nullptr,
                           QString(), false, c.mail);
         if (tanim.dokumanlar) tanim.dokumanlar->Yenile();

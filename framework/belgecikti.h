@@ -2,6 +2,7 @@
 // A document's outputs as handlers of its operations menu: the print, form design, Excel,
 // Excel design and Word output of the header, its lines and its account card; the account's
 // card, the line's stock info; the mail, SMS and fax to the header's account.
+#include "core/db/paramlist.h"
 #include "core/worddocument.h"
 
 #include <QString>
@@ -35,6 +36,7 @@ struct BelgeCiktisi {
     // The datasets the layout names; empty: the form's own (printOwnerOf).
     NamedDataSetList sahipVerileri{};
     QString rapNo{}; // the print's layout number; empty: the layout's own
+    QString kartAnahtari = QStringLiteral("KODU"); // the key field of `kart`
 };
 
 // The print engine behind the outputs (FormYazdir, ExcelDokumAl); the business side gives it.
@@ -87,6 +89,15 @@ struct BelgeCiktiTanimi {
     // The header the outputs and designs get in place of `baslik`, read for each after `once`
     // (none: `baslik`); without one the output does not run.
     std::function<DataSet*(CiktiTuru)> kayitliBaslik{};
+
+    // --- Outputs standing on an account of the caller's ----------------------------------
+    // The account the outputs and the card stand on (none: the header's KODU), the key field
+    // of `kart` the layouts find it by, the card's parameters when it is read (none: KODU, the
+    // account) and the design list's other number (none: 0).
+    std::function<QString()> kartKodu{};
+    QString kartAnahtari = QStringLiteral("KODU");
+    std::function<Params()> kartParametreleri{};
+    std::function<double()> digerNo{};
 };
 
 // The account as the composers get it: the single recipient with the account's name, mail

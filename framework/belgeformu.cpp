@@ -696,4 +696,27 @@ void TfBelgeFormu::satirlariTopluYaz(DataSet& satirlar, const SatirYazimi& y)
     satirlar.First();
 }
 
+// --- A code within a condition, the current line -------------------------------------------------
+
+bool TfBelgeFormu::kodVarMi(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul,
+                          const QString& kosulDegeri)
+{
+    return kod.trimmed().isEmpty() || kodListede(tablo, alan, kosul, kosulDegeri, kod);
+}
+
+QString TfBelgeFormu::satirMetni(const char* alan) const
+{
+    return detail()->FieldByName(QLatin1String(alan)).asString();
+}
+
+double TfBelgeFormu::satirSayiDegeri(const char* alan) const
+{
+    return detail()->FieldByName(QLatin1String(alan)).asFloat();
+}
+
+void TfBelgeFormu::satirDegeri(const char* alan, const QVariant& deger)
+{
+    detail()->FieldByName(QLatin1String(alan)).setValue(deger);
+}
+
 } // namespace vx

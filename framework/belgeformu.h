@@ -21,6 +21,19 @@ class Query;
 class QueryDataSet;
 struct ListeAcIstegi;
 
+// The lines `satirlar` behind a document's lines source `kaynak` while this lives: a member
+// declared after the lines, so that the source lets them go before they are destroyed.
+class SatirKaynagi {
+public:
+    SatirKaynagi(DataSource& kaynak, DataSet& satirlar) : m_kaynak(kaynak) { kaynak.setDataSet(&satirlar); }
+    ~SatirKaynagi() { m_kaynak.setDataSet(nullptr); }
+    SatirKaynagi(const SatirKaynagi&) = delete;
+    SatirKaynagi& operator=(const SatirKaynagi&) = delete;
+
+private:
+    DataSource& m_kaynak;
+};
+
 // A display lookup of the header: `veri` read by `sql`, whose parameters are the header's
 // fields of their names, and read again when one of those codes changes.
 struct BaslikAramasi {
@@ -390,6 +403,20 @@ protected:
     std::vector<QVariantMap> girilenSatirlar(const BellekSatirlari& s);
     // The line layout `kod` on the table-view grid `liste` (`bosuDa`: one without columns as well).
     void cxSatirSekli(DataGrid& liste, const QString& kod, bool bosuDa = false);
+
+public:
+    // --- A code within a condition ---------------------------------------------------------
+    // A code of `tablo`'s `alan` within `kosul` (its parameters bound to `kosulDegeri`) that is
+    // there: a blank code passes unread, a missing one is offered as a new record.
+    static bool kodVarMi(const QString& tablo, const QString& alan, const QString& kod, const QString& kosul = {},
+                       const QString& kosulDegeri = {});
+
+protected:
+    // The current line's field `alan` (of the lines behind dSourceh) as text and as a number; a
+    // new value, the line being edited.
+    QString satirMetni(const char* alan) const;
+    double satirSayiDegeri(const char* alan) const;
+    void satirDegeri(const char* alan, const QVariant& deger);
 
 private:
     bool tanimli() const { return !belge.tablo.isEmpty(); }

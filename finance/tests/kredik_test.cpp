@@ -226,6 +226,50 @@ TEST_F(KredikTest, ANewInstalmentIsDueOnTheCardsDayAndTheMenuOpensTheSlip)
     EXPECT_EQ(slip->PlanOlustur1->shortcut(), QKeySequence(Qt::Key_F7));
 }
 
+// The slip's revision copies: "I" once a new slip is saved, "U" before an edit is, "D" before
+// the delete; the instalments are read back after a cancel and a delete.
+TEST_F(KredikTest, TheSlipsCopiesFollowItsSavesAndItsDelete)
+{
+    ASSERT_TRUE(open());
+    slip->btnyeni->click();
+    set("BKODU", "KK");
+    set("KODU", "C1");
+    instalment(300, false);
+    EXPECT_EQ(save(), QStringList{});
+    EXPECT_EQ(slip->kkh.RecordCount(), 1);
+    slip->btnedit->click();
+    instalment(200);
+    EXPECT_EQ(slip->kkh.RecordCount(), 2);
+    slip->btncancel->click();
+    EXPECT_EQ(slip->kkh.RecordCount(), 1);
+    slip->btnedit->click();
+    set("ACIKLAMA", "Düzeltildi");
+    EXPECT_EQ(save(), QStringList{});
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    slip->btniptal->click();
+    EXPECT_EQ(rows("SELECT LOGTIP FROM KKM_LOG ORDER BY LOGREFNO"), (QStringList{"I", "U", "D"}));
+    EXPECT_EQ(slip->kkh.RecordCount(), 0);
+}
+
+// "Cari Kart" opens the slip's account with its own kind; a slip without one opens nothing.
+TEST_F(KredikTest, TheAccountCardOpensTheSlipsAccount)
+{
+    ASSERT_TRUE(open());
+    QStringList opened;
+    ScopedFormOpener card("Tfcarikart2", [&](const FormOptions& o) -> QWidget* {
+        opened << o.parametreler.front().second.toString() + "|" + o.ek.value("kartTipi").toString();
+        return nullptr;
+    });
+    slip->btnyeni->click();
+    slip->CariKart1->trigger();
+    EXPECT_EQ(opened, QStringList{});
+    set("KODU", "C2");
+    EXPECT_EQ(slip->CariKart1->shortcut(), QKeySequence(Qt::Key_F5));
+    slip->CariKart1->trigger();
+    EXPECT_EQ(opened, QStringList{"C2|K"});
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/db/database.h"
 #include "core/db/transaction.h"
 #include "core/session.h"
+#include "core/u4liste.h"
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "framework/formregistry.h"
@@ -158,6 +159,71 @@ TEST_F(VouchersTest, ABankVoucherWritesItsLinesAndTheirMirrorsAndDeletesThem)
     EXPECT_EQ(count("BANKAH"), 1);
     EXPECT_EQ(count("BANKAHARM"), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA='BANKAH' AND TIP='D'").toInt(), 1);
+}
+
+// The voucher's revision copies: "I" once a new voucher is saved, "U" before an edit is, "D"
+// before the delete; the lines are read back after a cancel and a delete.
+TEST_F(VouchersTest, TheVouchersCopiesFollowItsSavesAndItsDelete)
+{
+    ASSERT_TRUE(openBank());
+    start(*bank, "80");
+    EXPECT_EQ(type(*bank, {{"BKODU", "B1"}, {"BORC", 500}}), QStringList{});
+    EXPECT_EQ(save(*bank), QStringList{});
+    bank->btnedit->click();
+    EXPECT_EQ(type(*bank, {{"BKODU", "B2"}, {"BORC", 100}}, true), QStringList{});
+    bank->bankah.Post();
+    EXPECT_EQ(bank->bankah.RecordCount(), 2);
+    bank->btncancel->click();
+    EXPECT_EQ(bank->bankah.RecordCount(), 1);
+    bank->btnedit->click();
+    EXPECT_EQ(type(*bank, {{"ACIKLAMA", "Düzeltildi"}}), QStringList{});
+    EXPECT_EQ(save(*bank), QStringList{});
+    dialogs.clear();
+    dialogs.answer(mrYes);
+    bank->btniptal->click();
+    EXPECT_EQ(rows("SELECT LOGTIP FROM BANKAHARM_LOG ORDER BY LOGREFNO"), (QStringList{"I", "U", "D"}));
+    EXPECT_EQ(bank->bankah.RecordCount(), 0);
+}
+
+// The outputs stand on the current line: the design list gets the lines, the voucher, every
+// account card, the line's bank (the account voucher: its account) and its project; "Cari
+// Kart" opens the line's account.
+TEST_F(VouchersTest, TheOutputsStandOnTheCurrentLine)
+{
+    ASSERT_TRUE(openBank());
+    start(*bank, "81");
+    EXPECT_EQ(type(*bank, {{"BKODU", "B2"}, {"KODU", "C2"}, {"BORC", 100}}), QStringList{});
+    EXPECT_EQ(save(*bank), QStringList{});
+    std::vector<RaporListesiArgs> asked;
+    auto list = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) { asked.push_back(a); });
+    bank->FisDizayni1->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].RKodu, "F_BANKAHARTOPLU");
+    EXPECT_EQ(asked[0].SecDiz, "F");
+    EXPECT_EQ(asked[0].DetayData, &bank->bankah);
+    EXPECT_EQ(asked[0].MasterData, &bank->bankaharm);
+    EXPECT_EQ(asked[0].CariData->RecordCount(), 2);
+    EXPECT_EQ(asked[0].KeyField, "KODU");
+    EXPECT_EQ(asked[0].CariKod, "B2");
+    EXPECT_EQ(asked[0].DigerNo, 0);
+    QStringList opened;
+    ScopedFormOpener card("Tfcarikart2", [&](const FormOptions& o) -> QWidget* {
+        opened << o.parametreler.front().second.toString() + "|" + o.ek.value("kartTipi").toString();
+        return nullptr;
+    });
+    bank->CariKart1->trigger();
+    EXPECT_EQ(opened, QStringList{"C2|K"});
+
+    ASSERT_TRUE(openAccount());
+    start(*account, "73");
+    EXPECT_EQ(type(*account, {{"KODU", "C1"}, {"BORC", 50}}), QStringList{});
+    account->FisDizayni1->trigger();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].RKodu, "F_CARIHARTOPLU");
+    EXPECT_EQ(asked[1].DetayData, &account->carihar);
+    EXPECT_EQ(asked[1].CariKod, "C1");
+    EXPECT_EQ(account->FisBasimi1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(account->FisDizayni1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
 }
 
 // A bank voucher whose lines are typed into the grid with the keys; the voucher's first

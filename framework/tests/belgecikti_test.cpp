@@ -346,3 +346,69 @@ TEST_F(BelgeCiktiTest, TheOutputsHandOverTheStoredHeaderTheLayoutNumberAndTheTri
     EXPECT_EQ(dizayn, QStringList{"F_PLAN|kayıtlı|C1"});
     EXPECT_EQ(word, QStringList{"kayıtlı|Birinci Firma|C1|c1@ornek.com"});
 }
+
+namespace {
+
+// The plan's outputs standing on an account it names otherwise (not its KODU): the whole
+// card list read, the account found by the layouts under FIRMA, the design told the plan's
+// number.
+class Tfbaskahesapliplan : public Tfciktiliplan {
+public:
+    explicit Tfbaskahesapliplan(QWidget* parent = nullptr) : Tfciktiliplan(parent)
+    {
+        cikti.tanim.kartKodu = [this] { return hesap; };
+        cikti.tanim.kartAnahtari = QStringLiteral("FIRMA");
+        cikti.tanim.kartParametreleri = [] { return Params{}; };
+        cikti.tanim.digerNo = [this] { return ODEMEPLNM.FieldByName("ODMFISNO").asFloat() * 10; };
+        motor.yazdir = [this](const BelgeCiktisi& c) {
+            giden << QStringList{c.tasarim, c.kartKodu, c.kartAnahtari, QString::number(c.kart->RecordCount())}.join(u'|');
+        };
+    }
+    void MasterShow() override
+    {
+        Tfciktiliplan::MasterShow();
+        kart.SQL = QStringLiteral("select * from KART");
+    }
+    QString hesap = QStringLiteral("C2");
+};
+
+} // namespace
+
+TEST_F(BelgeCiktiTest, OutputsStandOnTheAccountTheDocumentNamesByTheKeyItGives)
+{
+    exec("INSERT INTO KART (KODU, FIRMA, EMAIL, CKP) VALUES ('C2', 'İkinci Firma', 'c2@ornek.com', 'S')");
+    auto* f = openMdiForm<Tfbaskahesapliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    ASSERT_TRUE(f->qry->Locate("ODMFISNO", 7));
+    vx::runGuarded([f] { f->DBGrid1DblClick(); });
+
+    // The print: the named account, its key field, every card read.
+    f->Yazdir1->trigger();
+    EXPECT_EQ(f->giden, QStringList{"F_PLAN|C2|FIRMA|2"});
+
+    // The design list: the same account and key, the document's other number.
+    QStringList dizayn;
+    auto d = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) {
+        dizayn << QStringList{a.RKodu, a.KeyField, a.CariKod, QString::number(a.CariData->RecordCount()),
+                              QString::number(a.DigerNo)}
+                      .join(u'|');
+    });
+    f->Dizayn1->trigger();
+    EXPECT_EQ(dizayn, QStringList{"F_PLAN|FIRMA|C2|2|70"});
+
+    // The account card and the mail of the named account, not the plan's C1.
+    QStringList acilan;
+    ScopedFormOpener kartFormu("Tfcarikart2", [&](const FormOptions& o) -> QWidget* {
+        acilan << "kart " + o.parametreler.front().second.toString() + "|" + o.ek.value("kartTipi").toString();
+        return nullptr;
+    });
+    ScopedFormOpener mail("Tfmailsend", [&](const FormOptions& o) -> QWidget* {
+        acilan << "mail " + o.ek.value("Adresler").toStringList().join(u',');
+        return nullptr;
+    });
+    f->CariKart1->trigger();
+    f->cikti.mail();
+    EXPECT_EQ(acilan, (QStringList{"kart C2|S", "mail c2@ornek.com"}));
+}

@@ -1264,3 +1264,48 @@ TEST_F(TopluPlanTest, ASaveWithoutLinesIsRefusedAndTheDeleteKeepsARevisionCopyUn
         delete form.data();
     }
 }
+
+namespace {
+
+// The plan that reads and sets its current line's values by name, and checks a code within a
+// condition.
+class Tfsatirliplan : public Tfplanbelge {
+public:
+    using Tfplanbelge::Tfplanbelge;
+    using TfBelgeFormu::satirDegeri;
+    using TfBelgeFormu::satirMetni;
+    using TfBelgeFormu::satirSayiDegeri;
+};
+
+} // namespace
+
+TEST_F(BelgeFormuTest, ACodeIsCheckedWithinItsConditionAndTheCurrentLineIsReadAndSetByName)
+{
+    exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('C1', 'Birinci Cari', 'K'), ('C2', 'İkinci Cari', 'S')");
+    // A blank code passes unread; one outside the condition is missing and offered as a new record.
+    host->clear();
+    EXPECT_TRUE(TfBelgeFormu::kodVarMi("KART", "KODU", "  ", "CKP=:CKP", "K"));
+    EXPECT_TRUE(TfBelgeFormu::kodVarMi("KART", "KODU", "C1", "CKP=:CKP", "K"));
+    EXPECT_TRUE(TfBelgeFormu::kodVarMi("KART", "KODU", "C2"));
+    EXPECT_TRUE(host->texts().isEmpty());
+    host->answer(mrNo);
+    EXPECT_FALSE(TfBelgeFormu::kodVarMi("KART", "KODU", "C2", "CKP=:CKP", "K"));
+    EXPECT_EQ(host->texts(), QStringList{"C2\r\n\r\n Kod bulunamadı. Yeni Kayıt?"});
+
+    auto* f = openMdiForm<Tfsatirliplan>(nullptr);
+    form = f;
+    f->MasterShow();
+    f->show();
+    openRow(1);
+    f->ODEMEPLNH.Last();
+    EXPECT_EQ(f->satirSayiDegeri("ODMREFNO"), 12);
+    EXPECT_EQ(f->satirMetni("DOVKOD"), "TL");
+    if (f->ODEMEPLNM.State() == DataSetState::Browse) click(f->btnedit);
+    f->ODEMEPLNH.Edit();
+    f->satirDegeri("TUTAR", 75);
+    host->clear();
+    click(f->btnpost);
+    EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join('|').toStdString();
+    EXPECT_EQ(satirlariOku(db(), "SELECT ODMREFNO, DOVKOD, TUTAR FROM ODEMEPLNH WHERE ODMFISNO = 1 ORDER BY ODMREFNO"),
+              (QStringList{"11|TL|100", "12|TL|75"}));
+}
