@@ -165,8 +165,8 @@ std::function<void()> BelgeCiktilari::cariKart(const QString& tip)
         if (k.trimmed().isEmpty()) return;
         const QString kartTipi = !tip.isEmpty()
                                      ? tip
-                                     : u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"),
-                                                  QStringLiteral("KODU=") + m_form.Baglanti->dialect().quoteLiteral(k));
+                                     : u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=:KODU"),
+                                                  {{QStringLiteral("KODU"), k}});
         openDeclaredForm(
             QStringLiteral("Tfcarikart2"),
             oneRecord(QStringLiteral("KODU"), k, {.owner = &m_form, .ek = {{QStringLiteral("kartTipi"), kartTipi}}}));
