@@ -29,11 +29,6 @@ namespace vx {
 
 namespace {
 
-QString quoted(const QString& s)
-{
-    return dbDeri().connection().dialect().quoteLiteral(s);
-}
-
 QString refCondition(double refNo)
 {
     return QStringLiteral("CREFNO=") + QString::number(qint64(refNo));
@@ -151,10 +146,11 @@ void Tfcariharekr::dSetNewRecord()
     if (!OzelKod.isEmpty()) set("OZELKOD", OzelKod);
     const QString user = s.KullaniciKodu;
     if (u4ParamOku(QStringLiteral("YETKIKODUOTM")) == QLatin1String("E"))
-        set("YETKIKODU", u4DegerOku(QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), QStringLiteral("KNO=") + quoted(user)));
+        set("YETKIKODU", u4KullaniciYetkiKodu());
     set("KASAKOD", user == QLatin1String("99")
                        ? u4DegerOku(QStringLiteral("KASAM"), QStringLiteral("KASAKOD"), QString())
-                       : u4DegerOku(QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"), QStringLiteral("KNO=") + quoted(user)));
+                       : u4DegerOku(QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"), QStringLiteral("KNO=:KNO"),
+                                    {{QStringLiteral("KNO"), user}}));
 }
 
 void Tfcariharekr::TUTARChange()
@@ -413,10 +409,9 @@ void Tfcariharekr::FatDizayn1Click()
 
 // --- Open routine -------------------------------------------------------------------
 
-Tfcariharekr* cariharAc(bool SorguModu, const QString& SabitFiltre, const QString& EkranKodu, const QString& Icinsi,
-                        const QString& BA, const QString& OzelKod, const QString& ModulKodu, QWidget* Sahip)
+Tfcariharekr* cariharAc(const FormOptions& o)
 {
-    QString filtre = SabitFiltre.trimmed();
+    QString filtre = o.filtre.trimmed();
     // A restriction stands alone when no fixed condition is given.
     auto join = [&filtre](const QString& term) {
         if (term.trimmed().isEmpty()) return;
@@ -424,13 +419,14 @@ Tfcariharekr* cariharAc(bool SorguModu, const QString& SabitFiltre, const QStrin
     };
     join(u4YetkiFiltre(QString()));
     join(u4KasaFiltre(QString()));
-    return openForm<Tfcariharekr>({.sorgu = SorguModu, .filtre = filtre, .owner = Sahip}, [&](Tfcariharekr& f) {
-        if (!EkranKodu.isEmpty()) f.EkranKodu = EkranKodu;
-        if (!ModulKodu.isEmpty()) f.ModulKodu = ModulKodu;
+    const QString Icinsi = o.ek.value(QStringLiteral("ICINSI")).toString();
+    FormOptions acilis = o;
+    acilis.filtre = filtre;
+    return openForm<Tfcariharekr>(acilis, [&](Tfcariharekr& f) {
         f.Icinsi = Icinsi;
-        f.BA = BA;
-        f.OzelKod = OzelKod;
-        f.Sahip = Sahip;
+        f.BA = o.ek.value(QStringLiteral("BA")).toString();
+        f.OzelKod = o.ek.value(QStringLiteral("OZELKOD")).toString();
+        f.Sahip = o.owner;
         if (!Icinsi.isEmpty()) {
             f.SorguModu = false;
             f.SorguFiltre.clear();
@@ -442,10 +438,7 @@ Tfcariharekr* cariharAc(bool SorguModu, const QString& SabitFiltre, const QStrin
 void declareCariharekr()
 {
     declareForm(DeclaredForm{Tfcariharekr::declaration(),
-                             [](const FormOptions& o) -> QWidget* {
-                                 return cariharAc(o.sorgu, o.filtre, QStringLiteral("0061"), QString(), QString(),
-                                                  QString(), QStringLiteral("M_CARI_HAREKET"), o.owner);
-                             },
+                             [](const FormOptions& o) -> QWidget* { return cariharAc(o); },
                              {}});
 }
 

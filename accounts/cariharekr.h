@@ -58,11 +58,11 @@ private:
     void set(const char* field, const QVariant& v);
 };
 
-// Opens the movements: query dialog first, fixed condition, screen design, default ICINSI
-// (given: the dialog's condition is not used), default BA, default OZELKOD, rights module,
-// calling form. None when the query dialog was cancelled.
-Tfcariharekr* cariharAc(bool SorguModu, const QString& SabitFiltre, const QString& EkranKodu, const QString& Icinsi,
-                        const QString& BA, const QString& OzelKod, const QString& ModulKodu, QWidget* Sahip);
+// Opens the movements: query dialog first, the bound fixed condition (within the user's
+// authority and cash-box restrictions), the calling form, and as `ek` the new movement's
+// defaults "ICINSI" (given: the dialog's condition is not used), "BA" and "OZELKOD". None
+// when the query dialog was cancelled.
+Tfcariharekr* cariharAc(const FormOptions& o);
 
 // The form in the form registry (menu "1603") and the open-routine seam.
 void declareCariharekr();

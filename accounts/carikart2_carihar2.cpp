@@ -32,16 +32,10 @@ namespace {
 // The source kinds of the "Kaynak" choice, in item order.
 const char* const kKaynaklar[] = {"F", "B", "E", "K", "C"};
 
-QString refFilter(const char* column, const QVariant& v)
-{
-    return QLatin1String(column) + u'=' + QString::number(qint64(v.toDouble()));
-}
-
 // The one record of a form by its number, bound.
 FormOptions refOptions(const char* column, const QVariant& v, QWidget* owner = nullptr)
 {
-    const QString c = QLatin1String(column);
-    return {.filtre = c + QStringLiteral("=:") + c, .parametreler = {{c, qint64(v.toDouble())}}, .owner = owner};
+    return byField(QLatin1String(column), qint64(v.toDouble()), {.owner = owner});
 }
 
 } // namespace
@@ -189,8 +183,7 @@ void Tfcarikart2_carihar2::cxGrid1DBTableView1DblClick()
         if (v("CFISNO").toDouble() > 0)
             openDeclaredForm(QStringLiteral("Tfcaritopluhareket"), refOptions("CFISNO", v("CFISNO"), this));
         else
-            cariharAc(false, refFilter("CREFNO", v("CREFNO")), QStringLiteral("0061"), QString(), QString(), QString(),
-                      QStringLiteral("M_CARI_HAREKET"), this);
+            cariharAc(refOptions("CREFNO", v("CREFNO"), this));
     } else if (ka == QLatin1String("B")) {
         openDeclaredForm(QStringLiteral("Tfbnkh01"), refOptions("BREFNO", v("BREFNO")));
     } else if (ka == QLatin1String("F")) {

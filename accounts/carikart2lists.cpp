@@ -48,17 +48,6 @@ const char* const kSozSistemSQL = "select KODU,SISNO,BTAKIPMNO"
                                   " KODU=:KODU"
                                   " AND COALESCE( (select KAPALI FROM BTAKIPM where BTAKIPM.BTAKIPMNO=A.BTAKIPMNO) ,'')<>'E'";
 
-QString quotedLiteral(const QString& s)
-{
-    return dbDeri().connection().dialect().quoteLiteral(s);
-}
-
-// A whole number as it goes into a fixed condition ("FISNO=12").
-QString number(const QVariant& v)
-{
-    return QString::number(qint64(v.toDouble()));
-}
-
 } // namespace
 
 QString Tfcarikart2::currentCode() const
@@ -360,7 +349,7 @@ void Tfcarikart2::soruMetni(const QString& soruKod)
     Field& soru = tmpKartSoru->data.FieldByName(QStringLiteral("SORU"));
     soru.ReadOnly = false;
     soru.setValue(u4DegerOku(QStringLiteral("OKOD"), QStringLiteral("ACIKLAMA"),
-                             QStringLiteral("OKOD=") + quotedLiteral(soruKod) + QStringLiteral("and falan='SORUKOD' ")));
+                             QStringLiteral("OKOD=:OKOD and falan='SORUKOD' "), {{QStringLiteral("OKOD"), soruKod}}));
     soru.ReadOnly = true;
 }
 
@@ -456,24 +445,23 @@ void Tfcarikart2::sbKisiYeniClick()
 
 void Tfcarikart2::adresAc()
 {
-    kartadresAc(false, false, QStringLiteral("ADRESKOD=") + quotedLiteral(adresler->text("ADRESKOD")), QString(),
-                currentCode(), QString(), QStringLiteral("1"), this);
+    kartadresAc(oneRecord(QStringLiteral("ADRESKOD"), adresler->text("ADRESKOD"), {.owner = this}), currentCode());
 }
 
 void Tfcarikart2::sbAdresYeniClick()
 {
     if (dSet.State() == DataSetState::Insert) return;
-    kartadresAc(false, true, QString(), QString(), currentCode(), QString(), QString(), this);
+    kartadresAc({.yeni = true, .owner = this}, currentCode());
 }
 
 void Tfcarikart2::telefonAc()
 {
-    karttelefonAc(false, false, QStringLiteral("REFNO=") + number(digertelefon->value("REFNO")), currentCode(), 0);
+    karttelefonAc(byField(QStringLiteral("REFNO"), qint64(digertelefon->value("REFNO").toDouble())), currentCode(), 0);
 }
 
 void Tfcarikart2::sbTelefonEkleClick()
 {
-    karttelefonAc(false, true, QString(), currentCode(), 0);
+    karttelefonAc({.yeni = true}, currentCode(), 0);
 }
 
 void Tfcarikart2::sbTelefonSilClick()

@@ -34,6 +34,7 @@ void Tfkartadres::MasterShow()
     kartTablosuHazirla(kartadres);
     // The card reads the addresses the list shows, not those of every account.
     kartadres.Filter = SabitFiltre;
+    kartadres.FilterParams = SabitParametreler;
     TForm1::MasterShow();
 }
 
@@ -82,20 +83,20 @@ bool Tfkartadres::FormClose()
     return true;
 }
 
-Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QString& extra, const QString& cariKod,
-                         const QString& adresKod, const QString& liste, QWidget* sahip)
+Tfkartadres* kartadresAc(FormOptions o, const QString& cariKod)
 {
-    Q_UNUSED(extra);
-    QString sabit = filtre;
     if (!cariKod.isEmpty()) {
-        if (!sabit.trimmed().isEmpty()) sabit += QStringLiteral(" AND");
-        sabit += QStringLiteral(" KODU=") + dbDeri().connection().dialect().quoteLiteral(cariKod);
+        if (!o.filtre.trimmed().isEmpty()) o.filtre += QStringLiteral(" AND");
+        o.filtre += QStringLiteral(" KODU=:KODU");
+        o.parametreler.emplace_back(QStringLiteral("KODU"), cariKod);
     }
-    return openForm<Tfkartadres>({.sorgu = sorgu, .yeni = yeni, .filtre = sabit, .liste = liste, .kod = adresKod},
-                                 [&](Tfkartadres& f) {
-                                     f.CariKod = cariKod;
-                                     f.Sahip = sahip;
-                                 });
+    // The owner is told on close; the card stays a window of the main window.
+    QWidget* sahip = o.owner;
+    o.owner = nullptr;
+    return openForm<Tfkartadres>(o, [&](Tfkartadres& f) {
+        f.CariKod = cariKod;
+        f.Sahip = sahip;
+    });
 }
 
 void declareKartadres()
@@ -103,7 +104,7 @@ void declareKartadres()
     // "<address>;<account>": an address code typed for an account.
     declareForm<Tfkartadres>([](const QString&, const QString& k, const QString&, QWidget* owner) -> QWidget* {
         const auto [adres, cari] = k.contains(u';') ? splitPair(k) : qMakePair(QString(), k);
-        return kartadresAc(false, true, QString(), QString(), cari, adres, QString(), owner);
+        return kartadresAc({.yeni = true, .kod = adres, .owner = owner}, cari);
     });
 }
 

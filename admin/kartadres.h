@@ -26,8 +26,9 @@ protected:
     bool FormClose() override;
 };
 
-Tfkartadres* kartadresAc(bool sorgu, bool yeni, const QString& filtre, const QString& extra, const QString& cariKod,
-                         const QString& adresKod, const QString& liste, QWidget* sahip);
+// The addresses (of the account `cariKod` when given, bound); `kod` a new record's address code,
+// `owner` the card told on close.
+Tfkartadres* kartadresAc(FormOptions o, const QString& cariKod);
 // The address card in the form registry.
 void declareKartadres();
 

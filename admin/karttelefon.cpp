@@ -62,9 +62,9 @@ bool Tfkarttelefon::FormClose()
     return true;
 }
 
-Tfkarttelefon* karttelefonAc(bool sorgu, bool yeni, const QString& filtre, const QString& cariKod, int girisSayfasi)
+Tfkarttelefon* karttelefonAc(const FormOptions& o, const QString& cariKod, int girisSayfasi)
 {
-    return openForm<Tfkarttelefon>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre}, [&](Tfkarttelefon& f) {
+    return openForm<Tfkarttelefon>(o, [&](Tfkarttelefon& f) {
         f.CariKod = cariKod;
         f.GirisSayfasi = girisSayfasi;
     });

@@ -20,6 +20,7 @@ protected:
     bool FormClose() override;
 };
 
-Tfkarttelefon* karttelefonAc(bool sorgu, bool yeni, const QString& filtre, const QString& cariKod, int girisSayfasi);
+// The phones within the bound fixed condition; `cariKod` the account of new rows.
+Tfkarttelefon* karttelefonAc(const FormOptions& o, const QString& cariKod, int girisSayfasi);
 
 } // namespace vx

@@ -284,38 +284,42 @@ bool Tfkullan::sideRowsEditable() const
 void Tfkullan::sbYetkiYeniClick()
 {
     if (!sideRowsEditable() || kullanYonetici(currentKno())) return;
-    kullanhAc(true, false, QString(), this, currentKno(), QStringLiteral("1"));
+    kullanhAc(sideRowOptions(true));
 }
 
-QString Tfkullan::sideRowFilter(DataSet& rows, const QString& field, Params& values) const
+FormOptions Tfkullan::sideRowOptions(bool yeni)
 {
-    if (!rows.Active() || rows.IsEmpty()) return QString();
+    return {.yeni = yeni, .liste = QStringLiteral("1"), .kod = currentKno(), .owner = this};
+}
+
+bool Tfkullan::sideRowFilter(DataSet& rows, const QString& field, FormOptions& o) const
+{
+    if (!rows.Active() || rows.IsEmpty()) return false;
     const QString code = rows.FieldByName(field).asString();
-    if (code.isEmpty()) return QString();
-    values = {{QStringLiteral("KNO"), currentKno()}, {field, code}};
-    return QStringLiteral("KNO=:KNO AND ") + field + QStringLiteral("=:") + field;
+    if (code.isEmpty()) return false;
+    o.parametreler = {{QStringLiteral("KNO"), currentKno()}, {field, code}};
+    o.filtre = QStringLiteral("KNO=:KNO AND ") + field + QStringLiteral("=:") + field;
+    return true;
 }
 
 void Tfkullan::sbYetkiAcClick()
 {
     if (!sideRowsEditable()) return;
-    Params values;
-    const QString filter = sideRowFilter(kullanh, QStringLiteral("YETKIKODU"), values);
-    if (!filter.isEmpty()) kullanhAc(false, false, filter, this, currentKno(), QStringLiteral("1"), values);
+    FormOptions o = sideRowOptions(false);
+    if (sideRowFilter(kullanh, QStringLiteral("YETKIKODU"), o)) kullanhAc(o);
 }
 
 void Tfkullan::sbKasaYeniClick()
 {
     if (!sideRowsEditable() || kullanYonetici(currentKno())) return;
-    kullanhkAc(true, false, QString(), this, currentKno(), QStringLiteral("1"));
+    kullanhkAc(sideRowOptions(true));
 }
 
 void Tfkullan::DBGrid4DblClick()
 {
     if (!sideRowsEditable()) return;
-    Params values;
-    const QString filter = sideRowFilter(kullanhk, QStringLiteral("KASAKOD"), values);
-    if (!filter.isEmpty()) kullanhkAc(false, false, filter, this, currentKno(), QStringLiteral("1"), values);
+    FormOptions o = sideRowOptions(false);
+    if (sideRowFilter(kullanhk, QStringLiteral("KASAKOD"), o)) kullanhkAc(o);
 }
 
 void Tfkullan::sbYeniClick()

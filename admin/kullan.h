@@ -1,6 +1,7 @@
 #pragma once
 #include "admin/kullankural.h"
 #include "core/dataset/dbdataset.h"
+#include "core/formoptions.h"
 #include "framework/form1.h"
 
 class QLineEdit;
@@ -63,7 +64,10 @@ private:
     QString currentKno() const;
     // "KNO=:KNO AND <field>=:<field>" for the current row of a side grid, its values in
     // `values`; empty without one.
-    QString sideRowFilter(DataSet& rows, const QString& field, Params& values) const;
+    // The side forms' options: the user's rows with the list hidden; with `field` the
+    // current row of `rows` alone (false when there is none).
+    FormOptions sideRowOptions(bool yeni);
+    bool sideRowFilter(DataSet& rows, const QString& field, FormOptions& o) const;
     bool m_yeni = false;
     bool m_sized = false;
     SideGrids m_side{kullan};

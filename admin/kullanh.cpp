@@ -71,11 +71,9 @@ Tfkullanh::Tfkullanh(QWidget* parent) : TfKullaniciYan(parent, declaration(), QS
 {
 }
 
-Tfkullanh* kullanhAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                     const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler)
+Tfkullanh* kullanhAc(const FormOptions& o)
 {
-    return kullanYoneticiYanAc<Tfkullanh>(YeniKayitModu, SorguModu, SabitFiltre, Sahip, KullaniciKodu, ListeGizle,
-                                          Parametreler);
+    return kullanYoneticiYanAc<Tfkullanh>(o);
 }
 
 } // namespace vx

@@ -33,29 +33,21 @@ public:
     static const FormDeclaration& declaration();
 };
 
-// Only "99" maintains authority codes; for anyone else nothing opens. `Parametreler` the
-// values the fixed condition names, bound.
-Tfkullanh* kullanhAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                     const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler = {});
+// Only "99" maintains authority codes; for anyone else nothing opens. `kod` is the user whose
+// rows they are, `owner` the user form.
+Tfkullanh* kullanhAc(const FormOptions& o);
 
 bool kullanYanYonetici();
 
 // The opener of a side form whose rows only "99" maintains: for anyone else nothing opens.
 template <class F>
-F* kullanYoneticiYanAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                       const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler)
+F* kullanYoneticiYanAc(const FormOptions& o)
 {
     if (!kullanYanYonetici()) return nullptr;
-    return openForm<F>({.sorgu = SorguModu,
-                        .yeni = YeniKayitModu,
-                        .filtre = SabitFiltre,
-                        .parametreler = Parametreler,
-                        .liste = ListeGizle,
-                        .owner = Sahip},
-                       [&](F& f) {
-                           f.Sahip = Sahip;
-                           f.KullaniciKodu = KullaniciKodu;
-                       });
+    return openForm<F>(o, [&](F& f) {
+        f.Sahip = o.owner;
+        f.KullaniciKodu = o.kod;
+    });
 }
 
 } // namespace vx

@@ -15,11 +15,9 @@ Tfkullanhk::Tfkullanhk(QWidget* parent)
 {
 }
 
-Tfkullanhk* kullanhkAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                       const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler)
+Tfkullanhk* kullanhkAc(const FormOptions& o)
 {
-    return kullanYoneticiYanAc<Tfkullanhk>(YeniKayitModu, SorguModu, SabitFiltre, Sahip, KullaniciKodu, ListeGizle,
-                                           Parametreler);
+    return kullanYoneticiYanAc<Tfkullanhk>(o);
 }
 
 } // namespace vx

@@ -11,9 +11,8 @@ public:
     static const FormDeclaration& declaration();
 };
 
-// Only "99" maintains cash boxes; for anyone else nothing opens. `Parametreler` the values
-// the fixed condition names, bound.
-Tfkullanhk* kullanhkAc(bool YeniKayitModu, bool SorguModu, const QString& SabitFiltre, QWidget* Sahip,
-                       const QString& KullaniciKodu, const QString& ListeGizle, const Params& Parametreler = {});
+// Only "99" maintains cash boxes; for anyone else nothing opens. `kod` is the user whose rows
+// they are, `owner` the user form.
+Tfkullanhk* kullanhkAc(const FormOptions& o);
 
 } // namespace vx

@@ -31,12 +31,20 @@ struct FormOptions {
     QVariantMap ek{};
 };
 
+// The options whose list holds the records whose `field` is `value`, bound; the list stays
+// shown.
+inline FormOptions byField(const QString& field, const QVariant& value, FormOptions rest = {})
+{
+    rest.filtre = field + QStringLiteral("=:") + field;
+    rest.parametreler = {{field, value}};
+    return rest;
+}
+
 // The options that show the one record whose `field` is `value`, bound, with the list hidden;
 // `rest` gives the others.
 inline FormOptions oneRecord(const QString& field, const QVariant& value, FormOptions rest = {})
 {
-    rest.filtre = field + QStringLiteral("=:") + field;
-    rest.parametreler = {{field, value}};
+    rest = byField(field, value, std::move(rest));
     rest.liste = QStringLiteral("1");
     return rest;
 }

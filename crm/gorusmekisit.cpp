@@ -45,12 +45,12 @@ bool Tfgorusmekisit::FormClose()
     return true;
 }
 
-QString gorusmekisitFiltre(const QString& SabitFiltre, const QString& CariKod)
+void gorusmekisitFiltre(FormOptions& o, const QString& CariKod)
 {
-    if (CariKod.isEmpty()) return SabitFiltre;
-    QString filtre = SabitFiltre;
-    if (!filtre.trimmed().isEmpty()) filtre += QStringLiteral(" AND");
-    return filtre + QStringLiteral(" KODU=") + dbDeri().connection().dialect().quoteLiteral(CariKod);
+    if (CariKod.isEmpty()) return;
+    if (!o.filtre.trimmed().isEmpty()) o.filtre += QStringLiteral(" AND");
+    o.filtre += QStringLiteral(" KODU=:KODU");
+    o.parametreler.emplace_back(QStringLiteral("KODU"), CariKod);
 }
 
 namespace {
@@ -60,7 +60,7 @@ Tfgorusmekisit* kisitAc(FormOptions o, const QString& Metin)
 {
     const QString kod = o.kod;
     o.kod.clear();
-    o.filtre = gorusmekisitFiltre(o.filtre, kod);
+    gorusmekisitFiltre(o, kod);
     QWidget* sahip = o.owner;
     return openForm<Tfgorusmekisit>(o, [&](Tfgorusmekisit& f) {
         f.CariKod = kod;

@@ -24,8 +24,8 @@ protected:
     bool FormClose() override;
 };
 
-// The fixed filter of an account's restrictions: the caller's condition and the code.
-QString gorusmekisitFiltre(const QString& SabitFiltre, const QString& CariKod);
+// The fixed filter of an account's restrictions: the caller's condition and the code, bound.
+void gorusmekisitFiltre(FormOptions& o, const QString& CariKod);
 
 Tfgorusmekisit* gorusmekisitAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, QWidget* Sahip,
                                const QString& ListeSecenek, const QString& CariKod, const QString& Metin);

@@ -164,9 +164,8 @@ bool Tfkartomast::FormClose()
 
 Tfkartomast* kartomastAc(const QString& Kul, Tfkartoteks* Liste)
 {
-    const QString filtre = QStringLiteral("KUL=") + dbDeri().connection().dialect().quoteLiteral(Kul);
     // Owned by the main window, not by the list window, which is disabled while it is open.
-    return openForm<Tfkartomast>({.filtre = filtre}, [&](Tfkartomast& f) {
+    return openForm<Tfkartomast>(byField(QStringLiteral("KUL"), Kul), [&](Tfkartomast& f) {
         f.Kul = Kul;
         f.Liste = Liste;
     });
@@ -297,14 +296,12 @@ bool Tfkartogir::FormClose()
     return true;
 }
 
-Tfkartogir* kartogirAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, Tfkartoteks* Liste,
-                       const Params& Parametreler)
+Tfkartogir* kartogirAc(const FormOptions& o, Tfkartoteks* Liste)
 {
-    return openForm<Tfkartogir>({.yeni = YeniKayit, .filtre = SabitFiltre, .parametreler = Parametreler, .liste = ListeGizle},
-                                [&](Tfkartogir& f) {
-                                    f.Liste = Liste;
-                                    f.KodKapali = !YeniKayit;
-                                });
+    return openForm<Tfkartogir>(o, [&](Tfkartogir& f) {
+        f.Liste = Liste;
+        f.KodKapali = !o.yeni;
+    });
 }
 
 // --- The list window ----------------------------------------------------------------------
@@ -376,7 +373,7 @@ void Tfkartoteks::ListeAc()
 
 void Tfkartoteks::btnYeniClick()
 {
-    cocukAcildi(kartogirAc(true, QString(), QString(), this));
+    cocukAcildi(kartogirAc({.yeni = true}, this));
 }
 
 void Tfkartoteks::btnDuzeltClick()
@@ -384,7 +381,7 @@ void Tfkartoteks::btnDuzeltClick()
     const QString kul = currentKul();
     if (kul.isEmpty()) return btnYeniClick();
     if (kartoteksSifreli(dbDeri().connection(), kul) && !kartosifreAc(kul)) return;
-    cocukAcildi(kartogirAc(false, QStringLiteral("KUL=:KUL"), QStringLiteral("1"), this, {{QStringLiteral("KUL"), kul}}));
+    cocukAcildi(kartogirAc(oneRecord(QStringLiteral("KUL"), kul), this));
 }
 
 void Tfkartoteks::cocukAcildi(QWidget* cocuk)

@@ -97,9 +97,9 @@ private:
     bool m_kartlariSil = false;
     QString m_ozet; // the new password's hash, made before the save's transaction
 };
-// New-record mode, or one list by its condition (its values bound) with the list tab hidden.
-Tfkartogir* kartogirAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, Tfkartoteks* Liste = nullptr,
-                       const Params& Parametreler = {});
+// New-record mode, or one list by its bound condition with the list tab hidden; `Liste` is the
+// list window refreshed when the form closes.
+Tfkartogir* kartogirAc(const FormOptions& o, Tfkartoteks* Liste = nullptr);
 
 // "Kartoteks Listesi": the list codes; a list opens after its password.
 class Tfkartoteks : public QWidget {

@@ -137,11 +137,13 @@ Tfbanka* bankaAc(const QString& Tur, bool SorguModu, bool YeniKayitModu, const Q
     const QString kind = Tur.isEmpty() ? QStringLiteral("B") : Tur;
     QString filtre = SabitFiltre;
     if (!filtre.trimmed().isEmpty()) filtre += QStringLiteral(" AND");
-    filtre += QStringLiteral(" BK=") + dbDeri().connection().dialect().quoteLiteral(kind);
+    filtre += QStringLiteral(" BK=:BK");
+    Params degerler = Parametreler;
+    degerler.emplace_back(QStringLiteral("BK"), kind);
     return openForm<Tfbanka>({.sorgu = SorguModu,
                               .yeni = YeniKayitModu,
                               .filtre = filtre,
-                              .parametreler = Parametreler,
+                              .parametreler = degerler,
                               .liste = ListeGizle},
                              [&](Tfbanka& f) {
                                  f.Tur = kind;

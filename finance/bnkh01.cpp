@@ -259,16 +259,16 @@ void Tfbnkh01::BankaKart1Click()
     openBankCard(text("BKODU"));
 }
 
-Tfbnkh01* bnkh01Ac(const QString&, int KrediKartiModu, double, const QString& SabitFiltre, const QString&,
-                   const Params& Parametreler)
+Tfbnkh01* bnkh01Ac(const FormOptions& o)
 {
-    const QString where = joinConditions(joinConditions(SabitFiltre, u4YetkiFiltre(QString())), u4KasaFiltre(QString()));
+    const int KrediKartiModu = o.ek.value(QStringLiteral("KrediKartiModu")).toInt();
+    const QString where = joinConditions(joinConditions(o.filtre, u4YetkiFiltre(QString())), u4KasaFiltre(QString()));
     QString filtre;
     if (KrediKartiModu == 1)
         filtre = where.trimmed().isEmpty() ? kCardKinds : where + QStringLiteral(" AND ") + kCardKinds;
     else
         filtre = (where.trimmed().isEmpty() ? QStringLiteral(" not ") : where + QStringLiteral(" AND not ")) + kCardKinds;
-    return openForm<Tfbnkh01>({.filtre = filtre, .parametreler = Parametreler}, [&](Tfbnkh01& f) {
+    return openForm<Tfbnkh01>({.filtre = filtre, .parametreler = o.parametreler}, [&](Tfbnkh01& f) {
         f.KrediKartiModu = KrediKartiModu;
         if (KrediKartiModu == 1) {
             f.ModulKodu = QStringLiteral("M_BANKA_KKHAREKET");
@@ -284,11 +284,7 @@ void declareBnkh01()
     d.menuOpenings = {opening(QStringLiteral("161102"), QStringLiteral("M_BANKA_HAREKET"), {{QStringLiteral("KrediKartiModu"), 0}}),
                       opening(QStringLiteral("161202"), QStringLiteral("M_BANKA_KKHAREKET"), {{QStringLiteral("KrediKartiModu"), 1}})};
     declareForm(DeclaredForm{d,
-                             [](const FormOptions& o) -> QWidget* {
-                                 // KrediKartiModu: 1 the credit-card movements, 0 the bank's.
-                                 return bnkh01Ac(QString(), o.ek.value(QStringLiteral("KrediKartiModu")).toInt(), 0,
-                                                 o.filtre, QString(), o.parametreler);
-                             },
+                             [](const FormOptions& o) -> QWidget* { return bnkh01Ac(o); },
                              {}});
 }
 

@@ -44,10 +44,9 @@ private:
     void set(const char* field, const QVariant& v);
 };
 
-// A value not read, credit-card mode, a number not read, the fixed condition, a value not
-// read (the shape its callers use), the values the condition names (bound).
-Tfbnkh01* bnkh01Ac(const QString& Diger, int KrediKartiModu, double Diger2, const QString& SabitFiltre,
-                   const QString& Diger3, const Params& Parametreler = {});
+// The bank movements within the bound fixed condition; with `ek` "KrediKartiModu" 1 the
+// credit-card movements.
+Tfbnkh01* bnkh01Ac(const FormOptions& o);
 void declareBnkh01();
 
 } // namespace vx

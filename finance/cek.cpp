@@ -743,10 +743,9 @@ BelgeCiktilari* Tfcek::bordroCiktisi()
 
 // --- Opener -------------------------------------------------------------------------------
 
-Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre, const Params& Parametreler)
+Tfcek* cekAc(const FormOptions& o)
 {
-    return openForm<Tfcek>({.yeni = YeniKayitModu, .filtre = SabitFiltre, .parametreler = Parametreler},
-                           [&](Tfcek& f) { f.BordroTuru = BordroTuru; });
+    return openForm<Tfcek>(o, [&](Tfcek& f) { f.BordroTuru = o.tur; });
 }
 
 void declareCek()
@@ -767,7 +766,7 @@ void declareCek()
                       slip("19010410", "M_CEK_68", "68"),     slip("19010501", "M_CEK_64", "64"),
                       slip("19010502", "M_CEK_65", "65"),     slip("1902", "M_CEK_ESKI_BORDRO", "")};
     declareForm(DeclaredForm{d,
-                             [](const FormOptions& o) -> QWidget* { return cekAc(o.yeni, o.tur, o.filtre, o.parametreler); },
+                             [](const FormOptions& o) -> QWidget* { return cekAc(o); },
                              {}});
 }
 

@@ -106,8 +106,8 @@ private:
     QList<double> m_eskiKartlar; // the cards the slip held before it
 };
 
-// New-record mode with a kind, or the list of all slips (no kind) within a condition.
-Tfcek* cekAc(bool YeniKayitModu, const QString& BordroTuru, const QString& SabitFiltre, const Params& Parametreler = {});
+// New-record mode with a kind (`tur`), or the list of all slips (no kind) within a bound condition.
+Tfcek* cekAc(const FormOptions& o);
 void declareCek();
 
 } // namespace vx

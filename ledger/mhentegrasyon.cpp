@@ -11,7 +11,7 @@
 #include "core/u4yetki.h"
 #include "finance/bnkh01.h"
 #include "finance/cek.h"
-#include "finance/kredik.h"
+#include "framework/formregistry.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/formseams.h"
@@ -337,16 +337,15 @@ void TfmhEntegrasyon::TopluSec(const QString& sec)
 void TfmhEntegrasyon::cxGridDBTableView1DblClick()
 {
     if (tmpUyari.IsEmpty()) return;
-    const QString no = QString::number(tmpUyari.FieldByName(QStringLiteral("REFNO")).asFloat(), 'f', 0);
+    const qint64 refNo = qRound64(tmpUyari.FieldByName(QStringLiteral("REFNO")).asFloat());
     switch (m_run->Kaynak.no) {
     case 0:
-        cariharAc(false, QStringLiteral("CREFNO=") + no, QStringLiteral("0061"), QString(), QString(), QString(),
-                  QStringLiteral("M_CARI_HAREKET"), this);
+        cariharAc(byField(QStringLiteral("CREFNO"), refNo, {.owner = this}));
         break;
-    case 1: bnkh01Ac(QString(), 0, 0, QStringLiteral("BREFNO=") + no, QString()); break;
+    case 1: bnkh01Ac(byField(QStringLiteral("BREFNO"), refNo)); break;
     case 2:
-    case 6: cekAc(false, QString(), QStringLiteral("BOREFNO=") + no); break;
-    case 3: kredikAc(false, false, QStringLiteral("REFNO=") + no, QString(), QString()); break;
+    case 6: cekAc(byField(QStringLiteral("BOREFNO"), refNo)); break;
+    case 3: openDeclaredForm(QStringLiteral("Tfkredik"), byField(QStringLiteral("REFNO"), refNo)); break;
     default: break;
     }
 }

@@ -7,9 +7,8 @@
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "finance/bnkh01.h"
-#include "finance/caritopluhareket.h"
+#include "framework/formregistry.h"
 #include "finance/cek.h"
-#include "finance/kredik.h"
 #include "framework/datagrid.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -71,23 +70,21 @@ void TfmhEntegreFisler::SorguAc()
 void TfmhEntegreFisler::cxGrid_EntDBTableView1DblClick()
 {
     if (!qry.Active() || qry.IsEmpty()) return;
-    const auto sayi = [this](const char* alan) {
-        return QString::number(qry.FieldByName(QLatin1String(alan)).asFloat(), 'f', 0);
-    };
+    // A source document's number, bound as the whole number it is.
+    const auto sayi = [this](const char* alan) { return qRound64(qry.FieldByName(QLatin1String(alan)).asFloat()); };
     const double refNo = qry.FieldByName(QStringLiteral("REFNO")).asFloat();
     if (Kaynak == QLatin1String("C")) {
         if (qry.FieldByName(QStringLiteral("CFISNO")).asFloat() > 0)
-            caritopluhareketAc(false, false, QStringLiteral("CFISNO=") + sayi("CFISNO"), QString(), this);
+            openDeclaredForm(QStringLiteral("Tfcaritopluhareket"), byField(QStringLiteral("CFISNO"), sayi("CFISNO"), {.owner = this}));
         else
-            cariharAc(false, QStringLiteral("CREFNO=") + sayi("REFNO"), QStringLiteral("0061"), QString(), QString(),
-                      QString(), QStringLiteral("M_CARI_HAREKET"), this);
+            cariharAc(byField(QStringLiteral("CREFNO"), sayi("REFNO"), {.owner = this}));
     } else if (Kaynak == QLatin1String("B")) {
-        bnkh01Ac(QString(), 0, 0, QStringLiteral("BREFNO=") + sayi("REFNO"), QString());
+        bnkh01Ac(byField(QStringLiteral("BREFNO"), sayi("REFNO")));
     } else if (Kaynak == QLatin1String("E") || Kaynak == QLatin1String("S")) {
         // Notes are slips of the cheque and note slip form as cheques are.
-        cekAc(false, QString(), QStringLiteral("BOREFNO=") + sayi("REFNO"));
+        cekAc(byField(QStringLiteral("BOREFNO"), sayi("REFNO")));
     } else if (Kaynak == QLatin1String("R")) {
-        kredikAc(false, false, QStringLiteral("REFNO=") + sayi("REFNO"), QString(), QString());
+        openDeclaredForm(QStringLiteral("Tfkredik"), byField(QStringLiteral("REFNO"), sayi("REFNO")));
     } else if (Kaynak == QLatin1String("F") && refNo > 0) {
         Query q(dbDeri().connection(), QStringLiteral("select FISTURU from STKFIS\nwhere FISNO=:FISNO"));
         q.bind(QStringLiteral("FISNO"), refNo);

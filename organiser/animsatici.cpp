@@ -187,12 +187,10 @@ bool Tfanimsatici_m::FormClose()
 Tfanimsatici_m* animsatici_2Ac(bool YeniKayit, const QString& Aciklama, QWidget* Sahip, double SkRefNo,
                                const QString& Grup, const QDateTime& Tarih, double RefNo)
 {
-    const Dialect& d = dbDeri().connection().dialect();
-    QString filtre;
-    if (SkRefNo > 0) filtre = QStringLiteral("SKREFNO=") + d.quoteLiteral(QString::number(SkRefNo, 'f', 0));
-    else if (session().KullaniciKodu != QLatin1String("99"))
-        filtre = QStringLiteral("KNO=") + d.quoteLiteral(session().KullaniciKodu);
-    return openForm<Tfanimsatici_m>({.yeni = YeniKayit, .filtre = filtre, .owner = Sahip}, [&](Tfanimsatici_m& f) {
+    FormOptions o{.yeni = YeniKayit, .owner = Sahip};
+    if (SkRefNo > 0) o = byField(QStringLiteral("SKREFNO"), qRound64(SkRefNo), o);
+    else if (session().KullaniciKodu != QLatin1String("99")) o = byField(QStringLiteral("KNO"), session().KullaniciKodu, o);
+    return openForm<Tfanimsatici_m>(o, [&](Tfanimsatici_m& f) {
         f.Sahip = Sahip;
         f.VarsayilanAciklama = Aciklama;
         f.VarsayilanGrup = Grup;

@@ -834,8 +834,7 @@ void Tfstok::ArzKodEkle(const QString& Falan)
 {
     const QString kod = stokKod();
     if (kod.isEmpty()) return;
-    stokarzkodAc(false, false, QStringLiteral("STOKKOD=:STOKKOD and FALAN=:FALAN"), kod, Falan,
-                 {{QStringLiteral("STOKKOD"), kod}, {QStringLiteral("FALAN"), Falan}});
+    stokarzkodAc(kod, Falan);
 }
 
 void Tfstok::ArzKodCokluEkle(const QString& Falan)

@@ -121,18 +121,14 @@ void Tfstokarzkod::dSetBeforeDelete()
     stokArzKodSilmeKontrol(*Baglanti, dSet.FieldByName(QStringLiteral("STARZKOD")).asString());
 }
 
-Tfstokarzkod* stokarzkodAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& StokKod,
-                           const QString& Falan, const Params& Parametreler)
+Tfstokarzkod* stokarzkodAc(const QString& StokKod, const QString& Falan)
 {
-    FormOptions o;
-    o.sorgu = SorguModu;
-    o.yeni = YeniKayitModu;
-    o.filtre = SabitFiltre;
-    o.parametreler = Parametreler;
+    const FormOptions o{.filtre = QStringLiteral("STOKKOD=:STOKKOD and FALAN=:FALAN"),
+                        .parametreler = {{QStringLiteral("STOKKOD"), StokKod}, {QStringLiteral("FALAN"), Falan}}};
     return openForm<Tfstokarzkod>(o, [&](Tfstokarzkod& f) {
-                                      f.StokKod = StokKod;
-                                      f.Falan = Falan;
-                                  });
+        f.StokKod = StokKod;
+        f.Falan = Falan;
+    });
 }
 
 } // namespace vx

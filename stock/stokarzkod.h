@@ -37,8 +37,8 @@ private:
     void arzKodOku();
 };
 
-// `Parametreler` the values the fixed condition names, bound.
-Tfstokarzkod* stokarzkodAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre, const QString& StokKod,
-                           const QString& Falan, const Params& Parametreler = {});
+// The fault codes of one item's list `Falan` (a fault field of the service slip), new rows
+// of that item and list.
+Tfstokarzkod* stokarzkodAc(const QString& StokKod, const QString& Falan);
 
 } // namespace vx

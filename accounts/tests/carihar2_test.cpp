@@ -189,7 +189,8 @@ TEST_F(Carihar2Test, ADoubleClickOpensTheSourceOfTheMovement)
     ASSERT_TRUE(h);
     EXPECT_EQ(h->EkranKodu, "0061");
     EXPECT_EQ(h->ModulKodu, "M_CARI_HAREKET");
-    EXPECT_EQ(h->SabitFiltre, "CREFNO=18");
+    EXPECT_EQ(h->SabitFiltre, "CREFNO=:CREFNO");
+    EXPECT_EQ(h->SabitParametreler, (Params{{"CREFNO", 18}}));
     EXPECT_EQ(h->qry->RecordCount(), 1);
 }
 

@@ -52,7 +52,7 @@ protected:
     }
     Tfcariharekr* open(const QString& filtre = {})
     {
-        Tfcariharekr* f = cariharAc(false, filtre, "0061", QString(), QString(), QString(), "M_CARI_HAREKET", nullptr);
+        Tfcariharekr* f = cariharAc({.filtre = filtre});
         if (f) opened << f;
         return f;
     }
@@ -121,7 +121,7 @@ TEST_F(CariharekrTest, ANewMovementTakesItsDefaultsAndItsCaption)
     f->btncancel->click();
 
     // The opener's defaults.
-    Tfcariharekr* g = cariharAc(false, {}, "0061", "F", "A", "OK1", "M_CARI_HAREKET", nullptr);
+    Tfcariharekr* g = cariharAc({.ek = {{"ICINSI", "F"}, {"BA", "A"}, {"OZELKOD", "OK1"}}});
     opened << g;
     g->btnyeni->click();
     EXPECT_EQ(g->carihar.FieldByName("ICINSI").asString(), "F");

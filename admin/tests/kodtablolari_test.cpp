@@ -183,7 +183,7 @@ TEST_F(KodTablolariTest, DistrictPrefillAndPhoneDuplicates)
     delete s;
 
     exec("INSERT INTO KARTTELEFON (REFNO, KODU, TELEFON) VALUES (1, 'C1', '5551234')");
-    Tfkarttelefon* t = karttelefonAc(false, true, "", "C1", 1);
+    Tfkarttelefon* t = karttelefonAc({.yeni = true}, "C1", 1);
     EXPECT_TRUE(t->btnyeni->isHidden());
     EXPECT_EQ(t->dSet.FieldByName("KODU").asString(), "C1");
     t->dSet.FieldByName("TELEFON").setValue("5551234");
@@ -602,10 +602,11 @@ TEST_F(KodTablolariTest, AccountAddressCardChecksItsAccountAndDistrict)
     exec("INSERT INTO SEMT (SEMT, SEHIR) VALUES ('MERKEZ', 'SIVAS')");
     exec("INSERT INTO KARTADRES (KODU, ADRESKOD, ADRES, SEHIR, SEMT) VALUES ('C2', '1', 'Başka', 'SIVAS', 'MERKEZ')");
     param("CAR_SEHIR", "SIVAS");
-    Tfkartadres* f = kartadresAc(false, true, "", "", "C1", "A1", "", nullptr);
+    Tfkartadres* f = kartadresAc({.yeni = true, .kod = "A1"}, "C1");
     EXPECT_TRUE(qobject_cast<TForm1*>(f));
     // Only this account's addresses are read.
-    EXPECT_EQ(f->kartadres.Filter, " KODU=" + db().dialect().quoteLiteral("C1"));
+    EXPECT_EQ(f->kartadres.Filter, " KODU=:KODU");
+    EXPECT_EQ(f->kartadres.FilterParams, (Params{{"KODU", "C1"}}));
     ASSERT_EQ(f->kartadres.State(), DataSetState::Insert);
     EXPECT_EQ(f->kartadres.FieldByName("KODU").asString(), "C1");
     EXPECT_EQ(f->kartadres.FieldByName("ADRESKOD").asString(), "A1");
@@ -636,7 +637,7 @@ TEST_F(KodTablolariTest, AccountAddressCardChecksItsAccountAndDistrict)
     delete f;
 
     // Deleting an address leaves its operation-log row.
-    f = kartadresAc(false, false, "", "", "C1", "", "", nullptr);
+    f = kartadresAc({}, "C1");
     ASSERT_TRUE(f->qry->Locate("ADRESKOD", "A1"));
     f->DBGrid1DblClick();
     host->answer(mrYes);

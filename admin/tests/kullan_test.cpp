@@ -306,8 +306,8 @@ TEST_F(KullanForm, AnOrdinaryUserCannotReachAnotherUsersSideRows)
     form->sbYetkiAcClick();
     form->DBGrid4DblClick();
     EXPECT_EQ(sideForms<Tfkullanh>() + sideForms<Tfkullanhk>(), 0);
-    EXPECT_EQ(kullanhAc(true, false, QString(), form, "8", "1"), nullptr);
-    EXPECT_EQ(kullanhkAc(false, false, "KNO='5'", form, "5", "1"), nullptr);
+    EXPECT_EQ(kullanhAc({.yeni = true, .liste = "1", .kod = "8", .owner = form}), nullptr);
+    EXPECT_EQ(kullanhkAc(oneRecord("KNO", "5", {.kod = "5", .owner = form})), nullptr);
     // Another user's mail account is not there for him, whatever condition is given.
     auto* m = mailaccountAc(false, "5", "REFNO=5", "");
     ASSERT_NE(m, nullptr);

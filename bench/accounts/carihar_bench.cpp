@@ -119,8 +119,7 @@ void transferSave(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(db, QStringLiteral("99"), QDate(2024, 6, 1));
     vx::testing::ScriptedDialogHost host;
     vx::registerAccountsForms();
-    auto* form = vx::cariharAc(false, QStringLiteral("CREFNO=0"), QStringLiteral("0061"), QString(), QString(), QString(),
-                               QStringLiteral("M_CARI_HAREKET"), nullptr);
+    auto* form = vx::cariharAc(vx::byField(QStringLiteral("CREFNO"), 0));
     form->btnyeniClick();
     for (const auto& [field, v] : {std::pair<const char*, QVariant>{"KODU", "C1"}, {"ICINSI", "D"}, {"KHKODU", "C2"},
                                    {"TUTAR", 100}, {"CACIKLAMA", "Virman"}})

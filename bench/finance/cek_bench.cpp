@@ -143,7 +143,7 @@ void slipSave(benchmark::State& state, const char* engine)
     std::vector<double> ours, anchor;
     int round = 0;
     for (auto _ : state) {
-        vx::Tfcek* form = vx::cekAc(true, QStringLiteral("52"), QString());
+        vx::Tfcek* form = vx::cekAc({.yeni = true, .tur = QStringLiteral("52")});
         form->cekb.FieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("C2"));
         for (int i = 0; i < kLines; ++i) form->addCardLine(firstCard(round) + i);
         host.clear();

@@ -55,23 +55,27 @@ public:
     }
 };
 
-// The code goes into the filter as a quoted literal, after the caller's own condition.
-TEST_F(Restrictions, TheCustomerCodeIsAppendedToTheFixedFilterQuoted)
+// The code goes into the filter as a bound value, after the caller's own condition.
+TEST_F(Restrictions, TheCustomerCodeIsAppendedToTheFixedFilterBound)
 {
     const struct {
         const char* filter;
         const char* code;
         const char* expected;
     } cases[] = {
-        {"", "C1", " KODU='C1'"},
-        {"", "O'NEIL", " KODU='O''NEIL'"},
-        {"AKTIVITE='TELEFON'", "O'NEIL", "AKTIVITE='TELEFON' AND KODU='O''NEIL'"},
-        {"  ", "C1", "   KODU='C1'"},
+        {"", "C1", " KODU=:KODU"},
+        {"", "O'NEIL", " KODU=:KODU"},
+        {"AKTIVITE='TELEFON'", "O'NEIL", "AKTIVITE='TELEFON' AND KODU=:KODU"},
+        {"  ", "C1", "   KODU=:KODU"},
         {"AKTIVITE='TELEFON'", "", "AKTIVITE='TELEFON'"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(gorusmekisitFiltre(QString::fromUtf8(c.filter), QString::fromUtf8(c.code)), QString::fromUtf8(c.expected))
-            << c.filter << " + " << c.code;
+    for (const auto& c : cases) {
+        FormOptions o{.filtre = QString::fromUtf8(c.filter)};
+        gorusmekisitFiltre(o, QString::fromUtf8(c.code));
+        EXPECT_EQ(o.filtre, QString::fromUtf8(c.expected)) << c.filter << " + " << c.code;
+        const Params bound = *c.code ? Params{{"KODU", QString::fromUtf8(c.code)}} : Params{};
+        EXPECT_EQ(o.parametreler, bound) << c.code;
+    }
 }
 
 // From a card the list holds that card's rows only, a quote in the code included; one row

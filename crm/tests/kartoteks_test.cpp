@@ -126,7 +126,8 @@ TEST_F(Kartoteks, AListWithoutPasswordOpensAtOnce)
     Tfkartomast* f = acik<Tfkartomast>();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Kartoteks");
-    EXPECT_EQ(f->SabitFiltre, "KUL='ACIK'");
+    EXPECT_EQ(f->SabitFiltre, "KUL=:KUL");
+    EXPECT_EQ(f->SabitParametreler, (Params{{"KUL", "ACIK"}}));
     EXPECT_EQ(kartlar(f), (QStringList{"ACIK 1", "ACIK 2"}));
     EXPECT_FALSE(liste->isEnabled());
     // A new card belongs to the list.
@@ -186,7 +187,7 @@ TEST_F(Kartoteks, AnOldPlainPasswordIsAcceptedAndStoredHashed)
     Tfkartomast* f = acik<Tfkartomast>();
     ASSERT_TRUE(f);
     EXPECT_EQ(kod, "O'NEIL");
-    EXPECT_EQ(f->SabitFiltre, "KUL='O''NEIL'");
+    EXPECT_EQ(f->SabitParametreler, (Params{{"KUL", "O'NEIL"}}));
     EXPECT_EQ(kartlar(f), (QStringList{"O'NEIL 1", "O'NEIL 2"}));
     kapat(f);
     const QString ozet = saklanan("O'NEIL");
@@ -233,7 +234,7 @@ TEST_F(Kartoteks, ANewListNeedsANewCode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         dialogs.clear();
-        Tfkartogir* g = kartogirAc(true, QString(), QString(), liste);
+        Tfkartogir* g = kartogirAc({.yeni = true}, liste);
         ASSERT_TRUE(g);
         g->KULL.FieldByName("KUL").setValue(QString::fromUtf8(c.kul));
         g->btnpost->click();
@@ -289,7 +290,7 @@ TEST_F(Kartoteks, DeletingAListAsksAboutItsCards)
     for (bool kartlarGitsin : {true, false}) {
         SCOPED_TRACE(kartlarGitsin ? "yes" : "no");
         const char* kul = kartlarGitsin ? "ACIK" : "O'NEIL";
-        Tfkartogir* g = kartogirAc(false, QStringLiteral("KUL=") + db().dialect().quoteLiteral(kul), "1", liste);
+        Tfkartogir* g = kartogirAc(oneRecord("KUL", QString::fromUtf8(kul)), liste);
         ASSERT_TRUE(g);
         dialogs.clear();
         dialogs.answer(mrYes);

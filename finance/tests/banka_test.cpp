@@ -283,7 +283,8 @@ TEST_F(BankaTest, ByItsNameTheCardOfAKindOpensWithTheListHiddenAndItsCodeBound)
     form = shown<Tfbanka>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Tur, "K");
-    EXPECT_EQ(form->SabitFiltre, "BKODU=:BKODU AND BK='K'");
+    EXPECT_EQ(form->SabitFiltre, "BKODU=:BKODU AND BK=:BK");
+    EXPECT_EQ(form->SabitParametreler, (Params{{"BKODU", "K1"}, {"BK", "K"}}));
     EXPECT_EQ(form->qry->RecordCount(), 1);
 }
 

@@ -24,7 +24,7 @@ protected:
     }
     Tfbnkh01* open(int mode = 0, const QString& filtre = {})
     {
-        Tfbnkh01* f = bnkh01Ac(QString(), mode, 0, filtre, QString());
+        Tfbnkh01* f = bnkh01Ac({.filtre = filtre, .ek = {{"KrediKartiModu", mode}}});
         if (f) opened << f;
         return f;
     }

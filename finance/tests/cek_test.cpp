@@ -61,7 +61,7 @@ public:
     {
         delete form.data();
         dialogs.clear();
-        form = cekAc(true, kind, QString());
+        form = cekAc({.yeni = true, .tur = kind});
         EXPECT_TRUE(form);
         EXPECT_EQ(form->cekb.State(), DataSetState::Insert);
         for (const auto& [f, v] : header) form->cekb.FieldByName(f).setValue(v);
@@ -296,7 +296,7 @@ TEST_F(CekTest, EveryRefusalOfTheSaveInItsOrderWritesNothing)
     // A carry-over slip is refused before anything else about it.
     delete form.data();
     dialogs.clear();
-    form = cekAc(false, QString(), QStringLiteral("BOREFNO=900"));
+    form = cekAc(byField("BOREFNO", 900));
     ASSERT_TRUE(form);
     form->qry->First();
     form->DBGrid1DblClick();
@@ -506,7 +506,7 @@ TEST_F(CekTest, AnEndorsementMovesAPortfolioChequeAndLocksTheEntrySlipsParty)
     EXPECT_EQ(rows("SELECT KODU, BA, TUTAR FROM CARIHAR ORDER BY CREFNO"), (QStringList{"C1|A|3000", "C2|B|1300"}));
     // The entry slip now shows its party locked and the moved line's money read-only.
     delete form.data();
-    form = cekAc(false, QString(), QStringLiteral("BOREFNO=%1").arg(qint64(entry)));
+    form = cekAc(byField("BOREFNO", qint64(entry)));
     form->qry->First();
     form->DBGrid1DblClick();
     ASSERT_EQ(form->cekb.State(), DataSetState::Edit);
@@ -667,7 +667,7 @@ TEST_F(CekTest, ASlipWhoseChequeMovedLaterCannotBeDeletedAndNothingChanges)
     form->addCardLine(card);
     ASSERT_EQ(kaydet(), QStringList{});
     delete form.data();
-    form = cekAc(false, QString(), QStringLiteral("BOREFNO=%1").arg(qint64(entry)));
+    form = cekAc(byField("BOREFNO", qint64(entry)));
     form->qry->First();
     form->DBGrid1DblClick();
     ASSERT_EQ(form->cekb.State(), DataSetState::Edit);

@@ -161,7 +161,7 @@ public:
     Tfcekkart* picker(const QString& kind, const char* kodu, std::initializer_list<double> onSlip = {})
     {
         delete slip.data();
-        slip = cekAc(true, kind, QString());
+        slip = cekAc({.yeni = true, .tur = kind});
         slip->cekb.FieldByName("KODU").setValue(kodu);
         for (double n : onSlip) slip->addCardLine(n);
         QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
@@ -412,7 +412,7 @@ TEST_F(CekKartTest, ASeriesStepsMonthlyFromTheFirstDueDateAndCountsWholeNumbersO
 TEST_F(CekKartTest, TheSeriesDialogTakesTheCurrentLineAndAppendsTheSeriesToTheSlip)
 {
     delete slip.data();
-    slip = cekAc(true, "51", QString());
+    slip = cekAc({.yeni = true, .tur = "51"});
     slip->cekb.FieldByName("KODU").setValue("C1");
     slip->cekh.Append();
     for (const auto& [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{

@@ -62,7 +62,7 @@ protected:
     double typedNote(const char* tutar)
     {
         dialogs.clear();
-        QPointer<Tfcek> slip = cekAc(true, "51", QString());
+        QPointer<Tfcek> slip = cekAc({.yeni = true, .tur = "51"});
         EXPECT_TRUE(slip);
         if (!slip) return 0;
         slip->cekb.FieldByName("KODU").setValue("C001");

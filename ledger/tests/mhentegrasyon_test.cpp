@@ -1,3 +1,4 @@
+#include "finance/registerforms.h"
 #include "accounts/cariharekr.h"
 #include "core/session.h"
 #include "finance/bnkh01.h"
@@ -148,17 +149,20 @@ TEST_F(IntegrationScreen, AWarningOpensItsSourceRow)
                     {"KODU", "C001"}});
     insert("CEKH", {{"EHREFNO", 1}, {"EREFNO", 1}, {"BOREFNO", 8}});
     insert("CEKM", {{"EREFNO", 1}, {"FIRCEK", "H"}, {"TUTAR", 10}, {"TUTARTL", 10}, {"DOVKOD", "TL"}});
+    // The source row by its number, bound.
     struct Case {
         int source;
-        QString filter;
+        const char* key;
+        int no;
         std::function<TfBaseFormDBM*()> opened;
     };
+    registerFinanceForms();
     const Case cases[] = {
-        {0, "CREFNO=4", [this] { return shown<Tfcariharekr>(); }},
-        {1, "BREFNO=6", [this] { return shown<Tfbnkh01>(); }},
-        {2, "BOREFNO=8", [this] { return shown<Tfcek>(); }},
-        {3, "REFNO=7", [this] { return shown<Tfkredik>(); }},
-        {6, "BOREFNO=8", [this] { return shown<Tfcek>(); }},
+        {0, "CREFNO", 4, [this] { return shown<Tfcariharekr>(); }},
+        {1, "BREFNO", 6, [this] { return shown<Tfbnkh01>(); }},
+        {2, "BOREFNO", 8, [this] { return shown<Tfcek>(); }},
+        {3, "REFNO", 7, [this] { return shown<Tfkredik>(); }},
+        {6, "BOREFNO", 8, [this] { return shown<Tfcek>(); }},
     };
     for (const Case& c : cases) {
         db().exec("UPDATE CEKB SET MHFISNO=0"); // the notes list the slip the cheques posted
@@ -169,7 +173,9 @@ TEST_F(IntegrationScreen, AWarningOpensItsSourceRow)
         form->cxGridDBTableView1DblClick();
         TfBaseFormDBM* f = c.opened();
         ASSERT_TRUE(f) << c.source;
-        EXPECT_TRUE(f->SabitFiltre.startsWith(c.filter)) << f->SabitFiltre.toStdString();
+        const QString key = QLatin1String(c.key);
+        EXPECT_TRUE(f->SabitFiltre.startsWith(key + "=:" + key)) << f->SabitFiltre.toStdString();
+        EXPECT_EQ(f->SabitParametreler, (Params{{key, c.no}})) << c.source;
         if (c.source == 0) {
             EXPECT_EQ(f->EkranKodu, "0061");
             EXPECT_EQ(f->ModulKodu, "M_CARI_HAREKET");

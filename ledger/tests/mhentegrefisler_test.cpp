@@ -1,3 +1,4 @@
+#include "finance/registerforms.h"
 #include "accounts/cariharekr.h"
 #include "core/dataset/field.h"
 #include "core/db/schema.h"
@@ -143,28 +144,33 @@ TEST_F(EntegreFisler, TheStatementUsesTheVoucherNumberAsItIs)
 // the form takes one.
 TEST_F(EntegreFisler, ADoubleClickOpensTheSourceForm)
 {
+    // The source row by its number, bound.
     struct Case {
         QString letter;
         int row;
-        QString filter;
+        const char* key;
+        int no;
         std::function<TfBaseFormDBM*()> opened;
     };
+    registerFinanceForms();
     const Case cases[] = {
-        {"C", 1, "CFISNO=5", [this] { return shown<Tfcaritopluhareket>(); }},
-        {"C", 2, "CREFNO=2", [this] { return shown<Tfcariharekr>(); }},
-        {"B", 1, "BREFNO=11", [this] { return shown<Tfbnkh01>(); }},
-        {"E", 1, "BOREFNO=21", [this] { return shown<Tfcek>(); }},
-        {"S", 1, "BOREFNO=21", [this] { return shown<Tfcek>(); }},
-        {"R", 1, "REFNO=41", [this] { return shown<Tfkredik>(); }},
+        {"C", 1, "CFISNO", 5, [this] { return shown<Tfcaritopluhareket>(); }},
+        {"C", 2, "CREFNO", 2, [this] { return shown<Tfcariharekr>(); }},
+        {"B", 1, "BREFNO", 11, [this] { return shown<Tfbnkh01>(); }},
+        {"E", 1, "BOREFNO", 21, [this] { return shown<Tfcek>(); }},
+        {"S", 1, "BOREFNO", 21, [this] { return shown<Tfcek>(); }},
+        {"R", 1, "REFNO", 41, [this] { return shown<Tfkredik>(); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.letter.toStdString() + " " + c.filter.toStdString());
+        SCOPED_TRACE(c.letter.toStdString() + " " + c.key);
         form = mhEntegreFislerAc(c.letter, 7);
         form->qry.setRecNo(c.row);
         form->cxGrid_EntDBTableView1DblClick();
         TfBaseFormDBM* f = c.opened();
         ASSERT_TRUE(f);
-        EXPECT_TRUE(f->SabitFiltre.startsWith(c.filter)) << f->SabitFiltre.toStdString();
+        const QString key = QLatin1String(c.key);
+        EXPECT_TRUE(f->SabitFiltre.startsWith(key + "=:" + key)) << f->SabitFiltre.toStdString();
+        EXPECT_EQ(f->SabitParametreler, (Params{{key, c.no}}));
         if (auto* h = qobject_cast<Tfcariharekr*>(f)) {
             EXPECT_EQ(h->EkranKodu, "0061");
             EXPECT_EQ(h->ModulKodu, "M_CARI_HAREKET");

@@ -185,11 +185,13 @@ TEST_F(AnimsaticiFormTest, TheListShowsTheUsersOwnRemindersAndOneByNumberAlone)
     EXPECT_EQ(listed(*admin), (QStringList{"1", "2", "3", "4"}));
     Tfanimsatici_m* complaint = card(false, 0, nullptr, 31);
     EXPECT_EQ(listed(*complaint), QStringList{"4"});
-    EXPECT_EQ(complaint->SabitFiltre, "SKREFNO='31'");
+    EXPECT_EQ(complaint->SabitFiltre, "SKREFNO=:SKREFNO");
+    EXPECT_EQ(complaint->SabitParametreler, (Params{{"SKREFNO", 31}}));
 
     user7();
     Tfanimsatici_m* own = card(false);
-    EXPECT_EQ(own->SabitFiltre, "KNO='7'");
+    EXPECT_EQ(own->SabitFiltre, "KNO=:KNO");
+    EXPECT_EQ(own->SabitParametreler, (Params{{"KNO", "7"}}));
     EXPECT_EQ(listed(*own), (QStringList{"1", "3", "4"}));
 
     Tfanimsatici_m* one = card(false, 3);

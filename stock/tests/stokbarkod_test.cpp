@@ -101,7 +101,7 @@ TEST_F(StokBarkodTest, ABarcodeOnAMovementIsNotDeleted)
 TEST_F(StokBarkodTest, AFaultCodeMustBeOfTheFamilyAndShowsItsText)
 {
     Tfstokarzkod* f =
-        keep(stokarzkodAc(false, false, "STOKKOD='K1' and FALAN='STARZKOD2'", "K1", "STARZKOD2"));
+        keep(stokarzkodAc("K1", "STARZKOD2"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Stok Arıza Kodları");
     EXPECT_EQ(f->EkranKodu, "0416");
@@ -130,7 +130,7 @@ TEST_F(StokBarkodTest, AFaultCodeOnAnyServiceSlipStaysInTheList)
     insert("STOKARZKOD", {{"STOKKOD", "K1"}, {"FALAN", "STARZKOD1"}, {"STARZKOD", "A3"}});
     // Another item's slip, in its third fault field.
     insert("ARZ", {{"AFIS", 1}, {"STOKKOD", "K2"}, {"STARZKOD3", "A1"}});
-    Tfstokarzkod* f = keep(stokarzkodAc(false, false, "STOKKOD='K1' and FALAN='STARZKOD1'", "K1", "STARZKOD1"));
+    Tfstokarzkod* f = keep(stokarzkodAc("K1", "STARZKOD1"));
     ASSERT_TRUE(f);
     EXPECT_EQ(remove(*f, "STARZKOD", "A1"),
               (QStringList{"Kayıt silinecek?", "Arıza kodu kullanılmış silemezsiniz", kDeleteFailed}));

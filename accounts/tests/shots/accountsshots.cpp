@@ -107,7 +107,7 @@ int shotPage(int argc, char** argv)
     shoot(kur, out + "/accounts-kur.png", QSize(520, 360));
 
     testing::ScriptedDialogHost host; // what the saves and page changes say goes to stderr
-    Tfcariharekr* h = cariharAc(false, {}, "0061", {}, {}, {}, "M_CARI_HAREKET", nullptr);
+    Tfcariharekr* h = cariharAc({});
     h->btnyeniClick();
     for (const auto& [f, v] : {std::pair<const char*, QVariant>{"KODU", "120-001"}, {"ICINSI", "D"}, {"KHKODU", "320-010"},
                                {"TUTAR", 12500}, {"CEVRAK", "VRM-2026/14"}, {"CACIKLAMA", "Aralık kira virmanı"}})

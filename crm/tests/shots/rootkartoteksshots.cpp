@@ -98,7 +98,7 @@ int shotPage(int argc, char** argv)
         shoot(m, out + "/crm-kartomast-giris.png", QSize(720, 480));
         delete m;
     }
-    if (Tfkartogir* g = kartogirAc(false, QStringLiteral("KUL='AYSE'"), QStringLiteral("1"))) {
+    if (Tfkartogir* g = kartogirAc(oneRecord(QStringLiteral("KUL"), QStringLiteral("AYSE")))) {
         shoot(g, out + "/crm-kartogir.png", QSize(530, 250));
         delete g;
     }

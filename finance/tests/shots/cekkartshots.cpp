@@ -40,7 +40,7 @@ int shotPage(int argc, char** argv)
     registerReportingForms();
 
     // Five customer cheques into the portfolio, the first of them endorsed later.
-    Tfcek* giris = cekAc(true, QStringLiteral("51"), QString());
+    Tfcek* giris = cekAc({.yeni = true, .tur = QStringLiteral("51")});
     giris->cekb.FieldByName("KODU").setValue("120.001");
     const std::tuple<const char*, const char*, const char*, double, int> cheques[] = {
         {"Demir Çelik San.", "Akbank", "4410023", 45000, 31}, {"Demir Çelik San.", "İş Bankası", "0098871", 27500.5, 62},
@@ -59,14 +59,14 @@ int shotPage(int argc, char** argv)
     runGuarded([&] { giris->btnpost->click(); });
     const double first = db.scalar("SELECT MIN(EREFNO) FROM CEKM").toDouble();
     delete giris;
-    Tfcek* ciro = cekAc(true, QStringLiteral("52"), QString());
+    Tfcek* ciro = cekAc({.yeni = true, .tur = QStringLiteral("52")});
     ciro->cekb.FieldByName("KODU").setValue("320.014");
     ciro->addCardLine(first);
     runGuarded([&] { ciro->btnpost->click(); });
     delete ciro;
 
     // The picker of a new endorsement: one cheque on the slip, two ticked.
-    Tfcek* yeni = cekAc(true, QStringLiteral("52"), QString());
+    Tfcek* yeni = cekAc({.yeni = true, .tur = QStringLiteral("52")});
     yeni->cekb.FieldByName("KODU").setValue("320.014");
     yeni->addCardLine(first + 4);
     runGuarded([&] { yeni->SpCekLstClick(); });
@@ -88,7 +88,7 @@ int shotPage(int argc, char** argv)
     delete kart;
 
     TfCek_SiraliOlustur seri;
-    Tfcek* seriBordro = cekAc(true, QStringLiteral("51"), QString());
+    Tfcek* seriBordro = cekAc({.yeni = true, .tur = QStringLiteral("51")});
     seriBordro->cekh.Append();
     seriBordro->cekh.FieldByName("BORCLU").setValue(QStringLiteral("Kaya İnşaat"));
     seriBordro->cekh.FieldByName("BANKA").setValue(QStringLiteral("Yapı Kredi"));

@@ -28,7 +28,7 @@ int shotPage(int argc, char** argv)
     testing::ScriptedDialogHost& dialogs = shots.dialogs;
 
     // Three customer cheques into the portfolio.
-    Tfcek* giris = cekAc(true, QStringLiteral("51"), QString());
+    Tfcek* giris = cekAc({.yeni = true, .tur = QStringLiteral("51")});
     giris->cekb.FieldByName("KODU").setValue("120.001");
     giris->cekb.FieldByName("EVRAK").setValue("GB-2026/118");
     giris->cekb.FieldByName("ACIKLAMA").setValue("Aralık tahsilatı");
@@ -50,7 +50,7 @@ int shotPage(int argc, char** argv)
     delete giris;
 
     // Two of them endorsed to a supplier with an own cheque beside them.
-    Tfcek* ciro = cekAc(true, QStringLiteral("52"), QString());
+    Tfcek* ciro = cekAc({.yeni = true, .tur = QStringLiteral("52")});
     ciro->cekb.FieldByName("KODU").setValue("320.014");
     ciro->cekb.FieldByName("EVRAK").setValue("CR-2026/041");
     ciro->cekb.FieldByName("ACIKLAMA").setValue("Hammadde ödemesi");
@@ -70,7 +70,7 @@ int shotPage(int argc, char** argv)
     testing::shoot(ciro, out + "/finance-cek-ciro-kayitli.png", QSize(1300, 620));
     delete ciro;
 
-    Tfcek* liste = cekAc(false, QString(), QString());
+    Tfcek* liste = cekAc({});
     testing::shoot(liste, out + "/finance-cek-liste.png", QSize(1100, 500));
     runGuarded([&] { liste->DBGrid1DblClick(); });
     testing::shoot(liste, out + "/finance-cek-liste-giris.png", QSize(1300, 620));

@@ -83,7 +83,7 @@ int shotPage(int argc, char** argv)
     testing::ScriptedDialogHost dialogs;
     registerFinanceForms();
 
-    Tfbnkh01* slip = bnkh01Ac(QString(), 0, 0, QString(), QString());
+    Tfbnkh01* slip = bnkh01Ac({});
     testing::shoot(slip, out + "/moneydocs-bnkh01-liste.png", QSize(1100, 560));
     slip->qry->Locate("BREFNO", 3);
     runGuarded([&] { slip->DBGrid1DblClick(); });

@@ -55,7 +55,7 @@ int shotPage(int argc, char** argv)
     db.exec("INSERT INTO MHENTEGRE (REFNO, MODULKODU, AKTIF, HESAPKODU) VALUES (1, '81', 'E', '121.01.001')");
 
     // Two notes of a customer into the portfolio.
-    Tfcek* slip = cekAc(true, QStringLiteral("51"), QString());
+    Tfcek* slip = cekAc({.yeni = true, .tur = QStringLiteral("51")});
     slip->cekb.FieldByName("KODU").setValue("120.001");
     slip->cekb.FieldByName("TARIH").setValue(QDateTime(QDate(2026, 11, 6), QTime(0, 0)));
     slip->cekb.FieldByName("EVRAK").setValue("SN-2026/07");

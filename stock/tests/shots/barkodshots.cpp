@@ -129,7 +129,7 @@ int shotPage(int argc, char** argv)
     barkod->btncancel->click();
     barkod->close();
 
-    Tfstokarzkod* arz = stokarzkodAc(false, false, "STOKKOD='MDM-01' and FALAN='STARZKOD1'", "MDM-01", "STARZKOD1");
+    Tfstokarzkod* arz = stokarzkodAc("MDM-01", "STARZKOD1");
     runGuarded([arz] {
         arz->qry->Locate("STARZKOD", "GUC");
         arz->DBGrid1DblClick();
