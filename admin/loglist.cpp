@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,67 +37,57 @@ const QString kLayout = QStringLiteral("L_LOGLIST");
 } // namespace
 
 TfLogList::TfLogList(QWidget* parent)
-    : QWidget(parent)
+    : ReportForm("fLogList", QStringLiteral("Kayıt Geçmişleri Listesi"), Shape::Paged, parent)
 {
-    setObjectName(QStringLiteral("fLogList"));
-    setWindowTitle(QStringLiteral("Kayıt Geçmişleri Listesi"));
     setListColour(*this);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
     const QSize buttonSize(70, 40);
-    const auto text = [this, buttonSize](const char* name, const char* caption, void (TfLogList::*f)(),
-                                         QToolButton** into) {
-        return ReportButton::own(name, QString::fromUtf8(caption), QStyle::SP_FileIcon, [this, f] { (this->*f)(); })
-            .textOnly(buttonSize)
-            .into(into);
-    };
-    addBarButtons(bar, this,
-                  {text("btnListe", "Liste", &TfLogList::btnListeClick, &btnListe),
-                   text("btnRapor", "    Rapor    ", &TfLogList::btnRaporClick, &btnRapor),
-                   text("btnExcel", "Excel", &TfLogList::btnExcelClick, &btnExcel),
-                   text("btnDizayn", "Liste Dizaynı", &TfLogList::btnDizaynClick, &btnDizayn),
-                   text("btnCikis", "Çıkış", &TfLogList::btnCikisClick, &btnCikis)});
-    root->addWidget(bar);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->tabBar()->hide();
-    TabSorgu = new QWidget;
-    auto* g = new QGridLayout(TabSorgu);
-    Tarih1 = new TaDateEdit(TabSorgu);
+    setToolBar({ReportButton::liste("btnListe")
+                    .textOnly(buttonSize)
+                    .on(ButtonPage::Query)
+                    .runs([this] { btnListeClick(); })
+                    .into(&btnListe),
+                ReportButton::rapor("btnRapor", QStringLiteral("    Rapor    "))
+                    .textOnly(buttonSize)
+                    .on(ButtonPage::List)
+                    .into(&btnRapor),
+                ReportButton::excel("btnExcel", QStringLiteral("Excel"))
+                    .textOnly(buttonSize)
+                    .on(ButtonPage::List)
+                    .runs([this] { btnExcelClick(); })
+                    .into(&btnExcel),
+                ReportButton::listeDizayni("btnDizayn")
+                    .textOnly(buttonSize)
+                    .runs([this] { btnDizaynClick(); })
+                    .into(&btnDizayn),
+                ReportButton::cikis("btnCikis").textOnly(buttonSize).into(&btnCikis)});
+    auto* sorgu = new QWidget(this);
+    auto* g = new QGridLayout(sorgu);
+    g->setContentsMargins(0, 0, 0, 0);
+    Tarih1 = new TaDateEdit(sorgu);
     Tarih1->setObjectName(QStringLiteral("Tarih1"));
-    Tarih2 = new TaDateEdit(TabSorgu);
+    Tarih2 = new TaDateEdit(sorgu);
     Tarih2->setObjectName(QStringLiteral("Tarih2"));
-    cb = new QComboBox(TabSorgu);
+    cb = new QComboBox(sorgu);
     cb->setObjectName(QStringLiteral("cb"));
-    cb2 = new QComboBox(TabSorgu);
+    cb2 = new QComboBox(sorgu);
     cb2->setObjectName(QStringLiteral("cb2"));
-    edKullanici = new TaComboEdit(TabSorgu);
+    edKullanici = new TaComboEdit(sorgu);
     edKullanici->setObjectName(QStringLiteral("edKullanici"));
     edKullanici->XlTable = QStringLiteral("KULLAN");
     edKullanici->XlKey = QStringLiteral("KNO");
     edKullanici->XlOrder = QStringLiteral("KNO");
-    g->addWidget(boldLabel(QStringLiteral("Rapor Tarihi"), TabSorgu), 0, 0);
+    g->addWidget(boldLabel(QStringLiteral("Rapor Tarihi"), sorgu), 0, 0);
     g->addWidget(Tarih1, 0, 1);
     g->addWidget(Tarih2, 0, 2);
-    g->addWidget(boldLabel(QStringLiteral("Kayıt Tipi"), TabSorgu), 1, 0);
+    g->addWidget(boldLabel(QStringLiteral("Kayıt Tipi"), sorgu), 1, 0);
     g->addWidget(cb, 1, 1, 1, 2);
-    g->addWidget(boldLabel(QStringLiteral("İşlem Tipi"), TabSorgu), 2, 0);
+    g->addWidget(boldLabel(QStringLiteral("İşlem Tipi"), sorgu), 2, 0);
     g->addWidget(cb2, 2, 1, 1, 2);
-    g->addWidget(boldLabel(QStringLiteral("Kullanıcı"), TabSorgu), 3, 0);
+    g->addWidget(boldLabel(QStringLiteral("Kullanıcı"), sorgu), 3, 0);
     g->addWidget(edKullanici, 3, 1, 1, 2);
-    g->setRowStretch(4, 1);
     g->setColumnStretch(3, 1);
-    TabListe = new QWidget;
-    auto* l = new QVBoxLayout(TabListe);
-    l->setContentsMargins(0, 0, 0, 0);
-    cxGrid1 = new DataGrid(TabListe);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setEditable(false);
-    l->addWidget(cxGrid1);
-    PageControl1->addTab(TabSorgu, QStringLiteral("Sorgu"));
-    PageControl1->addTab(TabListe, QStringLiteral("Liste"));
-    root->addWidget(PageControl1, 1);
+    addBelowPanel(sorgu);
+    cxGrid1 = resultGrid();
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DblClick(); }));
 }
 
@@ -122,16 +111,7 @@ void TfLogList::mastershow()
     cb2->clear();
     cb2->addItems({QStringLiteral("Tamamı"), QStringLiteral("İptal"), QStringLiteral("Düzeltme"), QStringLiteral("Yeni Kayıt")});
     cb2->setCurrentIndex(0);
-    showList(false);
-}
-
-void TfLogList::showList(bool on)
-{
-    PageControl1->setCurrentWidget(on ? TabListe : TabSorgu);
-    btnCikis->setText(on ? QStringLiteral("Geri") : QStringLiteral("Çıkış"));
-    btnRapor->setEnabled(on);
-    btnExcel->setEnabled(on);
-    btnListe->setEnabled(!on);
+    showQueryPage();
 }
 
 void TfLogList::btnListeClick()
@@ -141,7 +121,7 @@ void TfLogList::btnListeClick()
         return;
     }
     sorguac();
-    showList(true);
+    showListPage();
 }
 
 void TfLogList::sorguac()
@@ -161,13 +141,7 @@ void TfLogList::sorguac()
 
 void TfLogList::btnCikisClick()
 {
-    if (PageControl1->currentWidget() == TabListe) showList(false);
-    else closeForm(*this);
-}
-
-void TfLogList::btnRaporClick()
-{
-    formSeams().DBGridYazdir(cxGrid1, windowTitle(), QString());
+    cikis();
 }
 
 void TfLogList::btnExcelClick()
@@ -193,15 +167,6 @@ void TfLogList::cxGrid1DblClick()
                           + d.quoteLiteral(qry->FieldByName(a.anahtar).asString());
     formSeams().LogViewMAc(QStringLiteral("Kayıt Geçmişi (") + windowTitle() + u')', tablo + QStringLiteral("_LOG"),
                            a.detayTablo, this, where, a.ekranKodu);
-}
-
-void TfLogList::keyPressEvent(QKeyEvent* e)
-{
-    if (formKey(e, PageControl1->currentWidget() == TabSorgu ? std::function<void()>([this] { btnListeClick(); })
-                                                             : std::function<void()>(),
-                [this] { btnCikisClick(); }))
-        return;
-    QWidget::keyPressEvent(e);
 }
 
 TfLogList* LogListAc()

@@ -1,12 +1,12 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class QComboBox;
-class QTabWidget;
 class QTableWidget;
 class QToolButton;
 
@@ -18,15 +18,13 @@ class TaComboEdit;
 
 // "Kayıt Geçmişleri Listesi": the history rows of the business tables within a day range,
 // narrowed by kind, operation and user; a double click opens the record's history.
-class TfLogList : public QWidget {
+class TfLogList : public ReportForm {
     Q_OBJECT
 public:
     explicit TfLogList(QWidget* parent = nullptr);
     ~TfLogList() override;
 
     QToolButton *btnListe, *btnRapor, *btnExcel, *btnDizayn, *btnCikis;
-    QTabWidget* PageControl1;
-    QWidget *TabSorgu, *TabListe;
     TaDateEdit *Tarih1, *Tarih2;
     QComboBox *cb, *cb2;
     TaComboEdit* edKullanici;
@@ -37,16 +35,9 @@ public:
     void sorguac();
     void btnListeClick();
     void btnCikisClick();
-    void btnRaporClick();
     void btnExcelClick();
     void btnDizaynClick();
     void cxGrid1DblClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    void showList(bool on);
 };
 
 TfLogList* LogListAc();

@@ -15,7 +15,6 @@
 #include "framework/u4pencere.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QSplitter>
@@ -43,33 +42,25 @@ QString projeAktiviteSorgusu()
 }
 
 TfProjeAktListe::TfProjeAktListe(QWidget* parent)
-    : QWidget(parent), projeler(nullptr), aktiviteler(nullptr, projeAktiviteSorgusu())
+    : ReportForm("TfProjeAktListe", QStringLiteral("Proje Aktivite Listesi"), Shape::Flush, parent), projeler(nullptr),
+      aktiviteler(nullptr, projeAktiviteSorgusu())
 {
-    setObjectName(QStringLiteral("TfProjeAktListe"));
-    setWindowTitle(QStringLiteral("Proje Aktivite Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 600);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 4, 4, 4);
-    const auto dugme = [this, bar](const char* name, const char* caption, QStyle::StandardPixmap icon) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        bar->addWidget(b);
-        return b;
-    };
-    btnRapor = dugme("btnRapor", "      Rapor      ", QStyle::SP_FileDialogDetailedView);
-    btnSorgula = dugme("btnSorgula", "Sorgula", QStyle::SP_FileDialogContentsView);
-    bar->addStretch(1);
+    setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("      Rapor      "))
+                    .withIcon(QStyle::SP_FileDialogDetailedView)
+                    .runs([this] { btnRaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::own("btnSorgula", QStringLiteral("Sorgula"), QStyle::SP_FileDialogContentsView,
+                                  [this] { btnSorgulaClick(); })
+                    .into(&btnSorgula),
+                ReportButton::cikis("btnCikis", QStringLiteral("     Çıkış     ")).runs([this] { close(); }).into(&btnCikis)});
+    // The count stands at the bar's right, before the exit.
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    insertWidget("btnCikis", spacer);
     lblKayitSay = new QLabel(this);
     lblKayitSay->setObjectName(QStringLiteral("lblKayitSay"));
-    bar->addWidget(lblKayitSay);
-    btnCikis = dugme("btnCikis", "     Çıkış     ", QStyle::SP_DialogCloseButton);
-    l->addLayout(bar);
+    insertWidget("btnCikis", lblKayitSay);
     auto* split = new QSplitter(Qt::Vertical, this);
     cxGrid1 = new DataGrid(split);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -77,10 +68,7 @@ TfProjeAktListe::TfProjeAktListe(QWidget* parent)
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     split->addWidget(cxGrid1);
     split->addWidget(cxGrid2);
-    l->addWidget(split, 1);
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnSorgula, &QToolButton::clicked, this, guarded([this] { btnSorgulaClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
+    body()->addWidget(split, 1);
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { projeAc(); }));
     connect(cxGrid2, &DataGrid::activated, this, guarded([this] { aktiviteAc(); }));
 }
@@ -167,11 +155,6 @@ void TfProjeAktListe::btnRaporClick()
     r.Parametreler = {{QStringLiteral("BASLIKK"), sonuc}};
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void TfProjeAktListe::keyPressEvent(QKeyEvent* e)
-{
-    if (!projePenceresiTusu(this, e)) QWidget::keyPressEvent(e);
 }
 
 TfProjeAktListe* ProjeAktListeAc()

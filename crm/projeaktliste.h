@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ QString projeAktiviteSorgusu();
 
 // "Proje Aktivite Listesi": projects above, the activities of the project under the cursor
 // below, printed together.
-class TfProjeAktListe : public QWidget {
+class TfProjeAktListe : public ReportForm {
     Q_OBJECT
 public:
     explicit TfProjeAktListe(QWidget* parent = nullptr);
@@ -38,9 +39,6 @@ public:
     void btnSorgulaClick();
     void projeAc();
     void aktiviteAc();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<MasterDetailLink> m_link;

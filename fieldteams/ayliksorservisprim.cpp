@@ -9,14 +9,12 @@
 #include "fieldteams/servisanaliz.h"
 #include "fieldteams/servisprimhesap.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/plainform.h"
 #include "framework/unboundedits.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QToolButton>
 
 namespace vx {
@@ -30,13 +28,14 @@ QString baslik(const QDate& ay)
 
 } // namespace
 
-Tfayliksorservisprim::Tfayliksorservisprim(QWidget* parent) : QWidget(parent)
+Tfayliksorservisprim::Tfayliksorservisprim(QWidget* parent)
+    : ReportForm("fayliksorservisprim", QStringLiteral("Aylık Servis Prim Analizi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fayliksorservisprim"));
-    setWindowTitle(QStringLiteral("Aylık Servis Prim Analizi"));
+    // Shown modally and kept by whoever showed it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     setListColour(*this);
-
-    auto* bar = tamamCikisBar(this, btnTamam, btnCikis);
+    setToolBar({ReportButton::tamam().runs([this] { btnTamamClick(); }).into(&btnTamam),
+                ReportButton::tamamCikis().runs([this] { btnCikisClick(); }).into(&btnCikis)});
     auto* panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);
     int row = 0;
@@ -52,7 +51,7 @@ Tfayliksorservisprim::Tfayliksorservisprim(QWidget* parent) : QWidget(parent)
     addCaptionRow(grid, row, QStringLiteral("2. Ay"), edtAy2);
     addCaptionRow(grid, row, QString(), chkGenel);
     addCaptionRow(grid, row, QStringLiteral("Personel Kodu"), edtPersonel);
-    stackBarOverPanel(*this, bar, panel);
+    body()->addWidget(panel, 1);
     resize(340, 200);
 
     // The working date and the same day a month before (its last day when that month is shorter).
@@ -62,8 +61,6 @@ Tfayliksorservisprim::Tfayliksorservisprim(QWidget* parent) : QWidget(parent)
     chkGenel->setChecked(true);
     chkGenelClick();
 
-    connect(btnTamam, &QToolButton::clicked, this, guarded([this] { btnTamamClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     connect(chkGenel, &QCheckBox::clicked, this, guarded([this] { chkGenelClick(); }));
 }
 
@@ -117,11 +114,6 @@ void Tfayliksorservisprim::btnTamamClick()
 void Tfayliksorservisprim::btnCikisClick()
 {
     close();
-}
-
-void Tfayliksorservisprim::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, [this] { btnTamamClick(); }, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 // "Aylık Servis Prim Analizi": the bonus money per code of two months, printed with a chart each.
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ struct RaporYazdirIstegi;
 class TaComboEdit;
 class TaDateEdit;
 
-class Tfayliksorservisprim : public QWidget {
+class Tfayliksorservisprim : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfayliksorservisprim(QWidget* parent = nullptr);
@@ -28,9 +29,6 @@ public:
     void btnTamamClick();
     void btnCikisClick();
     void chkGenelClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace vx

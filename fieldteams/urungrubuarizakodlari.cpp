@@ -9,6 +9,7 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/ui/u4inputbox.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -60,9 +61,14 @@ Tfurungrubuarizakodlari::Tfurungrubuarizakodlari(QWidget* parent) : QWidget(pare
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnKaydet = bar->addBarButton("btnKaydet", QStringLiteral("&Kaydet"), QStyle::SP_DialogSaveButton);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnKaydet", QStringLiteral("&Kaydet"), QStyle::SP_DialogSaveButton,
+                                     [this] { KaydetClick(); })
+                       .into(&btnKaydet),
+                   ReportButton::own("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton,
+                                     [this] { CikisClick(); })
+                       .afterSeparator()
+                       .into(&btnCikis)});
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -123,8 +129,6 @@ Tfurungrubuarizakodlari::Tfurungrubuarizakodlari(QWidget* parent) : QWidget(pare
     mdArizaKod.AfterPost = [this](DataSet&) { degisti(); };
     mdArizaKod.FieldByName(kKOD).OnChange = [this](Field&) { ArizaKodChange(); };
 
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { KaydetClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { CikisClick(); }));
     connect(btnSatirIptal, &QToolButton::clicked, this, guarded([this] { SatirIptalClick(); }));
     connect(btnCokluEkle, &QToolButton::clicked, this, guarded([this] { CokluEkleClick(); }));
     FormCreate();

@@ -10,14 +10,12 @@
 #include "core/u4genel.h"
 #include "finance/bankkinds.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/unboundedits.h"
 #include "reporting/modalform.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -128,11 +126,11 @@ RaporYazdirIstegi bankaEkstreIstegi(const BankaEkstresi& e, const QString& Firma
     return r;
 }
 
-Tfbankaekstre::Tfbankaekstre(QWidget* parent) : QDialog(parent)
+Tfbankaekstre::Tfbankaekstre(QWidget* parent)
+    : ReportDialog("fbankaekstre", QStringLiteral("Banka Hesap Ekstresi"), Shape::Flush, parent)
 {
-    setObjectName(QStringLiteral("fbankaekstre"));
-    setWindowTitle(QStringLiteral("Banka Hesap Ekstresi"));
-    auto* bar = tamamCikisBar(this, btnTamam, btnCikis);
+    setToolBar({ReportButton::tamam().runs([this] { btnTamamClick(); }).into(&btnTamam),
+                ReportButton::tamamCikis().runs([this] { reject(); }).into(&btnCikis)});
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* grid = new QGridLayout(panel);
@@ -162,11 +160,9 @@ Tfbankaekstre::Tfbankaekstre(QWidget* parent) : QDialog(parent)
     line("Tarih", edtTarih1, edtTarih2);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
-    stackBarOverPanel(*this, bar, panel);
+    body()->addWidget(panel, 1);
     setListColour(*this);
     resize(420, 200);
-    connect(btnTamam, &QToolButton::clicked, this, guarded([this] { btnTamamClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 Tfbankaekstre::~Tfbankaekstre() = default;
@@ -193,13 +189,6 @@ void Tfbankaekstre::btnTamamClick()
     RaporYazdirIstegi r = bankaEkstreIstegi(e, u4ServisAlanOku(QStringLiteral("FIRMAADI")));
     r.Owner = this;
     raporYazdirSeam()(r);
-}
-
-void Tfbankaekstre::keyPressEvent(QKeyEvent* e)
-{
-    guarded([&] {
-        if (!formKey(e, [this] { btnTamamClick(); }, [this] { reject(); })) QDialog::keyPressEvent(e);
-    })();
 }
 
 void bankasekstreAc(const QString& BKodu)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/raporyazdir.h"
+#include "framework/reportform.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -38,7 +39,7 @@ RaporYazdirIstegi bankaEkstreIstegi(const BankaEkstresi& e, const QString& Firma
 
 // "Banka Hesap Ekstresi": the movements of a bank account in a date range, printed with the
 // balance carried from before it.
-class Tfbankaekstre : public QDialog {
+class Tfbankaekstre : public ReportDialog {
     Q_OBJECT
 public:
     explicit Tfbankaekstre(QWidget* parent = nullptr);
@@ -49,9 +50,6 @@ public:
 
     void FormShow(const QString& BKodu);
     void btnTamamClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Shows the statement dialog for a bank account, modally.

@@ -92,6 +92,16 @@ ReportButton ReportButton::cikis(const char* name, const QString& caption)
     return standardButton(ReportAction::Cikis, name, caption, QStyle::SP_DialogCloseButton);
 }
 
+ReportButton ReportButton::tamam(const char* name, const QString& caption)
+{
+    return liste(name, caption).textOnly(QSize(76, 44));
+}
+
+ReportButton ReportButton::tamamCikis(const char* name)
+{
+    return cikis(name, QStringLiteral("Çı&kış")).textOnly(QSize(76, 44));
+}
+
 ReportButton ReportButton::own(const char* name, const QString& caption, QStyle::StandardPixmap icon,
                                std::function<void()> onClick)
 {
@@ -383,7 +393,9 @@ void ReportWindow<Base>::keyPressEvent(QKeyEvent* e)
     const Entry* liste = entry(ReportAction::Liste);
     std::function<void()> onEnter;
     if (enterListe && liste && liste->button->isEnabled() && !onListPage()) onEnter = [this, liste] { run(*liste); };
-    if (!formKey(e, onEnter, [this] { escape(); })) Base::keyPressEvent(e);
+    std::function<void()> onEscape;
+    if (escapeCikis) onEscape = [this] { escape(); };
+    if (!formKey(e, onEnter, onEscape)) Base::keyPressEvent(e);
 }
 
 template class ReportWindow<QWidget>;

@@ -56,6 +56,10 @@ struct ReportButton {
     static ReportButton listeDizayni(const char* name = "tbDizayn",
                                      const QString& caption = QStringLiteral("Liste Dizaynı"));
     static ReportButton cikis(const char* name = "tbCikis", const QString& caption = QStringLiteral("Çıkış"));
+    // The text buttons of a small query window, 76×44: "&Tamam" runs as "Liste" (Enter
+    // presses it), "Çı&kış" as the exit.
+    static ReportButton tamam(const char* name = "btnTamam", const QString& caption = QStringLiteral("&Tamam"));
+    static ReportButton tamamCikis(const char* name = "btnCikis");
     // A button of the form's own.
     static ReportButton own(const char* name, const QString& caption, QStyle::StandardPixmap icon,
                             std::function<void()> onClick);
@@ -152,6 +156,9 @@ protected:
     virtual void escape();
     // Enter runs "Liste" (a report whose Enter does nothing clears it).
     bool enterListe = true;
+    // Esc runs `escape()` (a report whose Esc does nothing clears it; a dialog's Esc then
+    // cancels it as a plain dialog's does).
+    bool escapeCikis = true;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "ledger/mhentegrebaglantikodlari.h"
 
+#include "framework/reportform.h"
 #include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -26,8 +27,13 @@ TfmhEntegreBaglantiKodlari::TfmhEntegreBaglantiKodlari(QWidget* parent) : QWidge
     // The entry bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
     ToolBar1 = new BilgiGirisBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = ToolBar1->addBarButton("ToolButton1", QStringLiteral("     Tamam      "), QStyle::SP_DialogOkButton);
-    ToolButton3 = ToolBar1->addBarButton("ToolButton3", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(ToolBar1, this,
+                  {ReportButton::own("ToolButton1", QStringLiteral("     Tamam      "), QStyle::SP_DialogOkButton,
+                                     [this] { ToolButton1Click(); })
+                       .into(&ToolButton1),
+                   ReportButton::own("ToolButton3", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { ToolButton3Click(); })
+                       .into(&ToolButton3)});
     lay->addWidget(ToolBar1);
     sg1 = new QTableWidget(this);
     sg1->setObjectName(QStringLiteral("sg1"));
@@ -44,8 +50,6 @@ TfmhEntegreBaglantiKodlari::TfmhEntegreBaglantiKodlari(QWidget* parent) : QWidge
     sg1->setShowGrid(true);
     sg1->installEventFilter(this);
     lay->addWidget(sg1, 1);
-    connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
     connect(sg1, &QTableWidget::cellDoubleClicked, this, guarded([this] { sg1DblClick(); }));
 }
 

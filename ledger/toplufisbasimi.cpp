@@ -11,7 +11,6 @@
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
@@ -23,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,23 +95,27 @@ std::pair<QDate, QDate> oncekiAy(const QDate& d)
 }
 
 Tftoplufisbasimi::Tftoplufisbasimi(QWidget* parent)
-    : QWidget(parent), qmhhesapplanview(&dbDeri().connection()), qmhfism(&dbDeri().connection()),
-      qmhfish(&dbDeri().connection())
+    : ReportForm("ftoplufisbasimi", QStringLiteral("Toplu Fiş Basımı"), Shape::Flush, parent),
+      qmhhesapplanview(&dbDeri().connection()), qmhfism(&dbDeri().connection()), qmhfish(&dbDeri().connection())
 {
-    setObjectName(QStringLiteral("ftoplufisbasimi"));
-    setWindowTitle(QStringLiteral("Toplu Fiş Basımı"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 600);
     qmhfish.ChunkSize = 10000;
 
     // The bar paints the theme's gradient under its buttons (ToolBar1CustomDraw).
-    ToolBar1 = new BilgiGirisBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton9 = ToolBar1->addBarButton("ToolButton9", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogApplyButton);
-    ToolButton11 = ToolBar1->addBarButton("ToolButton11", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogResetButton);
-    ToolButton13 = ToolBar1->addBarButton("ToolButton13", QStringLiteral("Fiş Basımı"), QStyle::SP_FileDialogDetailedView);
-    ToolBar1->addSeparator();
-    ToolButton3 = ToolBar1->addBarButton("ToolButton3", QStringLiteral("         Çıkış        "), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::own("ToolButton9", QStringLiteral("Tümünü Seç"), QStyle::SP_DialogApplyButton,
+                                  [this] { ToolButton9Click(); })
+                    .into(&ToolButton9),
+                ReportButton::own("ToolButton11", QStringLiteral("Tümünü Kaldır"), QStyle::SP_DialogResetButton,
+                                  [this] { ToolButton11Click(); })
+                    .into(&ToolButton11),
+                ReportButton::own("ToolButton13", QStringLiteral("Fiş Basımı"), QStyle::SP_FileDialogDetailedView,
+                                  [this] { ToolButton13Click(); })
+                    .into(&ToolButton13),
+                ReportButton::cikis("ToolButton3", QStringLiteral("         Çıkış        "))
+                    .afterSeparator()
+                    .runs([this] { ToolButton3Click(); })
+                    .into(&ToolButton3)});
+    ToolBar1 = toolBar();
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -170,19 +172,11 @@ Tftoplufisbasimi::Tftoplufisbasimi(QWidget* parent)
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->groupPanel()->hide(); // no grouping by a dragged column
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(ToolBar1);
-    ana->addWidget(panel);
-    ana->addWidget(cxGrid1, 1);
+    body()->addWidget(panel);
+    body()->addWidget(cxGrid1, 1);
 
     connect(grup, &QButtonGroup::idClicked, this, guarded([this](int) { RadioGroup1Click(); }));
     connect(JvImgBtn1, &QPushButton::clicked, this, guarded([this] { JvImgBtn1Click(); }));
-    connect(ToolButton9, &QToolButton::clicked, this, guarded([this] { ToolButton9Click(); }));
-    connect(ToolButton11, &QToolButton::clicked, this, guarded([this] { ToolButton11Click(); }));
-    connect(ToolButton13, &QToolButton::clicked, this, guarded([this] { ToolButton13Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { cxGrid1DBTableView1DblClick(); }));
 }
 
@@ -312,13 +306,8 @@ QList<std::pair<QString, DataSet*>> Tftoplufisbasimi::printDataSets()
 
 void Tftoplufisbasimi::showEvent(QShowEvent* e)
 {
-    QWidget::showEvent(e);
+    ReportForm::showEvent(e);
     if (!m_gosterildi) runGuarded([this] { FormShow(); });
-}
-
-void Tftoplufisbasimi::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { ToolButton3Click(); })) QWidget::keyPressEvent(e);
 }
 
 } // namespace vx

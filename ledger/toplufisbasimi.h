@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 #include "reporting/formyazdir.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ void topluFisListele(Database& db, const TopluFisSecimi& s, DataSet& liste);
 std::pair<QDate, QDate> oncekiAy(const QDate& d);
 
 // "Toplu Fiş Basımı": vouchers of a range listed, ticked and printed one after another.
-class Tftoplufisbasimi : public QWidget, public PrintDataSetsOwner {
+class Tftoplufisbasimi : public ReportForm, public PrintDataSetsOwner {
     Q_OBJECT
 public:
     explicit Tftoplufisbasimi(QWidget* parent = nullptr);
@@ -70,7 +71,6 @@ public:
     QList<std::pair<QString, DataSet*>> printDataSets() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     // FormShow the first time the window shows, unless it ran already.
     void showEvent(QShowEvent* e) override;
 

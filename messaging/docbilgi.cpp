@@ -1,6 +1,7 @@
 #include "messaging/docbilgi.h"
 
 #include "core/ui/dialoghost.h"
+#include "framework/reportform.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -24,8 +25,13 @@ Tfdocbilgi::Tfdocbilgi(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Döküman Bilgi"));
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbGonderAl = bar->addBarButton("tbGonderAl", QStringLiteral("    &Tamam    "), QStyle::SP_DialogOkButton);
-    tbCikis = bar->addBarButton("tbCikis", QStringLiteral("&Vazgeç"), QStyle::SP_DialogCancelButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("tbGonderAl", QStringLiteral("    &Tamam    "), QStyle::SP_DialogOkButton,
+                                     [this] { tbGonderAlClick(); })
+                       .into(&tbGonderAl),
+                   ReportButton::own("tbCikis", QStringLiteral("&Vazgeç"), QStyle::SP_DialogCancelButton,
+                                     [this] { tbCikisClick(); })
+                       .into(&tbCikis)});
     Edit1 = new TaComboEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->XlTable = QStringLiteral("KART");
@@ -44,8 +50,6 @@ Tfdocbilgi::Tfdocbilgi(QWidget* parent) : QDialog(parent)
     lay->addLayout(form);
     lay->addStretch();
     resize(460, 150);
-    connect(tbGonderAl, &QToolButton::clicked, this, guarded([this] { tbGonderAlClick(); }));
-    connect(tbCikis, &QToolButton::clicked, this, guarded([this] { tbCikisClick(); }));
 }
 
 void Tfdocbilgi::MasterShow()

@@ -5,6 +5,7 @@
 #include "core/params.h"
 #include "core/session.h"
 #include "core/u4dosya.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/dokyonet.h"
 #include "framework/gradientbar.h"
@@ -125,8 +126,13 @@ Tfmailoutlook::Tfmailoutlook(QWidget* parent) : QWidget(parent)
     tmpHeaders.addField(QStringLiteral("BOYUT"), u'F');
     tmpHeaders.addField(QStringLiteral("MAILKEY"), u'V', 255).Visible = false;
     auto* bar = new BilgiGirisBar(this);
-    btnYenile = bar->addBarButton("btnYenile", QStringLiteral("&Yenile"), QStyle::SP_BrowserReload);
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnYenile", QStringLiteral("&Yenile"), QStyle::SP_BrowserReload,
+                                     [this] { Outlook_Refresh(); })
+                       .into(&btnYenile),
+                   ReportButton::own("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton,
+                                     [this] { close(); })
+                       .into(&btnCikis)});
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGridDef(fixedColumns({{"KODU", "C.Kodu", 90}, {"KONU", "Konu", 300}, {"KIMDEN", "Kimden", 200},
@@ -141,8 +147,6 @@ Tfmailoutlook::Tfmailoutlook(QWidget* parent) : QWidget(parent)
     lay->addWidget(bar);
     lay->addWidget(DBGrid1, 1);
     resize(860, 480);
-    connect(btnYenile, &QToolButton::clicked, this, guarded([this] { Outlook_Refresh(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
     connect(kaydet, &QAction::triggered, this, guarded([this] { mailkaydetClick(); }));
     connect(DBGrid1->view(), &QWidget::customContextMenuRequested, this,
             guarded([this, menu](const QPoint& p) { menu->popup(DBGrid1->view()->viewport()->mapToGlobal(p)); }));

@@ -11,6 +11,7 @@
 #include "core/u4liste.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/dblookupedit.h"
 #include "framework/gradientbar.h"
@@ -145,9 +146,14 @@ Tfmailsend::Tfmailsend(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbGonder = bar->addBarButton("tbGonder", QStringLiteral("     &Gönder     "), QStyle::SP_DialogApplyButton);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("tbGonder", QStringLiteral("     &Gönder     "), QStyle::SP_DialogApplyButton,
+                                     [this] { tbGonderClick(); })
+                       .into(&tbGonder),
+                   ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { btnCikisClick(); })
+                       .afterSeparator()
+                       .into(&btnCikis)});
 
     auto lookup = [this](const char* name, const QString& table, const QString& key, const QString& filter = {}) {
         auto* e = new TaComboEdit(this);
@@ -291,8 +297,6 @@ Tfmailsend::Tfmailsend(QWidget* parent) : QWidget(parent)
     layout->addWidget(Memoydk);
     resize(820, 640);
 
-    connect(tbGonder, &QToolButton::clicked, this, guarded([this] { tbGonderClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     connect(btnAttachment, &QPushButton::clicked, this, guarded([this] { btnAttachmentClick(); }));
     connect(acSil, &QAction::triggered, this, guarded([this] { Sil1Click(); }));
     connect(acAc, &QAction::triggered, this, guarded([this] { Ac1Click(); }));

@@ -1,5 +1,6 @@
 #include "messaging/msgekr.h"
 
+#include "framework/reportform.h"
 #include "framework/plainform.h"
 #include "core/db/dberror.h"
 #include "core/dmderi.h"
@@ -40,10 +41,17 @@ Tfmsgekr::Tfmsgekr(QWidget* parent) : QWidget(parent), qryMsg(&dbDeri().connecti
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("  &Yeni Mesaj  "), QStyle::SP_FileIcon);
-    ToolButton5 = bar->addBarButton("ToolButton5", QStringLiteral("Mesaj Sil"), QStyle::SP_TrashIcon);
-    bar->addSeparator();
-    ToolButton6 = bar->addBarButton("ToolButton6", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton4", QStringLiteral("  &Yeni Mesaj  "), QStyle::SP_FileIcon,
+                                     [this] { ToolButton4Click(); })
+                       .into(&ToolButton4),
+                   ReportButton::own("ToolButton5", QStringLiteral("Mesaj Sil"), QStyle::SP_TrashIcon,
+                                     [this] { ToolButton5Click(); })
+                       .into(&ToolButton5),
+                   ReportButton::own("ToolButton6", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { ToolButton6Click(); })
+                       .afterSeparator()
+                       .into(&ToolButton6)});
 
     dbtree = new QTreeWidget(this);
     dbtree->setObjectName(QStringLiteral("dbtree"));
@@ -80,9 +88,6 @@ Tfmsgekr::Tfmsgekr(QWidget* parent) : QWidget(parent), qryMsg(&dbDeri().connecti
     layout->addWidget(split, 1);
     resize(1150, 520);
 
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, guarded([this] { ToolButton5Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { ToolButton6Click(); }));
     connect(dbtree, &QTreeWidget::currentItemChanged, this, guarded([this] { dbtreeChange(); }));
     connect(gridMsg, &DataGrid::activated, this, guarded([this] { gridMsgDBTableView1DblClick(); }));
 }

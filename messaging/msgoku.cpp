@@ -1,5 +1,6 @@
 #include "messaging/msgoku.h"
 
+#include "framework/reportform.h"
 #include "framework/plainform.h"
 #include "framework/dokyonet.h"
 #include "framework/formopen.h"
@@ -42,9 +43,14 @@ Tfmsgoku::Tfmsgoku(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("&Cevap "), QStyle::SP_ArrowBack);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("        Çıkış        "), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton3", QStringLiteral("&Cevap "), QStyle::SP_ArrowBack,
+                                     [this] { ToolButton3Click(); })
+                       .into(&ToolButton3),
+                   ReportButton::own("ToolButton4", QStringLiteral("        Çıkış        "), QStyle::SP_DialogCloseButton,
+                                     [this] { ToolButton4Click(); })
+                       .afterSeparator()
+                       .into(&ToolButton4)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -74,9 +80,6 @@ Tfmsgoku::Tfmsgoku(QWidget* parent) : QWidget(parent)
     PageControl1->addTab(DokYonet1, QStringLiteral("Döküman Yönetimi"));
     stackBarOverPanel(*this, bar, PageControl1);
     resize(620, 420);
-
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
 }
 
 Tfmsgoku::~Tfmsgoku()

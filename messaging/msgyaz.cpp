@@ -1,5 +1,6 @@
 #include "messaging/msgyaz.h"
 
+#include "framework/reportform.h"
 #include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
@@ -58,9 +59,14 @@ Tfmsgyaz::Tfmsgyaz(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("     &Gönder     "), QStyle::SP_DialogApplyButton);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton3", QStringLiteral("     &Gönder     "), QStyle::SP_DialogApplyButton,
+                                     [this] { ToolButton3Click(); })
+                       .into(&ToolButton3),
+                   ReportButton::own("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { ToolButton4Click(); })
+                       .afterSeparator()
+                       .into(&ToolButton4)});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -112,11 +118,9 @@ Tfmsgyaz::Tfmsgyaz(QWidget* parent) : QWidget(parent)
     stackBarOverPanel(*this, bar, PageControl1);
     resize(720, 460);
 
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
     connect(BitBtn5, &QPushButton::clicked, this, guarded([this] { BitBtn5Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
         // The memo takes at most 500 characters.
         if (Memo1->toPlainText().size() <= kEnUzun) return;

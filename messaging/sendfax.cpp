@@ -1,5 +1,6 @@
 #include "messaging/sendfax.h"
 
+#include "framework/reportform.h"
 #include "framework/plainform.h"
 #include "core/dataset/dbdataset.h"
 #include "core/db/query.h"
@@ -75,9 +76,14 @@ Tfsendfax::Tfsendfax(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Faks Gönder"), QStyle::SP_DialogApplyButton);
-    bar->addSeparator();
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton1", QStringLiteral("Faks Gönder"), QStyle::SP_DialogApplyButton,
+                                     [this] { ToolButton1Click(); })
+                       .into(&ToolButton1),
+                   ReportButton::own("ToolButton2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { ToolButton2Click(); })
+                       .afterSeparator()
+                       .into(&ToolButton2)});
 
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -168,8 +174,6 @@ Tfsendfax::Tfsendfax(QWidget* parent) : QWidget(parent)
     layout->addLayout(govde, 1);
     resize(1000, 520);
 
-    connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(chkCoverPage, &QCheckBox::toggled, this, guarded([this] { chkCoverPageClick(); }));
     connect(SpeedButton1, &QPushButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(sbKartEkle, &QPushButton::clicked, this, guarded([this] { sbKartEkleClick(); }));

@@ -1,5 +1,6 @@
 #include "messaging/sendsms.h"
 
+#include "framework/reportform.h"
 #include "framework/plainform.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -85,9 +86,14 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    tbGonder = bar->addBarButton("tbGonder", QStringLiteral("Sms Gönder"), QStyle::SP_DialogApplyButton);
-    bar->addSeparator();
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("tbGonder", QStringLiteral("Sms Gönder"), QStyle::SP_DialogApplyButton,
+                                     [this] { tbGonderClick(); })
+                       .into(&tbGonder),
+                   ReportButton::own("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { ToolButton4Click(); })
+                       .afterSeparator()
+                       .into(&ToolButton4)});
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -197,8 +203,6 @@ Tfsendsms::Tfsendsms(QWidget* parent) : QWidget(parent)
     layout->addLayout(govde, 1);
     resize(kGenislik, kYukseklik);
 
-    connect(tbGonder, &QToolButton::clicked, this, guarded([this] { tbGonderClick(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
     connect(edtMsg, &QPlainTextEdit::textChanged, this, guarded([this] { edtMsgChange(); }));
     connect(Edit1, &QLineEdit::editingFinished, this, guarded([this] {
                 if (Edit1->isModified()) Edit1Change();

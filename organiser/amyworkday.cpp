@@ -11,6 +11,7 @@
 #include "core/u4numara.h"
 #include "core/u4teklifpaket.h"
 #include "core/u4yetki.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
 #include "framework/formregistry.h"
@@ -146,13 +147,16 @@ Tfamyworkday::Tfamyworkday(QWidget* parent) : QWidget(parent), TakvimTarihi(sess
     root->setSpacing(0);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnYenile = bar->addTextButton("btnYenile", QStringLiteral("Yenile"), QSize(70, 40));
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("Çıkış"), QSize(70, 40));
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnYenile", QStringLiteral("Yenile"), QStyle::SP_FileIcon, [this] { uyariYenile(); })
+                       .textOnly(QSize(70, 40))
+                       .into(&btnYenile),
+                   ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_FileIcon, [this] { close(); })
+                       .textOnly(QSize(70, 40))
+                       .into(&btnCikis)});
     root->addWidget(bar);
     auto* split = new QSplitter(this);
     root->addWidget(split, 1);
-    connect(btnYenile, &QToolButton::clicked, this, guarded([this] { uyariYenile(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
 
     auto* sol = new QWidget(split);
     sol->setObjectName(QStringLiteral("pnlSol"));

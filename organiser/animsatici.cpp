@@ -6,6 +6,7 @@
 #include "core/u4numara.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/reportform.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -36,8 +37,13 @@ Tfanimsatici_msg::Tfanimsatici_msg(QWidget* parent) : QWidget(parent, Qt::Tool |
     lay->setSpacing(0);
     ToolBar1 = new BilgiGirisBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    btnOkundu = ToolBar1->addTextButton("btnOkundu", QStringLiteral("Okundu"), QSize(90, 36));
-    btnCikis = ToolBar1->addTextButton("btnCikis", QStringLiteral("       Çıkış       "), QSize(90, 36));
+    addBarButtons(ToolBar1, this,
+                  {ReportButton::own("btnOkundu", QStringLiteral("Okundu"), QStyle::SP_FileIcon, [this] { btnOkunduClick(); })
+                       .textOnly(QSize(90, 36))
+                       .into(&btnOkundu),
+                   ReportButton::own("btnCikis", QStringLiteral("       Çıkış       "), QStyle::SP_FileIcon, [this] { close(); })
+                       .textOnly(QSize(90, 36))
+                       .into(&btnCikis)});
     lay->addWidget(ToolBar1);
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -49,8 +55,6 @@ Tfanimsatici_msg::Tfanimsatici_msg(QWidget* parent) : QWidget(parent, Qt::Tool |
     Memo1->setFont(f);
     setListRowsColour(*Memo1);
     lay->addWidget(Memo1, 1);
-    connect(btnOkundu, &QToolButton::clicked, this, guarded([this] { btnOkunduClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
 }
 
 void Tfanimsatici_msg::btnOkunduClick()

@@ -6,6 +6,8 @@
 #include "core/u4yetki.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/plainform.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
 #include "framework/gradientbar.h"
@@ -74,8 +76,14 @@ Tfkalite_dokumanlist::Tfkalite_dokumanlist(QWidget* parent) : QWidget(parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new BilgiGirisBar(this);
-    btnKlasor = bar->addTextButton("btnKlasor", kKlasorlerdekiBelgeler, QSize(150, 30));
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("       Çıkış       "), QSize(90, 30));
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnKlasor", kKlasorlerdekiBelgeler, QStyle::SP_FileIcon, [this] { btnKlasorClick(); })
+                       .textOnly(QSize(150, 30))
+                       .into(&btnKlasor),
+                   ReportButton::own("btnCikis", QStringLiteral("       Çıkış       "), QStyle::SP_FileIcon,
+                                     [this] { closeForm(*this); })
+                       .textOnly(QSize(90, 30))
+                       .into(&btnCikis)});
     root->addWidget(bar);
     auto* split = new QSplitter(this);
     cxDizin = new QTreeWidget(split);
@@ -161,11 +169,6 @@ Tfkalite_dokumanlist::Tfkalite_dokumanlist(QWidget* parent) : QWidget(parent)
                 [this](const QPoint& p) { pmMenu->popup(cxGrid1->view()->viewport()->mapToGlobal(p)); });
     }
 
-    connect(btnKlasor, &QToolButton::clicked, this, guarded([this] { btnKlasorClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, [this] {
-        if (auto* w = qobject_cast<QMdiSubWindow*>(parentWidget())) w->close();
-        else close();
-    });
     connect(cxGrid1, &DataGrid::activated, this, guarded([this] { DokumanDetayClick(); }));
     connect(cxDizin, &QTreeWidget::itemClicked, this, guarded([this](QTreeWidgetItem* i) {
                 SeciliDizin = i ? i->data(0, Qt::UserRole).toDouble() : 0;

@@ -5,6 +5,8 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "core/ui/u4inputbox.h"
+#include "framework/plainform.h"
+#include "framework/reportform.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -41,8 +43,13 @@ Tfkalite_sistemklasorleri::Tfkalite_sistemklasorleri(QWidget* parent) : QWidget(
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new BilgiGirisBar(this);
-    btnKaydet = bar->addTextButton("btnKaydet", QStringLiteral("    &Kaydet    "), QSize(90, 30));
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("&Çıkış"), QSize(70, 30));
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnKaydet", QStringLiteral("    &Kaydet    "), QStyle::SP_FileIcon, [this] { KaydetClick(); })
+                       .textOnly(QSize(90, 30))
+                       .into(&btnKaydet),
+                   ReportButton::own("btnCikis", QStringLiteral("&Çıkış"), QStyle::SP_FileIcon, [this] { closeForm(*this); })
+                       .textOnly(QSize(70, 30))
+                       .into(&btnCikis)});
     root->addWidget(bar);
     cxDBTreeList1 = new QTreeWidget(this);
     cxDBTreeList1->setObjectName(QStringLiteral("cxDBTreeList1"));
@@ -71,11 +78,6 @@ Tfkalite_sistemklasorleri::Tfkalite_sistemklasorleri(QWidget* parent) : QWidget(
     connect(cxDBTreeList1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         menuHazirla(cxDBTreeList1->itemAt(p) != nullptr);
         pmMenu->popup(cxDBTreeList1->viewport()->mapToGlobal(p));
-    });
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { KaydetClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, [this] {
-        if (auto* w = qobject_cast<QMdiSubWindow*>(parentWidget())) w->close();
-        else close();
     });
     FormShow();
 }

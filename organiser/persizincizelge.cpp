@@ -8,7 +8,6 @@
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
 #include "framework/dblookupedit.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/querypanel.h"
@@ -17,18 +16,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QToolButton>
 
 namespace vx {
 
 PersIzinSuzgecFormu::PersIzinSuzgecFormu(QWidget* parent, const char* name, const QString& caption, const QString& tamam)
-    : QWidget(parent)
+    : ReportForm(name, caption, Shape::Flush, parent)
 {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
+    // Shown modally and kept by whoever showed it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     setListColour(*this);
-    auto* bar = tamamCikisBar(this, btnTamam, btnCikis, "btnTamam", "btnCikis", tamam);
+    // Only the button runs it; Enter does not.
+    enterListe = false;
+    setToolBar({ReportButton::tamam("btnTamam", tamam).runs([this] { btnTamamClick(); }).into(&btnTamam),
+                ReportButton::tamamCikis().runs([this] { btnCikisClick(); }).into(&btnCikis)});
     panel = new QueryPanel(this, &dbDeri().connection());
     panel->setObjectName(QStringLiteral("Panel1"));
     Tarih = new TaDateEdit(panel, "Tarih");
@@ -38,10 +39,8 @@ PersIzinSuzgecFormu::PersIzinSuzgecFormu(QWidget* parent, const char* name, cons
                                                    {.table = QStringLiteral("PERS"), .key = QStringLiteral("PKODU")});
     edOK1 = panel->addCode(QStringLiteral("Özel Kod"), "edOK1",
                            {.table = QStringLiteral("OKOD"), .key = QStringLiteral("OKOD"), .filter = QStringLiteral("FALAN='PERS1'")});
-    stackBarOverPanel(*this, bar, panel);
+    body()->addWidget(panel, 1);
     Tarih->setDate(QDate(session().OturumTarihi.date().year(), 1, 1));
-    connect(btnTamam, &QToolButton::clicked, this, guarded([this] { btnTamamClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 PersIzinSuzgeci PersIzinSuzgecFormu::suzgec() const
@@ -56,11 +55,6 @@ PersIzinSuzgeci PersIzinSuzgecFormu::suzgec() const
 void PersIzinSuzgecFormu::btnCikisClick()
 {
     closeForm(*this);
-}
-
-void PersIzinSuzgecFormu::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { btnCikisClick(); })) QWidget::keyPressEvent(e);
 }
 
 // --- The chart ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 #include "organiser/persizinhesap.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ class TaDateEdit;
 
 // The filters of the leave chart and of the accrual: the year's date picker (1 January of
 // the session year), personnel code from and to and the special code.
-class PersIzinSuzgecFormu : public QWidget {
+class PersIzinSuzgecFormu : public ReportForm {
     Q_OBJECT
 public:
     PersIzinSuzgecFormu(QWidget* parent, const char* name, const QString& caption, const QString& tamam);
@@ -31,7 +32,6 @@ public:
 
 protected:
     QueryPanel* panel;
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // "Personel İzin Kullanım Çizelgesi": per person the year's accepted leave, printed from the

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/u4liste.h"
 #include "crm/sikayet.h"
+#include "framework/reportform.h"
 #include "framework/formregistry.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -74,8 +75,14 @@ Tfticketuyari::Tfticketuyari(QWidget* parent) : TfBaseForm(parent)
     l->setContentsMargins(2, 2, 2, 2);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnUyariAc = bar->addTextButton("btnUyariAc", QStringLiteral("Uyarı Aç"), QSize(76, 30));
-    btnCikis = bar->addTextButton("btnCikis", QStringLiteral("     Çı&kış    "), QSize(76, 30));
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnUyariAc", QStringLiteral("Uyarı Aç"), QStyle::SP_FileIcon,
+                                     [this] { btnUyariAcClick(); })
+                       .textOnly(QSize(76, 30))
+                       .into(&btnUyariAc),
+                   ReportButton::own("btnCikis", QStringLiteral("     Çı&kış    "), QStyle::SP_FileIcon, [this] { close(); })
+                       .textOnly(QSize(76, 30))
+                       .into(&btnCikis)});
     l->addWidget(bar);
     lstBana = std::make_unique<SubList>(heading(this, l, QStringLiteral("SİZE YÖNLENDİRİLEN İŞLER")), "DBGrid1");
     lstBenim = std::make_unique<SubList>(
@@ -86,8 +93,6 @@ Tfticketuyari::Tfticketuyari(QWidget* parent) : TfBaseForm(parent)
     lstBana->onOpen([this] { sikayetAcClick(0); });
     lstBenim->onOpen([this] { sikayetAcClick(1); });
     lstUyari->onOpen([this] { sikayetAcClick(2); });
-    connect(btnUyariAc, &QToolButton::clicked, this, guarded([this] { btnUyariAcClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
 }
 
 Tfticketuyari::~Tfticketuyari()

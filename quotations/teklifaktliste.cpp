@@ -11,7 +11,6 @@
 #include "core/u4liste.h"
 #include "core/ui/u4inputbox.h"
 #include "framework/datagrid.h"
-#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
 #include "framework/u4pencere.h"
@@ -19,7 +18,6 @@
 #include "quotations/teklif.h"
 #include "stock/stoksorguliste.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
@@ -29,8 +27,8 @@
 
 namespace vx {
 
-TakipIzgaralari takipDuzeniKur(QWidget& Form, QWidget* Bar, QLabel* Etiket, const char* Liste, const char* Satirlar,
-                               const char* Aktiviteler)
+TakipIzgaralari takipDuzeniKur(QVBoxLayout* Duzen, QWidget& Form, QLabel* Etiket, const char* Liste,
+                               const char* Satirlar, const char* Aktiviteler)
 {
     const auto grid = [&Form](const char* ad) {
         auto* g = new DataGrid(&Form);
@@ -47,13 +45,19 @@ TakipIzgaralari takipDuzeniKur(QWidget& Form, QWidget* Bar, QLabel* Etiket, cons
     ust->addWidget(alt);
     ust->setStretchFactor(0, 3);
     ust->setStretchFactor(1, 2);
+    Duzen->addWidget(ust, 1);
+    Duzen->addWidget(Etiket);
+    return t;
+}
+
+TakipIzgaralari takipDuzeniKur(QWidget& Form, QWidget* Bar, QLabel* Etiket, const char* Liste, const char* Satirlar,
+                               const char* Aktiviteler)
+{
     auto* l = new QVBoxLayout(&Form);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     l->addWidget(Bar);
-    l->addWidget(ust, 1);
-    l->addWidget(Etiket);
-    return t;
+    return takipDuzeniKur(l, Form, Etiket, Liste, Satirlar, Aktiviteler);
 }
 
 void takipSekilleri(std::initializer_list<std::pair<DataGrid*, const char*>> Sekiller)
@@ -80,20 +84,18 @@ StockReportSql teklifAktListeSorgusu(const QString& Kosul, int Top, const QStrin
     return {sql, {}};
 }
 
-TfTeklifAktListe::TfTeklifAktListe(QWidget* parent) : QWidget(parent), qryRaporAkt(&dbDeri().connection())
+TfTeklifAktListe::TfTeklifAktListe(QWidget* parent)
+    : ReportForm("fTeklifAktListe", QStringLiteral("Teklif Aktivite Listesi"), Shape::Flush, parent),
+      qryRaporAkt(&dbDeri().connection())
 {
-    setObjectName(QStringLiteral("fTeklifAktListe"));
-    setWindowTitle(QStringLiteral("Teklif Aktivite Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("Sorgula"), QStyle::SP_FileDialogContentsView);
-    ToolButton2 = bar->addBarButton("ToolButton2", QStringLiteral("Rapor"), QStyle::SP_FileIcon);
-    bar->addSeparator();
-    ToolButton1 = bar->addBarButton("ToolButton1", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    setToolBar({ReportButton::own("ToolButton3", QStringLiteral("Sorgula"), QStyle::SP_FileDialogContentsView,
+                                  [this] { ToolButton3Click(); })
+                    .into(&ToolButton3),
+                ReportButton::rapor("ToolButton2").runs([this] { ToolButton2Click(); }).into(&ToolButton2),
+                ReportButton::cikis("ToolButton1").afterSeparator().runs([this] { ToolButton1Click(); }).into(&ToolButton1)});
     lblKayit = new QLabel(this);
     lblKayit->setObjectName(QStringLiteral("lblKayit"));
-    const TakipIzgaralari g = takipDuzeniKur(*this, bar, lblKayit, "cxGrid_Teklif", "cxGrid_TekHar", "cxGrid_Akt");
+    const TakipIzgaralari g = takipDuzeniKur(body(), *this, lblKayit, "cxGrid_Teklif", "cxGrid_TekHar", "cxGrid_Akt");
     cxGrid_Teklif = g.liste;
     cxGrid_TekHar = g.satirlar;
     cxGrid_Akt = g.aktiviteler;
@@ -104,9 +106,6 @@ TfTeklifAktListe::TfTeklifAktListe(QWidget* parent) : QWidget(parent), qryRaporA
     qry.AfterScroll = [this](DataSet&) {
         if (m_yuklendi) qryAfterScroll();
     };
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
-    connect(ToolButton1, &QToolButton::clicked, this, guarded([this] { ToolButton1Click(); }));
     connect(cxGrid_Teklif, &DataGrid::activated, this, guarded([this] { cxGrid_TeklifDBTableView1DblClick(); }));
     connect(cxGrid_Akt, &DataGrid::activated, this, guarded([this] { cxGrid_AktDBTableView1DblClick(); }));
     resize(1000, 640);
@@ -260,15 +259,6 @@ void TfTeklifAktListe::cxGrid_AktDBTableView1DblClick()
                      oneRecord(QStringLiteral("GORUSNO"), gorusNo, {.kod = qry.FieldByName(QStringLiteral("KODU")).asString(),
                       .owner = this,
                       .ek = {{QStringLiteral("TeklifNo"), qry.FieldByName(QStringLiteral("FISNO")).asFloat()}}}));
-}
-
-void TfTeklifAktListe::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        guarded([this] { ToolButton1Click(); })();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 TfTeklifAktListe* TeklifAktListeAc()

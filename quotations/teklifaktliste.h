@@ -2,6 +2,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/dbdataset.h"
 #include "core/dataset/masterlink.h"
+#include "framework/reportform.h"
 #include "stock/stokanalizformu.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vx {
 
@@ -29,11 +31,14 @@ struct TakipIzgaralari {
 };
 TakipIzgaralari takipDuzeniKur(QWidget& Form, QWidget* Bar, QLabel* Etiket, const char* Liste, const char* Satirlar,
                                const char* Aktiviteler);
+// The same under a bar already in `Duzen` (a report form's body).
+TakipIzgaralari takipDuzeniKur(QVBoxLayout* Duzen, QWidget& Form, QLabel* Etiket, const char* Liste,
+                               const char* Satirlar, const char* Aktiviteler);
 // Each grid its list layout, read only.
 void takipSekilleri(std::initializer_list<std::pair<DataGrid*, const char*>> Sekiller);
 
 // "Teklif Aktivite Listesi": quotations, the current one's lines and its activities.
-class TfTeklifAktListe : public QWidget {
+class TfTeklifAktListe : public ReportForm {
     Q_OBJECT
 public:
     explicit TfTeklifAktListe(QWidget* parent = nullptr);
@@ -60,9 +65,6 @@ public:
     void cxGrid_AktDBTableView1DblClick();
     // The ORDER BY the grid's sorting gives (empty when it is not sorted).
     QString siralama() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool m_yuklendi = false;

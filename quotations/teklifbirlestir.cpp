@@ -6,6 +6,7 @@
 #include "core/u4teklifpaket.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -30,8 +31,13 @@ TfTeklifBirlestir::TfTeklifBirlestir(QWidget* parent) : QWidget(parent), liste(&
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("Birleştir"), QStyle::SP_DialogApplyButton);
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton3", QStringLiteral("Birleştir"), QStyle::SP_DialogApplyButton,
+                                     [this] { ToolButton3Click(); })
+                       .into(&ToolButton3),
+                   ReportButton::own("ToolButton4", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { close(); })
+                       .into(&ToolButton4)});
 
     auto* yan = new QWidget(this);
     yan->setObjectName(QStringLiteral("pnlYan"));
@@ -68,8 +74,6 @@ TfTeklifBirlestir::TfTeklifBirlestir(QWidget* parent) : QWidget(parent), liste(&
     connect(sbTeklifEkle, &QToolButton::clicked, this, guarded([this] { sbTeklifEkleClick(); }));
     connect(sbTeklifCikar, &QToolButton::clicked, this, guarded([this] { sbTeklifCikarClick(); }));
     connect(sbDefMaster, &QToolButton::clicked, this, guarded([this] { sbDefMasterClick(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { close(); }));
     connect(grdBirlestir, &DataGrid::activated, this, guarded([this] { grdBirlestirDBTVDblClick(); }));
 }
 

@@ -6,6 +6,7 @@
 #include "core/u4dosya.h"
 #include "core/ui/dialoghost.h"
 #include "core/ui/u4fmsg.h"
+#include "framework/reportform.h"
 #include "framework/dokyonet.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
@@ -141,8 +142,13 @@ Tfbelgesec::Tfbelgesec(QWidget* parent) : QDialog(parent), m_list(std::make_uniq
     layout->setSpacing(0);
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton3 = bar->addBarButton("ToolButton3", QStringLiteral("    &Tamam     "), QStyle::SP_DialogOkButton);
-    ToolButton4 = bar->addBarButton("ToolButton4", QStringLiteral("&Vazgeç"), QStyle::SP_DialogCancelButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("ToolButton3", QStringLiteral("    &Tamam     "), QStyle::SP_DialogOkButton,
+                                     [this] { ToolButton3Click(); })
+                       .into(&ToolButton3),
+                   ReportButton::own("ToolButton4", QStringLiteral("&Vazgeç"), QStyle::SP_DialogCancelButton,
+                                     [this] { ToolButton4Click(); })
+                       .into(&ToolButton4)});
     layout->addWidget(bar);
 
     auto* panel = new QWidget(this);
@@ -181,8 +187,6 @@ Tfbelgesec::Tfbelgesec(QWidget* parent) : QDialog(parent), m_list(std::make_uniq
     DosyayiAc1->setObjectName(QStringLiteral("DosyayiAc1"));
     DosyaSil1->setObjectName(QStringLiteral("DosyaSil1"));
 
-    connect(ToolButton3, &QToolButton::clicked, this, guarded([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(DosyaSec1, &QAction::triggered, this, guarded([this] { DosyaSec1Click(); }));
     connect(DosyayiAc1, &QAction::triggered, this, guarded([this] { DosyayiAc1Click(); }));

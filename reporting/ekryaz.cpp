@@ -1,5 +1,6 @@
 #include "reporting/ekryaz.h"
 
+#include "framework/reportform.h"
 #include "framework/folders.h"
 #include "core/params.h"
 #include "core/ui/dialoghost.h"
@@ -50,8 +51,13 @@ Tfekryaz::Tfekryaz(QWidget* parent) : QDialog(parent)
     layout->setSpacing(0);
     ToolBar1 = new BilgiGirisBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    btnKaydet = ToolBar1->addBarButton("btnKaydet", QStringLiteral("    &Kaydet     "), QStyle::SP_DialogSaveButton);
-    btnCikis = ToolBar1->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(ToolBar1, this,
+                  {ReportButton::own("btnKaydet", QStringLiteral("    &Kaydet     "), QStyle::SP_DialogSaveButton,
+                                     [this] { btnKaydetClick(); })
+                       .into(&btnKaydet),
+                   ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { btnCikisClick(); })
+                       .into(&btnCikis)});
     layout->addWidget(ToolBar1);
 
     Memo1 = new QPlainTextEdit(this);
@@ -81,8 +87,6 @@ Tfekryaz::Tfekryaz(QWidget* parent) : QDialog(parent)
 
     // Key releases and clicks move the caret; its every move refreshes the status.
     connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, guarded([this] { DurumGuncelle(); }));
-    connect(btnKaydet, &QToolButton::clicked, this, guarded([this] { btnKaydetClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
 }
 
 void Tfekryaz::showEvent(QShowEvent* e)

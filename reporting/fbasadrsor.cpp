@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
 #include "core/ui/dialoghost.h"
+#include "framework/reportform.h"
 #include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "framework/listcolour.h"
@@ -35,8 +36,13 @@ Tffbasadrsor::Tffbasadrsor(DataSet& KartAdr, QWidget* parent) : QDialog(parent),
     layout->setSpacing(0);
     ToolBar1 = new BilgiGirisBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    btnTamam = ToolBar1->addBarButton("btnTamam", QStringLiteral("    &Tamam     "), QStyle::SP_DialogOkButton);
-    btnVazgec = ToolBar1->addBarButton("btnVazgec", QStringLiteral("&Vazgeç"), QStyle::SP_DialogCancelButton);
+    addBarButtons(ToolBar1, this,
+                  {ReportButton::own("btnTamam", QStringLiteral("    &Tamam     "), QStyle::SP_DialogOkButton,
+                                     [this] { btnTamamClick(); })
+                       .into(&btnTamam),
+                   ReportButton::own("btnVazgec", QStringLiteral("&Vazgeç"), QStyle::SP_DialogCancelButton,
+                                     [this] { btnVazgecClick(); })
+                       .into(&btnVazgec)});
     layout->addWidget(ToolBar1);
 
     auto* panel = new QWidget(this);
@@ -92,8 +98,6 @@ Tffbasadrsor::Tffbasadrsor(DataSet& KartAdr, QWidget* parent) : QDialog(parent),
     edtADRES->installEventFilter(this);
     edtSEMT->installEventFilter(this);
     edtSEHIR->installEventFilter(this);
-    connect(btnTamam, &QToolButton::clicked, this, guarded([this] { btnTamamClick(); }));
-    connect(btnVazgec, &QToolButton::clicked, this, guarded([this] { btnVazgecClick(); }));
     connect(btnSEMT, &QToolButton::clicked, this, guarded([this] { btnSEMTClick(); }));
     connect(btnSEHIR, &QToolButton::clicked, this, guarded([this] { btnSEHIRClick(); }));
 

@@ -28,7 +28,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
 #include <QSqlField>
@@ -481,14 +480,19 @@ void OmurluSonuc::doOpen()
     setStore(std::move(rows));
 }
 
-Tfarz_omurlu_sor::Tfarz_omurlu_sor(QWidget* parent) : QWidget(parent)
+Tfarz_omurlu_sor::Tfarz_omurlu_sor(QWidget* parent)
+    : ReportForm("farz_omurlu_sor", QStringLiteral("Ömürlü Malzeme Kontrol Listesi"), Shape::Body, parent)
 {
-    setObjectName(QStringLiteral("farz_omurlu_sor"));
-    setWindowTitle(QStringLiteral("Ömürlü Malzeme Kontrol Listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setListColour(*this);
+    // "Tamam" opens the list; Enter does not.
+    enterListe = false;
+    setToolBar({ReportButton::liste("BitBtn1", QStringLiteral("Tamam"))
+                    .withIcon(QStyle::SP_DialogOkButton)
+                    .runs([this] { BitBtn1Click(); })
+                    .into(&BitBtn1),
+                ReportButton::cikis("BitBtn2").runs([this] { BitBtn2Click(); }).into(&BitBtn2)});
 
-    auto* panel = new QueryPanel(this);
+    QueryPanel* panel = queryPanel();
     panel->setObjectName(QStringLiteral("Panel1"));
     std::tie(Edit1, Edit2) = panel->addRange(QStringLiteral("Cari Kodu"), "Edit1", "Edit2", tablodan("KART", "KODU"));
     std::tie(eSonGidTar1, eSonGidTar2) = panel->addDates(QStringLiteral("Son Gidiş Tarih"), "eSonGidTar1", "eSonGidTar2");
@@ -532,31 +536,10 @@ Tfarz_omurlu_sor::Tfarz_omurlu_sor(QWidget* parent) : QWidget(parent)
     grup->addWidget(btnBasla);
     grup->addStretch(1);
 
-    const auto dugme = [this](const char* ad, const QString& yazi, QStyle::StandardPixmap resim) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(ad));
-        b->setText(yazi);
-        b->setIcon(style()->standardIcon(resim));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setMinimumWidth(100);
-        return b;
-    };
-    BitBtn1 = dugme("BitBtn1", QStringLiteral("Tamam"), QStyle::SP_DialogOkButton);
-    BitBtn2 = dugme("BitBtn2", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    auto* alt = new QHBoxLayout;
-    alt->addStretch(1);
-    alt->addWidget(BitBtn1);
-    alt->addWidget(BitBtn2);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addWidget(GroupBox1);
-    layout->addStretch(1);
-    layout->addLayout(alt);
+    addBelowPanel(GroupBox1);
+    body()->addStretch(1);
     resize(kGenislik, kYukseklik);
 
-    connect(BitBtn1, &QToolButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QToolButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(btnBasla, &QToolButton::clicked, this, guarded([this] { btnBaslaClick(); }));
 }
 
@@ -636,11 +619,6 @@ void Tfarz_omurlu_sor::btnBaslaClick()
         != mrYes)
         return;
     arz_omurluHesapla(QString(), QString());
-}
-
-void Tfarz_omurlu_sor::keyPressEvent(QKeyEvent* e)
-{
-    if (!formKey(e, {}, [this] { BitBtn2Click(); })) QWidget::keyPressEvent(e);
 }
 
 Tfarz_omurlu_sor* arz_omurlu_sorAc(const QString& EkipNo, const QString& Tur)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "framework/reportform.h"
 
 #include <QDate>
 #include <QString>
@@ -88,7 +89,7 @@ protected:
 
 // "Ömürlü Malzeme Kontrol Listesi" and its two sister lists: the filters of the life-limited
 // parts and the recomputation of every part.
-class Tfarz_omurlu_sor : public QWidget {
+class Tfarz_omurlu_sor : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfarz_omurlu_sor(QWidget* parent = nullptr);
@@ -120,9 +121,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void btnBaslaClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Opens the query form of a kind, with a field team preset when one is given.

@@ -61,26 +61,23 @@ OnerilenSorgu arz_onerilenSorgusu(const QString& Kodu, const QString& SisNo)
     return {sql, p};
 }
 
-TfArz_OnerilenLst::TfArz_OnerilenLst(QWidget* parent) : QWidget(parent)
+TfArz_OnerilenLst::TfArz_OnerilenLst(QWidget* parent)
+    : ReportForm("TfArz_OnerilenLst", kBaslik, Shape::Flush, parent)
 {
-    QVBoxLayout* l = nullptr;
-    ToolBar1 = serviceWindowBar(this, "TfArz_OnerilenLst", QSize(1000, 520), l);
-    setWindowTitle(kBaslik);
-    const auto dugme = [this](const char* name, const char* caption, QStyle::StandardPixmap icon,
-                              void (TfArz_OnerilenLst::*handler)()) {
-        QToolButton* b = ToolBar1->addBarButton(name, QString::fromUtf8(caption), icon);
-        connect(b, &QToolButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
-        return b;
-    };
-    btnRapor = dugme("btnRapor", "    Rapor    ", QStyle::SP_FileDialogDetailedView, &TfArz_OnerilenLst::btnRaporClick);
-    btnExcel = dugme("btnExcel", "Excel", QStyle::SP_DialogSaveButton, &TfArz_OnerilenLst::btnExcelClick);
-    btnListDiz = dugme("btnListDiz", "Liste Dizaynı", QStyle::SP_FileDialogListView, &TfArz_OnerilenLst::btnListDizClick);
-    btnCikis = ToolBar1->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
-
+    resize(1000, 520);
+    escapeCikis = false;
+    body()->setSpacing(2);
+    setToolBar({ReportButton::rapor("btnRapor", QStringLiteral("    Rapor    "))
+                    .withIcon(QStyle::SP_FileDialogDetailedView)
+                    .runs([this] { btnRaporClick(); })
+                    .into(&btnRapor),
+                ReportButton::excel("btnExcel", QStringLiteral("Excel")).runs([this] { btnExcelClick(); }).into(&btnExcel),
+                ReportButton::listeDizayni("btnListDiz").runs([this] { btnListDizClick(); }).into(&btnListDiz),
+                ReportButton::cikis("btnCikis").runs([this] { close(); }).into(&btnCikis)});
+    ToolBar1 = toolBar();
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    l->addWidget(cxGrid1, 1);
+    body()->addWidget(cxGrid1, 1);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     TeklifOlustur1 = PopupMenu1->addAction(QStringLiteral("Teklif Oluştur"));
@@ -410,7 +407,7 @@ void TfArz_OnerilenLst::btnListDizClick()
 void TfArz_OnerilenLst::closeEvent(QCloseEvent* e)
 {
     TmpDelete();
-    QWidget::closeEvent(e);
+    ReportForm::closeEvent(e);
 }
 
 bool TfArz_OnerilenLst::eventFilter(QObject* o, QEvent* e)
@@ -420,7 +417,7 @@ bool TfArz_OnerilenLst::eventFilter(QObject* o, QEvent* e)
         guarded([this] { TmpSec(); })();
         return true;
     }
-    return QWidget::eventFilter(o, e);
+    return ReportForm::eventFilter(o, e);
 }
 
 TfArz_OnerilenLst* Arz_OnerilenLstAc(const QString& Kodu, const QString& SisNo, QWidget* Sahip)

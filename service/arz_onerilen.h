@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
 #include "core/db/database.h"
+#include "framework/reportform.h"
 
 #include <QSet>
 #include <QString>
@@ -31,7 +32,7 @@ std::unique_ptr<QueryDataSet> arz_onerilenListesi(Database& db, const QString& K
                                                  const QSet<double>* Secilenler);
 
 // "Önerilen Malzemeler": ticked suggestions of a customer become a new sales quotation.
-class TfArz_OnerilenLst : public QWidget {
+class TfArz_OnerilenLst : public ReportForm {
     Q_OBJECT
 public:
     explicit TfArz_OnerilenLst(QWidget* parent = nullptr);

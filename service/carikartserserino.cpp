@@ -3,6 +3,7 @@
 #include "accounts/sublist.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
+#include "framework/reportform.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/formopen.h"
@@ -28,9 +29,14 @@ TfcarikartserSeriNo::TfcarikartserSeriNo(QWidget* parent) : QWidget(parent), tek
     QVBoxLayout* main = nullptr;
     BilgiGirisBar* bar = serviceWindowBar(this, "TfcarikartserSeriNo", QSize(900, 620), main);
     setWindowTitle(QStringLiteral("Seri No Kontrolü"));
-    btnSistemKarti = bar->addBarButton("btnSistemKarti", QStringLiteral("&Sistem Kartı"), QStyle::SP_FileDialogInfoView);
-    bar->addSeparator();
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnSistemKarti", QStringLiteral("&Sistem Kartı"), QStyle::SP_FileDialogInfoView,
+                                     [this] { btnSistemKartiClick(); })
+                       .into(&btnSistemKarti),
+                   ReportButton::own("btnCikis", QStringLiteral("Çı&kış"), QStyle::SP_DialogCloseButton,
+                                     [this] { btnCikisClick(); })
+                       .afterSeparator()
+                       .into(&btnCikis)});
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("pnlSistem"));
@@ -62,8 +68,6 @@ TfcarikartserSeriNo::TfcarikartserSeriNo(QWidget* parent) : QWidget(parent), tek
     lists->setSizes({180, 300});
     main->addWidget(lists, 1);
 
-    connect(btnSistemKarti, &QToolButton::clicked, this, guarded([this] { btnSistemKartiClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { btnCikisClick(); }));
     kart->onOpen([this] { kartDblClick(); });
     arz->onOpen([this] { arzDblClick(); });
     connect(arz->grid->view()->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int section) {

@@ -3,41 +3,36 @@
 #include "accounts/fixedcolumns.h"
 #include "framework/ortala.h"
 #include "framework/plainform.h"
-#include "framework/toolwindow.h"
 #include "core/dmderi.h"
 #include "core/u4alan.h"
 #include "framework/datagrid.h"
 #include "framework/formopen.h"
 #include "framework/formseams.h"
+#include "framework/gradientbar.h"
 #include "framework/guarded.h"
 #include "service/tekniktkural.h"
 
 #include <QCloseEvent>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vx {
 
-Tfteknikt_ostok::Tfteknikt_ostok(QWidget* parent) : QWidget(parent), dstok(&dbDeri().connection())
+Tfteknikt_ostok::Tfteknikt_ostok(QWidget* parent)
+    : ReportForm("Tfteknikt_ostok", QStringLiteral("Değiştirilen Parçalar"), Shape::Flush, parent),
+      dstok(&dbDeri().connection())
 {
-    setObjectName(QStringLiteral("Tfteknikt_ostok"));
-    setWindowTitle(QStringLiteral("Değiştirilen Parçalar"));
-    QToolBar* bar = makeEntryToolBar(this);
-    btnRapor = addToolButton(bar, "btnRapor", QStringLiteral("Rapor"), 1);
-    btnCikis = addToolButton(bar, "btnCikis", QStringLiteral("Çıkış"), 5);
+    // Esc leaves the window open.
+    escapeCikis = false;
+    setToolBar({ReportButton::rapor("btnRapor").runs([this] { btnRaporClick(); }).into(&btnRapor),
+                ReportButton::cikis("btnCikis").into(&btnCikis)});
+    toolBar()->setMovable(false);
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->groupPanel()->hide();
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(bar);
-    l->addWidget(DBGrid1, 1);
+    body()->addWidget(DBGrid1, 1);
     DBGrid1->setGridDef(fixedColumns(
         {{"TARIH", "Tarih", 80}, {"STOKKOD", "Stok Kod", 140}, {"OMURADET", "Stok Ömür", 80}, {"NUM1", "Num.", 80}}));
-    connect(btnRapor, &QToolButton::clicked, this, guarded([this] { btnRaporClick(); }));
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { closeForm(*this); }));
     resize(460, 320);
 }
 
@@ -74,7 +69,7 @@ void Tfteknikt_ostok::closeEvent(QCloseEvent* e)
 {
     DBGrid1->setDataSet(nullptr);
     dstok.Close();
-    QWidget::closeEvent(e);
+    ReportForm::closeEvent(e);
 }
 
 Tfteknikt_ostok* teknikt_ostokAc(const QString& Kodu, const QString& SisNo, const QString& OmurKod)

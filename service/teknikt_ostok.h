@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dbdataset.h"
+#include "framework/reportform.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@ namespace vx {
 class DataGrid;
 
 // The stock movements of one system for the items of one life code.
-class Tfteknikt_ostok : public QWidget {
+class Tfteknikt_ostok : public ReportForm {
     Q_OBJECT
 public:
     explicit Tfteknikt_ostok(QWidget* parent = nullptr);

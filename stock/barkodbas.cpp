@@ -1,5 +1,6 @@
 #include "stock/barkodbas.h"
 
+#include "framework/reportform.h"
 #include "framework/ortala.h"
 #include "core/dataset/dataset.h"
 #include "core/dmderi.h"
@@ -31,7 +32,10 @@ TfBarKodBas::TfBarKodBas(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    btnCikis = bar->addBarButton("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("btnCikis", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { close(); })
+                       .into(&btnCikis)});
 
     auto* panel = new QueryPanel(this);
     edtStokKodu = panel->addCode(QStringLiteral("Stok Kodu"), "edtStokKodu",
@@ -58,7 +62,6 @@ TfBarKodBas::TfBarKodBas(QWidget* parent) : QWidget(parent)
     body->addWidget(ayarlar, 1);
     root->addLayout(body, 1);
 
-    connect(btnCikis, &QToolButton::clicked, this, guarded([this] { close(); }));
     connect(ayarlar->PngBitBtn3, &QToolButton::clicked, this, guarded(this, &TfBarKodBas::PngBitBtn3Click));
     connect(ayarlar->PngBitBtn4, &QToolButton::clicked, this, guarded([this] { ayarlar->dizaynAc(); }));
 }

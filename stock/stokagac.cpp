@@ -1,5 +1,6 @@
 #include "stock/stokagac.h"
 
+#include "framework/reportform.h"
 #include "framework/formregistry.h"
 #include "framework/plainform.h"
 #include "core/dmderi.h"
@@ -47,8 +48,13 @@ Tfstokagac::Tfstokagac(QWidget* parent) : QWidget(parent)
 
     auto* bar = new BilgiGirisBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    Button_OK = bar->addBarButton("Button_OK", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
-    Button_Cancel = bar->addBarButton("Button_Cancel", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton);
+    addBarButtons(bar, this,
+                  {ReportButton::own("Button_OK", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton,
+                                     [this] { Button_OKClick(); })
+                       .into(&Button_OK),
+                   ReportButton::own("Button_Cancel", QStringLiteral("Çıkış"), QStyle::SP_DialogCloseButton,
+                                     [this] { Button_CancelClick(); })
+                       .into(&Button_Cancel)});
 
     cxStokAgac = new QTreeView(this);
     cxStokAgac->setObjectName(QStringLiteral("cxStokAgac"));
@@ -84,8 +90,6 @@ Tfstokagac::Tfstokagac(QWidget* parent) : QWidget(parent)
     BaslikDegistir1 = item("BaslikDegistir1", "Başlık Değiştir", {}, &Tfstokagac::BaslikDegistir1Click);
     Sil1 = item("Sil1", "Sil", QKeySequence(Qt::Key_Delete), &Tfstokagac::Sil1Click);
 
-    connect(Button_OK, &QToolButton::clicked, this, guarded([this] { Button_OKClick(); }));
-    connect(Button_Cancel, &QToolButton::clicked, this, guarded([this] { Button_CancelClick(); }));
     connect(cxStokAgac, &QTreeView::doubleClicked, this, guarded([this] { cxStokAgacDblClick(); }));
     connect(cxStokAgac, &QTreeView::customContextMenuRequested, this, guarded([this](const QPoint& p) {
                 ppMenuPopup(cxStokAgac->indexAt(p).isValid());

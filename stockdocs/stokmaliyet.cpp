@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QStackedWidget>
@@ -286,59 +285,38 @@ QString tutarYazisi(double v)
 } // namespace
 
 Tfstokmaliyet::Tfstokmaliyet(const QString& caption, DataSet& lines, const StokMaliyetIstegi& istek, QWidget* parent)
-    : QDialog(parent), m_caption(caption), m_lines(lines), m_istek(istek)
+    : ReportDialog("fstokmaliyet", caption, Shape::Paged, parent), m_caption(caption), m_lines(lines), m_istek(istek)
 {
-    setObjectName(QStringLiteral("fstokmaliyet"));
     setListColour(*this);
-
-    auto* bar = new BilgiGirisBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    addBarButtons(bar, this,
-                  {ReportButton::liste("tbListe").runs([this] { tbListeClick(); }).into(&tbListe),
-                   ReportButton::rapor("tbRapor", QStringLiteral("&Rapor"))
-                       .afterSeparator()
-                       .runs([this] { tbRaporClick(); })
-                       .into(&tbRapor),
-                   ReportButton::listeDizayni("tbDizayn", QStringLiteral("Liste &Dizaynı"))
-                       .runs([this] { tbDizaynClick(); })
-                       .into(&tbDizayn)});
-    bar->addSeparator();
-    auto* yontemEtiket = new QLabel(QStringLiteral(" Maliyet Hesabı "), bar);
-    bar->addWidget(yontemEtiket);
-    cbMaliyet = new QComboBox(bar);
+    layoutCode = QString::fromLatin1(kStokMaliyetListe);
+    dizaynBasligi = QStringLiteral("Stok Maliyet");
+    setToolBar({ReportButton::liste("tbListe").on(ButtonPage::Query).runs([this] { tbListeClick(); }).into(&tbListe),
+                ReportButton::rapor("tbRapor", QStringLiteral("&Rapor")).afterSeparator().on(ButtonPage::List).into(&tbRapor),
+                ReportButton::listeDizayni("tbDizayn", QStringLiteral("Liste &Dizaynı")).on(ButtonPage::List).into(&tbDizayn)});
+    toolBar()->addSeparator();
+    toolBar()->addWidget(new QLabel(QStringLiteral(" Maliyet Hesabı "), toolBar()));
+    cbMaliyet = new QComboBox(toolBar());
     cbMaliyet->setObjectName(QStringLiteral("cbMaliyet"));
     cbMaliyet->addItems(stokMaliyetYontemleri());
     cbMaliyet->setMinimumWidth(190);
-    bar->addWidget(cbMaliyet);
-    addBarButtons(bar, this,
-                  {ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
+    toolBar()->addWidget(cbMaliyet);
+    // The exit after the method's choice.
+    setToolBar({ReportButton::cikis("tbCikis").afterSeparator().runs([this] { tbCikisClick(); }).into(&tbCikis)});
 
     auto* sorgu = new QWidget(this);
-    sorgu->setObjectName(QStringLiteral("Sorgu"));
     auto* form = new QFormLayout(sorgu);
+    form->setContentsMargins(0, 0, 0, 0);
     edDoviz = new TaComboEdit(sorgu);
     edDoviz->setObjectName(QStringLiteral("edDoviz"));
     edDoviz->XlTable = QStringLiteral("DOVIZ");
     edDoviz->XlKey = QStringLiteral("DOVKOD");
     edDoviz->setMaximumWidth(120);
     form->addRow(QStringLiteral("Rapor Döviz Cinsi"), edDoviz);
+    addBelowPanel(sorgu);
 
-    auto* liste = new QWidget(this);
-    liste->setObjectName(QStringLiteral("Liste"));
-    cxGrid1 = new DataGrid(liste);
+    cxGrid1 = resultGrid();
     cxGrid1->setObjectName(QStringLiteral("dbMaliyet"));
-    auto* ll = new QVBoxLayout(liste);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(cxGrid1);
-
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->addWidget(sorgu);
-    PageControl1->addWidget(liste);
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    ana->setSpacing(0);
-    ana->addWidget(bar);
-    ana->addWidget(PageControl1, 1);
+    PageControl1 = pages();
 
     for (const char* a : {"STOKKOD", "CINSI"}) dbMaliyet.addField(QLatin1String(a), u'V', a[0] == 'S' ? 30 : 255);
     for (const char* a : {"MIKTAR", "ALISKATSAYI", "TUTAR", "INDIRIM", "NETFIYAT", "NETFIYAT2", "ALISTUTAR",
@@ -382,12 +360,8 @@ Tfstokmaliyet::~Tfstokmaliyet()
 
 void Tfstokmaliyet::sorguDurumu()
 {
-    PageControl1->setCurrentIndex(0);
+    showQueryPage();
     setWindowTitle(m_caption);
-    tbCikis->setText(QStringLiteral("Çıkış"));
-    tbRapor->setEnabled(false);
-    tbDizayn->setEnabled(false);
-    tbListe->setEnabled(true);
 }
 
 void Tfstokmaliyet::hesapla()
@@ -414,11 +388,7 @@ void Tfstokmaliyet::hesapla()
 void Tfstokmaliyet::tbListeClick()
 {
     hesapla();
-    PageControl1->setCurrentIndex(1);
-    tbCikis->setText(QStringLiteral("Geri"));
-    tbRapor->setEnabled(true);
-    tbDizayn->setEnabled(true);
-    tbListe->setEnabled(false);
+    showListPage();
     cxGrid1->setFocus();
 }
 
@@ -433,30 +403,12 @@ void Tfstokmaliyet::tbCikisClick()
 
 void Tfstokmaliyet::tbRaporClick()
 {
-    formSeams().DBGridYazdir(cxGrid1, windowTitle(), QString());
+    raporla();
 }
 
 void Tfstokmaliyet::tbDizaynClick()
 {
-    if (!u4ModulYetkiKontrol(QStringLiteral("M_TNM_LISTDIZ"), true)) return;
-    formSeams().Tfrapharm_lst(this, QStringLiteral("Stok Maliyet"), QString::fromLatin1(kStokMaliyetListe),
-                              QStringLiteral("01"), QStringLiteral("L"));
-}
-
-void Tfstokmaliyet::keyPressEvent(QKeyEvent* e)
-{
-    // Esc steps back from the list, Enter on the query page lists.
-    guarded([this, e] {
-        if (e->key() == Qt::Key_Escape) {
-            tbCikisClick();
-            return;
-        }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && PageControl1->currentIndex() == 0) {
-            tbListeClick();
-            return;
-        }
-        QDialog::keyPressEvent(e);
-    })();
+    listeDizayni();
 }
 
 void stokmaliyetAc(const FormOptions& Options)

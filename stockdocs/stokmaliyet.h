@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dataset/dataset.h"
+#include "framework/reportform.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -54,7 +55,7 @@ double stokMaliyetKarYuzdesi(const std::vector<StokMaliyetSatiri>& rows);
 double stokMaliyetSatisDip(const std::vector<StokMaliyetSatiri>& rows);
 
 // "Stok Maliyet": the query page (report currency, cost method), then the result list.
-class Tfstokmaliyet : public QDialog {
+class Tfstokmaliyet : public ReportDialog {
     Q_OBJECT
 public:
     Tfstokmaliyet(const QString& caption, DataSet& lines, const StokMaliyetIstegi& istek, QWidget* parent = nullptr);
@@ -73,9 +74,6 @@ public:
     void tbRaporClick();
     void tbDizaynClick();
     void hesapla();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void sorguDurumu();

@@ -6,9 +6,10 @@
 #include "core/tests/businessfixture.h"
 #include "framework/datagrid.h"
 #include "framework/formseams.h"
+#include "testing/eventually.h"
 
 #include <QComboBox>
-#include <QTabWidget>
+#include <QPointer>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -63,12 +64,12 @@ TEST_F(LogListFormTest, QueryListAndBack)
     form->Tarih2->setDate(QDate());
     form->btnListeClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"Rapor tarihi giriniz"});
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSorgu);
+    EXPECT_FALSE(form->onListPage());
 
     form->Tarih2->setDate(QDate(2024, 3, 15));
     form->cb->setCurrentIndex(1); // "Cari Kartlar"
     form->btnListeClick();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabListe);
+    EXPECT_TRUE(form->onListPage());
     EXPECT_EQ(form->btnCikis->text(), "Geri");
     EXPECT_TRUE(form->btnRapor->isEnabled());
     EXPECT_FALSE(form->btnListe->isEnabled());
@@ -77,9 +78,30 @@ TEST_F(LogListFormTest, QueryListAndBack)
     EXPECT_EQ(opened, (QStringList{"Kayıt Geçmişi (Kayıt Geçmişleri Listesi)", "KART_LOG", "",
                                    "LOGTIP<>'R' and " + db().dialect().quoteIdent("KODU") + "='C''1'", "0300"}));
     form->btnCikisClick();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSorgu);
+    EXPECT_FALSE(form->onListPage());
     EXPECT_EQ(form->btnCikis->text(), "Çıkış");
     EXPECT_FALSE(form->btnExcel->isEnabled());
+}
+
+// Enter lists from the query page, Esc goes back to it and then closes the window.
+TEST_F(LogListFormTest, EnterListsAndEscGoesBackThenCloses)
+{
+    form = new TfLogList;
+    form->mastershow();
+    form->cb->setCurrentIndex(1);
+    QTest::keyClick(form, Qt::Key_Return);
+    ASSERT_TRUE(form->onListPage());
+    EXPECT_EQ(form->cxGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(form->btnCikis->text(), "Geri");
+    QTest::keyClick(form, Qt::Key_Return); // nothing on the list page
+    EXPECT_TRUE(form->onListPage());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->onListPage());
+    EXPECT_EQ(form->btnCikis->text(), "Çıkış");
+    QPointer<TfLogList> open = form;
+    QTest::keyClick(form, Qt::Key_Escape);
+    VX_EXPECT_EVENTUALLY(open.isNull());
+    form = open.data();
 }
 
 TEST_F(LogListFormTest, TheKindsMenuOpensTheViewerOnItsTable)

@@ -8,9 +8,11 @@
 #include "crm/tekproje.h"
 #include "framework/datagrid.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/eventually.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -167,6 +169,23 @@ TEST_F(AktiviteListesi, ADoubleClickOpensTheProjectAlone)
     EXPECT_EQ(k->tekproje.FieldByName("PRJKOD").asString(), "İkinci");
     EXPECT_FALSE(k->TabSheet2->isVisibleTo(k) && k->PageControl1->indexOf(k->TabSheet2) >= 0 &&
                  k->PageControl1->isTabVisible(k->PageControl1->indexOf(k->TabSheet2)));
+}
+
+// Enter asks for no new query and leaves the list as it is; Esc closes the window.
+TEST_F(AktiviteListesi, EnterKeepsTheListAndEscCloses)
+{
+    QPointer<TfProjeAktListe> f = ac(QStringLiteral("PRJNO<3"));
+    ASSERT_TRUE(f);
+    int asked = 0;
+    auto ekran = queryScreenSeam().scoped([&](const QString&, const QString&, QString&, QString&) {
+        ++asked;
+        return false;
+    });
+    QTest::keyClick(f.data(), Qt::Key_Return);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(f->lblKayitSay->text(), "Kayıt Sayısı : 2");
+    QTest::keyClick(f.data(), Qt::Key_Escape);
+    VX_EXPECT_EVENTUALLY(f.isNull());
 }
 
 } // namespace

@@ -194,6 +194,18 @@ TEST_F(ServisPrim, MonthlyComparisonPrintsBothMonthsWithTheirCharts)
     }
 }
 
+// Esc closes the monthly comparison without freeing it: whoever showed it still reads it.
+TEST_F(ServisPrim, MonthlyComparisonClosesOnEscAndStays)
+{
+    Tfayliksorservisprim f;
+    f.show();
+    ASSERT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Aylık Servis Prim Analizi");
+}
+
 TEST_F(ServisPrim, YearlyReportListsPrintsAndGoesBack)
 {
     Tfrapservisprim* f = rapservisprimAc();

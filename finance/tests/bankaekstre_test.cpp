@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx;
@@ -118,6 +120,23 @@ TEST_F(BankaEkstreTest, TheStatementDialogPrintsFromTheBankCard)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Başka banka"));
     EXPECT_EQ(dialogs.texts(), QStringList{});
+}
+
+// Enter prints the statement of the criteria; Esc cancels the dialog.
+TEST_F(BankaEkstreTest, EnterPrintsAndEscCancels)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("ekstre.pdf");
+    auto print = vx::testing::printIntoPdf(pdf);
+    Tfbankaekstre d;
+    d.FormShow("B1");
+    QSignalSpy cancelled(&d, &QDialog::rejected);
+    QTest::keyClick(&d, Qt::Key_Return);
+    const QString text = vx::testing::pdfLines(pdf).join('\n');
+    EXPECT_TRUE(text.contains("Devir : 800,00")) << text.toStdString();
+    EXPECT_EQ(cancelled.count(), 0);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(cancelled.count(), 1);
 }
 
 } // namespace

@@ -73,6 +73,19 @@ protected:
     void listele() override { ++listed; }
 };
 
+// A report whose Esc does not run its exit: a form, or a dialog that Esc cancels as any dialog.
+template <class Base>
+class NoEscapeReport : public Base {
+public:
+    NoEscapeReport() : Base("fnoescape", QStringLiteral("Esc"), ReportShape::Body)
+    {
+        this->setToolBar({ReportButton::liste("tbListe"),
+                          ReportButton::cikis("tbCikis").runs([this] { ++exits; })});
+        this->escapeCikis = false;
+    }
+    int exits = 0;
+};
+
 class ReportFormTest : public vxtest::FirmFormTest {
 protected:
     void SetUp() override
@@ -227,6 +240,56 @@ TEST_F(ReportFormTest, AReportDialogListsOnEnterAndItsExitEndsTheModalRunKeeping
     EXPECT_EQ(d.listed, 1);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.findChild<QToolButton*>("tbCikis")->text(), "Çıkış") << "the caller still reads the closed dialog";
+}
+
+TEST_F(ReportFormTest, WithoutEscapeCikisEscLeavesAFormOpenAndCancelsADialogWithoutItsExit)
+{
+    QPointer<NoEscapeReport<ReportForm>> f = new NoEscapeReport<ReportForm>;
+    f->show();
+    QTest::keyClick(f.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->exits, 0);
+    f->findChild<QToolButton*>("tbCikis")->click();
+    EXPECT_EQ(f->exits, 1);
+    delete f.data();
+
+    NoEscapeReport<ReportDialog> d;
+    QTimer::singleShot(0, &d, [&d] { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(d.exec(), QDialog::Rejected);
+    EXPECT_EQ(d.exits, 0);
+}
+
+// A small query dialog's "&Tamam" and "Çı&kış": text alone at 76×44; Enter presses
+// "Tamam", Esc the exit, which cancels the dialog.
+TEST_F(ReportFormTest, TamamAndItsExitAreTheSmallDialogsTextButtons)
+{
+    struct SmallDialog : ReportDialog {
+        SmallDialog() : ReportDialog("fsmall", QStringLiteral("Küçük"), Shape::Flush)
+        {
+            setToolBar({ReportButton::tamam().runs([this] { ++pressed; }).into(&tamam),
+                        ReportButton::tamamCikis().into(&cikis)});
+        }
+        int pressed = 0;
+        QToolButton *tamam = nullptr, *cikis = nullptr;
+    } d;
+    ASSERT_TRUE(d.tamam && d.cikis);
+    EXPECT_EQ(d.tamam->objectName(), "btnTamam");
+    EXPECT_EQ(d.cikis->objectName(), "btnCikis");
+    for (QToolButton* b : {d.tamam, d.cikis}) {
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextOnly);
+        EXPECT_EQ(b->height(), 44);
+        EXPECT_GE(b->width(), 76);
+    }
+    EXPECT_EQ(d.tamam->text(), "&Tamam");
+    EXPECT_EQ(d.cikis->text(), "Çı&kış");
+    QTimer::singleShot(0, &d, [&d] {
+        QTest::keyClick(&d, Qt::Key_Return);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(d.exec(), QDialog::Rejected);
+    EXPECT_EQ(d.pressed, 1);
 }
 
 TEST_F(ReportFormTest, AnyFormsBarIsBuiltFromItsDeclarationIntoItsMembers)

@@ -6,6 +6,7 @@
 #include "ledger/tests/voucherform.h"
 #include "ledger/toplufisbasimi.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/eventually.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,18 @@ TEST_F(BatchPrint, EachRangeListsItsVouchersUnticked)
     // Only the tick can be changed in the list.
     for (int i = 0; i < f.mhfism.fieldCount(); ++i)
         EXPECT_EQ(f.mhfism.field(i).ReadOnly, f.mhfism.field(i).FieldName != "SEC") << f.mhfism.field(i).FieldName.toStdString();
+}
+
+// Enter lists nothing by itself (the list comes from "Listele"); Esc closes the window.
+TEST_F(BatchPrint, EnterListsNothingAndEscCloses)
+{
+    Tftoplufisbasimi& f = show();
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList{});
+    f.JvImgBtn1->click();
+    EXPECT_EQ(listed(), (QStringList{"2H", "3H", "5H", "6H"}));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    VX_EXPECT_EVENTUALLY(batch.isNull());
 }
 
 TEST_F(BatchPrint, AMissingBoundStopsTheList)

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -362,6 +363,23 @@ TEST_F(PersIzinTest, TheChartPrintsThePersonsAndTheRowsWithDetail)
 }
 
 // --- The accrual --------------------------------------------------------------------
+
+// The chart prints by its button only, never on Enter; Esc closes it, and it stays for
+// whoever showed it.
+TEST_F(PersIzinTest, TheChartPrintsByItsButtonAndEscClosesIt)
+{
+    int printed = 0;
+    auto engine = raporYazdirSeam().scoped([&](const RaporYazdirIstegi&) { ++printed; });
+    Tfpers_izin_cizelge f;
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(printed, 0);
+    f.btnTamam->click();
+    EXPECT_EQ(printed, 1);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f.isVisible());
+}
 
 TEST_F(PersIzinTest, TheAccrualWritesOneEntitlementPerActivePersonOnce)
 {

@@ -11,6 +11,7 @@
 #include "quotations/teklifanalizsor.h"
 #include "quotations/tests/teklifdeneme.h"
 #include "reporting/tests/pdftext.h"
+#include "testing/eventually.h"
 #include "testing/formopening.h"
 
 #include <QComboBox>
@@ -280,6 +281,28 @@ TEST_F(TeklifAnalizTest, ActivityReportFollowsTheGridsSortingAndTheTitle)
     EXPECT_TRUE(tel > bir && ziy > tel) << metin.toStdString();
     EXPECT_TRUE(metin.contains("TL 100,00")) << metin.toStdString();
     EXPECT_TRUE(metin.contains("D 340,00")) << metin.toStdString();
+}
+
+// On the activity list Enter lists nothing again and Esc closes the window.
+TEST_F(TeklifAnalizTest, ActivityListKeys)
+{
+    auto sorgu = queryScreenSeam().scoped([](const QString&, const QString&, QString& w, QString&) {
+        w = "FISNO IN (801,802)";
+        return true;
+    });
+    liste = TeklifAktListeAc();
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(satirlar(liste->qry, "FISNO"), (QStringList{"801", "802"}));
+    int asked = 0;
+    auto sorgu2 = queryScreenSeam().scoped([&](const QString&, const QString&, QString&, QString&) {
+        ++asked;
+        return false;
+    });
+    QTest::keyClick(liste.data(), Qt::Key_Return);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(satirlar(liste->qry, "FISNO"), (QStringList{"801", "802"}));
+    QTest::keyClick(liste.data(), Qt::Key_Escape);
+    VX_EXPECT_EVENTUALLY(liste.isNull());
 }
 
 // The three rankings with their date, group and salesperson conditions.

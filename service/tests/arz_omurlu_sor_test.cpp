@@ -12,6 +12,7 @@
 #include "service/tests/fixture.h"
 #include "service/tests/printers.h"
 #include "framework/formregistry.h"
+#include "testing/eventually.h"
 
 #include <QAction>
 #include <QApplication>
@@ -434,6 +435,21 @@ TEST_F(OmurluListeTest, TheFieldTeamJobListPresetsItsTeam)
     // The empty change dates took the working day.
     EXPECT_EQ(f->eBakTar->date(), QDate(2024, 3, 15));
     EXPECT_EQ(f->eBakTar2->date(), QDate(2024, 3, 15));
+}
+
+// Enter opens no list (only "Tamam" does); Esc closes the query form.
+TEST_F(OmurluListeTest, EnterOpensNoListAndEscCloses)
+{
+    QSet<QWidget*> once;
+    for (QWidget* w : QApplication::topLevelWidgets()) once.insert(w);
+    QPointer<Tfarz_omurlu_sor> f = arz_omurlu_sorAc(QString(), QStringLiteral("L"));
+    ASSERT_TRUE(f);
+    QTest::keyClick(f.data(), Qt::Key_Return);
+    EXPECT_EQ(vx::testing::lastWindow<Tfarz_omurlu_list>([&](Tfarz_omurlu_list& w) { return !once.contains(&w); }),
+              nullptr);
+    EXPECT_FALSE(f->qOtakip) << "nothing was queried";
+    QTest::keyClick(f.data(), Qt::Key_Escape);
+    VX_EXPECT_EVENTUALLY(f.isNull());
 }
 
 TEST_F(OmurluListeTest, BaslaRecomputesEveryPartOnlyWhenAnsweredYes)

@@ -11,12 +11,14 @@
 #include "service/registerforms.h"
 #include "service/serviceseams.h"
 #include "core/tests/businessfixture.h"
+#include "testing/eventually.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QPointer>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -315,6 +317,19 @@ TEST_F(OnerilenTest, TheSlipAndTheSystemCardOpenTheListAndTheButtonsNeedTheirRig
         EXPECT_EQ(dialogs.texts(), QStringList{"Bu bölüm için yetkiniz yok"});
     }
     EXPECT_TRUE(designed.isEmpty());
+}
+
+// Esc in the list leaves the window open; "Çıkış" closes it.
+TEST_F(OnerilenTest, EscLeavesTheListOpenAndTheExitButtonClosesIt)
+{
+    QPointer<TfArz_OnerilenLst> f = open(QString());
+    ASSERT_TRUE(f);
+    QTest::keyClick(f->cxGrid1->view(), Qt::Key_Escape);
+    QTest::keyClick(f.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f.isNull());
+    f->btnCikis->click();
+    VX_EXPECT_EVENTUALLY(f.isNull());
 }
 
 } // namespace

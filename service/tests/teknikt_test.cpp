@@ -23,6 +23,7 @@
 #include "core/tests/businessfixture.h"
 #include "service/tests/fixture.h"
 #include "framework/formregistry.h"
+#include "testing/eventually.h"
 
 #include <QAction>
 #include <QApplication>
@@ -503,6 +504,21 @@ TEST_F(TekniktTest, ChangedPartsOfOneLifeCodeWithTheSlipMeter)
     o->Kodu = " C1 ";
     o->btnRapor->click();
     EXPECT_EQ(printed, (QStringList{"C1 S1 TONER  Değiştirilen Parçalar", "2"}));
+}
+
+// Esc leaves the changed parts open; "Çıkış" closes them.
+TEST_F(TekniktTest, ChangedPartsStayOnEscAndCloseByTheExit)
+{
+    card("C1", "S1");
+    QPointer<Tfteknikt_ostok> o = teknikt_ostokAc("C1", "S1", "TONER");
+    opened << o.data();
+    ASSERT_TRUE(o);
+    QTest::keyClick(o->DBGrid1->view(), Qt::Key_Escape);
+    QTest::keyClick(o.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(o.isNull());
+    o->btnCikis->click();
+    VX_EXPECT_EVENTUALLY(o.isNull());
 }
 
 TEST_F(TekniktTest, ListButtonsPrintTitlesAndTheDesignerNeedsItsRight)

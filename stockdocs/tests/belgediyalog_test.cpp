@@ -337,4 +337,31 @@ TEST_F(StokMaliyet, TheWindowListsByTheParameterMethodAndStepsBack)
     EXPECT_EQ(lines.RecNo(), 1);
 }
 
+// Enter lists on the query page and does nothing on the list; Esc steps back to the query,
+// then closes the window as a cancel.
+TEST_F(StokMaliyet, EnterListsAndEscStepsBackThenCancels)
+{
+    param("STK_MALIYET", "Ortalama (Tarih Kontrol) ");
+    satir("A", 4, 80);
+    satir("B", 1, 400);
+    QStringList seen;
+    dialogs.onModal("Tfstokmaliyet", [&] {
+        Tfstokmaliyet& f = *fstokmaliyet;
+        QTest::keyClick(&f, Qt::Key_Return);
+        seen << QString::number(f.PageControl1->currentIndex()) << QString::number(f.cxGrid1->model()->rowCount())
+             << f.tbCikis->text();
+        QTest::keyClick(&f, Qt::Key_Return);
+        seen << QString::number(f.PageControl1->currentIndex());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        seen << QString::number(f.PageControl1->currentIndex()) << f.tbCikis->text()
+             << QString::number(f.tbListe->isEnabled());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        return f.result();
+    });
+    openDeclaredForm("Tfstokmaliyet", {.ek = {{"Caption", "Stok Maliyet"},
+                                              {"Lines", datasetOption(lines)},
+                                              {"Cagiran", "furetimhar"}}});
+    EXPECT_EQ(seen, (QStringList{"1", "2", "Geri", "1", "0", "Çıkış", "1"}));
+}
+
 } // namespace
