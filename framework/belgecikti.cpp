@@ -75,7 +75,8 @@ BelgeCiktilari::BelgeCiktilari(TfBaseFormDBM& form, BelgeCiktiTanimi t) : tanim(
 QString BelgeCiktilari::kodu() const
 {
     const Field* f = tanim.baslik && tanim.baslik->Active() ? tanim.baslik->FindField(QStringLiteral("KODU")) : nullptr;
-    return f ? f->asString() : QString();
+    if (!f) return QString();
+    return tanim.kodlarKirpilir ? f->asString().trimmed() : f->asString();
 }
 
 void BelgeCiktilari::kartOku()
@@ -96,6 +97,11 @@ bool BelgeCiktilari::hazirla()
 
 BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
 {
+    return istek(tasarim, true);
+}
+
+BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim, bool excelIcin)
+{
     BelgeCiktisi c{.tasarim = tasarim,
                    .satirlar = tanim.satirlar,
                    .baslik = tanim.baslik,
@@ -103,6 +109,7 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
                    .kartKodu = kodu(),
                    .form = &m_form,
                    .sahipVerileri = tanim.sahipVerileri};
+    if (!excelIcin && tanim.adlarExceldeOkunur) return c;
     if (tanim.dosyaAdi) c.dosyaAdi = tanim.dosyaAdi();
     if (tanim.no && tanim.excelNo) c.no = tanim.no().toDouble();
     if (tanim.mail)
@@ -115,7 +122,7 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
 std::function<void()> BelgeCiktilari::yazdir(const QString& tasarim)
 {
     return [this, tasarim] {
-        if (hazirla() && tanim.motor && tanim.motor->yazdir) tanim.motor->yazdir(istek(tasarim));
+        if (hazirla() && tanim.motor && tanim.motor->yazdir) tanim.motor->yazdir(istek(tasarim, false));
     };
 }
 
@@ -130,7 +137,7 @@ std::function<void()> BelgeCiktilari::formDizayn(const QString& tasarim, bool ex
             no = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
         }
         rapharm_maslisAc(tasarim, QStringLiteral("F"), tanim.satirlar, tanim.baslik, tanim.kart, QStringLiteral("KODU"),
-                         kodu(), &m_form, 0, ad, no, 0, false);
+                         kodu(), &m_form, excel ? tanim.excelDizaynTipi : 0, ad, no, 0, false);
     };
 }
 
@@ -158,7 +165,7 @@ std::function<void()> BelgeCiktilari::cariKart(const QString& tip)
 {
     return [this, tip] {
         const QString k = kodu();
-        if (k.trimmed().isEmpty()) return;
+        if (k.trimmed().isEmpty() && !tanim.bosKodKartAcar) return;
         const QString kartTipi = !tip.isEmpty()
                                      ? tip
                                      : u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"),
@@ -174,7 +181,9 @@ std::function<void()> BelgeCiktilari::stokBilgi()
     return [this] {
         DataSet* s = tanim.satirlar;
         if (!s || !s->Active() || s->IsEmpty()) return;
-        openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = s->FieldByName(QStringLiteral("STOKKOD")).asString()});
+        const QString kod = s->FieldByName(QStringLiteral("STOKKOD")).asString();
+        if (tanim.kodlarKirpilir && kod.trimmed().isEmpty()) return;
+        openDeclaredForm(QStringLiteral("Tfstokbilgi"), {.kod = tanim.kodlarKirpilir ? kod.trimmed() : kod});
     };
 }
 

@@ -65,6 +65,14 @@ struct BelgeCiktiTanimi {
     NamedDataSetList sahipVerileri{};
     // The document list read again after an Excel or Word output (may be null).
     TDokYonet* dokumanlar = nullptr;
+    // The stock documents' ways: the header's KODU and the line's STOKKOD taken trimmed (a line
+    // without an item opens no stock info); the account card opened for a blank KODU too; the
+    // output kind the design list of an Excel design gets (RaporListesiArgs::CiktiTipi); the
+    // file name, number and mail asked for the Excel and Word outputs only.
+    bool kodlarKirpilir = false;
+    bool bosKodKartAcar = false;
+    int excelDizaynTipi = 0;
+    bool adlarExceldeOkunur = false;
 };
 
 // The account as the composers get it: the single recipient with the account's name, mail
@@ -113,6 +121,7 @@ private:
     // Before an output: false when it does not run.
     bool hazirla();
     BelgeCiktisi istek(const QString& tasarim);
+    BelgeCiktisi istek(const QString& tasarim, bool excelIcin);
     TfBaseFormDBM& m_form;
 };
 

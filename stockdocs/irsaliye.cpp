@@ -46,7 +46,7 @@ QString irsaliyeFaturaKodu(const QString& FisTuru)
 
 Tfirsaliye::Tfirsaliye(QWidget* parent)
     : StokBelgeFormu(parent, irsm, stokhar, QStringLiteral("IRSM")), irsm(nullptr, QStringLiteral("IRSM")),
-      stokhar(nullptr, QStringLiteral("STOKHAR")), kart(nullptr), kartadres(nullptr), pers(nullptr), proje(nullptr),
+      stokhar(nullptr, QStringLiteral("STOKHAR")), proje(nullptr),
       komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("firsaliye"));
@@ -221,21 +221,6 @@ void Tfirsaliye::detay_refresh()
     topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true);
     stokqryupd();
     baslikAramalariniYenile(true);
-}
-
-Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,
-                                                 const QStringList& dovKodlari)
-    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); }), f(form), onceki(form.kurallar.Toplu)
-{
-    if (!stokKodlari.isEmpty() || !dovKodlari.isEmpty()) {
-        bilgi.oku(*f.Baglanti, stokKodlari, dovKodlari);
-        f.kurallar.Toplu = &bilgi;
-    }
-}
-
-Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
-{
-    f.kurallar.Toplu = onceki;
 }
 
 void Tfirsaliye::btnSeriNoClick()

@@ -40,7 +40,7 @@ public:
 
     TableDataSet irsm;
     BelgeSatirlari stokhar;
-    QueryDataSet kart, kartadres, pers, proje;
+    QueryDataSet proje;
     BelgeKomutlari komutlar;
 
     QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
@@ -60,10 +60,6 @@ public:
     void faturaIsareti();
     void btnSeriNoClick();
 
-    // The save's transfer counterparts: those of an earlier save go, each stored line with a
-    // target depot gets its mirror with its serial numbers.
-    void karsiharupd();
-
     // "Fatura Geçiş": the waybill into an invoice of its kind and the link, in one
     // transaction; the invoice form opens after the commit. Yes when invoiced.
     bool FaturaGecis1Click();
@@ -75,21 +71,6 @@ public:
     // header values, then the line appended, written through its rules and posted. The
     // header stays in edit for the caller's save.
     bool SatirEkleIrsaliye(const ConvertedLine& Satir);
-
-    // A run of lines added at once (an order turned into a waybill): parameters are read once
-    // and the lines' item names once, at the run's end; given the run's item and currency
-    // codes, their cards, units and prices are read at once too.
-    class TopluSatirKapsami : public TopluKapsam {
-    public:
-        explicit TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari = {},
-                                   const QStringList& dovKodlari = {});
-        ~TopluSatirKapsami();
-
-    private:
-        Tfirsaliye& f;
-        TopluSatirBilgisi bilgi;
-        const TopluSatirBilgisi* onceki = nullptr;
-    };
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -110,7 +91,6 @@ private:
     void irsmKontrol();
     // "İrsaliye faturalaştırılmış iptal edilemez" when its invoice is there.
     void faturaliysaDur();
-    void baslikYaz(const char* alan, const QVariant& v, bool metin);
     void komutlariKur();
     bool m_hazir = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/fieldmap.h"
 #include "core/params.h"
+#include "framework/belgecikti.h"
 #include "framework/belgeformu.h"
 #include "framework/mastdet2.h"
 #include "stockdocs/belgeortak.h"
@@ -13,6 +15,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -212,7 +215,11 @@ public:
 
     DataSet tmpTopSerino;
     QueryDataSet stok;
+    // The header's account card, its address and the person delivering.
+    QueryDataSet kart, kartadres, pers;
     StokSatirKurallari kurallar;
+    // The outputs of the menu: the account query, the Excel file's name and mail the form's.
+    BelgeCiktilari cikti;
 
     // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
     // closed by "Kapat" or by scrolling the grid, each posting the line.
@@ -224,6 +231,22 @@ public:
     void stokAcikKapat();
 
     virtual void detay_refresh() = 0;
+
+    // A run of lines added at once (an order turned into a waybill or an invoice): parameters
+    // are read once and the lines' item names once, at the run's end; given the run's item and
+    // currency codes, their cards, units and prices are read at once too.
+    class TopluSatirKapsami : public TopluKapsam {
+    public:
+        explicit TopluSatirKapsami(StokBelgeFormu& form, const QStringList& stokKodlari = {},
+                                   const QStringList& dovKodlari = {});
+        ~TopluSatirKapsami();
+
+    private:
+        StokBelgeFormu& f;
+        TopluSatirBilgisi bilgi;
+        const TopluSatirBilgisi* onceki = nullptr;
+    };
+
     // The lines' item names read again (not inside a run of lines).
     void stokqryupd();
     void DBGrid2EditButtonClick(const QString& alan);
@@ -244,6 +267,8 @@ protected:
     // Leaving STOKACIK closes the floating editor (any other column hides it).
     bool AciklamaSutunundaKapanir = false;
 
+    // The EMAIL of the account card in the header's `alan`, both trimmed when `kirp`.
+    QString kartMaili(const char* alan, bool kirp) const;
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);
@@ -270,6 +295,44 @@ protected:
     // Inside the save: the cumulative balance and the document number read again under the
     // item locks, without the stored lines whose `haricSutun` is the document's.
     void yarisKontrolu(const char* haricSutun, bool evrakKontrol, std::function<bool(int)> sayilmaz = {});
+
+    // One line of another document onto this one. The header's column `alan` written with `v`
+    // (of FieldMap type `tur`) when it differs: texts compare trimmed, other values as set;
+    // `bosTarihKalir` leaves a date both lack. `baslikHizala` writes `alanlar` so in their
+    // order, then the line's depot where the header has none.
+    void baslikYaz(const char* alan, const QVariant& v, QChar tur, bool bosTarihKalir);
+    void baslikHizala(const FieldMap& b, std::span<const std::pair<const char*, QChar>> alanlar, const FieldMap& l,
+                      bool bosTarihKalir);
+    // The line's values the two documents take alike, each through its column's rule, in
+    // this order (the item code first, then the line in edit).
+    void satirDegerleriniYaz(const FieldMap& l);
+
+    // The save's first checks: the lines' edit posted, the document's own `kilit`, the account
+    // barred from dispatch (a new sale), the period and the authority.
+    void ilkDenetimler(const std::function<void()>& kilit);
+    // The kind among the slip kinds; the document number not another's of `belge.tablo`.
+    void turDenetimi();
+    void evrakNoDenetimi();
+    // The save's checks of the lines ("Hareket girilmemiş" without one), each as it stands from
+    // the first: complete, its item there, the balance of the lines so far (`sayilmaz` leaves a
+    // line out; `haricSutun` the movements' column of the document), the floor price, the lot,
+    // `rafOncesi`, the shelves `raflar`, the project, `sonra`, the columns parameter
+    // `bosGecilmez` keeps filled.
+    struct SatirDenetimi {
+        const char* bosGecilmez;
+        const char* haricSutun = "FISNO";
+        QList<const char*> raflar{"RAFKODU"};
+        std::function<bool(int)> sayilmaz{};
+        std::function<void(int)> rafOncesi{}, sonra{};
+    };
+    void satirlariDenetle(const SatirDenetimi& d);
+    // Inside the save, each line in edit from the first: the header's `alanlar` into it, then
+    // the document's `ek`, then the header's LOTNO where the line has none; posted.
+    void satirlaraBaslikYaz(std::initializer_list<const char*> alanlar, const std::function<void()>& ek);
+    // What the document `fisno` delivered of orders and requests, counted (`geri`: given back).
+    void teslimleriGuncelle(bool geri, double fisno);
+    // Column `alan` of line `r` as it stands.
+    QVariant satirDegeri(int r, const char* alan) const;
 
     void dSetBeforeEdit() override;
     void dSetAfterPost() override;

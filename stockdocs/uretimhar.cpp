@@ -80,7 +80,7 @@ QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, c
 
 Turetimhar::Turetimhar(QWidget* parent)
     : StokBelgeFormu(parent, stkfis, stokharu, QStringLiteral("STKFIS")), stkfis(nullptr, QStringLiteral("STKFIS")),
-      stokharu(nullptr, QStringLiteral("STOKHAR")), kart(nullptr), kartadres(nullptr), pers(nullptr), depo(nullptr),
+      stokharu(nullptr, QStringLiteral("STOKHAR")), depo(nullptr),
       doviz(nullptr), proje(nullptr), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
 {
     setObjectName(QStringLiteral("furetimhar"));
@@ -272,11 +272,11 @@ void Turetimhar::islemleriKur()
 {
     YaziciKodu = baskiKodu(EkranKodu);
     const bool fat = YaziciKodu == QLatin1String("F_FAT1");
-    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { komutlar.cariKart(); }},
+    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart(QStringLiteral("K"))},
                    {&FaturaYazdir1, "FaturaYazdir1", fat ? "Fat.Yazdır" : "Fiş Yazdır", QKeySequence(Qt::Key_F4),
-                    [this] { komutlar.yazdir(YaziciKodu); }},
+                    cikti.yazdir(YaziciKodu)},
                    {&FatDizayn1, "FatDizayn1", fat ? "Fat.Dizayn" : "Fiş Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { komutlar.tasarimListesi(YaziciKodu, false, QString()); }},
+                    cikti.formDizayn(YaziciKodu)},
                    {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
                     [this] { komutlar.araToplamDegisim(); }, QStringLiteral("ARATUTAR_DEG")}});
 }
@@ -344,12 +344,6 @@ void Turetimhar::detay_refresh()
         q->Open();
     }
 }
-
-Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form)
-    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); })
-{
-}
-
 
 double Turetimhar::masrafhesap(const QString& Hangi)
 {

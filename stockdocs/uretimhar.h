@@ -46,7 +46,7 @@ public:
 
     TableDataSet stkfis;
     BelgeSatirlari stokharu;
-    QueryDataSet kart, kartadres, pers, depo, doviz, proje;
+    QueryDataSet depo, doviz, proje;
     BelgeKomutlari komutlar;
 
     QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
@@ -70,8 +70,7 @@ public:
     // Reload, totals, save.
     void shesap();
 
-    // The save's postings: counter lines, then the account, cash and bank rows.
-    void karsiharupd();
+    // The save's account, cash and bank rows (after its counter lines).
     void cariharupd();
 
     // Menu commands
@@ -87,13 +86,6 @@ public:
     void KayitTasi(bool Yukari);
     // Rate n goes into the lines whose DOVKOD is DOVKODn; 0 leaves them. Then the totals.
     void KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4);
-
-    // A run of lines added at once (an order turned into an invoice): parameters are read once
-    // and the lines' item names once, at the run's end.
-    class TopluSatirKapsami : public TopluKapsam {
-    public:
-        explicit TopluSatirKapsami(Turetimhar& form);
-    };
 
     // One order line onto the document: the header aligned with the line's header values,
     // then the line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT",
