@@ -46,10 +46,10 @@ QString irsaliyeFaturaKodu(const QString& FisTuru)
 
 Tfirsaliye::Tfirsaliye(QWidget* parent)
     : StokBelgeFormu(parent, irsm, stokhar, QStringLiteral("IRSM")), irsm(nullptr, QStringLiteral("IRSM")),
-      stokhar(nullptr, QStringLiteral("STOKHAR")), proje(nullptr),
-      komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
+      stokhar(nullptr, QStringLiteral("STOKHAR")), proje(nullptr)
 {
     setObjectName(QStringLiteral("firsaliye"));
+    FisTuruKodu = QStringLiteral("99");
     belge = {.tablo = QStringLiteral("IRSM"),
              .anahtar = QStringLiteral("FISNO"),
              .silmeLogu = QStringLiteral("SERIRSM"),
@@ -89,10 +89,7 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     kurallar.Irsaliye = true;
     kurallar.FisTuruKodu = FisTuruKodu;
 
-    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
-    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
-    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
-    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
+    belgeSayfalariniKur();
 
     QBoxLayout* row = satirDugmeSeridi(*this);
     QWidget* bar = row->parentWidget();
@@ -214,11 +211,8 @@ void Tfirsaliye::faturaHesapla()
 
 void Tfirsaliye::detay_refresh()
 {
-    stokhar.Close();
     const double fisno = irsm.Active() && !irsm.IsEmpty() ? bs("FISNO") : 0;
-    stokhar.FilterParams = {{QStringLiteral("IFISNO"), fisno > 0 ? fisno : -1.0}};
-    stokhar.Open();
-    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true);
+    satirlariAc({{QStringLiteral("IFISNO"), fisno > 0 ? fisno : -1.0}});
     stokqryupd();
     baslikAramalariniYenile(true);
 }

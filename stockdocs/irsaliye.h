@@ -22,8 +22,6 @@ class QToolButton;
 
 namespace vx {
 
-class DBRichEdit;
-
 // The waybill form: the IRSM headers of one kind in the list, one waybill with its lines
 // (STOKHAR rows with IFISNO = FISNO) on the entry page. The lines are stock movements from
 // the first save; invoicing hands the same rows to the invoice. irsaliyeAc opens it; the
@@ -35,17 +33,13 @@ public:
     ~Tfirsaliye() override;
     static const FormDeclaration& declaration();
 
-    const QString FisTuruKodu = QStringLiteral("99"); // the totals' kind of documents outside STKFIS
     bool FaturaKilidi = true;
 
     TableDataSet irsm;
     BelgeSatirlari stokhar;
     QueryDataSet proje;
-    BelgeKomutlari komutlar;
 
-    QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
-    DBRichEdit* reFisAcik;
-    QToolButton *btnSeriNo, *btnBarkodGirisi, *btnAciklamaListesi;
+    QToolButton *btnSeriNo, *btnBarkodGirisi;
     QAction *ExcelDokumu1, *IrsaliyeYazdir1, *FaturaGecis1, *CariKart1, *StokKart1, *StokFiyatBilgi1, *KdvTevkifati1,
         *Maliyetler1, *KonsinyeListe1, *SeriNoTakip1, *RafKoduBakiye1, *AraToplamDegisim1, *ExcelFormDizayni1,
         *IrsDizayn1, *BarkodGirisi1;

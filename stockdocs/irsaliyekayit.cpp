@@ -30,11 +30,6 @@ namespace vx {
 
 namespace {
 
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 // STOK.ALISKATSAYI3 as a number; 1 when it is 0 or not a number.
 double alisKatsayisi(Database& db, const QString& stokKod)
 {

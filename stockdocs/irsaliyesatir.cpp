@@ -18,15 +18,6 @@
 
 namespace vx {
 
-namespace {
-
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-} // namespace
-
 bool Tfirsaliye::SatirEkleIrsaliye(const ConvertedLine& Satir)
 {
     const FieldMap& b = Satir.header;

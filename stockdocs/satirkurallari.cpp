@@ -703,7 +703,7 @@ StokBelgeFormu::StokBelgeFormu(QWidget* parent, TableDataSet& b, BelgeSatirlari&
                     .bosKodKartAcar = true,
                     .excelDizaynTipi = 1,
                     .adlarExceldeOkunur = true}),
-      baslik(b), satirlar(s), m_silmeKilidi(tablo)
+      komutlar(*this, b, s, kart, FisTuruKodu, VarsayilanKdv), baslik(b), satirlar(s), m_silmeKilidi(tablo)
 {
     kurallar.IcGuncelleme = &IcGuncelleme;
     kurallar.SutunaGit = [this](const QString& alan) { satirSutununaGit(*DBGrid2, satirlar, alan); };
@@ -716,6 +716,14 @@ void StokBelgeFormu::stokAcikPaneli(const char* kapatAdi)
     connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
     connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+void StokBelgeFormu::belgeSayfalariniKur()
+{
+    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
+    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
+    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
+    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
 }
 
 QString StokBelgeFormu::kartMaili(const char* alan, bool kirp) const
@@ -796,6 +804,14 @@ StokBelgeFormu::TopluSatirKapsami::TopluSatirKapsami(StokBelgeFormu& form, const
 StokBelgeFormu::TopluSatirKapsami::~TopluSatirKapsami()
 {
     f.kurallar.Toplu = onceki;
+}
+
+void StokBelgeFormu::satirlariAc(Params p)
+{
+    satirlar.Close();
+    satirlar.FilterParams = std::move(p);
+    satirlar.Open();
+    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, satirlar, true);
 }
 
 void StokBelgeFormu::stokqryupd()
@@ -992,7 +1008,6 @@ void StokBelgeFormu::satirlariDenetle(const SatirDenetimi& d)
     const QString depo = bm("DEPOKOD");
     const double fisno = bs("FISNO");
     const QDateTime tarih = baslik.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    const auto bos = [](const QString& s) { return s.trimmed().isEmpty(); };
     // The exit lines of one item and shelf count together against the balance stored
     // without this document.
     std::map<std::pair<QString, QString>, double> toplam;

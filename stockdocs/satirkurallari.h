@@ -4,6 +4,7 @@
 #include "framework/belgecikti.h"
 #include "framework/belgeformu.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 
 #include <QDateTime>
@@ -19,10 +20,13 @@
 #include <utility>
 #include <vector>
 
+class QToolButton;
+
 namespace vx {
 
 class Database;
 class DataSet;
+class DBRichEdit;
 class Field;
 class Query;
 using Params = std::vector<std::pair<QString, QVariant>>;
@@ -196,8 +200,10 @@ public:
     // `tablo`: the header's table.
     StokBelgeFormu(QWidget* parent, TableDataSet& baslik, BelgeSatirlari& satirlar, const QString& tablo);
 
-    // Set by the opener (or the service slip) before MasterShow.
+    // Set by the opener (or the service slip) before MasterShow; a waybill's kind code is the
+    // totals' kind of documents outside STKFIS.
     QString FisTuruAdi;
+    QString FisTuruKodu;
     QWidget* SahipForm = nullptr;
     double GosterFisNo = 0;
     double ServisFisNo = 0;
@@ -220,6 +226,12 @@ public:
     StokSatirKurallari kurallar;
     // The outputs of the menu: the account query, the Excel file's name and mail the form's.
     BelgeCiktilari cikti;
+    BelgeKomutlari komutlar;
+    // The pages "İndirimler", "Sipariş Bilgileri" and "Açıklama" (the header's FISACIK and its
+    // text list).
+    QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
+    DBRichEdit* reFisAcik;
+    QToolButton* btnAciklamaListesi;
 
     // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
     // closed by "Kapat" or by scrolling the grid, each posting the line.
@@ -247,6 +259,8 @@ public:
         const TopluSatirBilgisi* onceki = nullptr;
     };
 
+    // The lines read again under the filter's parameters `p`, with their serial numbers.
+    void satirlariAc(Params p);
     // The lines' item names read again (not inside a run of lines).
     void stokqryupd();
     void DBGrid2EditButtonClick(const QString& alan);
@@ -269,6 +283,7 @@ protected:
 
     // The EMAIL of the account card in the header's `alan`, both trimmed when `kirp`.
     QString kartMaili(const char* alan, bool kirp) const;
+    static bool bos(const QString& s) { return s.trimmed().isEmpty(); }
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);
@@ -279,6 +294,8 @@ protected:
     // From the constructor, the document's own buttons made: the floating editor (its "Kapat"
     // named `kapatAdi`) and the grid's column moves.
     void stokAcikPaneli(const char* kapatAdi);
+    // From the constructor, after the document's own first pages: the pages above.
+    void belgeSayfalariniKur();
     // The first steps of MasterShow: the connection, the serial-number buffer, the lines'
     // names, the header's lookups, the lookups opened and the line grid in the list layout
     // `liste` (the lookup buttons of `aramaSutunlari`, `saltOkunur` not typed into).

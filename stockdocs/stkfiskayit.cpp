@@ -38,11 +38,6 @@ namespace {
 
 const QString kEksik = QStringLiteral("Eksik bilgi girdiniz");
 
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 } // namespace
 
 // --- New header ---------------------------------------------------------------------------------

@@ -81,7 +81,7 @@ QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, c
 Turetimhar::Turetimhar(QWidget* parent)
     : StokBelgeFormu(parent, stkfis, stokharu, QStringLiteral("STKFIS")), stkfis(nullptr, QStringLiteral("STKFIS")),
       stokharu(nullptr, QStringLiteral("STOKHAR")), depo(nullptr),
-      doviz(nullptr), proje(nullptr), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
+      doviz(nullptr), proje(nullptr)
 {
     setObjectName(QStringLiteral("furetimhar"));
     belge = {.tablo = QStringLiteral("STKFIS"),
@@ -116,10 +116,7 @@ Turetimhar::Turetimhar(QWidget* parent)
                    {"DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}};
 
     tsDiger = addEntryPage("tsDiger", "Diğer");
-    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
-    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
-    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
-    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
+    belgeSayfalariniKur();
 
     // The document's own buttons above the lines.
     QBoxLayout* row = satirDugmeSeridi(*this);
@@ -319,24 +316,22 @@ void Turetimhar::fisalanaktif(bool Enabled)
 void Turetimhar::detay_refresh()
 {
     stokharu.OrderBy = QStringLiteral("SIRANO");
-    stokharu.Close();
     const QVariant fisno = stkfis.Active() && !stkfis.IsEmpty() ? stkfis.FieldByName(QStringLiteral("FISNO")).value()
                                                                  : QVariant(0);
-    stokharu.FilterParams = {{QStringLiteral("FISNO"), fisno.isNull() ? QVariant(0) : fisno}};
+    Params p{{QStringLiteral("FISNO"), fisno.isNull() ? QVariant(0) : fisno}};
     // Lines of waybills being moved here come with the document's own until it is saved.
     QString irsaliyeler;
     for (int i = 0; i < m_aktarilanIrsaliyeler.size(); ++i) {
         const QString ad = QStringLiteral("VX_IRS%1").arg(i);
         irsaliyeler += (i ? QStringLiteral(",:") : QStringLiteral(":")) + ad;
-        stokharu.FilterParams.emplace_back(ad, m_aktarilanIrsaliyeler[i]);
+        p.emplace_back(ad, m_aktarilanIrsaliyeler[i]);
     }
     stokharu.Filter = irsaliyeler.isEmpty()
                           ? QStringLiteral("COALESCE(REFNOK,0)=0 AND FISNO = :FISNO and FISNO>0")
                           : QStringLiteral("COALESCE(REFNOK,0)=0 AND ((FISNO = :FISNO and FISNO>0) OR "
                                            "(COALESCE(FISNO,0)=0 AND IFISNO IN (")
                                 + irsaliyeler + QStringLiteral(")))");
-    stokharu.Open();
-    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokharu, true);
+    satirlariAc(std::move(p));
     topluirsaliye();
     stokqryupd();
     for (QueryDataSet* q : {&kartadres, &pers, &doviz}) {

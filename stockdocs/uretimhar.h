@@ -24,8 +24,6 @@ class QPushButton;
 
 namespace vx {
 
-class DBRichEdit;
-
 // The one entry form of every stock document (invoices, receipts, issues, transfers,
 // production, counts): the list of STKFIS rows of one kind and the header above the lines
 // grid on STOKHAR. furetimharAc opens it; the service slip may create it itself and set the
@@ -39,7 +37,6 @@ public:
     static const FormDeclaration& declaration();
 
     // Set by the opener (or the service slip) before MasterShow.
-    QString FisTuruKodu;
     QString YaziciKodu;
     QString ServisSistemNo;
     QString SilinenCariKodu;
@@ -47,10 +44,8 @@ public:
     TableDataSet stkfis;
     BelgeSatirlari stokharu;
     QueryDataSet depo, doviz, proje;
-    BelgeKomutlari komutlar;
 
-    QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
-    DBRichEdit* reFisAcik; // the header's FISACIK
+    QWidget* tsDiger;
     QToolButton *btnSeriNo, *btnAlternatifStok, *btnBarkodGirisi, *btnKdvTevkifati, *btnOdemePlani,
         *btnIrsaliyeAktar;
     QAction *CariKart1, *FaturaYazdir1, *FatDizayn1, *AraToplamDegisim1;
@@ -77,7 +72,7 @@ public:
     QAction *ExcelDokumu1, *Ekstre1, *StokKart1, *StokFiyatBilgi1, *OdemePlani1, *KdvTevkifati1, *IrsaliyeAktar1,
         *Maliyetler1, *KoliEtiketi1, *RafKoduBakiye1, *KurGuncelle1, *BarkodGirisi1, *ExcelDizayn1;
     QMenu* pmAciklama; // the six description commands
-    QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi, *btnAciklamaListesi;
+    QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi;
     void btnSeriNoClick();
     void btnAlternatifStokClick();
     // The item's text of one of the six STOK columns into the current line's STOKACIK.

@@ -40,11 +40,6 @@ namespace vx {
 
 namespace {
 
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 // The six STOK columns a line's long description may take, with their commands.
 const std::pair<const char*, const char*> kAciklamaKomutlari[] = {
     {"Stok adı ekle", "CINSI"},          {"Kısa açıklama ekle", "ACIKLAMA"},    {"Uzun açıklama ekle", "STOKDETAY"},

@@ -189,30 +189,31 @@ TEST_F(BelgeCiktiTest, TheOutputEntriesHandTheDocumentItsLinesAndItsAccountCard)
 TEST_F(BelgeCiktiTest, TheStockDocumentsWaysTrimTheCodesAndAskTheNamesForTheExcelOutputOnly)
 {
     exec("UPDATE ODEMEPLNM SET KODU=' C1 ' WHERE ODMFISNO=7");
-    exec("INSERT INTO ODEMEPLNM (ODMFISNO, TARIH, ACIKLAMA, KODU) VALUES (8, :T, 'Sekiz', '')",
-         {{"T", QDate(2026, 1, 8)}});
-    form = openMdiForm<Tfciktiliplan>(nullptr);
     int adlar = 0;
-    BelgeCiktiTanimi& t = form->cikti.tanim;
-    t.kodlarKirpilir = true;
-    t.bosKodKartAcar = true;
-    t.excelDizaynTipi = 1;
-    t.adlarExceldeOkunur = true;
-    t.mail = [&adlar] {
-        ++adlar;
-        return QStringLiteral("m@ornek.com");
+    const auto ac = [&] {
+        form = openMdiForm<Tfciktiliplan>(nullptr);
+        BelgeCiktiTanimi& t = form->cikti.tanim;
+        t.kodlarKirpilir = true;
+        t.bosKodKartAcar = true;
+        t.excelDizaynTipi = 1;
+        t.adlarExceldeOkunur = true;
+        t.mail = [&adlar] {
+            ++adlar;
+            return QStringLiteral("m@ornek.com");
+        };
+        form->MasterShow();
+        form->show();
+        ASSERT_TRUE(form->qry->Locate("ODMFISNO", 7));
+        vx::runGuarded([this] { form->DBGrid1DblClick(); });
     };
-    form->MasterShow();
-    form->show();
-    ASSERT_TRUE(form->qry->Locate("ODMFISNO", 7));
-    vx::runGuarded([this] { form->DBGrid1DblClick(); });
+    ac();
 
     // The card is read at the trimmed code; the print gets no file name, number or mail.
     form->Yazdir1->trigger();
     EXPECT_EQ(adlar, 0);
     form->Excel1->trigger();
     EXPECT_EQ(adlar, 1);
-    EXPECT_EQ(form->giden, (QStringList{"yazdır F_PLAN|plan|2|Birinci Firma|C1|||0|",
+    EXPECT_EQ(form->giden, (QStringList{"yazdır F_PLAN|plan|2|Birinci Firma|C1||0|",
                                         "excel F_PLANXLS|plan|2|Birinci Firma|C1|plan-Yedi|7|m@ornek.com"}));
 
     // The Excel design's list lists the Excel designs; the printed form's its own.
@@ -229,8 +230,9 @@ TEST_F(BelgeCiktiTest, TheStockDocumentsWaysTrimTheCodesAndAskTheNamesForTheExce
         return nullptr;
     });
     form->CariKart1->trigger();
-    ASSERT_TRUE(form->qry->Locate("ODMFISNO", 8));
-    vx::runGuarded([this] { form->DBGrid1DblClick(); });
+    delete form;
+    exec("UPDATE ODEMEPLNM SET KODU='' WHERE ODMFISNO=7");
+    ac();
     form->CariKart1->trigger();
     ASSERT_EQ(kartlar.size(), 2);
     EXPECT_TRUE(kartlar[0].startsWith("C1|")) << kartlar[0].toStdString();
