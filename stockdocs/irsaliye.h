@@ -52,7 +52,7 @@ public:
     void detay_refresh() override;
     void faturaHesapla();
     void faturaIsareti();
-    void btnSeriNoClick();
+    void btnSeriNoClick() override;
 
     // "Fatura Geçiş": the waybill into an invoice of its kind and the link, in one
     // transaction; the invoice form opens after the commit. Yes when invoiced.
@@ -65,8 +65,6 @@ public:
     // header values, then the line appended, written through its rules and posted. The
     // header stays in edit for the caller's save.
     bool SatirEkleIrsaliye(const ConvertedLine& Satir);
-
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 protected:
     void dSetNewRecord() override;
@@ -82,7 +80,6 @@ protected:
     void dSourceStateChange() override;
 
 private:
-    void irsmKontrol();
     // "İrsaliye faturalaştırılmış iptal edilemez" when its invoice is there.
     void faturaliysaDur();
     void komutlariKur();

@@ -71,11 +71,6 @@ bool Tfirsaliye::kontrolEdilsin()
 
 void Tfirsaliye::belgeKontrolu()
 {
-    irsmKontrol();
-}
-
-void Tfirsaliye::irsmKontrol()
-{
     // Invoiced, barred from dispatch, period, authority.
     ilkDenetimler([this] {
         if (bs("FATFISNO") > 0 && FaturaKilidi) uyarVeDur(QStringLiteral("Bu irsaliye faturalaştırılmış değişiklik yapılamaz"));

@@ -93,7 +93,7 @@ bool Tfirsaliye::FaturaGecis1Click()
         if (irsm.State() == DataSetState::Edit) irsm.Cancel();
     };
     try {
-        irsmKontrol();
+        belgeKontrolu();
     } catch (const SilentAbort&) {
         vazgec();
         return false;

@@ -32,6 +32,7 @@
 #include "stockdocs/sistemkarti.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QPushButton>
 
@@ -691,6 +692,20 @@ void StokSatirKurallari::baslikAlanDegisti(Field& alan)
 
 namespace vx {
 
+QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
+                           const QString& Kasa)
+{
+    // Each part joins what precedes it with "and"; the kind condition goes in parentheses.
+    QString s = Where.trimmed();
+    for (const QString& p : {Yetki, Kasa}) {
+        if (p.trimmed().isEmpty()) continue;
+        if (!s.isEmpty()) s += QStringLiteral(" and ");
+        s += p;
+    }
+    if (!KindCondition.isEmpty()) s += s.isEmpty() ? KindCondition : QStringLiteral(" and (") + KindCondition + u')';
+    return s;
+}
+
 StokBelgeFormu::StokBelgeFormu(QWidget* parent, TableDataSet& b, BelgeSatirlari& s, const QString& tablo)
     : Tfmastdet2(parent), stok(nullptr), kart(nullptr), kartadres(nullptr), pers(nullptr), kurallar(b, s),
       cikti(*this, {.motor = &stokCiktiMotoru(),
@@ -716,6 +731,19 @@ void StokBelgeFormu::stokAcikPaneli(const char* kapatAdi)
     connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
     connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+QList<GosterilenAd> StokBelgeFormu::stokAdlari(QueryDataSet& proje, const QList<GosterilenAd>& ek,
+                                              const QList<GosterilenAd>& son)
+{
+    QList<GosterilenAd> a{{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"}};
+    a << ek;
+    a << QList<GosterilenAd>{{"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
+                             {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
+                             {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
+                             {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
+                             {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"}};
+    return a << son;
 }
 
 void StokBelgeFormu::belgeSayfalariniKur()
@@ -804,6 +832,30 @@ StokBelgeFormu::TopluSatirKapsami::TopluSatirKapsami(StokBelgeFormu& form, const
 StokBelgeFormu::TopluSatirKapsami::~TopluSatirKapsami()
 {
     f.kurallar.Toplu = onceki;
+}
+
+void StokBelgeFormu::seriNoSatiri(const QString& gc)
+{
+    duzenlemeyeAl(satirlar);
+    satirlar.FieldByName(QStringLiteral("GC")).setValue(gc);
+    for (const char* a : {"TARIH", "DEPOKOD", "DEPOKODK"})
+        satirlar.FieldByName(QLatin1String(a)).setValue(baslik.FieldByName(QLatin1String(a)).value());
+    satirlar.Post();
+    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, satirlar);
+}
+
+bool StokBelgeFormu::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DBGrid2->view() && e->type() == QEvent::KeyPress && DBGrid2->model()->Editable) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = SeriNoYalnizCtrl ? k->modifiers() == Qt::ControlModifier
+                                           : bool(k->modifiers() & Qt::ControlModifier);
+        if (k->key() == Qt::Key_N && ctrl) {
+            guarded([this] { btnSeriNoClick(); })();
+            return true;
+        }
+    }
+    return Tfmastdet2::eventFilter(o, e);
 }
 
 void StokBelgeFormu::satirlariAc(Params p)

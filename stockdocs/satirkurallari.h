@@ -187,6 +187,11 @@ private:
     QString m_kdvdahGiris; // KDVDAH as the column was entered
 };
 
+// The fixed filter of a stock document form: the caller's condition, the user's authority and
+// cash-box filters and the kind's condition, joined by "and".
+QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
+                           const QString& Kasa);
+
 // --- The stock document form -------------------------------------------------------------------
 
 // What the waybill form and the stock-document form share over their header `baslik` (table
@@ -243,6 +248,11 @@ public:
     void stokAcikKapat();
 
     virtual void detay_refresh() = 0;
+    // The serial numbers of the current line (Ctrl+N on the grid; only Ctrl held when
+    // `SeriNoYalnizCtrl`).
+    virtual void btnSeriNoClick() = 0;
+    bool SeriNoYalnizCtrl = false;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
     // A run of lines added at once (an order turned into a waybill or an invoice): parameters
     // are read once and the lines' item names once, at the run's end; given the run's item and
@@ -259,6 +269,9 @@ public:
         const TopluSatirBilgisi* onceki = nullptr;
     };
 
+    // The line in edit takes the direction `gc` and the header's date and depots, is posted,
+    // and its serial numbers open.
+    void seriNoSatiri(const QString& gc);
     // The lines read again under the filter's parameters `p`, with their serial numbers.
     void satirlariAc(Params p);
     // The lines' item names read again (not inside a run of lines).
@@ -276,8 +289,11 @@ protected:
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     // The item columns the lines' item query reads.
     QString StokSutunlari;
-    // The names the lines show beside their codes, made before the grid takes its columns.
+    // The names the lines show beside their codes, made before the grid takes its columns:
+    // by `stokAdlari` the item's name, `ek`, its brand, codes and product item, the project's
+    // code of `proje` and `son`.
     QList<GosterilenAd> satirAdlari;
+    QList<GosterilenAd> stokAdlari(QueryDataSet& proje, const QList<GosterilenAd>& ek, const QList<GosterilenAd>& son);
     // Leaving STOKACIK closes the floating editor (any other column hides it).
     bool AciklamaSutunundaKapanir = false;
 

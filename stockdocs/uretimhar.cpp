@@ -64,20 +64,6 @@ QString baskiKodu(const QString& ekran)
 
 } // namespace
 
-QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
-                           const QString& Kasa)
-{
-    // Each part joins what precedes it with "and"; the kind condition goes in parentheses.
-    QString s = Where.trimmed();
-    for (const QString& p : {Yetki, Kasa}) {
-        if (p.trimmed().isEmpty()) continue;
-        if (!s.isEmpty()) s += QStringLiteral(" and ");
-        s += p;
-    }
-    if (!KindCondition.isEmpty()) s += s.isEmpty() ? KindCondition : QStringLiteral(" and (") + KindCondition + u')';
-    return s;
-}
-
 Turetimhar::Turetimhar(QWidget* parent)
     : StokBelgeFormu(parent, stkfis, stokharu, QStringLiteral("STKFIS")), stkfis(nullptr, QStringLiteral("STKFIS")),
       stokharu(nullptr, QStringLiteral("STOKHAR")), depo(nullptr),
@@ -107,13 +93,7 @@ Turetimhar::Turetimhar(QWidget* parent)
     stokharu.FilterParams = {{QStringLiteral("FISNO"), 0}};
     satirlariBagla();
     StokSutunlari = kStokSutunlari;
-    satirAdlari = {{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"},
-                   {"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
-                   {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
-                   {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
-                   {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
-                   {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"},
-                   {"DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}};
+    satirAdlari = stokAdlari(proje, {}, {{"DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}});
 
     tsDiger = addEntryPage("tsDiger", "Diğer");
     belgeSayfalariniKur();

@@ -73,7 +73,7 @@ public:
         *Maliyetler1, *KoliEtiketi1, *RafKoduBakiye1, *KurGuncelle1, *BarkodGirisi1, *ExcelDizayn1;
     QMenu* pmAciklama; // the six description commands
     QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi;
-    void btnSeriNoClick();
+    void btnSeriNoClick() override;
     void btnAlternatifStokClick();
     // The item's text of one of the six STOK columns into the current line's STOKACIK.
     void AciklamaEkle(const QString& Sutun, const QString& StokKod);
@@ -131,11 +131,6 @@ Turetimhar* furetimharAc(const FormOptions& Options, const std::function<void(Tu
 // runs first and its cancel opens nothing (nullptr).
 Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool YeniKayit, double FisNo,
                          const QString& Where, bool SorguEkrani, QWidget* Owner);
-
-// The fixed filter of the form: the caller's condition, the user's authority and cash-box
-// filters and the kind's condition, joined by "and".
-QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
-                           const QString& Kasa);
 
 // Declares the form and installs furetimharAc behind its open-routine seam.
 void declareUretimhar();

@@ -147,11 +147,7 @@ void Turetimhar::btnSeriNoClick()
     if (!stokharu.Active() || stokharu.IsEmpty()) return;
     duzenlemeyeAl(stkfis);
     stkfis.FieldByName(QStringLiteral("GC")).setValue(gCal(bm("FISTURU"), bm("GC"), bm("GCOLD")));
-    duzenlemeyeAl(stokharu);
-    for (const char* a : {"GC", "TARIH", "DEPOKOD", "DEPOKODK"})
-        stokharu.FieldByName(QLatin1String(a)).setValue(stkfis.FieldByName(QLatin1String(a)).value());
-    stokharu.Post();
-    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, stokharu);
+    seriNoSatiri(bm("GC"));
 }
 
 void Turetimhar::btnAlternatifStokClick()
@@ -384,10 +380,6 @@ bool Turetimhar::eventFilter(QObject* o, QEvent* e)
     if (o != DBGrid2->view() || e->type() != QEvent::KeyPress || !DBGrid2->model()->Editable)
         return StokBelgeFormu::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_N && (k->modifiers() & Qt::ControlModifier)) {
-        guarded([this] { btnSeriNoClick(); })();
-        return true;
-    }
     if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
         // The grid moves first, then the totals follow the line left.
         QTimer::singleShot(0, this, guarded([this, alive = QPointer<Turetimhar>(this)] {
