@@ -89,7 +89,7 @@ void Turetimhar::belgeKontrolu()
         evrakNoDenetimi();
     }
     if (bs("FISKONTO") < 1) bset("FISKONTO", 0);
-    // Each line as it stands, from the first: the prize rate, the counter shelf and the expense too.
+    // Each line as it stands, from the first: its bonus rate, counter shelf and expense code too.
     satirlariDenetle({.bosGecilmez = "FATHNOTNULL",
                       .raflar = {"RAFKODU", "RAFKODUK"},
                       .sayilmaz = [this](int r) { return aktarilanSatir(r); },
