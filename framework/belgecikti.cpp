@@ -100,6 +100,11 @@ bool BelgeCiktilari::hazirla(CiktiTuru tur)
 
 BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
 {
+    return istek(tasarim, true);
+}
+
+BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim, bool excelIcin)
+{
     BelgeCiktisi c{.tasarim = tasarim,
                    .satirlar = tanim.satirlar,
                    .baslik = m_baslik ? m_baslik : tanim.baslik,
@@ -109,6 +114,7 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
                    .sahipVerileri = tanim.sahipVerileri,
                    .rapNo = tanim.rapNo,
                    .kartAnahtari = tanim.kartAnahtari};
+    if (!excelIcin && tanim.adlarExceldeOkunur) return c;
     if (tanim.dosyaAdi) c.dosyaAdi = tanim.dosyaAdi();
     if (tanim.no && tanim.excelNo) c.no = tanim.no().toDouble();
     if (tanim.mail)
@@ -121,7 +127,7 @@ BelgeCiktisi BelgeCiktilari::istek(const QString& tasarim)
 std::function<void()> BelgeCiktilari::yazdir(const QString& tasarim)
 {
     return [this, tasarim] {
-        if (hazirla() && tanim.motor && tanim.motor->yazdir) tanim.motor->yazdir(istek(tasarim));
+        if (hazirla() && tanim.motor && tanim.motor->yazdir) tanim.motor->yazdir(istek(tasarim, false));
     };
 }
 
@@ -162,7 +168,7 @@ std::function<void()> BelgeCiktilari::cariKart(const QString& tip)
 {
     return [this, tip] {
         const QString k = kodu();
-        if (k.trimmed().isEmpty()) return;
+        if (k.trimmed().isEmpty() && !tanim.bosKodKartAcar) return;
         const QString kartTipi = !tip.isEmpty()
                                      ? tip
                                      : u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=:KODU"),

@@ -98,6 +98,10 @@ struct BelgeCiktiTanimi {
     QString kartAnahtari = QStringLiteral("KODU");
     std::function<Params()> kartParametreleri{};
     std::function<double()> digerNo{};
+    // The stock documents' ways: the account card opened for a blank KODU too; the file name,
+    // number and mail asked for the Excel and Word outputs only.
+    bool bosKodKartAcar = false;
+    bool adlarExceldeOkunur = false;
 };
 
 // The account as the composers get it: the single recipient with the account's name, mail
@@ -152,6 +156,7 @@ private:
     // Before an output: false when it does not run.
     bool hazirla(CiktiTuru tur = CiktiTuru::Yazdir);
     BelgeCiktisi istek(const QString& tasarim);
+    BelgeCiktisi istek(const QString& tasarim, bool excelIcin);
     TfBaseFormDBM& m_form;
     DataSet* m_baslik = nullptr; // the header of the output in hand
 };

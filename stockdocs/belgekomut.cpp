@@ -29,6 +29,33 @@ Seam<FormYazdirFn>& belgeFormYazdirSeam()
     return seam;
 }
 
+PrintOwner kartliCiktiSahibi(QWidget* form, DataSet* satirlar, DataSet* baslik, DataSet* kart)
+{
+    PrintOwner o = printOwnerOf(form, {satirlar, baslik, kart});
+    // The account query is no table: its cells name it "KART".
+    bool var = false;
+    for (const auto& [ad, d] : o.dataSets) var = var || ad == QLatin1String("KART");
+    if (!var) o.dataSets.append({QStringLiteral("KART"), kart});
+    return o;
+}
+
+const CiktiMotoru& stokCiktiMotoru()
+{
+    static const CiktiMotoru m{
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = kartliCiktiSahibi(c.form, c.satirlar, c.baslik, c.kart);
+            belgeFormYazdirSeam()(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"), c.kartKodu,
+                                  &o, QString(), 0);
+        },
+        [](const BelgeCiktisi& c) {
+            const PrintOwner o = kartliCiktiSahibi(c.form, c.satirlar, c.baslik, c.kart);
+            belgeExcelDokumSeam()(c.tasarim, QString(), c.satirlar, c.baslik, c.kart, QStringLiteral("KODU"),
+                                  c.kartKodu, c.dosyaAdi, c.no, 0, &o, c.mail);
+        },
+        {}};
+    return m;
+}
+
 BelgeKomutlari::BelgeKomutlari(Tfmastdet2& form, DataSet& baslik, DataSet& satirlar, DataSet& kart,
                                const QString& turKodu, const int& kdv)
     : m_form(form), m_baslik(baslik), m_satirlar(satirlar), m_kart(kart), m_turKodu(turKodu), m_kdv(kdv)
@@ -52,12 +79,7 @@ void BelgeKomutlari::toplamlar()
 
 PrintOwner BelgeKomutlari::sahip() const
 {
-    PrintOwner o = printOwnerOf(&m_form, {&m_satirlar, &m_baslik, &m_kart});
-    // The account query is no table: its cells name it "KART".
-    bool kart = false;
-    for (const auto& [ad, d] : o.dataSets) kart = kart || ad == QLatin1String("KART");
-    if (!kart) o.dataSets.append({QStringLiteral("KART"), &m_kart});
-    return o;
+    return kartliCiktiSahibi(&m_form, &m_satirlar, &m_baslik, &m_kart);
 }
 
 void BelgeKomutlari::excelDokumu(const QString& tasarim, const QString& dosyaAdi, const QString& mail)

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "core/seam.h"
+#include "framework/belgecikti.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ using FormYazdirFn = void(const QString& RKodu, const QString& RapNo, DataSet* D
                           const QString& Mode, int PageLength);
 Seam<ExcelDokumAlFn>& belgeExcelDokumSeam();
 Seam<FormYazdirFn>& belgeFormYazdirSeam();
+
+// The stock documents' outputs through the two above, the form and its datasets the layout's,
+// the account query as "KART".
+const CiktiMotoru& stokCiktiMotoru();
+PrintOwner kartliCiktiSahibi(QWidget* form, DataSet* satirlar, DataSet* baslik, DataSet* kart);
 
 // The commands the stock-document form and the waybill form share, on the form's header,
 // lines and account query. The kind code and VAT rate of the totals are read at each call

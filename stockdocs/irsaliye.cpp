@@ -46,10 +46,11 @@ QString irsaliyeFaturaKodu(const QString& FisTuru)
 
 Tfirsaliye::Tfirsaliye(QWidget* parent)
     : StokBelgeFormu(parent, irsm, stokhar, QStringLiteral("IRSM")), irsm(nullptr, QStringLiteral("IRSM")),
-      stokhar(nullptr, QStringLiteral("STOKHAR")), kart(nullptr), kartadres(nullptr), pers(nullptr), proje(nullptr),
-      komutlar(*this, irsm, stokhar, kart, FisTuruKodu, VarsayilanKdv)
+      stokhar(nullptr, QStringLiteral("STOKHAR")), proje(nullptr)
 {
     setObjectName(QStringLiteral("firsaliye"));
+    FisTuruKodu = QStringLiteral("99");
+    SeriNoYalnizCtrl = true;
     belge = {.tablo = QStringLiteral("IRSM"),
              .anahtar = QStringLiteral("FISNO"),
              .silmeLogu = QStringLiteral("SERIRSM"),
@@ -78,21 +79,12 @@ Tfirsaliye::Tfirsaliye(QWidget* parent)
     stokhar.FilterParams = {{QStringLiteral("IFISNO"), -1}};
     satirlariBagla();
     StokSutunlari = kStokSutunlari;
-    satirAdlari = {{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"},
-                   {"OK1", "OK1", 50, "STOKKOD", &stok, "STOKKOD", "OK1"},
-                   {"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
-                   {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
-                   {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
-                   {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
-                   {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"}};
+    satirAdlari = stokAdlari(proje, {{"OK1", "OK1", 50, "STOKKOD", &stok, "STOKKOD", "OK1"}}, {});
     AciklamaSutunundaKapanir = true;
     kurallar.Irsaliye = true;
     kurallar.FisTuruKodu = FisTuruKodu;
 
-    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
-    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
-    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
-    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
+    belgeSayfalariniKur();
 
     QBoxLayout* row = satirDugmeSeridi(*this);
     QWidget* bar = row->parentWidget();
@@ -214,53 +206,17 @@ void Tfirsaliye::faturaHesapla()
 
 void Tfirsaliye::detay_refresh()
 {
-    stokhar.Close();
     const double fisno = irsm.Active() && !irsm.IsEmpty() ? bs("FISNO") : 0;
-    stokhar.FilterParams = {{QStringLiteral("IFISNO"), fisno > 0 ? fisno : -1.0}};
-    stokhar.Open();
-    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokhar, true);
+    satirlariAc({{QStringLiteral("IFISNO"), fisno > 0 ? fisno : -1.0}});
     stokqryupd();
     baslikAramalariniYenile(true);
-}
-
-Tfirsaliye::TopluSatirKapsami::TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari,
-                                                 const QStringList& dovKodlari)
-    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); }), f(form), onceki(form.kurallar.Toplu)
-{
-    if (!stokKodlari.isEmpty() || !dovKodlari.isEmpty()) {
-        bilgi.oku(*f.Baglanti, stokKodlari, dovKodlari);
-        f.kurallar.Toplu = &bilgi;
-    }
-}
-
-Tfirsaliye::TopluSatirKapsami::~TopluSatirKapsami()
-{
-    f.kurallar.Toplu = onceki;
 }
 
 void Tfirsaliye::btnSeriNoClick()
 {
     if (!stokhar.Active() || stokhar.IsEmpty()) return;
     if (irsm.State() != DataSetState::Edit && irsm.State() != DataSetState::Insert) return;
-    duzenlemeyeAl(stokhar);
-    stokhar.FieldByName(QStringLiteral("GC")).setValue(bm("GC") == QLatin1String("G") ? QStringLiteral("G")
-                                                                                       : QStringLiteral("C"));
-    for (const char* a : {"TARIH", "DEPOKOD", "DEPOKODK"})
-        stokhar.FieldByName(QLatin1String(a)).setValue(irsm.FieldByName(QLatin1String(a)).value());
-    stokhar.Post();
-    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, stokhar);
-}
-
-bool Tfirsaliye::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == DBGrid2->view() && e->type() == QEvent::KeyPress && DBGrid2->model()->Editable) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_N && k->modifiers() == Qt::ControlModifier) {
-            guarded([this] { btnSeriNoClick(); })();
-            return true;
-        }
-    }
-    return StokBelgeFormu::eventFilter(o, e);
+    seriNoSatiri(bm("GC") == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("C"));
 }
 
 // --- Opener --------------------------------------------------------------------------------
@@ -286,15 +242,10 @@ const FormDeclaration& Tfirsaliye::declaration()
 Tfirsaliye* irsaliyeAc(const FormOptions& Options, const std::function<void(Tfirsaliye&)>& Setup)
 {
     // The condition narrowed by the user's authority, then by the kind.
-    QString kosul = Options.filtre;
-    const QString yetki = u4YetkiFiltre(QString());
-    if (!yetki.trimmed().isEmpty()) {
-        if (!kosul.trimmed().isEmpty()) kosul += QStringLiteral(" and ");
-        kosul += yetki;
-    }
-    const QString turKosulu = QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur);
     FormOptions o = Options;
-    o.filtre = kosul.trimmed().isEmpty() ? turKosulu : kosul + QStringLiteral(" AND (") + turKosulu + u')';
+    o.filtre = stokFisSabitFiltre(Options.filtre,
+                                  QStringLiteral("FISTURU=") + dbDeri().connection().dialect().quoteLiteral(Options.tur),
+                                  u4YetkiFiltre(QString()), QString());
     o.kod.clear();
     return openForm<Tfirsaliye>(o, [&](Tfirsaliye& f) {
         f.FisTuruAdi = Options.tur;

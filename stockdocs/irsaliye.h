@@ -22,8 +22,6 @@ class QToolButton;
 
 namespace vx {
 
-class DBRichEdit;
-
 // The waybill form: the IRSM headers of one kind in the list, one waybill with its lines
 // (STOKHAR rows with IFISNO = FISNO) on the entry page. The lines are stock movements from
 // the first save; invoicing hands the same rows to the invoice. irsaliyeAc opens it; the
@@ -35,17 +33,13 @@ public:
     ~Tfirsaliye() override;
     static const FormDeclaration& declaration();
 
-    const QString FisTuruKodu = QStringLiteral("99"); // the totals' kind of documents outside STKFIS
     bool FaturaKilidi = true;
 
     TableDataSet irsm;
     BelgeSatirlari stokhar;
-    QueryDataSet kart, kartadres, pers, proje;
-    BelgeKomutlari komutlar;
+    QueryDataSet proje;
 
-    QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
-    DBRichEdit* reFisAcik;
-    QToolButton *btnSeriNo, *btnBarkodGirisi, *btnAciklamaListesi;
+    QToolButton *btnSeriNo, *btnBarkodGirisi;
     QAction *ExcelDokumu1, *IrsaliyeYazdir1, *FaturaGecis1, *CariKart1, *StokKart1, *StokFiyatBilgi1, *KdvTevkifati1,
         *Maliyetler1, *KonsinyeListe1, *SeriNoTakip1, *RafKoduBakiye1, *AraToplamDegisim1, *ExcelFormDizayni1,
         *IrsDizayn1, *BarkodGirisi1;
@@ -58,11 +52,7 @@ public:
     void detay_refresh() override;
     void faturaHesapla();
     void faturaIsareti();
-    void btnSeriNoClick();
-
-    // The save's transfer counterparts: those of an earlier save go, each stored line with a
-    // target depot gets its mirror with its serial numbers.
-    void karsiharupd();
+    void btnSeriNoClick() override;
 
     // "Fatura Geçiş": the waybill into an invoice of its kind and the link, in one
     // transaction; the invoice form opens after the commit. Yes when invoiced.
@@ -75,23 +65,6 @@ public:
     // header values, then the line appended, written through its rules and posted. The
     // header stays in edit for the caller's save.
     bool SatirEkleIrsaliye(const ConvertedLine& Satir);
-
-    // A run of lines added at once (an order turned into a waybill): parameters are read once
-    // and the lines' item names once, at the run's end; given the run's item and currency
-    // codes, their cards, units and prices are read at once too.
-    class TopluSatirKapsami : public TopluKapsam {
-    public:
-        explicit TopluSatirKapsami(Tfirsaliye& form, const QStringList& stokKodlari = {},
-                                   const QStringList& dovKodlari = {});
-        ~TopluSatirKapsami();
-
-    private:
-        Tfirsaliye& f;
-        TopluSatirBilgisi bilgi;
-        const TopluSatirBilgisi* onceki = nullptr;
-    };
-
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 protected:
     void dSetNewRecord() override;
@@ -107,10 +80,8 @@ protected:
     void dSourceStateChange() override;
 
 private:
-    void irsmKontrol();
     // "İrsaliye faturalaştırılmış iptal edilemez" when its invoice is there.
     void faturaliysaDur();
-    void baslikYaz(const char* alan, const QVariant& v, bool metin);
     void komutlariKur();
     bool m_hazir = false;
     bool m_kontrolEdildi = false; // the invoicing ran the save's checks before its transaction

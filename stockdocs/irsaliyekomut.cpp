@@ -22,21 +22,17 @@ QString irsaliyeDosyaAdi(const QString& Bicim, const QString& Kodu, const QStrin
 
 void Tfirsaliye::komutlariKur()
 {
+    // The Excel output's mail goes to the ordering card.
+    cikti.tanim.dosyaAdi = [this] { return excelDosyaAdi(); };
+    cikti.tanim.mail = [this] { return kartMaili("SIPVEREN", true); };
     islemleriEkle({{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", QKeySequence(Qt::CTRL | Qt::Key_F11),
-                    [this] {
-                        // The mail goes to the ordering card.
-                        const QString mail = Baglanti->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"),
-                                                              {{QStringLiteral("KODU"), bm("SIPVEREN").trimmed()}})
-                                                 .toString()
-                                                 .trimmed();
-                        komutlar.excelDokumu(QStringLiteral("F_IRSXLS"), excelDosyaAdi(), mail);
-                    }},
+                    cikti.excel(QStringLiteral("F_IRSXLS"))},
                    {&IrsaliyeYazdir1, "IrsaliyeYazdir1", "İrsaliye Yazdır", QKeySequence(Qt::Key_F4),
-                    [this] { komutlar.yazdir(QStringLiteral("F_IRS1")); }},
+                    cikti.yazdir(QStringLiteral("F_IRS1"))},
                    {&FaturaGecis1, "FaturaGecis1", "Fatura Geçiş", QKeySequence(Qt::Key_F7),
                     [this] { FaturaGecis1Click(); }, QStringLiteral("IRSALIYE_FATURA_GECIS")},
-                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { komutlar.cariKart(); }},
-                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { komutlar.stokKart(); }},
+                   {&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart(QStringLiteral("K"))},
+                   {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
                    {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
                     [this] { komutlar.stokFiyatBilgi(); }},
                    {&KdvTevkifati1, "KdvTevkifati1", "KDV Tevkifatı", QKeySequence(Qt::CTRL | Qt::Key_F12),
@@ -52,9 +48,9 @@ void Tfirsaliye::komutlariKur()
                    {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
                     [this] { komutlar.araToplamDegisim(); }, QStringLiteral("ARATUTAR_DEG")},
                    {&ExcelFormDizayni1, "ExcelFormDizayni1", "Excel Form Dizaynı", {},
-                    [this] { komutlar.tasarimListesi(QStringLiteral("F_IRSXLS"), true, excelDosyaAdi()); }},
+                    cikti.formDizayn(QStringLiteral("F_IRSXLS"), true)},
                    {&IrsDizayn1, "IrsDizayn1", "İrs.Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { komutlar.tasarimListesi(QStringLiteral("F_IRS1"), false, QString()); }},
+                    cikti.formDizayn(QStringLiteral("F_IRS1"))},
                    {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
                     [this] { komutlar.barkodGirisi(); }}});
 

@@ -18,27 +18,6 @@
 
 namespace vx {
 
-namespace {
-
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-} // namespace
-
-void Tfirsaliye::baslikYaz(const char* alan, const QVariant& v, bool metin)
-{
-    Field& f = irsm.FieldByName(QLatin1String(alan));
-    // Texts compare as the header's trimmed value against the argument unchanged.
-    const bool ayni = metin ? f.asString().trimmed() == v.toString()
-                            : (!f.isNull() && (v.typeId() == QMetaType::QDateTime ? f.asDateTime() == v.toDateTime()
-                                                                                 : f.asFloat() == v.toDouble()));
-    if (ayni) return;
-    duzenlemeyeAl(irsm);
-    f.setValue(v);
-}
-
 bool Tfirsaliye::SatirEkleIrsaliye(const ConvertedLine& Satir)
 {
     const FieldMap& b = Satir.header;
@@ -51,9 +30,7 @@ bool Tfirsaliye::SatirEkleIrsaliye(const ConvertedLine& Satir)
         {"ODEMESEKLI", u'V'}, {"FISACIK", u'V'},    {"FKDV", u'F'},      {"KKDV", u'F'},       {"FISKONTO", u'F'},
         {"SISKONTO", u'F'},   {"FISKONTO2", u'F'},  {"FISKONTO3", u'F'}, {"FISKONTO4", u'F'},  {"FISKONTO5", u'F'},
         {"TAHKDVPAY", u'I'},  {"TAHKDVPAYDA", u'I'}, {"TEVKDVPAY", u'I'}, {"TEVKDVPAYDA", u'I'}};
-    for (const auto& [alan, tur] : baslik) baslikYaz(alan, b.typed(QLatin1String(alan), tur), tur == u'V');
-    const QString depo = l.text(QStringLiteral("DEPOKOD"));
-    if (bos(bm("DEPOKOD")) && !bos(depo)) baslikYaz("DEPOKOD", depo, true);
+    baslikHizala(b, baslik, l, false);
 
     // The line: appended with its defaults, written through its rules in this order, posted.
     stokhar.Append();
@@ -61,18 +38,11 @@ bool Tfirsaliye::SatirEkleIrsaliye(const ConvertedLine& Satir)
     const bool eskiFiyat = kurallar.FiyatYazilacak;
     kurallar.FiyatYazilacak = true;
     const auto geri = qScopeGuard([&] { kurallar.FiyatYazilacak = eskiFiyat; });
+    satirDegerleriniYaz(l);
     const auto yaz = [this](const char* alan, const QVariant& v) { stokhar.FieldByName(QLatin1String(alan)).setValue(v); };
     const auto m = [&l](const char* a) { return l.text(QLatin1String(a)); };
-    const auto n = [&l](const char* a) { return l.number(QLatin1String(a)); };
-    for (const char* a : {"STOKKOD", "STBARKOD", "RAFKODU", "DEPOKOD", "BIRIM", "DOVKOD"}) yaz(a, m(a));
-    for (const char* a : {"BCARPAN", "MIKTAR", "FIYAT", "DOVKUR"}) yaz(a, n(a));
-    yaz("KDV", l.integer(QStringLiteral("KDV")));
-    for (const char* a : {"ISKONTO", "ISKONTO2", "ISKONTO3"}) yaz(a, n(a));
-    for (const char* a : {"ACIKLAMA", "KDVDAH", "OZELKOD", "KULLANICI"}) yaz(a, m(a));
-    yaz("TALEPNO", n("TALEPNO"));
-    if (n("PRJNO") > 0) yaz("PRJNO", n("PRJNO"));
-    for (const char* a : {"SERINO", "GARANTI", "STOKACIK", "MODEL", "URUN", "BATARYA", "AKUGUC"}) yaz(a, m(a));
-    yaz("AKUADET", n("AKUADET"));
+    for (const char* a : {"MODEL", "URUN", "BATARYA", "AKUGUC"}) yaz(a, m(a));
+    yaz("AKUADET", l.number(QStringLiteral("AKUADET")));
     bool sayi = false;
     const double siphno = m("SIPHNO").trimmed().toDouble(&sayi);
     yaz("SIPHNO", sayi ? QVariant(siphno) : QVariant());
@@ -123,7 +93,7 @@ bool Tfirsaliye::FaturaGecis1Click()
         if (irsm.State() == DataSetState::Edit) irsm.Cancel();
     };
     try {
-        irsmKontrol();
+        belgeKontrolu();
     } catch (const SilentAbort&) {
         vazgec();
         return false;

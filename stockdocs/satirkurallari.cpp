@@ -20,20 +20,25 @@
 #include "core/u4liste.h"
 #include "core/u4log.h"
 #include "core/u4takip.h"
+#include "core/u4genel.h"
+#include "core/u4yetki.h"
 #include "framework/datagrid.h"
 #include "framework/datasetmodel.h"
 #include "framework/guarded.h"
 #include "stock/topluserino.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgesahibi.h"
 #include "stockdocs/belgeyaris.h"
 #include "stockdocs/sistemkarti.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vx {
 
@@ -687,8 +692,34 @@ void StokSatirKurallari::baslikAlanDegisti(Field& alan)
 
 namespace vx {
 
+QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
+                           const QString& Kasa)
+{
+    // Each part joins what precedes it with "and"; the kind condition goes in parentheses.
+    QString s = Where.trimmed();
+    for (const QString& p : {Yetki, Kasa}) {
+        if (p.trimmed().isEmpty()) continue;
+        if (!s.isEmpty()) s += QStringLiteral(" and ");
+        s += p;
+    }
+    if (!KindCondition.isEmpty()) s += s.isEmpty() ? KindCondition : QStringLiteral(" and (") + KindCondition + u')';
+    return s;
+}
+
 StokBelgeFormu::StokBelgeFormu(QWidget* parent, TableDataSet& b, BelgeSatirlari& s, const QString& tablo)
-    : Tfmastdet2(parent), stok(nullptr), kurallar(b, s), baslik(b), satirlar(s), m_silmeKilidi(tablo)
+    : Tfmastdet2(parent), stok(nullptr), kart(nullptr), kartadres(nullptr), pers(nullptr), kurallar(b, s),
+      cikti(*this, {.motor = &stokCiktiMotoru(),
+                    .baslik = &b,
+                    .satirlar = &s,
+                    .kart = &kart,
+                    .kartOkunur = false,
+                    .no = [this] { return QVariant(bs("FISNO")); },
+                    .excelTasarimModu = 1,
+                    .stokKoduKirpilir = true,
+                    .koduKirpilir = true,
+                    .bosKodKartAcar = true,
+                    .adlarExceldeOkunur = true}),
+      komutlar(*this, b, s, kart, FisTuruKodu, VarsayilanKdv), baslik(b), satirlar(s), m_silmeKilidi(tablo)
 {
     kurallar.IcGuncelleme = &IcGuncelleme;
     kurallar.SutunaGit = [this](const QString& alan) { satirSutununaGit(*DBGrid2, satirlar, alan); };
@@ -701,6 +732,35 @@ void StokBelgeFormu::stokAcikPaneli(const char* kapatAdi)
     connect(btnStokAcikKapat, &QPushButton::clicked, this, guarded([this] { stokAcikKapat(); }));
     connect(DBGrid2->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             guarded([this](const QModelIndex& cur, const QModelIndex& prev) { gridCurrentChanged(cur, prev); }));
+}
+
+QList<GosterilenAd> StokBelgeFormu::stokAdlari(QueryDataSet& proje, const QList<GosterilenAd>& ek,
+                                              const QList<GosterilenAd>& son)
+{
+    QList<GosterilenAd> a{{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"}};
+    a << ek;
+    a << QList<GosterilenAd>{{"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
+                             {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
+                             {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
+                             {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
+                             {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"}};
+    return a << son;
+}
+
+void StokBelgeFormu::belgeSayfalariniKur()
+{
+    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
+    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
+    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
+    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
+}
+
+QString StokBelgeFormu::kartMaili(const char* alan, bool kirp) const
+{
+    const QString kod = kirp ? bm(alan).trimmed() : bm(alan);
+    const QString mail =
+        Baglanti->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"), {{QStringLiteral("KODU"), kod}}).toString();
+    return kirp ? mail.trimmed() : mail;
 }
 
 QString StokBelgeFormu::bm(const char* alan) const
@@ -758,6 +818,53 @@ void StokBelgeFormu::stokAcikSutunu()
     DBGrid2->view()->installEventFilter(this);
     stokAcikIzgarayaBagla(this, *DBGrid2, *pnlStokAcik, StokAcikGoster, [this](const QModelIndex& i) { stokAcikAc(i); },
                           [this] { stokAcikKapat(); });
+}
+
+StokBelgeFormu::TopluSatirKapsami::TopluSatirKapsami(StokBelgeFormu& form, const QStringList& stokKodlari,
+                                                     const QStringList& dovKodlari)
+    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); }), f(form), onceki(form.kurallar.Toplu)
+{
+    if (!stokKodlari.isEmpty() || !dovKodlari.isEmpty()) {
+        bilgi.oku(*f.Baglanti, stokKodlari, dovKodlari);
+        f.kurallar.Toplu = &bilgi;
+    }
+}
+
+StokBelgeFormu::TopluSatirKapsami::~TopluSatirKapsami()
+{
+    f.kurallar.Toplu = onceki;
+}
+
+void StokBelgeFormu::seriNoSatiri(const QString& gc)
+{
+    duzenlemeyeAl(satirlar);
+    satirlar.FieldByName(QStringLiteral("GC")).setValue(gc);
+    for (const char* a : {"TARIH", "DEPOKOD", "DEPOKODK"})
+        satirlar.FieldByName(QLatin1String(a)).setValue(baslik.FieldByName(QLatin1String(a)).value());
+    satirlar.Post();
+    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, satirlar);
+}
+
+bool StokBelgeFormu::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DBGrid2->view() && e->type() == QEvent::KeyPress && DBGrid2->model()->Editable) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = SeriNoYalnizCtrl ? k->modifiers() == Qt::ControlModifier
+                                           : bool(k->modifiers() & Qt::ControlModifier);
+        if (k->key() == Qt::Key_N && ctrl) {
+            guarded([this] { btnSeriNoClick(); })();
+            return true;
+        }
+    }
+    return Tfmastdet2::eventFilter(o, e);
+}
+
+void StokBelgeFormu::satirlariAc(Params p)
+{
+    satirlar.Close();
+    satirlar.FilterParams = std::move(p);
+    satirlar.Open();
+    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, satirlar, true);
 }
 
 void StokBelgeFormu::stokqryupd()
@@ -853,6 +960,151 @@ void StokBelgeFormu::kaydinSonu(std::initializer_list<QueryDataSet*> aramalar)
     });
 }
 
+void StokBelgeFormu::baslikYaz(const char* alan, const QVariant& v, QChar tur, bool bosTarihKalir)
+{
+    Field& f = baslik.FieldByName(QLatin1String(alan));
+    const bool tarih = tur == u'D';
+    // Texts compare as the header's trimmed value against the argument unchanged.
+    const bool ayni = tur == u'V' ? f.asString().trimmed() == v.toString()
+                      : f.isNull()  ? tarih && bosTarihKalir && !v.toDateTime().isValid()
+                      : tarih       ? f.asDateTime() == v.toDateTime()
+                                    : f.asFloat() == v.toDouble();
+    if (ayni) return;
+    duzenlemeyeAl(baslik);
+    f.setValue(tarih && bosTarihKalir && !v.toDateTime().isValid() ? QVariant() : v);
+}
+
+void StokBelgeFormu::baslikHizala(const FieldMap& b, std::span<const std::pair<const char*, QChar>> alanlar,
+                                  const FieldMap& l, bool bosTarihKalir)
+{
+    for (const auto& [alan, tur] : alanlar) baslikYaz(alan, b.typed(QLatin1String(alan), tur), tur, bosTarihKalir);
+    const QString depo = l.text(QStringLiteral("DEPOKOD"));
+    if (bm("DEPOKOD").trimmed().isEmpty() && !depo.trimmed().isEmpty()) baslikYaz("DEPOKOD", depo, u'V', bosTarihKalir);
+}
+
+void StokBelgeFormu::satirDegerleriniYaz(const FieldMap& l)
+{
+    const auto yaz = [this](const char* a, const QVariant& v) { satirlar.FieldByName(QLatin1String(a)).setValue(v); };
+    const auto m = [&l](const char* a) { return l.text(QLatin1String(a)); };
+    const auto n = [&l](const char* a) { return l.number(QLatin1String(a)); };
+    yaz("STOKKOD", m("STOKKOD"));
+    duzenlemeyeAl(satirlar);
+    for (const char* a : {"STBARKOD", "RAFKODU", "DEPOKOD", "BIRIM", "DOVKOD"}) yaz(a, m(a));
+    for (const char* a : {"BCARPAN", "MIKTAR", "FIYAT", "DOVKUR"}) yaz(a, n(a));
+    yaz("KDV", l.integer(QStringLiteral("KDV")));
+    for (const char* a : {"ISKONTO", "ISKONTO2", "ISKONTO3"}) yaz(a, n(a));
+    for (const char* a : {"ACIKLAMA", "KDVDAH", "OZELKOD", "KULLANICI"}) yaz(a, m(a));
+    yaz("TALEPNO", n("TALEPNO"));
+    if (n("PRJNO") > 0) yaz("PRJNO", n("PRJNO"));
+    for (const char* a : {"SERINO", "GARANTI", "STOKACIK"}) yaz(a, m(a));
+}
+
+void StokBelgeFormu::ilkDenetimler(const std::function<void()>& kilit)
+{
+    if (satirlar.Active() && (satirlar.State() == DataSetState::Edit || satirlar.State() == DataSetState::Insert))
+        satirlar.Post();
+    kilit();
+    if (YeniFis && bm("FISTURU") == fisturu::satis() && u4SevkEngelKontrol(bm("KODU"))) Abort();
+    if (!u4DonemKontrol(baslik.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
+    if (!u4YetkiKontrol(bm("YETKIKODU"), true)) Abort();
+}
+
+void StokBelgeFormu::turDenetimi()
+{
+    Database& db = *Baglanti;
+    if (u4DegerOkuBag(QStringLiteral("STKFISTIP"), QStringLiteral("FISKOD"),
+                      QStringLiteral("FISKOD=") + db.dialect().quoteLiteral(bm("FISTURU")), db)
+            .trimmed()
+            .isEmpty())
+        uyarVeDur(QStringLiteral("Fiş türünü düzeltiniz"));
+}
+
+void StokBelgeFormu::evrakNoDenetimi()
+{
+    if (u4EvrakNoKontrol(*Baglanti, bm("EVRAKNO"), bm("FISTURU"), belge.tablo, QStringLiteral("FISNO"), bs("FISNO")))
+        uyarVeDur(QStringLiteral("Aynı evrak no mevcut"));
+}
+
+void StokBelgeFormu::satirlaraBaslikYaz(std::initializer_list<const char*> alanlar, const std::function<void()>& ek)
+{
+    for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
+        satirlar.Edit();
+        for (const char* a : alanlar)
+            satirlar.FieldByName(QLatin1String(a)).setValue(baslik.FieldByName(QLatin1String(a)).value());
+        ek();
+        Field& lot = satirlar.FieldByName(QStringLiteral("LOTNO"));
+        if (lot.asString().trimmed().isEmpty() && !bm("LOTNO").trimmed().isEmpty()) lot.setValue(bm("LOTNO"));
+        satirlar.Post();
+    }
+    satirlar.First();
+}
+
+void StokBelgeFormu::teslimleriGuncelle(bool geri, double fisno)
+{
+    const QString anahtar = kurallar.Irsaliye ? QStringLiteral("IFISNO") : QStringLiteral("FISNO");
+    u4SiparisTeslimGuncelle(anahtar, geri, fisno);
+    u4TalepKarsilamaGuncelle(anahtar, geri, fisno);
+}
+
+QVariant StokBelgeFormu::satirDegeri(int r, const char* alan) const
+{
+    return satirlar.rowValue(r, satirlar.FieldByName(QLatin1String(alan)));
+}
+
+void StokBelgeFormu::satirlariDenetle(const SatirDenetimi& d)
+{
+    if (!satirlar.Active() || satirlar.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
+    Database& db = *Baglanti;
+    const QStringList bosGecilmez = bosGecilmezSatirSutunlari(db, QLatin1String(d.bosGecilmez), satirlar);
+    const QString fisturu = bm("FISTURU");
+    const QString gc = bm("GC");
+    const QString depo = bm("DEPOKOD");
+    const double fisno = bs("FISNO");
+    const QDateTime tarih = baslik.FieldByName(QStringLiteral("TARIH")).asDateTime();
+    // The exit lines of one item and shelf count together against the balance stored
+    // without this document.
+    std::map<std::pair<QString, QString>, double> toplam;
+    // The lines' item codes looked up at once; a code not found so is checked alone.
+    QSet<QString> stoklar;
+    {
+        QStringList kodlar;
+        QSet<QString> gorulen;
+        for (int r = 0; r < satirlar.rowsAtHand(); ++r) {
+            const QString k = satirDegeri(r, "STOKKOD").toString();
+            if (!bos(k) && !gorulen.contains(k)) {
+                gorulen.insert(k);
+                kodlar << k;
+            }
+        }
+        kodlarlaOku(db, QStringLiteral("SELECT STOKKOD FROM STOK WHERE STOKKOD IN ("), kodlar, {},
+                    [&stoklar](const Query& q) { stoklar.insert(q.value(0).toString()); });
+    }
+    for (int r = 0; r < satirlar.rowsAtHand(); ++r) {
+        const auto t = [&](const char* a) { return satirDegeri(r, a).toString(); };
+        const auto n = [&](const char* a) { return satirDegeri(r, a).toDouble(); };
+        const QString stokKod = t("STOKKOD");
+        if (bos(stokKod) || n("MIKTAR") == 0 || bos(t("DOVKOD")))
+            uyarVeDur(QStringLiteral("Stok hareket bilgilerinde eksik var"));
+        if (!stoklar.contains(stokKod)) kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stokKod);
+        const double taban = n("MIKTAR") * n("BCARPAN");
+        double& birikim = toplam[{stokKod.trimmed().toUpper(), t("RAFKODU")}];
+        if (!d.sayilmaz || !d.sayilmaz(r)) birikim += taban;
+        if (!u4StokBakiyeKontrolFis(stokKod, depo, t("RAFKODU"), fisno, birikim, gc, true, d.haricSutun)) Abort();
+        if (!u4DipFiyatKontrol(stokKod, t("DOVKOD"), gc, n("NETFIYAT"), n("NETFIYATD"), n("DOVKUR"), tarih)) Abort();
+        kodVarOlmali(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), t("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"),
+                     stokKod);
+        if (!u4LotKontrol(fisturu, t("LOTNO"), stokKod, tarih, taban, n("REFNO"))) Abort();
+        if (d.rafOncesi) d.rafOncesi(r);
+        for (const char* raf : d.raflar) kodVarOlmali(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), t(raf));
+        if (!u4ProjeNoKontrol(n("PRJNO"))) Abort();
+        if (d.sonra) d.sonra(r);
+        for (const QString& ad : bosGecilmez)
+            if (bos(satirlar.rowValue(r, satirlar.FieldByName(ad)).toString()))
+                uyarVeDur(u'"' + satirlar.FieldByName(ad).DisplayLabel + u'"' + QStringLiteral(" alanı boş geçilemez.")
+                          + QStringLiteral("\r\n") + QStringLiteral("İşleme devam edemezsiniz."));
+    }
+}
+
 void StokBelgeFormu::sistemKartlari(int Yontem)
 {
     SistemKartiBelgesi b;
@@ -893,9 +1145,7 @@ void StokBelgeFormu::dSetAfterPost()
     if (kurallar.Irsaliye || ServisFisNo != 0) SahipYenile = true;
     BelgeYazildi = true;
     // What the document delivered of orders and requests; its lock goes.
-    const QString anahtar = kurallar.Irsaliye ? QStringLiteral("IFISNO") : QStringLiteral("FISNO");
-    u4SiparisTeslimGuncelle(anahtar, false, fisno);
-    u4TalepKarsilamaGuncelle(anahtar, false, fisno);
+    teslimleriGuncelle(false, fisno);
     u4KilitAc(belge.tablo, baslik, KilitAlanlari);
     if (YeniFis)
         u4LogKaydetBag(belge.tablo, QStringLiteral("FISNO=") + fisNoMetni(fisno), QString(), QStringLiteral("I"), 0, false,

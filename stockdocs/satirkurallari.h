@@ -1,7 +1,10 @@
 #pragma once
+#include "core/fieldmap.h"
 #include "core/params.h"
+#include "framework/belgecikti.h"
 #include "framework/belgeformu.h"
 #include "framework/mastdet2.h"
+#include "stockdocs/belgekomut.h"
 #include "stockdocs/belgeortak.h"
 
 #include <QDateTime>
@@ -13,13 +16,17 @@
 #include <QVariant>
 
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
+
+class QToolButton;
 
 namespace vx {
 
 class Database;
 class DataSet;
+class DBRichEdit;
 class Field;
 class Query;
 using Params = std::vector<std::pair<QString, QVariant>>;
@@ -180,6 +187,11 @@ private:
     QString m_kdvdahGiris; // KDVDAH as the column was entered
 };
 
+// The fixed filter of a stock document form: the caller's condition, the user's authority and
+// cash-box filters and the kind's condition, joined by "and".
+QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
+                           const QString& Kasa);
+
 // --- The stock document form -------------------------------------------------------------------
 
 // What the waybill form and the stock-document form share over their header `baslik` (table
@@ -193,8 +205,10 @@ public:
     // `tablo`: the header's table.
     StokBelgeFormu(QWidget* parent, TableDataSet& baslik, BelgeSatirlari& satirlar, const QString& tablo);
 
-    // Set by the opener (or the service slip) before MasterShow.
+    // Set by the opener (or the service slip) before MasterShow; a waybill's kind code is the
+    // totals' kind of documents outside STKFIS.
     QString FisTuruAdi;
+    QString FisTuruKodu;
     QWidget* SahipForm = nullptr;
     double GosterFisNo = 0;
     double ServisFisNo = 0;
@@ -212,7 +226,17 @@ public:
 
     DataSet tmpTopSerino;
     QueryDataSet stok;
+    // The header's account card, its address and the person delivering.
+    QueryDataSet kart, kartadres, pers;
     StokSatirKurallari kurallar;
+    // The outputs of the menu: the account query, the Excel file's name and mail the form's.
+    BelgeCiktilari cikti;
+    BelgeKomutlari komutlar;
+    // The pages "İndirimler", "Sipariş Bilgileri" and "Açıklama" (the header's FISACIK and its
+    // text list).
+    QWidget *tsIndirimler, *tsSiparis, *tsAciklama;
+    DBRichEdit* reFisAcik;
+    QToolButton* btnAciklamaListesi;
 
     // The floating editor of a line's STOKACIK: shown over the focused cell while allowed,
     // closed by "Kapat" or by scrolling the grid, each posting the line.
@@ -224,6 +248,32 @@ public:
     void stokAcikKapat();
 
     virtual void detay_refresh() = 0;
+    // The serial numbers of the current line (Ctrl+N on the grid; only Ctrl held when
+    // `SeriNoYalnizCtrl`).
+    virtual void btnSeriNoClick() = 0;
+    bool SeriNoYalnizCtrl = false;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    // A run of lines added at once (an order turned into a waybill or an invoice): parameters
+    // are read once and the lines' item names once, at the run's end; given the run's item and
+    // currency codes, their cards, units and prices are read at once too.
+    class TopluSatirKapsami : public TopluKapsam {
+    public:
+        explicit TopluSatirKapsami(StokBelgeFormu& form, const QStringList& stokKodlari = {},
+                                   const QStringList& dovKodlari = {});
+        ~TopluSatirKapsami();
+
+    private:
+        StokBelgeFormu& f;
+        TopluSatirBilgisi bilgi;
+        const TopluSatirBilgisi* onceki = nullptr;
+    };
+
+    // The line in edit takes the direction `gc` and the header's date and depots, is posted,
+    // and its serial numbers open.
+    void seriNoSatiri(const QString& gc);
+    // The lines read again under the filter's parameters `p`, with their serial numbers.
+    void satirlariAc(Params p);
     // The lines' item names read again (not inside a run of lines).
     void stokqryupd();
     void DBGrid2EditButtonClick(const QString& alan);
@@ -239,11 +289,17 @@ protected:
     bool m_baslikYaziliyor = false; // between the save's steps and the header row written
     // The item columns the lines' item query reads.
     QString StokSutunlari;
-    // The names the lines show beside their codes, made before the grid takes its columns.
+    // The names the lines show beside their codes, made before the grid takes its columns:
+    // by `stokAdlari` the item's name, `ek`, its brand, codes and product item, the project's
+    // code of `proje` and `son`.
     QList<GosterilenAd> satirAdlari;
+    QList<GosterilenAd> stokAdlari(QueryDataSet& proje, const QList<GosterilenAd>& ek, const QList<GosterilenAd>& son);
     // Leaving STOKACIK closes the floating editor (any other column hides it).
     bool AciklamaSutunundaKapanir = false;
 
+    // The EMAIL of the account card in the header's `alan`, both trimmed when `kirp`.
+    QString kartMaili(const char* alan, bool kirp) const;
+    static bool bos(const QString& s) { return s.trimmed().isEmpty(); }
     QString bm(const char* alan) const;
     double bs(const char* alan) const;
     void bset(const char* alan, const QVariant& v);
@@ -254,6 +310,8 @@ protected:
     // From the constructor, the document's own buttons made: the floating editor (its "Kapat"
     // named `kapatAdi`) and the grid's column moves.
     void stokAcikPaneli(const char* kapatAdi);
+    // From the constructor, after the document's own first pages: the pages above.
+    void belgeSayfalariniKur();
     // The first steps of MasterShow: the connection, the serial-number buffer, the lines'
     // names, the header's lookups, the lookups opened and the line grid in the list layout
     // `liste` (the lookup buttons of `aramaSutunlari`, `saltOkunur` not typed into).
@@ -270,6 +328,44 @@ protected:
     // Inside the save: the cumulative balance and the document number read again under the
     // item locks, without the stored lines whose `haricSutun` is the document's.
     void yarisKontrolu(const char* haricSutun, bool evrakKontrol, std::function<bool(int)> sayilmaz = {});
+
+    // One line of another document onto this one. The header's column `alan` written with `v`
+    // (of FieldMap type `tur`) when it differs: texts compare trimmed, other values as set;
+    // `bosTarihKalir` leaves a date both lack. `baslikHizala` writes `alanlar` so in their
+    // order, then the line's depot where the header has none.
+    void baslikYaz(const char* alan, const QVariant& v, QChar tur, bool bosTarihKalir);
+    void baslikHizala(const FieldMap& b, std::span<const std::pair<const char*, QChar>> alanlar, const FieldMap& l,
+                      bool bosTarihKalir);
+    // The line's values the two documents take alike, each through its column's rule, in
+    // this order (the item code first, then the line in edit).
+    void satirDegerleriniYaz(const FieldMap& l);
+
+    // The save's first checks: the lines' edit posted, the document's own `kilit`, the account
+    // barred from dispatch (a new sale), the period and the authority.
+    void ilkDenetimler(const std::function<void()>& kilit);
+    // The kind among the slip kinds; the document number not another's of `belge.tablo`.
+    void turDenetimi();
+    void evrakNoDenetimi();
+    // The save's checks of the lines ("Hareket girilmemiş" without one), each as it stands from
+    // the first: complete, its item there, the balance of the lines so far (`sayilmaz` leaves a
+    // line out; `haricSutun` the movements' column of the document), the floor price, the lot,
+    // `rafOncesi`, the shelves `raflar`, the project, `sonra`, the columns parameter
+    // `bosGecilmez` keeps filled.
+    struct SatirDenetimi {
+        const char* bosGecilmez;
+        const char* haricSutun = "FISNO";
+        QList<const char*> raflar{"RAFKODU"};
+        std::function<bool(int)> sayilmaz{};
+        std::function<void(int)> rafOncesi{}, sonra{};
+    };
+    void satirlariDenetle(const SatirDenetimi& d);
+    // Inside the save, each line in edit from the first: the header's `alanlar` into it, then
+    // the document's `ek`, then the header's LOTNO where the line has none; posted.
+    void satirlaraBaslikYaz(std::initializer_list<const char*> alanlar, const std::function<void()>& ek);
+    // What the document `fisno` delivered of orders and requests, counted (`geri`: given back).
+    void teslimleriGuncelle(bool geri, double fisno);
+    // Column `alan` of line `r` as it stands.
+    QVariant satirDegeri(int r, const char* alan) const;
 
     void dSetBeforeEdit() override;
     void dSetAfterPost() override;

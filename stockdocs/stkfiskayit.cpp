@@ -38,11 +38,6 @@ namespace {
 
 const QString kEksik = QStringLiteral("Eksik bilgi girdiniz");
 
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 } // namespace
 
 // --- New header ---------------------------------------------------------------------------------
@@ -68,15 +63,11 @@ void Turetimhar::dSetNewRecord()
 
 void Turetimhar::belgeKontrolu()
 {
-    Database& db = *Baglanti;
-    if (stokharu.Active() && (stokharu.State() == DataSetState::Edit || stokharu.State() == DataSetState::Insert))
-        stokharu.Post();
-    const QString fisturu = bm("FISTURU");
     // Closed, barred from dispatch, period, authority.
-    if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
-    if (YeniFis && fisturu == fisturu::satis() && u4SevkEngelKontrol(bm("KODU"))) Abort();
-    if (!u4DonemKontrol(stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime())) Abort();
-    if (!u4YetkiKontrol(bm("YETKIKODU"), true)) Abort();
+    ilkDenetimler([this] {
+        if (bm("KAPALI") == QLatin1String("E")) uyarVeDur(QStringLiteral("Fiş kapalıdır"));
+    });
+    const QString fisturu = bm("FISTURU");
     const bool kapali = bm("KAPALIFAT") == QLatin1String("E");
     if (kapali && bos(bm("KASAKOD"))) uyarVeDur(QStringLiteral("Kasa kodu giriniz"));
     if (kapali && !u4KasaYetkiKontrol(bm("KASAKOD"), true)) Abort();
@@ -84,9 +75,7 @@ void Turetimhar::belgeKontrolu()
     if (!u4MuhFisKontrol(QString(), bs("MHFISNO"))) Abort();
     // Direction, slip kind and the required fields.
     bset("GC", gCal(fisturu, bm("GC"), bm("GCOLD")));
-    if (bos(u4DegerOkuBag(QStringLiteral("STKFISTIP"), QStringLiteral("FISKOD"),
-                          QStringLiteral("FISKOD=") + db.dialect().quoteLiteral(fisturu), db)))
-        uyarVeDur(QStringLiteral("Fiş türünü düzeltiniz"));
+    turDenetimi();
     if (stkfis.FieldByName(QStringLiteral("FISNO")).isNull() || stkfis.FieldByName(QStringLiteral("TARIH")).isNull()
         || bos(fisturu) || bos(bm("DEPOKOD")) || bos(bm("GC")) || bos(bm("MD")))
         uyarVeDur(kEksik);
@@ -97,47 +86,24 @@ void Turetimhar::belgeKontrolu()
     // A commercial slip needs its account and a free document number.
     if (u4TicariFisTuru(fisturu)) {
         if (bos(bm("KODU"))) uyarVeDur(kEksik);
-        if (u4EvrakNoKontrol(db, bm("EVRAKNO"), fisturu, QStringLiteral("STKFIS"), QStringLiteral("FISNO"), bs("FISNO")))
-            uyarVeDur(QStringLiteral("Aynı evrak no mevcut"));
+        evrakNoDenetimi();
     }
     if (bs("FISKONTO") < 1) bset("FISKONTO", 0);
-    if (!stokharu.Active() || stokharu.rowsAtHand() == 0) uyarVeDur(QStringLiteral("Hareket girilmemiş"));
-
-    // Each line as it stands, from the first.
-    const QStringList bosGecilmez = bosGecilmezSatirSutunlari(db, QStringLiteral("FATHNOTNULL"), stokharu);
-    const QString gc = bm("GC");
-    const QString depo = bm("DEPOKOD");
-    const double fisno = bs("FISNO");
-    const QDateTime tarih = stkfis.FieldByName(QStringLiteral("TARIH")).asDateTime();
-    // The exit lines of one item, depot and shelf count together against the balance
-    // stored without this document.
-    std::map<std::pair<QString, QString>, double> toplam;
-    const int n = stokharu.rowsAtHand();
-    for (int r = 0; r < n; ++r) {
-        const auto v = [&](const char* a) { return stokharu.rowValue(r, stokharu.FieldByName(QLatin1String(a))); };
-        const auto t = [&](const char* a) { return v(a).toString(); };
-        const auto d = [&](const char* a) { return v(a).toDouble(); };
-        const QString stok = t("STOKKOD");
-        if (bos(stok) || d("MIKTAR") == 0 || bos(t("DOVKOD"))) uyarVeDur(QStringLiteral("Stok hareket bilgilerinde eksik var"));
-        kodVarOlmali(QStringLiteral("STOK"), QStringLiteral("STOKKOD"), stok);
-        const double taban = d("MIKTAR") * d("BCARPAN");
-        double& birikim = toplam[{stok.trimmed().toUpper(), t("RAFKODU")}];
-        if (!aktarilanSatir(r)) birikim += taban;
-        if (!u4StokBakiyeKontrolFis(stok, depo, t("RAFKODU"), fisno, birikim, gc, true)) Abort();
-        if (!u4DipFiyatKontrol(stok, t("DOVKOD"), gc, d("NETFIYAT"), d("NETFIYATD"), d("DOVKUR"), tarih)) Abort();
-        kodVarOlmali(QStringLiteral("STOKLOT"), QStringLiteral("LOTNO"), t("LOTNO"), QStringLiteral("STOKKOD=:STOKKOD"), stok);
-        if (!u4LotKontrol(fisturu, t("LOTNO"), stok, tarih, taban, d("REFNO"))) Abort();
-        if (d("PRIMORAN") < 0 || d("PRIMORAN") > 100) uyarVeDur(QStringLiteral("Prim oran bilgisini düzeltiniz"));
-        kodVarOlmali(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), t("RAFKODU"));
-        kodVarOlmali(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), t("RAFKODUK"));
-        if (!u4ProjeNoKontrol(d("PRJNO"))) Abort();
-        if (!bos(t("MASKOD"))) kodVarOlmali(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), t("MASKOD"));
-        if (!u4MasrafKodKontrol(t("MASKOD"))) Abort();
-        for (const QString& ad : bosGecilmez)
-            if (bos(stokharu.rowValue(r, stokharu.FieldByName(ad)).toString()))
-                uyarVeDur(u'"' + stokharu.FieldByName(ad).DisplayLabel + u'"' + QStringLiteral(" alanı boş geçilemez.")
-                          + QStringLiteral("\r\n") + QStringLiteral("İşleme devam edemezsiniz."));
-    }
+    // Each line as it stands, from the first: its bonus rate, counter shelf and expense code too.
+    satirlariDenetle({.bosGecilmez = "FATHNOTNULL",
+                      .raflar = {"RAFKODU", "RAFKODUK"},
+                      .sayilmaz = [this](int r) { return aktarilanSatir(r); },
+                      .rafOncesi =
+                          [this](int r) {
+                              const double prim = satirDegeri(r, "PRIMORAN").toDouble();
+                              if (prim < 0 || prim > 100) uyarVeDur(QStringLiteral("Prim oran bilgisini düzeltiniz"));
+                          },
+                      .sonra =
+                          [this](int r) {
+                              const QString masraf = satirDegeri(r, "MASKOD").toString();
+                              if (!bos(masraf)) kodVarOlmali(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), masraf);
+                              if (!u4MasrafKodKontrol(masraf)) Abort();
+                          }});
     // The account's risk limit for a sale.
     if (fisturu == fisturu::satis() && !u4RiskKontrol(QStringLiteral("D"), bm("KODU"), bs("GENTOP"))) Abort();
 }
@@ -166,11 +132,8 @@ void Turetimhar::dSetBeforePost()
     const IcGuncellemeKapsami kapsam(IcGuncelleme, stokharu);
     const bool uretim = fisturu == fisturu::uretimIslem();
     const bool alisFiyati = fisturu == fisturu::alis() && u4ParamOku(QStringLiteral("AFIYATDEG")) == QLatin1String("E");
-    for (stokharu.First(); !stokharu.Eof(); stokharu.Next()) {
-        stokharu.Edit();
-        const auto s = [this](const char* a) -> Field& { return stokharu.FieldByName(QLatin1String(a)); };
-        for (const char* a : {"GC", "TARIH", "FISTURU", "DEPOKOD", "DEPOKODK", "FISNO", "KODU", "ADRESKOD"})
-            s(a).setValue(stkfis.FieldByName(QLatin1String(a)).value());
+    const auto s = [this](const char* a) -> Field& { return stokharu.FieldByName(QLatin1String(a)); };
+    satirlaraBaslikYaz({"GC", "TARIH", "FISTURU", "DEPOKOD", "DEPOKODK", "FISNO", "KODU", "ADRESKOD"}, [&] {
         s("FOZELKOD").setValue(stkfis.FieldByName(QStringLiteral("OK1")).value());
         for (const char* a : {"RAFKODU", "RAFKODUK"})
             if (bos(s(a).asString()) && !bos(bm(a))) s(a).setValue(bm(a));
@@ -184,10 +147,7 @@ void Turetimhar::dSetBeforePost()
         if (alisFiyati && s("FIYAT").asFloat() != 0)
             u4AlisFiyatGuncelle(s("STOKKOD").asString(), s("DOVKOD").asString(), s("NETFIYATD").asFloat());
         if (!bos(s("SISNO").asString())) arz_omurluHesaplaSeam()(bm("KODU"), s("SISNO").asString());
-        if (bos(s("LOTNO").asString()) && !bos(bm("LOTNO"))) s("LOTNO").setValue(bm("LOTNO"));
-        stokharu.Post();
-    }
-    stokharu.First();
+    });
     kurallar.toplamlariHesapla();
     if (bm("KAPALIFAT") == QLatin1String("E") && bs("GENTOPC") == 0)
         throw SaveRefused(QStringLiteral("Kapalı fatura işaretlenmiş fakat genel toplam girilmemiş"));
@@ -196,7 +156,8 @@ void Turetimhar::dSetBeforePost()
     if (uretim && bm("GC") == QLatin1String("C") && u4ParamOku(QStringLiteral("UREGIRMALIYET")) == QLatin1String("E"))
         uretimMaliyeti();
     if (stokharu.CachedUpdates) stokharu.ApplyUpdates();
-    karsiharupd();
+    // The postings: counter lines, then the account, cash and bank rows.
+    karsiSatirlariYaz(db, QStringLiteral("FISNO"), fisno, true);
     cariharupd();
     // The dispatch notes of the lines are marked invoiced.
     {
@@ -259,11 +220,6 @@ void Turetimhar::uretimMaliyeti()
 }
 
 // --- Postings ---------------------------------------------------------------------------------------
-
-void Turetimhar::karsiharupd()
-{
-    karsiSatirlariYaz(*Baglanti, QStringLiteral("FISNO"), bs("FISNO"), true);
-}
 
 BelgeCariBasligi Turetimhar::cariBasligi() const
 {
@@ -358,8 +314,7 @@ void Turetimhar::belgeyiSil(Database& db, double fisno)
                            "AND COALESCE(IFISNO,0)=0)"),
             p);
     // Orders and requests get back what the invoice delivered.
-    u4SiparisTeslimGuncelle(QStringLiteral("FISNO"), true, fisno);
-    u4TalepKarsilamaGuncelle(QStringLiteral("FISNO"), true, fisno);
+    teslimleriGuncelle(true, fisno);
     // Its own lines go; its notes are no longer invoiced.
     db.exec(QStringLiteral("DELETE FROM STOKHAR WHERE FISNO=:FISNO and COALESCE(IFISNO,0)=:IFISNO"),
             {{QStringLiteral("FISNO"), fisno}, {QStringLiteral("IFISNO"), 0}});

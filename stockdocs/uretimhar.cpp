@@ -64,24 +64,10 @@ QString baskiKodu(const QString& ekran)
 
 } // namespace
 
-QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
-                           const QString& Kasa)
-{
-    // Each part joins what precedes it with "and"; the kind condition goes in parentheses.
-    QString s = Where.trimmed();
-    for (const QString& p : {Yetki, Kasa}) {
-        if (p.trimmed().isEmpty()) continue;
-        if (!s.isEmpty()) s += QStringLiteral(" and ");
-        s += p;
-    }
-    if (!KindCondition.isEmpty()) s += s.isEmpty() ? KindCondition : QStringLiteral(" and (") + KindCondition + u')';
-    return s;
-}
-
 Turetimhar::Turetimhar(QWidget* parent)
     : StokBelgeFormu(parent, stkfis, stokharu, QStringLiteral("STKFIS")), stkfis(nullptr, QStringLiteral("STKFIS")),
-      stokharu(nullptr, QStringLiteral("STOKHAR")), kart(nullptr), kartadres(nullptr), pers(nullptr), depo(nullptr),
-      doviz(nullptr), proje(nullptr), komutlar(*this, stkfis, stokharu, kart, FisTuruKodu, VarsayilanKdv)
+      stokharu(nullptr, QStringLiteral("STOKHAR")), depo(nullptr),
+      doviz(nullptr), proje(nullptr)
 {
     setObjectName(QStringLiteral("furetimhar"));
     belge = {.tablo = QStringLiteral("STKFIS"),
@@ -107,19 +93,10 @@ Turetimhar::Turetimhar(QWidget* parent)
     stokharu.FilterParams = {{QStringLiteral("FISNO"), 0}};
     satirlariBagla();
     StokSutunlari = kStokSutunlari;
-    satirAdlari = {{"STOKADI", "Cinsi", 255, "STOKKOD", &stok, "STOKKOD", "CINSI"},
-                   {"SMARKA", "Marka", 150, "STOKKOD", &stok, "STOKKOD", "MARKA"},
-                   {"SUKODU", "UKodu", 150, "STOKKOD", &stok, "STOKKOD", "UKODU"},
-                   {"SUALTKODU", "UAltKodu", 150, "STOKKOD", &stok, "STOKKOD", "UALTKODU"},
-                   {"USTOKKOD", "Ür.St.Kod", 30, "STOKKOD", &stok, "STOKKOD", "USTOKKOD"},
-                   {"PRJKOD", "Proje Kodu", 100, "PRJNO", &proje, "PRJNO", "PRJKOD"},
-                   {"DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}};
+    satirAdlari = stokAdlari(proje, {}, {{"DOVADI", "P.B.", 30, "DOVKOD", &doviz, "DOVKOD", "DOVADI"}});
 
     tsDiger = addEntryPage("tsDiger", "Diğer");
-    tsIndirimler = addEntryPage("tsIndirimler", "İndirimler");
-    tsSiparis = addEntryPage("tsSiparis", "Sipariş Bilgileri");
-    tsAciklama = addEntryPage("tsAciklama", "Açıklama");
-    aciklamaSayfasiKur(*tsAciklama, dSource, reFisAcik, btnAciklamaListesi);
+    belgeSayfalariniKur();
 
     // The document's own buttons above the lines.
     QBoxLayout* row = satirDugmeSeridi(*this);
@@ -272,11 +249,11 @@ void Turetimhar::islemleriKur()
 {
     YaziciKodu = baskiKodu(EkranKodu);
     const bool fat = YaziciKodu == QLatin1String("F_FAT1");
-    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), [this] { komutlar.cariKart(); }},
+    islemleriEkle({{&CariKart1, "CariKart1", "Cari Kart", QKeySequence(Qt::Key_F5), cikti.cariKart(QStringLiteral("K"))},
                    {&FaturaYazdir1, "FaturaYazdir1", fat ? "Fat.Yazdır" : "Fiş Yazdır", QKeySequence(Qt::Key_F4),
-                    [this] { komutlar.yazdir(YaziciKodu); }},
+                    cikti.yazdir(YaziciKodu)},
                    {&FatDizayn1, "FatDizayn1", fat ? "Fat.Dizayn" : "Fiş Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                    [this] { komutlar.tasarimListesi(YaziciKodu, false, QString()); }},
+                    cikti.formDizayn(YaziciKodu)},
                    {&AraToplamDegisim1, "AraToplamDegisim1", "Ara Toplam Değişim", {},
                     [this] { komutlar.araToplamDegisim(); }, QStringLiteral("ARATUTAR_DEG")}});
 }
@@ -319,24 +296,22 @@ void Turetimhar::fisalanaktif(bool Enabled)
 void Turetimhar::detay_refresh()
 {
     stokharu.OrderBy = QStringLiteral("SIRANO");
-    stokharu.Close();
     const QVariant fisno = stkfis.Active() && !stkfis.IsEmpty() ? stkfis.FieldByName(QStringLiteral("FISNO")).value()
                                                                  : QVariant(0);
-    stokharu.FilterParams = {{QStringLiteral("FISNO"), fisno.isNull() ? QVariant(0) : fisno}};
+    Params p{{QStringLiteral("FISNO"), fisno.isNull() ? QVariant(0) : fisno}};
     // Lines of waybills being moved here come with the document's own until it is saved.
     QString irsaliyeler;
     for (int i = 0; i < m_aktarilanIrsaliyeler.size(); ++i) {
         const QString ad = QStringLiteral("VX_IRS%1").arg(i);
         irsaliyeler += (i ? QStringLiteral(",:") : QStringLiteral(":")) + ad;
-        stokharu.FilterParams.emplace_back(ad, m_aktarilanIrsaliyeler[i]);
+        p.emplace_back(ad, m_aktarilanIrsaliyeler[i]);
     }
     stokharu.Filter = irsaliyeler.isEmpty()
                           ? QStringLiteral("COALESCE(REFNOK,0)=0 AND FISNO = :FISNO and FISNO>0")
                           : QStringLiteral("COALESCE(REFNOK,0)=0 AND ((FISNO = :FISNO and FISNO>0) OR "
                                            "(COALESCE(FISNO,0)=0 AND IFISNO IN (")
                                 + irsaliyeler + QStringLiteral(")))");
-    stokharu.Open();
-    topluserinoOku(QStringLiteral("REFNO"), tmpTopSerino, stokharu, true);
+    satirlariAc(std::move(p));
     topluirsaliye();
     stokqryupd();
     for (QueryDataSet* q : {&kartadres, &pers, &doviz}) {
@@ -344,12 +319,6 @@ void Turetimhar::detay_refresh()
         q->Open();
     }
 }
-
-Turetimhar::TopluSatirKapsami::TopluSatirKapsami(Turetimhar& form)
-    : TopluKapsam(form.TopluSatir, [&form] { form.stokqryupd(); })
-{
-}
-
 
 double Turetimhar::masrafhesap(const QString& Hangi)
 {

@@ -24,8 +24,6 @@ class QPushButton;
 
 namespace vx {
 
-class DBRichEdit;
-
 // The one entry form of every stock document (invoices, receipts, issues, transfers,
 // production, counts): the list of STKFIS rows of one kind and the header above the lines
 // grid on STOKHAR. furetimharAc opens it; the service slip may create it itself and set the
@@ -39,18 +37,15 @@ public:
     static const FormDeclaration& declaration();
 
     // Set by the opener (or the service slip) before MasterShow.
-    QString FisTuruKodu;
     QString YaziciKodu;
     QString ServisSistemNo;
     QString SilinenCariKodu;
 
     TableDataSet stkfis;
     BelgeSatirlari stokharu;
-    QueryDataSet kart, kartadres, pers, depo, doviz, proje;
-    BelgeKomutlari komutlar;
+    QueryDataSet depo, doviz, proje;
 
-    QWidget *tsDiger, *tsIndirimler, *tsSiparis, *tsAciklama;
-    DBRichEdit* reFisAcik; // the header's FISACIK
+    QWidget* tsDiger;
     QToolButton *btnSeriNo, *btnAlternatifStok, *btnBarkodGirisi, *btnKdvTevkifati, *btnOdemePlani,
         *btnIrsaliyeAktar;
     QAction *CariKart1, *FaturaYazdir1, *FatDizayn1, *AraToplamDegisim1;
@@ -70,16 +65,15 @@ public:
     // Reload, totals, save.
     void shesap();
 
-    // The save's postings: counter lines, then the account, cash and bank rows.
-    void karsiharupd();
+    // The save's account, cash and bank rows (after its counter lines).
     void cariharupd();
 
     // Menu commands
     QAction *ExcelDokumu1, *Ekstre1, *StokKart1, *StokFiyatBilgi1, *OdemePlani1, *KdvTevkifati1, *IrsaliyeAktar1,
         *Maliyetler1, *KoliEtiketi1, *RafKoduBakiye1, *KurGuncelle1, *BarkodGirisi1, *ExcelDizayn1;
     QMenu* pmAciklama; // the six description commands
-    QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi, *btnAciklamaListesi;
-    void btnSeriNoClick();
+    QToolButton *btnAciklamaEkle, *btnYukari, *btnAsagi;
+    void btnSeriNoClick() override;
     void btnAlternatifStokClick();
     // The item's text of one of the six STOK columns into the current line's STOKACIK.
     void AciklamaEkle(const QString& Sutun, const QString& StokKod);
@@ -87,13 +81,6 @@ public:
     void KayitTasi(bool Yukari);
     // Rate n goes into the lines whose DOVKOD is DOVKODn; 0 leaves them. Then the totals.
     void KurGuncelle(double Kur1, double Kur2, double Kur3, double Kur4);
-
-    // A run of lines added at once (an order turned into an invoice): parameters are read once
-    // and the lines' item names once, at the run's end.
-    class TopluSatirKapsami : public TopluKapsam {
-    public:
-        explicit TopluSatirKapsami(Turetimhar& form);
-    };
 
     // One order line onto the document: the header aligned with the line's header values,
     // then the line appended and posted. Keys: "NSFAT", "NAFAT", "ISFAT", "IAFAT", "KGFAT",
@@ -144,11 +131,6 @@ Turetimhar* furetimharAc(const FormOptions& Options, const std::function<void(Tu
 // runs first and its cancel opens nothing (nullptr).
 Turetimhar* furetimharAc(const QString& Kind, const QString& EkranKodu, bool YeniKayit, double FisNo,
                          const QString& Where, bool SorguEkrani, QWidget* Owner);
-
-// The fixed filter of the form: the caller's condition, the user's authority and cash-box
-// filters and the kind's condition, joined by "and".
-QString stokFisSabitFiltre(const QString& Where, const QString& KindCondition, const QString& Yetki,
-                           const QString& Kasa);
 
 // Declares the form and installs furetimharAc behind its open-routine seam.
 void declareUretimhar();

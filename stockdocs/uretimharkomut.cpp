@@ -40,11 +40,6 @@ namespace vx {
 
 namespace {
 
-bool bos(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 // The six STOK columns a line's long description may take, with their commands.
 const std::pair<const char*, const char*> kAciklamaKomutlari[] = {
     {"Stok adı ekle", "CINSI"},          {"Kısa açıklama ekle", "ACIKLAMA"},    {"Uzun açıklama ekle", "STOKDETAY"},
@@ -68,20 +63,16 @@ QString anahtarTuru(const QString& anahtar)
 void Turetimhar::komutlariKur()
 {
     const auto kodu = [this] { return bm("KODU"); };
+    cikti.tanim.dosyaAdi = [this, kodu] { return safeBaseName(kodu() + u'-' + bm("EVRAKNO")); };
+    cikti.tanim.mail = [this] { return kartMaili("KODU", false); };
     islemleriEkle(
-        {{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", {},
-          [this, kodu] {
-              const QString mail = Baglanti->scalar(QStringLiteral("select EMAIL from KART where KODU=:KODU"),
-                                                    {{QStringLiteral("KODU"), kodu()}})
-                                       .toString();
-              komutlar.excelDokumu(QStringLiteral("F_XLSFAT1"), safeBaseName(kodu() + u'-' + bm("EVRAKNO")), mail);
-          }},
+        {{&ExcelDokumu1, "ExcelDokumu1", "Excel Dökümü", {}, cikti.excel(QStringLiteral("F_XLSFAT1"))},
          {&Ekstre1, "Ekstre1", "Ekstre", QKeySequence(Qt::ALT | Qt::Key_F5),
           [kodu] {
               if (bos(kodu()) || !u4ModulYetkiKontrol(QStringLiteral("M_CARI_EKSTRE"), true)) return;
               openDeclaredForm(QStringLiteral("Tfsorcekstre"), {.kod = kodu()});
           }},
-         {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), [this] { komutlar.stokKart(); }},
+         {&StokKart1, "StokKart1", "Stok Kart", QKeySequence(Qt::Key_F8), cikti.stokBilgi()},
          {&StokFiyatBilgi1, "StokFiyatBilgi1", "Stok Fiyat Bilgi", QKeySequence(Qt::SHIFT | Qt::Key_F8),
           [this] { komutlar.stokFiyatBilgi(); }},
          {&OdemePlani1, "OdemePlani1", "Ödeme Planı", QKeySequence(Qt::SHIFT | Qt::Key_F9),
@@ -122,7 +113,7 @@ void Turetimhar::komutlariKur()
          {&BarkodGirisi1, "BarkodGirisi1", "Barkod Girişi", QKeySequence(Qt::CTRL | Qt::Key_B),
           [this] { komutlar.barkodGirisi(); }},
          {&ExcelDizayn1, "ExcelDizayn1", "Excel Dizayn", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-          [this] { komutlar.tasarimListesi(QStringLiteral("F_XLSFAT1"), false, QString()); }}});
+          cikti.formDizayn(QStringLiteral("F_XLSFAT1"))}});
 
     // The buttons beside the lines: the document's own commands.
     const std::pair<QToolButton*, std::function<void()>> dugmeler[] = {
@@ -156,11 +147,7 @@ void Turetimhar::btnSeriNoClick()
     if (!stokharu.Active() || stokharu.IsEmpty()) return;
     duzenlemeyeAl(stkfis);
     stkfis.FieldByName(QStringLiteral("GC")).setValue(gCal(bm("FISTURU"), bm("GC"), bm("GCOLD")));
-    duzenlemeyeAl(stokharu);
-    for (const char* a : {"GC", "TARIH", "DEPOKOD", "DEPOKODK"})
-        stokharu.FieldByName(QLatin1String(a)).setValue(stkfis.FieldByName(QLatin1String(a)).value());
-    stokharu.Post();
-    topluserinoAc(QStringLiteral("REFNO"), tmpTopSerino, stokharu);
+    seriNoSatiri(bm("GC"));
 }
 
 void Turetimhar::btnAlternatifStokClick()
@@ -267,31 +254,7 @@ bool Turetimhar::SatirEkleFatura(const QString& Anahtar, const ConvertedLine& Sa
     const FieldMap& b = Satir.header;
     const FieldMap& l = Satir.line;
     // The header: each column written only when it differs, in this order.
-    const auto metin = [this](const char* a, const QString& v) {
-        if (stkfis.FieldByName(QLatin1String(a)).asString().trimmed() == v) return;
-        duzenlemeyeAl(stkfis);
-        stkfis.FieldByName(QLatin1String(a)).setValue(v);
-    };
-    const auto tarih = [this](const char* a, const QDateTime& v) {
-        Field& f = stkfis.FieldByName(QLatin1String(a));
-        if (!f.isNull() && f.asDateTime() == v) return;
-        if (f.isNull() && !v.isValid()) return;
-        duzenlemeyeAl(stkfis);
-        f.setValue(v.isValid() ? QVariant(v) : QVariant());
-    };
-    const auto sayi = [this](const char* a, double v) {
-        Field& f = stkfis.FieldByName(QLatin1String(a));
-        if (!f.isNull() && f.asFloat() == v) return;
-        duzenlemeyeAl(stkfis);
-        f.setValue(v);
-    };
-    const auto tamsayi = [this](const char* a, int v) {
-        Field& f = stkfis.FieldByName(QLatin1String(a));
-        if (!f.isNull() && f.asInteger() == v) return;
-        duzenlemeyeAl(stkfis);
-        f.setValue(v);
-    };
-    metin("FISTURU", tur);
+    baslikYaz("FISTURU", tur, u'V', true);
     static const std::pair<const char*, QChar> baslik[] = {
         {"TARIH", u'D'},      {"SIPTAR", u'D'},     {"FVADE", u'D'},     {"ITARIH", u'D'},      {"SEVKTAR", u'D'},
         {"EVRAKNO", u'V'},    {"SIPNO", u'V'},      {"KODU", u'V'},      {"ADRESKOD", u'V'},    {"SIPVEREN", u'V'},
@@ -299,35 +262,14 @@ bool Turetimhar::SatirEkleFatura(const QString& Anahtar, const ConvertedLine& Sa
         {"FKDV", u'F'},       {"KKDV", u'F'},       {"FISKONTO", u'F'},  {"SISKONTO", u'F'},    {"FISKONTO2", u'F'},
         {"FISKONTO3", u'F'},  {"FISKONTO4", u'F'},  {"FISKONTO5", u'F'}, {"TAHKDVPAY", u'I'},   {"TAHKDVPAYDA", u'I'},
         {"TEVKDVPAY", u'I'},  {"TEVKDVPAYDA", u'I'}};
-    for (const auto& [alan, t] : baslik) {
-        const QVariant v = b.typed(QLatin1String(alan), t);
-        if (t == u'V') metin(alan, v.toString());
-        else if (t == u'D') tarih(alan, v.toDateTime());
-        else if (t == u'I') tamsayi(alan, v.toInt());
-        else sayi(alan, v.toDouble());
-    }
-    const auto m = [&l](const char* a) { return l.text(QLatin1String(a)); };
-    const auto n = [&l](const char* a) { return l.number(QLatin1String(a)); };
-    if (bos(bm("DEPOKOD")) && !bos(m("DEPOKOD"))) {
-        duzenlemeyeAl(stkfis);
-        stkfis.FieldByName(QStringLiteral("DEPOKOD")).setValue(m("DEPOKOD"));
-    }
+    baslikHizala(b, baslik, l, true);
 
     // The line: each column's own rule runs as it is set, so a later column overrides
     // what an earlier rule proposed.
     stokharu.Append();
-    stokharu.FieldByName(QStringLiteral("STOKKOD")).setValue(m("STOKKOD"));
-    duzenlemeyeAl(stokharu);
-    const auto s = [this](const char* a, const QVariant& v) { stokharu.FieldByName(QLatin1String(a)).setValue(v); };
-    for (const char* a : {"STBARKOD", "RAFKODU", "DEPOKOD", "BIRIM", "DOVKOD"}) s(a, m(a));
-    for (const char* a : {"BCARPAN", "MIKTAR", "FIYAT", "DOVKUR"}) s(a, n(a));
-    s("KDV", l.integer(QStringLiteral("KDV")));
-    for (const char* a : {"ISKONTO", "ISKONTO2", "ISKONTO3"}) s(a, n(a));
-    for (const char* a : {"ACIKLAMA", "KDVDAH", "OZELKOD", "KULLANICI"}) s(a, m(a));
-    s("TALEPNO", n("TALEPNO"));
-    if (n("PRJNO") > 0) s("PRJNO", n("PRJNO"));
-    for (const char* a : {"SERINO", "GARANTI", "STOKACIK"}) s(a, m(a));
-    s("SIPHNO", bos(m("SIPHNO")) ? QVariant() : QVariant(m("SIPHNO").trimmed().toDouble()));
+    satirDegerleriniYaz(l);
+    const QString siphno = l.text(QStringLiteral("SIPHNO"));
+    stokharu.FieldByName(QStringLiteral("SIPHNO")).setValue(bos(siphno) ? QVariant() : QVariant(siphno.trimmed().toDouble()));
     stokharu.Post();
     return true;
 }
@@ -438,10 +380,6 @@ bool Turetimhar::eventFilter(QObject* o, QEvent* e)
     if (o != DBGrid2->view() || e->type() != QEvent::KeyPress || !DBGrid2->model()->Editable)
         return StokBelgeFormu::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_N && (k->modifiers() & Qt::ControlModifier)) {
-        guarded([this] { btnSeriNoClick(); })();
-        return true;
-    }
     if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
         // The grid moves first, then the totals follow the line left.
         QTimer::singleShot(0, this, guarded([this, alive = QPointer<Turetimhar>(this)] {

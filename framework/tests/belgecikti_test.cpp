@@ -412,3 +412,59 @@ TEST_F(BelgeCiktiTest, OutputsStandOnTheAccountTheDocumentNamesByTheKeyItGives)
     f->cikti.mail();
     EXPECT_EQ(acilan, (QStringList{"kart C2|S", "mail c2@ornek.com"}));
 }
+
+// The stock documents' ways: the codes trimmed, the account card for a blank account, the
+// Excel design's output kind, the file name and mail asked for the Excel output only.
+TEST_F(BelgeCiktiTest, TheStockDocumentsWaysTrimTheCodesAndAskTheNamesForTheExcelOutputOnly)
+{
+    exec("UPDATE ODEMEPLNM SET KODU=' C1 ' WHERE ODMFISNO=7");
+    int adlar = 0;
+    const auto ac = [&] {
+        form = openMdiForm<Tfciktiliplan>(nullptr);
+        BelgeCiktiTanimi& t = form->cikti.tanim;
+        t.koduKirpilir = true;
+        t.stokKoduKirpilir = true;
+        t.bosKodKartAcar = true;
+        t.excelTasarimModu = 1;
+        t.adlarExceldeOkunur = true;
+        t.mail = [&adlar] {
+            ++adlar;
+            return QStringLiteral("m@ornek.com");
+        };
+        form->MasterShow();
+        form->show();
+        ASSERT_TRUE(form->qry->Locate("ODMFISNO", 7));
+        vx::runGuarded([this] { form->DBGrid1DblClick(); });
+    };
+    ac();
+
+    // The card is read at the trimmed code; the print gets no file name, number or mail.
+    form->Yazdir1->trigger();
+    EXPECT_EQ(adlar, 0);
+    form->Excel1->trigger();
+    EXPECT_EQ(adlar, 1);
+    EXPECT_EQ(form->giden, (QStringList{"yazdır F_PLAN|plan|2|Birinci Firma|C1||0|",
+                                        "excel F_PLANXLS|plan|2|Birinci Firma|C1|plan-Yedi|7|m@ornek.com"}));
+
+    // The Excel design's list lists the Excel designs; the printed form's its own.
+    QList<int> tipler;
+    auto d = rapharmMaslisSeam().scoped([&](const RaporListesiArgs& a) { tipler << a.CiktiTipi; });
+    form->Dizayn1->trigger();
+    form->ExcelDizayn1->trigger();
+    EXPECT_EQ(tipler, (QList<int>{0, 1}));
+
+    // A plan without an account still opens the card.
+    QStringList kartlar;
+    ScopedFormOpener kartFormu("Tfcarikart2", [&kartlar](const FormOptions& o) -> QWidget* {
+        kartlar << o.parametreler.at(0).second.toString() + u'|' + o.ek.value("kartTipi").toString();
+        return nullptr;
+    });
+    form->CariKart1->trigger();
+    delete form;
+    exec("UPDATE ODEMEPLNM SET KODU='' WHERE ODMFISNO=7");
+    ac();
+    form->CariKart1->trigger();
+    ASSERT_EQ(kartlar.size(), 2);
+    EXPECT_TRUE(kartlar[0].startsWith("C1|")) << kartlar[0].toStdString();
+    EXPECT_TRUE(kartlar[1].startsWith("|")) << kartlar[1].toStdString();
+}
