@@ -61,7 +61,7 @@ protected:
     // The stored action shown on the entry page, as the work centre opens it.
     Tfkalite_duzonleyicifaaliyet* showAction()
     {
-        Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc(false, false, QStringLiteral("REFNO=5"));
+        Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 5}}});
         EXPECT_TRUE(f);
         if (!f) return nullptr;
         EXPECT_EQ(f->qry->RecordCount(), 1);
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(KaliteDofTest, ANewActionTakesItsNumberDateAndFlagsAndShowsItsLookups)
 {
-    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc(false, true, QString());
+    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc({.yeni = true});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Düzeltici ve Önleyici Faaliyet");
     ASSERT_EQ(f->dSet.State(), DataSetState::Insert);
@@ -143,7 +143,7 @@ TEST_F(KaliteDofTest, ATaskAddedFromTheActionCarriesItsNumberAndTheListReloadsOn
 
 TEST_F(KaliteDofTest, AnActionNotSavedYetRefusesATask)
 {
-    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc(false, true, QString());
+    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc({.yeni = true});
     ASSERT_TRUE(f);
     dialogs.clear();
     runGuarded([&] { f->gorevler->btnEkle->click(); });
