@@ -304,7 +304,10 @@ TEST_F(Rotalar, TheRegionOpensItsRoutesAndAddsNoneWhileNew)
     b->DBGrid2DblClick();
     Tfrootbilgi* f = acik<Tfrootbilgi>();
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->SabitFiltre, "REFNO=10");
+    EXPECT_EQ(f->SabitFiltre, "REFNO=:REFNO");
+    ASSERT_EQ(f->SabitParametreler.size(), 1u);
+    EXPECT_EQ(f->SabitParametreler[0].first, "REFNO");
+    EXPECT_EQ(f->SabitParametreler[0].second.toLongLong(), 10);
     EXPECT_EQ(f->dSet.FieldByName("ROOTKODU").asString(), "10");
     delete f;
 

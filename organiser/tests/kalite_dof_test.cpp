@@ -171,7 +171,11 @@ TEST_F(KaliteDofTest, ADoubleClickOpensTheTaskAndSilDeletesItOnlyOnYes)
     ASSERT_EQ(opened<Tfistakip>().size(), 1);
     Tfistakip* t = opened<Tfistakip>().first();
     EXPECT_EQ(t->istakip.FieldByName("REFNO").asFloat(), 12);
-    EXPECT_TRUE(t->SabitFiltre.startsWith("REFNO=12 AND DOFREFNO=5")) << t->SabitFiltre.toStdString();
+    EXPECT_TRUE(t->SabitFiltre.startsWith("REFNO=:REFNO AND DOFREFNO=:DOFREFNO")) << t->SabitFiltre.toStdString();
+    ASSERT_EQ(t->SabitParametreler.size(), 2u);
+    EXPECT_EQ(t->SabitParametreler[0].second.toLongLong(), 12);
+    EXPECT_EQ(t->SabitParametreler[1].first, "DOFREFNO");
+    EXPECT_EQ(t->SabitParametreler[1].second.toLongLong(), 5);
     delete t;
 
     dialogs.clear();

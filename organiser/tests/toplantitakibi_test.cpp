@@ -234,7 +234,12 @@ TEST_F(ToplantiTest, TasksOfAMeetingOpenAndGoOnYesOnly)
     runGuarded([&] { f->DBGrid4DblClick(); });
     ASSERT_EQ(opened<Tfistakip>().size(), 1);
     EXPECT_EQ(text(opened<Tfistakip>().first()->istakip, "GOREV"), "Teklif al");
-    EXPECT_TRUE(opened<Tfistakip>().first()->SabitFiltre.startsWith("REFNO=12 AND TREFNO=5"));
+    const Tfistakip* gorev = opened<Tfistakip>().first();
+    EXPECT_TRUE(gorev->SabitFiltre.startsWith("REFNO=:REFNO AND TREFNO=:TREFNO")) << gorev->SabitFiltre.toStdString();
+    ASSERT_EQ(gorev->SabitParametreler.size(), 2u);
+    EXPECT_EQ(gorev->SabitParametreler[0].second.toLongLong(), 12);
+    EXPECT_EQ(gorev->SabitParametreler[1].first, "TREFNO");
+    EXPECT_EQ(gorev->SabitParametreler[1].second.toLongLong(), 5);
 
     dialogs.clear();
     dialogs.answer(mrNo);
