@@ -66,9 +66,9 @@ void Tfmasrafmer::dSetBeforeDelete()
                        + dSet.FieldByName(QStringLiteral("MASADI")).asString());
 }
 
-Tfmasrafmer* masrafmerAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& Kod)
+Tfmasrafmer* masrafmerAc(const FormOptions& options)
 {
-    return openForm<Tfmasrafmer>({.yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .kod = Kod});
+    return openForm<Tfmasrafmer>(options);
 }
 
 void declareMasrafmer()

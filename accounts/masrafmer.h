@@ -17,7 +17,7 @@ protected:
 };
 
 // New-record mode, a fixed condition, the list hidden ("1"), the code of a new card.
-Tfmasrafmer* masrafmerAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& Kod);
+Tfmasrafmer* masrafmerAc(const FormOptions& options = {});
 void declareMasrafmer();
 
 } // namespace vx

@@ -81,16 +81,17 @@ void TfDepo::dSetNewRecord()
     setIfField(depo, "DEPOSIRA", u4NumaraAl(QStringLiteral("DEPOSIRA"), QStringLiteral("DEPO"), QStringLiteral("DEPOSIRA")));
 }
 
-TfDepo* depoAc(bool yeni, const QString& kod, const QString& yer)
+TfDepo* depoAc(const FormOptions& options)
 {
-    return openForm<TfDepo>({.yeni = yeni, .kod = kod}, [&](TfDepo& f) { f.Yer = yer; });
+    return openForm<TfDepo>(options, [&](TfDepo& f) { f.Yer = options.ek.value(QStringLiteral("Yer")).toString(); });
 }
 
 void declareDepo()
 {
     // A typed code's location kind is the sixth character of the lookup's condition.
     declareForm<TfDepo>([](const QString& c, const QString& k, const QString&, QWidget*) -> QWidget* {
-        return depoAc(true, k, c.length() >= 6 ? c.mid(5, 1) : QString());
+        const QString yer = c.length() >= 6 ? c.mid(5, 1) : QString();
+        return depoAc({.yeni = true, .kod = k, .ek = {{QStringLiteral("Yer"), yer}}});
     });
 }
 

@@ -26,7 +26,8 @@ private:
     void DEPOKODChange(Field& f);
 };
 
-TfDepo* depoAc(bool yeni, const QString& kod, const QString& yer);
+// `ek` "Yer": the location kind of a new warehouse.
+TfDepo* depoAc(const FormOptions& options = {});
 // The warehouse card in the form registry.
 void declareDepo();
 

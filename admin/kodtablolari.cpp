@@ -37,8 +37,8 @@ QString familyOf(const QString& condition)
 
 void registerCodeTableForms()
 {
-    declareForm<Tfozelkod>([](const QString& c, const QString& k, const QString& e, QWidget*) -> QWidget* {
-        return ozelkodAc(true, familyOf(c), k, e);
+    declareForm<Tfozelkod>([](const QString& c, const QString& k, const QString&, QWidget*) -> QWidget* {
+        return ozelkodAc({.yeni = true, .kod = k, .ek = {{QStringLiteral("Falan"), familyOf(c)}}});
     });
     declareForm<Tfsemt>();
     declareForm<TfSehir>();
@@ -59,7 +59,7 @@ void registerCodeTableForms()
     klasikListeSeam() = [](const ListeAcIstegi& istek, Database& db, QString& result) {
         return Tfu4listold::listele(istek, db, result);
     };
-    ozelkodAcSeam() = [](const QString& falan) { ozelkodAc(false, falan, QString(), QString()); };
+    ozelkodAcSeam() = [](const QString& falan) { ozelkodAc({.ek = {{QStringLiteral("Falan"), falan}}}); };
 }
 
 } // namespace vx

@@ -18,9 +18,9 @@ const FormDeclaration& Tfkoy::declaration()
 
 Tfkoy::Tfkoy(QWidget* parent) : TfKodTablosu(parent, declaration()) {}
 
-Tfkoy* koyAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
+Tfkoy* koyAc(const FormOptions& options)
 {
-    return openForm<Tfkoy>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
+    return openForm<Tfkoy>(options);
 }
 
 } // namespace vx

@@ -11,6 +11,6 @@ public:
     static const FormDeclaration& declaration();
 };
 
-Tfkoy* koyAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);
+Tfkoy* koyAc(const FormOptions& options = {});
 
 } // namespace vx

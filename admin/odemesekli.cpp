@@ -28,9 +28,9 @@ void Tfodemesekli::dSetBeforeDelete()
                    QStringLiteral("ODEMESEKLI=") + codeDb().dialect().quoteLiteral(kod), QString(), QString());
 }
 
-Tfodemesekli* odemesekliAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod)
+Tfodemesekli* odemesekliAc(const FormOptions& options)
 {
-    return openForm<Tfodemesekli>({.yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
+    return openForm<Tfodemesekli>(options);
 }
 
 } // namespace vx

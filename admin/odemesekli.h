@@ -14,6 +14,6 @@ protected:
     void dSetBeforeDelete() override;
 };
 
-Tfodemesekli* odemesekliAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+Tfodemesekli* odemesekliAc(const FormOptions& options = {});
 
 } // namespace vx

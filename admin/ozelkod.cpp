@@ -129,10 +129,10 @@ void Tfozelkod::dSetBeforePost()
     if (dSet.FieldByName("USTOKOD").asString().isEmpty()) dSet.FieldByName("USTOKOD").setValue(QStringLiteral(" "));
 }
 
-Tfozelkod* ozelkodAc(bool yeni, const QString& falan, const QString& kod, const QString& extra)
+Tfozelkod* ozelkodAc(const FormOptions& options)
 {
-    Q_UNUSED(extra);
-    return openForm<Tfozelkod>({.yeni = yeni, .kod = kod}, [&](Tfozelkod& f) { f.Falan = falan; });
+    return openForm<Tfozelkod>(options,
+                               [&](Tfozelkod& f) { f.Falan = options.ek.value(QStringLiteral("Falan")).toString(); });
 }
 
 } // namespace vx

@@ -35,6 +35,7 @@ private:
     void ustKodListesi();
 };
 
-Tfozelkod* ozelkodAc(bool yeni, const QString& falan, const QString& kod, const QString& extra);
+// `ek` "Falan": the family of codes shown.
+Tfozelkod* ozelkodAc(const FormOptions& options);
 
 } // namespace vx

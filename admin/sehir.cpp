@@ -22,9 +22,9 @@ TfSehir::TfSehir(QWidget* parent) : TfKodTablosu(parent, declaration())
     sharedCodes = true;
 }
 
-TfSehir* sehirAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
+TfSehir* sehirAc(const FormOptions& options)
 {
-    return openForm<TfSehir>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
+    return openForm<TfSehir>(options);
 }
 
 } // namespace vx

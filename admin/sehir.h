@@ -11,6 +11,6 @@ public:
     static const FormDeclaration& declaration();
 };
 
-TfSehir* sehirAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);
+TfSehir* sehirAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -30,9 +30,9 @@ void Tfsemt::KodOnDegeri(const QString& kod)
         onDegerYaz(*this, {{QStringLiteral("SEHIR"), kod}});
 }
 
-Tfsemt* semtAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
+Tfsemt* semtAc(const FormOptions& options)
 {
-    return openForm<Tfsemt>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
+    return openForm<Tfsemt>(options);
 }
 
 } // namespace vx

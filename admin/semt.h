@@ -13,6 +13,6 @@ public:
     void KodOnDegeri(const QString& kod);
 };
 
-Tfsemt* semtAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);
+Tfsemt* semtAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -20,9 +20,9 @@ Tfstokfiyatkod::Tfstokfiyatkod(QWidget* parent) : TfKodTablosu(parent, declarati
     setWindowTitle(QStringLiteral("İskonto Oranları"));
 }
 
-Tfstokfiyatkod* stokfiyatkodAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod)
+Tfstokfiyatkod* stokfiyatkodAc(const FormOptions& options)
 {
-    return openForm<Tfstokfiyatkod>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .kod = kod});
+    return openForm<Tfstokfiyatkod>(options);
 }
 
 } // namespace vx

@@ -11,6 +11,6 @@ public:
     static const FormDeclaration& declaration();
 };
 
-Tfstokfiyatkod* stokfiyatkodAc(bool sorgu, bool yeni, const QString& filtre, const QString& kod);
+Tfstokfiyatkod* stokfiyatkodAc(const FormOptions& options = {});
 
 } // namespace vx

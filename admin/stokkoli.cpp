@@ -19,9 +19,9 @@ const FormDeclaration& TfStokKoli::declaration()
 
 TfStokKoli::TfStokKoli(QWidget* parent) : TfKodTablosu(parent, declaration()) {}
 
-TfStokKoli* StokKoliAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod)
+TfStokKoli* StokKoliAc(const FormOptions& options)
 {
-    return openForm<TfStokKoli>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
+    return openForm<TfStokKoli>(options);
 }
 
 } // namespace vx

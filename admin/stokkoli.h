@@ -11,6 +11,6 @@ public:
     static const FormDeclaration& declaration();
 };
 
-TfStokKoli* StokKoliAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+TfStokKoli* StokKoliAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -27,9 +27,9 @@ void TfStokLot::KodOnDegeri(const QString& kod)
     onDegerYaz(*this, {{QStringLiteral("LOTNO"), lot}, {QStringLiteral("STOKKOD"), stok}});
 }
 
-TfStokLot* StokLotAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod)
+TfStokLot* StokLotAc(const FormOptions& options)
 {
-    return openForm<TfStokLot>({.yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
+    return openForm<TfStokLot>(options);
 }
 
 } // namespace vx

@@ -13,6 +13,6 @@ public:
     void KodOnDegeri(const QString& kod);
 };
 
-TfStokLot* StokLotAc(bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+TfStokLot* StokLotAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -24,9 +24,9 @@ TfStokRaf::TfStokRaf(QWidget* parent) : TfKodTablosu(parent, declaration())
         {QStringLiteral("STOKHAR"), QStringLiteral("RAFKODU"), QStringLiteral("Stok hareket kayıtları var!")}};
 }
 
-TfStokRaf* StokRafAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod)
+TfStokRaf* StokRafAc(const FormOptions& options)
 {
-    return openForm<TfStokRaf>({.sorgu = sorgu, .yeni = yeni, .filtre = filtre, .liste = liste, .kod = kod});
+    return openForm<TfStokRaf>(options);
 }
 
 } // namespace vx

@@ -11,6 +11,6 @@ public:
     static const FormDeclaration& declaration();
 };
 
-TfStokRaf* StokRafAc(bool sorgu, bool yeni, const QString& filtre, const QString& liste, const QString& kod);
+TfStokRaf* StokRafAc(const FormOptions& options = {});
 
 } // namespace vx

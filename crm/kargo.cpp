@@ -81,16 +81,18 @@ void TfKargo::dSetAfterPost()
     });
 }
 
-TfKargo* kargoAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Deger)
+TfKargo* kargoAc(const FormOptions& options)
 {
-    return openForm<TfKargo>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre},
-                             [&](TfKargo& f) { f.Deger = Deger; });
+    return openForm<TfKargo>(options,
+                             [&](TfKargo& f) { f.Deger = options.ek.value(QStringLiteral("Deger")).toString(); });
 }
 
 void declareKargo()
 {
     declareForm(DeclaredForm{TfKargo::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return kargoAc(o.sorgu, o.yeni, o.filtre, QString()); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return kargoAc({.sorgu = o.sorgu, .yeni = o.yeni, .filtre = o.filtre});
+                             },
                              {}});
 }
 

@@ -24,7 +24,8 @@ protected:
 
 // The query screen first when asked (cancelled: no form), new-record mode, a fixed
 // condition, a value kept on the form.
-TfKargo* kargoAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Deger);
+// `ek` "Deger": the further value kept on the form.
+TfKargo* kargoAc(const FormOptions& options = {});
 void declareKargo();
 
 } // namespace vx

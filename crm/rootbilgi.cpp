@@ -402,18 +402,21 @@ void Tfrootbilgi::dSetAfterCancel()
     if (!Yukleniyor) stokharrefresh();
 }
 
-Tfrootbilgi* rootbilgiAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& RootKodu,
-                         const QString& BolgeKodu, const QString& CagiranAdi, QWidget* Cagiran)
+Tfrootbilgi* rootbilgiAc(const FormOptions& options)
 {
-    // The query flag lists every route: no condition and no row limit.
-    return openForm<Tfrootbilgi>({.yeni = YeniKayit, .filtre = SabitFiltre, .owner = Cagiran}, [&](Tfrootbilgi& f) {
-        f.SorguModu = SorguModu;
+    // The query flag lists every route: no condition and no row limit. The route key is the
+    // form's own.
+    FormOptions o = options;
+    o.sorgu = false;
+    o.kod.clear();
+    return openForm<Tfrootbilgi>(o, [&](Tfrootbilgi& f) {
+        f.SorguModu = options.sorgu;
         f.SorguFiltre.clear();
         f.SorguTop.clear();
-        f.RootKodu = RootKodu;
-        f.BolgeKodu = BolgeKodu;
-        f.CagiranAdi = CagiranAdi;
-        f.Cagiran = Cagiran;
+        f.RootKodu = options.kod;
+        f.BolgeKodu = options.ek.value(QStringLiteral("BolgeKodu")).toString();
+        f.CagiranAdi = options.ek.value(QStringLiteral("CagiranAdi")).toString();
+        f.Cagiran = options.owner;
     });
 }
 
@@ -421,7 +424,8 @@ void declareRootbilgi()
 {
     declareForm(DeclaredForm{Tfrootbilgi::declaration(),
                              [](const FormOptions& o) -> QWidget* {
-                                 return rootbilgiAc(o.sorgu, o.yeni, o.filtre, o.kod, QString(), QString(), o.owner);
+                                 return rootbilgiAc(
+                                     {.sorgu = o.sorgu, .yeni = o.yeni, .filtre = o.filtre, .kod = o.kod, .owner = o.owner});
                              },
                              {}});
 }

@@ -84,10 +84,10 @@ private:
     QList<double> m_silinen;
 };
 
-// The route form: the query flag shows every route; a fixed condition, a route key (into
-// ROOTKODU), the region of a new route and the caller's name ("rootbolge").
-Tfrootbilgi* rootbilgiAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& RootKodu,
-                         const QString& BolgeKodu, const QString& CagiranAdi, QWidget* Cagiran = nullptr);
+// The route form: the query flag shows every route; `kod` is the route key (into ROOTKODU),
+// `owner` the caller, `ek` "BolgeKodu" the region of a new route and "CagiranAdi" the
+// caller's name ("rootbolge").
+Tfrootbilgi* rootbilgiAc(const FormOptions& options = {});
 void declareRootbilgi();
 
 } // namespace vx

@@ -104,8 +104,11 @@ void Tfrootbolge::rootrefresh()
 void Tfrootbolge::DBGrid2DblClick()
 {
     if (!rootlar->hasRow()) return;
-    const QString no = QString::number(rootlar->value("REFNO").toDouble(), 'f', 0);
-    rootbilgiAc(false, false, QStringLiteral("REFNO=") + no, no, QString(), QString(), this);
+    const qint64 no = qRound64(rootlar->value("REFNO").toDouble());
+    rootbilgiAc({.filtre = QStringLiteral("REFNO=:REFNO"),
+                 .parametreler = {{QStringLiteral("REFNO"), no}},
+                 .kod = QString::number(no),
+                 .owner = this});
 }
 
 void Tfrootbolge::btnEkleClick()
@@ -113,7 +116,10 @@ void Tfrootbolge::btnEkleClick()
     if (dSet.State() == DataSetState::Insert) return;
     const Field* f = dSet.Active() && !dSet.IsEmpty() ? dSet.FindField(kBOLGEKODU) : nullptr;
     if (!f) return;
-    rootbilgiAc(false, true, QString(), QString(), f->asString(), QStringLiteral("rootbolge"), this);
+    rootbilgiAc({.yeni = true,
+                 .owner = this,
+                 .ek = {{QStringLiteral("BolgeKodu"), f->asString()},
+                        {QStringLiteral("CagiranAdi"), QStringLiteral("rootbolge")}}});
     rootrefresh();
 }
 
@@ -136,17 +142,16 @@ Tfrootbolge* bolgeAc(FormOptions o)
 
 } // namespace
 
-Tfrootbolge* rootbolgeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& BolgeKodu,
-                         QWidget* Owner)
+Tfrootbolge* rootbolgeAc(const FormOptions& options)
 {
-    return bolgeAc({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .kod = BolgeKodu, .owner = Owner});
+    return bolgeAc(options);
 }
 
 void declareRootbolge()
 {
     declareForm(DeclaredForm{Tfrootbolge::declaration(), [](const FormOptions& o) -> QWidget* { return bolgeAc(o); },
                              [](const QString&, const QString& Code, const QString&, QWidget* OwnerForm) -> QWidget* {
-                                 return rootbolgeAc(false, true, QString(), Code, OwnerForm);
+                                 return rootbolgeAc({.yeni = true, .kod = Code, .owner = OwnerForm});
                              }});
 }
 

@@ -35,10 +35,9 @@ public:
     void btnEkleClick();
 };
 
-// The region form: the query flag lists every region; a fixed condition (the work centre's
-// "BOLGEKODU=" and the quoted code); a region key for a new region of a typed code.
-Tfrootbolge* rootbolgeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& BolgeKodu,
-                         QWidget* Owner = nullptr);
+// The region form: the query flag lists every region; `kod` is the region key of a new
+// region of a typed code.
+Tfrootbolge* rootbolgeAc(const FormOptions& options = {});
 void declareRootbolge();
 
 } // namespace vx

@@ -452,14 +452,17 @@ void Tfsikayet::WordDokumu1Click()
 void Tfsikayet::btnYeniEskClick()
 {
     if (!dSet.Active() || dSet.State() == DataSetState::Insert) return;
-    sikayeteskAc(true, QString(), false, this, text("KODU"), refNo());
+    sikayeteskAc({.yeni = true,
+                  .owner = this,
+                  .ek = {{QStringLiteral("CariKod"), text("KODU")}, {QStringLiteral("SkRefNo"), refNo()}}});
 }
 
 void Tfsikayet::eskDblClick()
 {
     if (!esk->hasRow()) return;
-    sikayeteskAc(false, QStringLiteral("ESKNO=") + sayi(esk->value("ESKNO").toDouble()), false, this, text("KODU"),
-                 refNo());
+    sikayeteskAc(oneRecord(
+        QStringLiteral("ESKNO"), qint64(esk->value("ESKNO").toDouble()),
+        {.owner = this, .ek = {{QStringLiteral("CariKod"), text("KODU")}, {QStringLiteral("SkRefNo"), refNo()}}}));
 }
 
 void Tfsikayet::btnYeniGorusmeClick()

@@ -207,19 +207,15 @@ void Tfsikayetesk::CariKart1Click()
     openDeclaredForm(QStringLiteral("Tfcarikartser"), {.kod = text("KODU")});
 }
 
-Tfsikayetesk* sikayeteskAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, QWidget* Sahip,
-                           const QString& CariKod, double SkRefNo)
+Tfsikayetesk* sikayeteskAc(const FormOptions& options)
 {
-    return openForm<Tfsikayetesk>({.sorgu = SorguModu,
-                                   .yeni = YeniKayit,
-                                   .filtre = SabitFiltre,
-                                   .liste = SabitFiltre.trimmed().isEmpty() ? QString() : QStringLiteral("1"),
-                                   .owner = Sahip},
-                                  [&](Tfsikayetesk& f) {
-                                      f.CagiranForm = Sahip;
-                                      f.CariKod = CariKod;
-                                      f.SkRefNo = SkRefNo;
-                                  });
+    FormOptions o = options;
+    o.liste = options.filtre.trimmed().isEmpty() ? QString() : QStringLiteral("1");
+    return openForm<Tfsikayetesk>(o, [&](Tfsikayetesk& f) {
+        f.CagiranForm = options.owner;
+        f.CariKod = options.ek.value(QStringLiteral("CariKod")).toString();
+        f.SkRefNo = options.ek.value(QStringLiteral("SkRefNo")).toDouble();
+    });
 }
 
 } // namespace vx

@@ -49,9 +49,8 @@ private:
     bool m_ready = false;
 };
 
-// Opens the escalation form: new record, fixed condition (hides the list), query dialog
-// first, the complaint form, the complaint's account and REFNO.
-Tfsikayetesk* sikayeteskAc(bool YeniKayit, const QString& SabitFiltre, bool SorguModu, QWidget* Sahip,
-                           const QString& CariKod, double SkRefNo);
+// Opens the escalation form: a fixed condition hides the list; `owner` is the complaint
+// form, `ek` "CariKod" and "SkRefNo" the complaint's account and REFNO.
+Tfsikayetesk* sikayeteskAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -77,11 +77,9 @@ void Tfarz_karaliste::KaraListeKontrol1Click()
     if (karaListeGrubunda()) arz_karaliste_kntAc();
 }
 
-Tfarz_karaliste* arz_karalisteAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& SeriNo,
-                                 const QString& ListeGizle, QWidget* Owner)
+Tfarz_karaliste* arz_karalisteAc(const FormOptions& options)
 {
-    return openForm<Tfarz_karaliste>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre,
-                                      .liste = ListeGizle, .kod = SeriNo, .owner = Owner});
+    return openForm<Tfarz_karaliste>(options);
 }
 
 } // namespace vx

@@ -24,7 +24,7 @@ public:
 bool karaListeGrubunda();
 
 // A serial number handed over opens the entry page on a new row of that SERINO.
-Tfarz_karaliste* arz_karalisteAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& SeriNo,
-                                 const QString& ListeGizle, QWidget* Owner = nullptr);
+// `kod` is a new record's serial number.
+Tfarz_karaliste* arz_karalisteAc(const FormOptions& options = {});
 
 } // namespace vx

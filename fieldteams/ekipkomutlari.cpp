@@ -418,7 +418,7 @@ void TfEkipTakip::EkiplereIsDagitimi1Click()
 
 void TfEkipTakip::talepgirisiClick()
 {
-    arz_tAc(false, QStringLiteral("KAPALI<>'E'"), this);
+    arz_tAc({.filtre = QStringLiteral("KAPALI<>'E'"), .owner = this});
 }
 
 void TfEkipTakip::SatrsaliyesiOlutur1Click()

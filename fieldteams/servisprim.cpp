@@ -39,9 +39,9 @@ void Tfservisprim::dSetNewRecord()
         .setValue(u4NumaraAl(QStringLiteral("SERPRIMREFNO"), QStringLiteral("SERPRIM"), QStringLiteral("REFNO")));
 }
 
-Tfservisprim* servisprimAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle)
+Tfservisprim* servisprimAc(const FormOptions& options)
 {
-    return openForm<Tfservisprim>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle});
+    return openForm<Tfservisprim>(options);
 }
 
 } // namespace vx

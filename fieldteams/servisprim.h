@@ -17,7 +17,6 @@ protected:
 };
 
 // New-record flag, fixed condition, list option ("1" hides the list).
-Tfservisprim* servisprimAc(bool YeniKayit = false, const QString& SabitFiltre = QString(),
-                           const QString& ListeGizle = QString());
+Tfservisprim* servisprimAc(const FormOptions& options = {});
 
 } // namespace vx

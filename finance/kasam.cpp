@@ -50,20 +50,22 @@ void TfKasam::saveQuestions()
     requireExistingCode(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), dSet.FieldByName(QStringLiteral("MASMERKOD")).asString());
 }
 
-TfKasam* kasamAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod)
+TfKasam* kasamAc(const FormOptions& options)
 {
-    return openForm<TfKasam>({.yeni = YeniKayitModu,
-                              .filtre = joinConditions(SabitFiltre, u4YetkiFiltre(QString())),
-                              .liste = ListeGizle},
-                             [&](TfKasam& f) { f.KasaKod = KasaKod; });
+    FormOptions o = options;
+    o.filtre = joinConditions(options.filtre, u4YetkiFiltre(QString()));
+    o.kod.clear();
+    return openForm<TfKasam>(o, [&options](TfKasam& f) { f.KasaKod = options.kod; });
 }
 
 void declareKasam()
 {
     declareForm(DeclaredForm{TfKasam::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return kasamAc(o.yeni, o.filtre, o.liste, o.kod); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return kasamAc({.yeni = o.yeni, .filtre = o.filtre, .liste = o.liste, .kod = o.kod});
+                             },
                              [](const QString&, const QString& kod, const QString&, QWidget*) -> QWidget* {
-                                 return kasamAc(true, QString(), QString(), kod);
+                                 return kasamAc({.yeni = true, .kod = kod});
                              }});
 }
 

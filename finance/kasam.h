@@ -19,7 +19,9 @@ protected:
 
 // New-record mode, a fixed condition, the list option ("1" hides the list), the code of a
 // new cash box.
-TfKasam* kasamAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle, const QString& KasaKod);
+// `kod` is a new card's code, written by the card itself; the filter is narrowed to the
+// user's authority.
+TfKasam* kasamAc(const FormOptions& options = {});
 void declareKasam();
 
 } // namespace vx

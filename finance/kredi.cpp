@@ -64,9 +64,9 @@ void Tfkredi::GeridemePlan1Click()
     Kredi_OdmPlnAc(dSet.FieldByName(QStringLiteral("KREDIKODU")).asString());
 }
 
-Tfkredi* krediAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre)
+Tfkredi* krediAc(const FormOptions& options)
 {
-    return openForm<Tfkredi>({.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = SabitFiltre});
+    return openForm<Tfkredi>(options);
 }
 
 void declareKredi()

@@ -24,7 +24,7 @@ protected:
 };
 
 // The query dialog first when asked, new-record mode, a fixed condition.
-Tfkredi* krediAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre);
+Tfkredi* krediAc(const FormOptions& options = {});
 void declareKredi();
 
 } // namespace vx

@@ -115,13 +115,13 @@ void Tftahminigelirgider::otomatikolusturClick()
                            v("ACIKLAMA").asString(), v("TUTAR").asFloat(), v("TUTARTL").asFloat());
 }
 
-Tftahminigelirgider* tahminigelirgiderAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
-                                         const QString& Tur)
+Tftahminigelirgider* tahminigelirgiderAc(const FormOptions& options)
 {
-    const QString tur = Tur == QLatin1String("B") ? QStringLiteral("B") : QStringLiteral("A");
-    return openForm<Tftahminigelirgider>(
-        {.sorgu = SorguModu, .yeni = YeniKayitModu, .filtre = joinConditions(SabitFiltre, QStringLiteral("BA='") + tur + u'\'')},
-        [&](Tftahminigelirgider& f) { f.Tur = tur; });
+    const QString tur = options.ek.value(QStringLiteral("tur")).toString() == QLatin1String("B") ? QStringLiteral("B")
+                                                                                                 : QStringLiteral("A");
+    FormOptions o = options;
+    o.filtre = joinConditions(options.filtre, QStringLiteral("BA='") + tur + u'\'');
+    return openForm<Tftahminigelirgider>(o, [&](Tftahminigelirgider& f) { f.Tur = tur; });
 }
 
 QList<QDate> tahminiTarihler(const QDate& satirTarihi, const QDate& bas, const QDate& bit)
@@ -227,8 +227,7 @@ void declareTahminigelirgider()
     };
     d.menuOpenings = {kind("161903", "M_TAHMINI_GELIRGIDER", "A"), kind("161904", "M_TAHMINI_GELIRGIDER_B", "B")};
     declareForm(DeclaredForm{d, [](const FormOptions& o) -> QWidget* {
-                                 return tahminigelirgiderAc(o.sorgu, o.yeni, o.filtre,
-                                                            o.ek.value(QStringLiteral("tur"), QStringLiteral("A")).toString());
+                                 return tahminigelirgiderAc({.sorgu = o.sorgu, .yeni = o.yeni, .filtre = o.filtre, .ek = o.ek});
                              }});
 }
 

@@ -40,8 +40,8 @@ private:
 
 // The query dialog first when asked (cancelled: nothing opens), new-record mode, a fixed
 // condition and the kind, which adds its own condition.
-Tftahminigelirgider* tahminigelirgiderAc(bool SorguModu, bool YeniKayitModu, const QString& SabitFiltre,
-                                         const QString& Tur);
+// `ek` "tur": "B" the expenses, else the incomes.
+Tftahminigelirgider* tahminigelirgiderAc(const FormOptions& options = {});
 
 // One estimated row as the automatic creation repeats it.
 struct TahminiSatir {

@@ -83,10 +83,9 @@ void TfMhHesPlan::dSetBeforeDelete()
     logDelete();
 }
 
-TfMhHesPlan* mhHesPlanAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-                         const QString& HesapKodu)
+TfMhHesPlan* mhHesPlanAc(const FormOptions& options)
 {
-    return openForm<TfMhHesPlan>({.yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .kod = HesapKodu});
+    return openForm<TfMhHesPlan>(options);
 }
 
 } // namespace vx

@@ -25,7 +25,6 @@ protected:
 const QList<DeleteGuard>& accountUseGuards();
 
 // New-record mode, a fixed condition, the list hidden ("1"), the account code of a new record.
-TfMhHesPlan* mhHesPlanAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-                         const QString& HesapKodu);
+TfMhHesPlan* mhHesPlanAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -77,11 +77,9 @@ void TfmhMasrafMerkezi::dSetBeforeDelete()
     }
 }
 
-TfmhMasrafMerkezi* mhMasrafMerkeziAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-                                     const QString& MasMerKod)
+TfmhMasrafMerkezi* mhMasrafMerkeziAc(const FormOptions& options)
 {
-    return openForm<TfmhMasrafMerkezi>(
-        {.yeni = YeniKayitModu, .filtre = SabitFiltre, .liste = ListeGizle, .kod = MasMerKod});
+    return openForm<TfmhMasrafMerkezi>(options);
 }
 
 } // namespace vx

@@ -24,7 +24,6 @@ protected:
 };
 
 // New-record mode, a fixed condition, the list hidden ("1"), the code of a new record.
-TfmhMasrafMerkezi* mhMasrafMerkeziAc(bool YeniKayitModu, const QString& SabitFiltre, const QString& ListeGizle,
-                                     const QString& MasMerKod);
+TfmhMasrafMerkezi* mhMasrafMerkeziAc(const FormOptions& options = {});
 
 } // namespace vx

@@ -658,10 +658,10 @@ void Tfamyworkday::gorevDetay()
     if (!qry || qry->IsEmpty() || pcListe->currentWidget() != gridGorev) return;
     const double no = qry->FieldByName(QStringLiteral("REFNO")).asFloat();
     if (no <= 0) return;
-    istakipAc(false, QStringLiteral("REFNO=") + sayiMetni(no), QStringLiteral("1"), 0, this);
+    istakipAc(oneRecord(QStringLiteral("REFNO"), qRound64(no), {.owner = this}));
 }
 
-void Tfamyworkday::yeniGorev() { istakipAc(true, QString(), QString(), 0, this); }
+void Tfamyworkday::yeniGorev() { istakipAc({.yeni = true, .owner = this}); }
 
 void Tfamyworkday::gorevRapor() { formSeams().DBGridYazdir(gridGorev, QStringLiteral("Görev Liste"), QString()); }
 
@@ -717,11 +717,11 @@ void Tfamyworkday::telefonOkundu()
 void Tfamyworkday::telefonDetay()
 {
     if (!qry || qry->IsEmpty() || pcListe->currentWidget() != gridTelefon) return;
-    istakiptelAc(false, QStringLiteral("REFNO=") + sayiMetni(qry->FieldByName(QStringLiteral("REFNO")).asFloat()),
-                 QStringLiteral("1"), this);
+    istakiptelAc(oneRecord(QStringLiteral("REFNO"), qRound64(qry->FieldByName(QStringLiteral("REFNO")).asFloat()),
+                           {.owner = this}));
 }
 
-void Tfamyworkday::yeniTelefon() { istakiptelAc(true, QString(), QString(), this); }
+void Tfamyworkday::yeniTelefon() { istakiptelAc({.yeni = true, .owner = this}); }
 
 void Tfamyworkday::telefonRapor() { cxGridYazdir(gridTelefon, QStringLiteral("Telefon Notları"), QString()); }
 
@@ -1131,7 +1131,7 @@ void uyariHedefiniAc(const UyariHedefi& h, QWidget* Sahip)
     }
     // The task generator's reminders carry the task number.
     if (is({"Görev"}) && h.REFFNO > 0) {
-        istakipAc(false, QStringLiteral("REFNO=") + sayiMetni(h.REFFNO), QStringLiteral("1"), 0, Sahip);
+        istakipAc(oneRecord(QStringLiteral("REFNO"), qRound64(h.REFFNO), {.owner = Sahip}));
         return;
     }
 }

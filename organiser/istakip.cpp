@@ -111,23 +111,24 @@ void Tfistakip::sahibeBildir()
     else if (auto* a = dynamic_cast<ActionTaskOwner*>(sahip)) a->gorevrefresh();
 }
 
-Tfistakip* istakipAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, double RefNo,
-                     QWidget* Sahip)
+Tfistakip* istakipAc(const FormOptions& options)
 {
-    QString filtre = SabitFiltre.trimmed();
+    FormOptions o = options;
+    o.filtre = options.filtre.trimmed();
     const QString yetki = u4YetkiFiltre(QString());
-    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    return openForm<Tfistakip>({.yeni = YeniKayit, .filtre = filtre, .liste = ListeGizle, .owner = Sahip},
-                               [&](Tfistakip& f) {
-                                   f.Sahip = Sahip;
-                                   f.SahipRefNo = RefNo;
-                               });
+    if (!yetki.isEmpty()) o.filtre = o.filtre.isEmpty() ? yetki : o.filtre + QStringLiteral(" and ") + yetki;
+    return openForm<Tfistakip>(o, [&](Tfistakip& f) {
+        f.Sahip = options.owner;
+        f.SahipRefNo = options.ek.value(QStringLiteral("SahipRefNo")).toDouble();
+    });
 }
 
 void declareIstakip()
 {
     declareForm(DeclaredForm{Tfistakip::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return istakipAc(o.yeni, o.filtre, o.liste, 0, o.owner); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return istakipAc({.yeni = o.yeni, .filtre = o.filtre, .liste = o.liste, .owner = o.owner});
+                             },
                              {}});
 }
 

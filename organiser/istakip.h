@@ -37,10 +37,9 @@ private:
     void sahibeBildir();
 };
 
-// The task form: new-record mode, fixed condition (joined with the user's authority
-// filter), list hidden ("1"), the caller's meeting or action number, the caller.
-Tfistakip* istakipAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, double RefNo,
-                     QWidget* Sahip);
+// The task form: the fixed condition is joined with the user's authority filter; `owner`
+// is the caller, `ek` "SahipRefNo" the caller's meeting or action number.
+Tfistakip* istakipAc(const FormOptions& options = {});
 
 // The form in the form registry (menu "3009").
 void declareIstakip();

@@ -69,16 +69,19 @@ void TfIstakipTel::dSetAfterDelete()
     if (!u4DonemKontrol(SilinenTarih)) Abort();
 }
 
-TfIstakipTel* istakiptelAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, QWidget* Sahip)
+TfIstakipTel* istakiptelAc(const FormOptions& options)
 {
-    return openForm<TfIstakipTel>({.yeni = YeniKayit, .filtre = SabitFiltre.trimmed(), .liste = ListeGizle, .owner = Sahip},
-                                  [&](TfIstakipTel& f) { f.Sahip = Sahip; });
+    FormOptions o = options;
+    o.filtre = options.filtre.trimmed();
+    return openForm<TfIstakipTel>(o, [&](TfIstakipTel& f) { f.Sahip = options.owner; });
 }
 
 void declareIstakipTel()
 {
     declareForm(DeclaredForm{TfIstakipTel::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return istakiptelAc(o.yeni, o.filtre, o.liste, o.owner); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return istakiptelAc({.yeni = o.yeni, .filtre = o.filtre, .liste = o.liste, .owner = o.owner});
+                             },
                              {}});
 }
 

@@ -30,9 +30,8 @@ private:
     QDateTime SilinenTarih; // the date of the row being deleted
 };
 
-// The phone-note form: new-record mode, fixed condition, list hidden ("1"), the caller.
-// No authority filter.
-TfIstakipTel* istakiptelAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle, QWidget* Sahip);
+// The phone-note form; `owner` is the caller. No authority filter.
+TfIstakipTel* istakiptelAc(const FormOptions& options = {});
 
 // The form in the form registry (menu "3010").
 void declareIstakipTel();

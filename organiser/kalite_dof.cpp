@@ -331,9 +331,9 @@ void Tfkalite_duzonleyicifaaliyet::TakipEdenPersonelMail1Click()
     personeleMail("SPKODU");
 }
 
-Tfkalite_duzonleyicifaaliyet* kalite_duzonleyicifaaliyetAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre)
+Tfkalite_duzonleyicifaaliyet* kalite_duzonleyicifaaliyetAc(const FormOptions& options)
 {
-    return openForm<Tfkalite_duzonleyicifaaliyet>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre});
+    return openForm<Tfkalite_duzonleyicifaaliyet>(options);
 }
 
 void declareKaliteDof()

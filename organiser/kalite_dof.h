@@ -71,7 +71,7 @@ QList<RaporParametre> dofRaporParametreleri(Database& db, const DataSet& dof);
 
 // Opens the actions: the query screen first when asked (cancelled: none), new-record mode,
 // the fixed condition ("REFNO=" + number for one action).
-Tfkalite_duzonleyicifaaliyet* kalite_duzonleyicifaaliyetAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre);
+Tfkalite_duzonleyicifaaliyet* kalite_duzonleyicifaaliyetAc(const FormOptions& options = {});
 
 void declareKaliteDof();
 

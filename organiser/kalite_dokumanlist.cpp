@@ -55,6 +55,12 @@ QString sayi(double n)
     return QString::number(static_cast<qlonglong>(n));
 }
 
+// One document of the menu's kind, by number.
+FormOptions belgeSecenek(double no)
+{
+    return oneRecord(QStringLiteral("REFNO"), static_cast<qlonglong>(no), {.ek = {{QStringLiteral("deger"), QStringLiteral("H")}}});
+}
+
 // The comment of a step; false when cancelled.
 bool aciklamaSor(QString& aciklama)
 {
@@ -343,7 +349,7 @@ void Tfkalite_dokumanlist::OnayIslemi(const QString& OnayKod)
 
 void Tfkalite_dokumanlist::YeniRevizyon(double yeni)
 {
-    kysbelgeAc(false, false, QStringLiteral("REFNO='") + sayi(yeni) + u'\'', QStringLiteral("H"), this, QStringLiteral("1"));
+    kysbelgeAc(belgeSecenek(yeni), this);
 }
 
 void Tfkalite_dokumanlist::IslemGecmisiClick()
@@ -363,7 +369,7 @@ void Tfkalite_dokumanlist::DokumanDetayClick()
 {
     const double no = currentRefNo();
     if (no <= 0) return;
-    kysbelgeAc(false, false, QStringLiteral("REFNO='") + sayi(no) + u'\'', QStringLiteral("H"), this, QStringLiteral("1"));
+    kysbelgeAc(belgeSecenek(no), this);
 }
 
 void Tfkalite_dokumanlist::BelgeAcClick()

@@ -157,7 +157,7 @@ QLabel* Tfkalite_dokumantakibi::adetEtiketi(const QString& tur) const
 
 void Tfkalite_dokumantakibi::btnDokumanEkleClick()
 {
-    kysbelgeAc(false, true, QString(), QStringLiteral("H"), this, QStringLiteral("1"));
+    kysbelgeAc({.yeni = true, .liste = QStringLiteral("1"), .ek = {{QStringLiteral("deger"), QStringLiteral("H")}}}, this);
 }
 
 void Tfkalite_dokumantakibi::resizeEvent(QResizeEvent* e)

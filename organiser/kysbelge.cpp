@@ -219,18 +219,16 @@ bool Tfkysbelge::FormClose()
     return true;
 }
 
-Tfkysbelge* kysbelgeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Deger,
-                       QWidget* Cagiran, const QString& ListeGizle)
+Tfkysbelge* kysbelgeAc(const FormOptions& options, QWidget* Cagiran)
 {
-    QString filtre = SabitFiltre;
+    FormOptions o = options;
     const QString yetki = u4YetkiFiltre(QString()).trimmed();
-    if (!filtre.trimmed().isEmpty() && !yetki.isEmpty()) filtre += QStringLiteral(" and ") + yetki;
-    else if (filtre.trimmed().isEmpty()) filtre = yetki;
-    return openForm<Tfkysbelge>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = filtre, .liste = ListeGizle},
-                                [&](Tfkysbelge& f) {
-                                    f.Deger = Deger;
-                                    f.Cagiran = Cagiran;
-                                });
+    if (!o.filtre.trimmed().isEmpty() && !yetki.isEmpty()) o.filtre += QStringLiteral(" and ") + yetki;
+    else if (o.filtre.trimmed().isEmpty()) o.filtre = yetki;
+    return openForm<Tfkysbelge>(o, [&](Tfkysbelge& f) {
+        f.Deger = options.ek.value(QStringLiteral("deger")).toString();
+        f.Cagiran = Cagiran;
+    });
 }
 
 void declareKysbelge()
@@ -247,8 +245,8 @@ void declareKysbelge()
     declareForm(DeclaredForm{d,
                              [](const FormOptions& o) -> QWidget* {
                                  if (!o.ek.contains(QStringLiteral("deger"))) return openForm<Tfkysbelge>(o);
-                                 return kysbelgeAc(o.sorgu, o.yeni, o.filtre, o.ek.value(QStringLiteral("deger")).toString(),
-                                                   o.owner, o.liste);
+                                 return kysbelgeAc({.sorgu = o.sorgu, .yeni = o.yeni, .filtre = o.filtre, .liste = o.liste, .ek = o.ek},
+                                                  o.owner);
                              },
                              {}});
 }

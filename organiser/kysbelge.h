@@ -55,9 +55,9 @@ protected:
 };
 
 // Opens the documents: the fixed condition joined with the user's authority filter, the
-// query screen first when asked (cancelled: none).
-Tfkysbelge* kysbelgeAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& Deger,
-                       QWidget* Cagiran, const QString& ListeGizle);
+// query screen first when asked (cancelled: none); `ek` "deger" is the kind ("H" or "E"),
+// `Cagiran` the board refreshed after a change.
+Tfkysbelge* kysbelgeAc(const FormOptions& options, QWidget* Cagiran = nullptr);
 
 void declareKysbelge();
 

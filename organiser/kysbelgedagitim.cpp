@@ -98,9 +98,9 @@ void Tfkysbelgedagitim::dSetBeforeDelete()
     kopyala(QStringLiteral("D"));
 }
 
-Tfkysbelgedagitim* kysbelgedagitimAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle)
+Tfkysbelgedagitim* kysbelgedagitimAc(const FormOptions& options)
 {
-    return openForm<Tfkysbelgedagitim>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle});
+    return openForm<Tfkysbelgedagitim>(options);
 }
 
 void declareKysbelgedagitim()

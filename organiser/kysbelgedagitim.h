@@ -27,7 +27,7 @@ private:
     void kopyala(const QString& tur); // the revision copy of the row
 };
 
-Tfkysbelgedagitim* kysbelgedagitimAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle);
+Tfkysbelgedagitim* kysbelgedagitimAc(const FormOptions& options = {});
 
 void declareKysbelgedagitim();
 

@@ -119,7 +119,7 @@ void LinkedTasks::load(Database& db, double refno)
 
 void LinkedTasks::add(double refno)
 {
-    istakipAc(true, QString(), QString(), refno, m_owner);
+    istakipAc({.yeni = true, .owner = m_owner, .ek = {{QStringLiteral("SahipRefNo"), refno}}});
 }
 
 void LinkedTasks::remove(Database& db, double refno)
@@ -135,8 +135,10 @@ void LinkedTasks::open(double refno)
 {
     const double task = list.value("REFNO").toDouble();
     if (task <= 0) return;
-    istakipAc(false, QStringLiteral("REFNO=") + refnoText(task) + QStringLiteral(" AND ") + m_link + u'=' + refnoText(refno),
-              QStringLiteral("1"), 0, m_owner);
+    FormOptions o = oneRecord(QStringLiteral("REFNO"), qRound64(task), {.owner = m_owner});
+    o.filtre += QStringLiteral(" AND %1=:%1").arg(m_link);
+    o.parametreler.emplace_back(m_link, qRound64(refno));
+    istakipAc(o);
 }
 
 } // namespace vx

@@ -492,18 +492,21 @@ void Tftoplantitakibi::MesajGonder1Click()
     msgyazAc(m.alicilar, m.metin, this);
 }
 
-Tftoplantitakibi* toplantitakibiAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double)
+Tftoplantitakibi* toplantitakibiAc(const FormOptions& options)
 {
-    QString filtre = SabitFiltre.trimmed();
+    FormOptions o = options;
+    o.filtre = options.filtre.trimmed();
     const QString yetki = u4YetkiFiltre(QString());
-    if (!yetki.isEmpty()) filtre = filtre.isEmpty() ? yetki : filtre + QStringLiteral(" and ") + yetki;
-    return openForm<Tftoplantitakibi>({.sorgu = SorguModu, .yeni = YeniKayit, .filtre = filtre});
+    if (!yetki.isEmpty()) o.filtre = o.filtre.isEmpty() ? yetki : o.filtre + QStringLiteral(" and ") + yetki;
+    return openForm<Tftoplantitakibi>(o);
 }
 
 void declareToplantitakibi()
 {
     declareForm(DeclaredForm{Tftoplantitakibi::declaration(),
-                             [](const FormOptions& o) -> QWidget* { return toplantitakibiAc(o.sorgu, o.yeni, o.filtre, 0); },
+                             [](const FormOptions& o) -> QWidget* {
+                                 return toplantitakibiAc({.sorgu = o.sorgu, .yeni = o.yeni, .filtre = o.filtre});
+                             },
                              {}});
 }
 

@@ -113,9 +113,9 @@ struct ToplantiMesaji {
 };
 ToplantiMesaji toplantiMesaji(Database& db, const DataSet& toplanti, const DataSet& katilimcilar);
 
-// Opens the meetings: the query screen first when asked (cancelled: none), new-record mode,
-// the fixed condition joined with the user's authority filter, a number not read.
-Tftoplantitakibi* toplantitakibiAc(bool SorguModu, bool YeniKayit, const QString& SabitFiltre, double Diger);
+// Opens the meetings: the query screen first when asked (cancelled: none), the fixed
+// condition joined with the user's authority filter.
+Tftoplantitakibi* toplantitakibiAc(const FormOptions& options = {});
 
 void declareToplantitakibi();
 

@@ -98,9 +98,9 @@ void Tfarz_t::ServisFiiA1Click()
     arz_bAc(true, QString(), false, QString(), QString(), this, talepNo, QString(), QString());
 }
 
-Tfarz_t* arz_tAc(bool SorguModu, const QString& SabitFiltre, QWidget* Sahip)
+Tfarz_t* arz_tAc(const FormOptions& options)
 {
-    return openForm<Tfarz_t>({.sorgu = SorguModu, .filtre = SabitFiltre, .owner = Sahip});
+    return openForm<Tfarz_t>(options);
 }
 
 void declareArzT()

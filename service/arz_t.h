@@ -33,7 +33,7 @@ protected:
 };
 
 // Query screen first (cancelled: no form), fixed condition ("KAPALI<>'E'" from the board).
-Tfarz_t* arz_tAc(bool SorguModu, const QString& SabitFiltre, QWidget* Sahip = nullptr);
+Tfarz_t* arz_tAc(const FormOptions& options = {});
 
 void declareArzT();
 

@@ -43,11 +43,11 @@ void Tfservisprimkodlari::KodOnDegeri(const QString& kod)
     onDegerYaz(*this, {{QStringLiteral("PRIMKOD"), kod}});
 }
 
-Tfservisprimkodlari* servisprimkodlariAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle,
-                                         const QString& Kod)
+Tfservisprimkodlari* servisprimkodlariAc(const FormOptions& options)
 {
-    return openForm<Tfservisprimkodlari>({.yeni = YeniKayit, .filtre = SabitFiltre, .liste = ListeGizle},
-                                         [&Kod](Tfservisprimkodlari& f) { f.VarsayilanKod = Kod; });
+    FormOptions o = options;
+    o.kod.clear();
+    return openForm<Tfservisprimkodlari>(o, [&options](Tfservisprimkodlari& f) { f.VarsayilanKod = options.kod; });
 }
 
 void declareServisprimkodlari()

@@ -17,8 +17,8 @@ public:
 };
 
 // New-record flag, fixed condition, list option ("1" hides the list), code to prefill.
-Tfservisprimkodlari* servisprimkodlariAc(bool YeniKayit, const QString& SabitFiltre, const QString& ListeGizle,
-                                         const QString& Kod);
+// `kod` is the new record's default, written when the record starts.
+Tfservisprimkodlari* servisprimkodlariAc(const FormOptions& options = {});
 
 void declareServisprimkodlari();
 

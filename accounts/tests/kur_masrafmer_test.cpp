@@ -203,7 +203,7 @@ protected:
 
 TEST_F(MasrafmerTest, TheCodeItselfAndItsDescendantsCannotBeItsParent)
 {
-    form = masrafmerAc(false, {}, {}, {});
+    form = masrafmerAc();
     ASSERT_TRUE(form);
     struct Case {
         const char *kod, *ust, *message;
@@ -234,7 +234,7 @@ TEST_F(MasrafmerTest, TheCodeItselfAndItsDescendantsCannotBeItsParent)
 TEST_F(MasrafmerTest, TheTransferMarkIsEmptiedAndAUsedParentMayBeDeleted)
 {
     db().exec("UPDATE KASAMASRAF SET AKTAR2='E' WHERE MASKOD='OFIS'");
-    form = masrafmerAc(false, {}, {}, {});
+    form = masrafmerAc();
     edit("OFIS");
     form->dSet.FieldByName("MASADI").setValue("Ofis giderleri");
     form->btnpost->click();

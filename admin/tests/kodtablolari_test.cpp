@@ -114,7 +114,7 @@ TEST_F(KodTablolariTest, DeleteGuardsRefuseWhileStockMovementsUseTheCode)
     } cases[] = {
         {"DEPO", "DEPOKOD", [&] { return openOn<TfDepo>("DEPOKOD='D1'"); }, "Depo kodu ile ilgili stok kayıtları var!"},
         {"STOKRAF", "RAFKODU", [&] { return openOn<TfStokRaf>("RAFKODU='R1'"); }, "Stok hareket kayıtları var!"},
-        {"STOKLOT", "LOTNO", [&] { return StokLotAc(false, "LOTNO='L1'", "1", ""); }, "Lot numarasına ait stok hareket var"},
+        {"STOKLOT", "LOTNO", [&] { return StokLotAc(oneRecord("LOTNO", "L1")); }, "Lot numarasına ait stok hareket var"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -145,7 +145,7 @@ TEST_F(KodTablolariTest, OkodListsKeepTheirLengthAndTheChangeLock)
 {
     exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY) VALUES ('GKAZAN', 'G1', '00', 'Servis', 0)");
     exec("INSERT INTO YOKOD (FALAN, GRUP, SIRA, ACIKLAMA, BOY, USTFALAN) VALUES ('KAZAN', 'G1', '01', 'Kazan Tipi', 3, '')");
-    Tfozelkod* f = ozelkodAc(true, "KAZAN", "AB", "");
+    Tfozelkod* f = ozelkodAc({.yeni = true, .kod = "AB", .ek = {{"Falan", "KAZAN"}}});
     EXPECT_EQ(f->windowTitle(), "Servis ; Kazan Tipi");
     EXPECT_EQ(f->DBEdit1->maxLength(), 3);
     EXPECT_TRUE(f->DBEdtUstOKod->isHidden());
@@ -158,13 +158,13 @@ TEST_F(KodTablolariTest, OkodListsKeepTheirLengthAndTheChangeLock)
     // "H" locks the shared lists: the save is refused and nothing lands.
     param("OKODCHNGE", "H");
     host->clear();
-    f = ozelkodAc(true, "KAZAN", "CD", "");
+    f = ozelkodAc({.yeni = true, .kod = "CD", .ek = {{"Falan", "KAZAN"}}});
     post(f);
     EXPECT_TRUE(host->texts().contains("Bu bilgiler üzerinde işlem yapamazsınız"));
     EXPECT_EQ(count("OKOD", "OKOD='CD'"), 0);
     delete f;
     host->clear();
-    TfSehir* s = sehirAc(false, true, "", "ANKARA");
+    TfSehir* s = sehirAc({.yeni = true, .kod = "ANKARA"});
     post(s);
     EXPECT_TRUE(host->texts().contains("Bu bilgiler üzerinde işlem yapamazsınız"));
     EXPECT_EQ(count("SEHIR"), 0);
@@ -173,11 +173,11 @@ TEST_F(KodTablolariTest, OkodListsKeepTheirLengthAndTheChangeLock)
 
 TEST_F(KodTablolariTest, DistrictPrefillAndPhoneDuplicates)
 {
-    Tfsemt* s = semtAc(false, true, "", "MERKEZ;SIVAS");
+    Tfsemt* s = semtAc({.yeni = true, .kod = "MERKEZ;SIVAS"});
     EXPECT_EQ(s->dSet.FieldByName("SEMT").asString(), "MERKEZ");
     EXPECT_EQ(s->dSet.FieldByName("SEHIR").asString(), "SIVAS");
     delete s;
-    s = semtAc(false, true, "", "SIVAS");
+    s = semtAc({.yeni = true, .kod = "SIVAS"});
     EXPECT_EQ(s->dSet.FieldByName("SEMT").asString(), "");
     EXPECT_EQ(s->dSet.FieldByName("SEHIR").asString(), "SIVAS");
     delete s;
@@ -551,7 +551,7 @@ TEST_F(KodTablolariTest, WarehouseCardEditsItsTableAndOpensItsStockReport)
 {
     vx::testing::copyDeliveredRows(db(), "YITML", "XOBJ = '0405'");
     exec("INSERT INTO DEPO (DEPOKOD, DEPOADI, YER) VALUES ('D1', 'Merkez', 'D')");
-    TfDepo* f = depoAc(false, "", "");
+    TfDepo* f = depoAc();
     EXPECT_TRUE(qobject_cast<TForm1*>(f));
     EXPECT_EQ(&f->master(), static_cast<DataSet*>(&f->depo));
 

@@ -127,7 +127,9 @@ void saveRoute(benchmark::State& state, const char* engine)
     vx::testing::SessionScope scope(f->db(), QStringLiteral("99"), QDate(2024, 3, 15));
     vx::testing::ScriptedDialogHost host;
     vx::registerCrmForms();
-    vx::Tfrootbilgi* form = vx::rootbilgiAc(false, false, QStringLiteral("REFNO=7"), QStringLiteral("7"), QString(), QString());
+    vx::Tfrootbilgi* form = vx::rootbilgiAc({.filtre = QStringLiteral("REFNO=:REFNO"),
+                                             .parametreler = {{QStringLiteral("REFNO"), 7}},
+                                             .kod = QStringLiteral("7")});
     if (!form || form->urunler.RecordCount() != kProducts) {
         state.SkipWithError("the route did not open with its products");
         return;

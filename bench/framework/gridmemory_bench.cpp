@@ -263,7 +263,7 @@ Figures ourSteps(benchmark::State& state)
     started(f);
     vx::bench::Stopwatch w;
     {
-        vx::TfDepo* form = vx::depoAc(false, QString(), QString());
+        vx::TfDepo* form = vx::depoAc();
         form->resize(1280, 900);
         vx::DataGrid* grid = form->DBGrid1;
         paint(grid);

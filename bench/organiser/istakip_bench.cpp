@@ -357,7 +357,7 @@ void detail(benchmark::State& state, const char* engine)
     for (auto _ : state) {
         const int refno = visibleTask(++i);
         vx::bench::Stopwatch w;
-        vx::Tfistakip* form = vx::istakipAc(false, QStringLiteral("REFNO=%1").arg(refno), QStringLiteral("1"), 0, nullptr);
+        vx::Tfistakip* form = vx::istakipAc(vx::oneRecord(QStringLiteral("REFNO"), refno));
         const bool shown = form && form->istakip.FieldByName(QStringLiteral("REFNO")).asInteger() == refno;
         delete form;
         ours.push_back(w.ms());
@@ -373,7 +373,7 @@ void detail(benchmark::State& state, const char* engine)
     vx::bench::reportMedians(state, ours, anchors);
     {
         // The floor, after the tree of one opened form.
-        vx::Tfistakip* form = vx::istakipAc(false, QStringLiteral("REFNO=%1").arg(visibleTask(++i)), QStringLiteral("1"), 0, nullptr);
+        vx::Tfistakip* form = vx::istakipAc(vx::oneRecord(QStringLiteral("REFNO"), visibleTask(++i)));
         const PlainNode tree = plainTree(form);
         state.counters["widgets"] = widgetCount(form);
         delete form;
@@ -394,7 +394,7 @@ void detail(benchmark::State& state, const char* engine)
             {
                 PaintCounter counter;
                 vx::bench::Stopwatch w;
-                vx::Tfistakip* f = vx::istakipAc(false, QStringLiteral("REFNO=%1").arg(refno), QStringLiteral("1"), 0, nullptr);
+                vx::Tfistakip* f = vx::istakipAc(vx::oneRecord(QStringLiteral("REFNO"), refno));
                 QCoreApplication::processEvents();
                 delete f;
                 painted.push_back(w.ms());
@@ -423,7 +423,7 @@ void detail(benchmark::State& state, const char* engine)
     {
         // The statements one more opening sends, once the session's caches are warm.
         vx::testing::StatementCounter counter;
-        delete vx::istakipAc(false, QStringLiteral("REFNO=%1").arg(visibleTask(++i)), QStringLiteral("1"), 0, nullptr);
+        delete vx::istakipAc(vx::oneRecord(QStringLiteral("REFNO"), visibleTask(++i)));
         state.counters["statements"] = counter.count();
         if (qEnvironmentVariableIsSet("VX_BENCH_TRACE"))
             for (const QString& s : counter.statements()) fprintf(stderr, "%s\n", qPrintable(s));

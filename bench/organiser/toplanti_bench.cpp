@@ -103,7 +103,8 @@ void save(benchmark::State& state, const char* engine)
     vx::registerOrganiserForms();
     std::unique_ptr<vx::Database> bareDb = f->connect();
     QSqlDatabase bare = bareDb->handle();
-    std::unique_ptr<vx::Tftoplantitakibi> form(vx::toplantitakibiAc(false, false, QStringLiteral("REFNO=1"), 0));
+    std::unique_ptr<vx::Tftoplantitakibi> form(vx::toplantitakibiAc(
+        {.filtre = QStringLiteral("REFNO=:REFNO"), .parametreler = {{QStringLiteral("REFNO"), 1}}}));
     if (!form) {
         state.SkipWithError("the meeting form did not open");
         return;

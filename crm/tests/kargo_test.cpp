@@ -40,7 +40,7 @@ public:
 // of the version before the change, the delete a "D" copy.
 TEST_F(Kargo, EveryChangeLeavesItsRevisionCopy)
 {
-    TfKargo* f = kargoAc(false, true, QString(), "deger");
+    TfKargo* f = kargoAc({.yeni = true, .ek = {{"Deger", "deger"}}});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Kargo Takibi");
     EXPECT_EQ(f->Deger, "deger");
@@ -82,7 +82,7 @@ TEST_F(Kargo, EveryChangeLeavesItsRevisionCopy)
 TEST_F(Kargo, AFailedSaveLeavesNoCopy)
 {
     insert("KARGO", {{"REFNO", 5}, {"FISTURU", "Gelen Kargo"}, {"ACIKLAMA", "eski"}});
-    TfKargo* f = kargoAc(false, false, "REFNO=5", QString());
+    TfKargo* f = kargoAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 5}}});
     ASSERT_TRUE(f);
     f->DBGrid1DblClick();
     ASSERT_EQ(f->dSet.State(), DataSetState::Edit);
@@ -107,10 +107,10 @@ TEST_F(Kargo, TheQueryScreenComesFirst)
         where = QStringLiteral("FISTURU='Gelen Kargo'");
         return accept;
     });
-    EXPECT_EQ(kargoAc(true, false, QString(), QString()), nullptr);
+    EXPECT_EQ(kargoAc({.sorgu = true}), nullptr);
     EXPECT_EQ(asked, QStringList{"KARGO|Kargo Takibi Sorgu Ekranı"});
     accept = true;
-    TfKargo* f = kargoAc(true, false, QString(), QString());
+    TfKargo* f = kargoAc({.sorgu = true});
     ASSERT_TRUE(f);
     ASSERT_EQ(f->qry->RecordCount(), 1);
     EXPECT_EQ(f->qry->rowValue(0, f->qry->FieldByName("REFNO")).toInt(), 1);
@@ -122,7 +122,7 @@ TEST_F(Kargo, TheShipmentReportListsTheSavedShipments)
     vx::testing::copyDeliveredRows(db(), "YRAPHARM", "RKODU = 'R_KARGO_MRS'");
     insert("KART", {{"KODU", "C1"}, {"FIRMA", "Anadolu Ltd"}});
     for (const char* kodu : {"C1", ""}) {
-        TfKargo* f = kargoAc(false, true, QString(), QString());
+        TfKargo* f = kargoAc({.yeni = true});
         ASSERT_TRUE(f);
         f->dSet.FieldByName("KODU").setValue(QString::fromLatin1(kodu));
         f->btnpost->click();

@@ -70,7 +70,7 @@ public:
         for (int r = 0; r < d->RecordCount(); ++r) out << d->rowValue(r, d->FieldByName(field)).toString();
         return out;
     }
-    Tfrootbilgi* rota10() { return rootbilgiAc(false, false, "REFNO=10", "10", QString(), QString()); }
+    Tfrootbilgi* rota10() { return rootbilgiAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 10}}, .kod = "10"}); }
     static void adet(Tfrootbilgi* f, double refno, double adet)
     {
         ASSERT_TRUE(f->urunler.Locate("REFNO", refno));
@@ -253,7 +253,7 @@ TEST_F(Rotalar, NewActivityAndTheDoubleClickOpenTheActivityForm)
     EXPECT_EQ(calls, (QStringList{"0 1 [] 10  [] rota", "0 0 [GORUSNO=:GORUSNO [2]] 0 1 [C'1] rota"}));
 
     calls.clear();
-    Tfrootbilgi* g = rootbilgiAc(false, true, QString(), QString(), "R1", "rootbolge");
+    Tfrootbilgi* g = rootbilgiAc({.yeni = true, .ek = {{"BolgeKodu", "R1"}, {"CagiranAdi", "rootbolge"}}});
     ASSERT_TRUE(g);
     ASSERT_EQ(g->dSet.State(), DataSetState::Insert);
     g->btnAktivite->click();
@@ -264,7 +264,7 @@ TEST_F(Rotalar, NewActivityAndTheDoubleClickOpenTheActivityForm)
 // the region's route list shows it once the route form leaves by "Çıkış".
 TEST_F(Rotalar, TheRegionsRouteListIsReadAgainAfterCikis)
 {
-    Tfrootbolge* b = rootbolgeAc(false, false, "BOLGEKODU='R1'", QString());
+    Tfrootbolge* b = rootbolgeAc({.filtre = "BOLGEKODU=:BOLGEKODU", .parametreler = {{"BOLGEKODU", "R1"}}});
     ASSERT_TRUE(b);
     EXPECT_EQ(b->windowTitle(), "Bölge Rotaları");
     b->DBGrid1DblClick();
@@ -298,17 +298,20 @@ TEST_F(Rotalar, TheRegionsRouteListIsReadAgainAfterCikis)
 // region itself is new, the add button opens nothing.
 TEST_F(Rotalar, TheRegionOpensItsRoutesAndAddsNoneWhileNew)
 {
-    Tfrootbolge* b = rootbolgeAc(false, false, "BOLGEKODU='R1'", QString());
+    Tfrootbolge* b = rootbolgeAc({.filtre = "BOLGEKODU=:BOLGEKODU", .parametreler = {{"BOLGEKODU", "R1"}}});
     ASSERT_TRUE(b);
     b->DBGrid1DblClick();
     b->DBGrid2DblClick();
     Tfrootbilgi* f = acik<Tfrootbilgi>();
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->SabitFiltre, "REFNO=10");
+    EXPECT_EQ(f->SabitFiltre, "REFNO=:REFNO");
+    ASSERT_EQ(f->SabitParametreler.size(), 1u);
+    EXPECT_EQ(f->SabitParametreler[0].first, "REFNO");
+    EXPECT_EQ(f->SabitParametreler[0].second.toLongLong(), 10);
     EXPECT_EQ(f->dSet.FieldByName("ROOTKODU").asString(), "10");
     delete f;
 
-    Tfrootbolge* yeni = rootbolgeAc(false, true, QString(), QString());
+    Tfrootbolge* yeni = rootbolgeAc({.yeni = true});
     ASSERT_TRUE(yeni);
     yeni->btnEkle->click();
     EXPECT_EQ(acik<Tfrootbilgi>(), nullptr);
@@ -334,11 +337,11 @@ TEST_F(Rotalar, TheQueryFlagListsEveryRegionWithoutTheQueryScreen)
         ++asked;
         return false;
     });
-    Tfrootbolge* b = rootbolgeAc(true, false, QString(), QString());
+    Tfrootbolge* b = rootbolgeAc({.sorgu = true});
     ASSERT_TRUE(b);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(liste(b->qry, "BOLGEKODU"), (QStringList{"R1", "R2"}));
-    Tfrootbilgi* f = rootbilgiAc(true, false, QString(), QString(), QString(), QString());
+    Tfrootbilgi* f = rootbilgiAc({.sorgu = true});
     ASSERT_TRUE(f);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(liste(f->qry, "REFNO"), QStringList{"10"});
@@ -348,7 +351,7 @@ TEST_F(Rotalar, TheQueryFlagListsEveryRegionWithoutTheQueryScreen)
 TEST_F(Rotalar, TheRepresentativesNumbersTakeTheTelephoneMask)
 {
     session().TelefonFormati = QStringLiteral("(999) 999 99 99;1;_");
-    Tfrootbolge* b = rootbolgeAc(false, true, QString(), QString());
+    Tfrootbolge* b = rootbolgeAc({.yeni = true});
     ASSERT_TRUE(b);
     for (const char* tel : {"TEMTEL", "TEMCEP"}) {
         auto* e = qobject_cast<QLineEdit*>(u4EkranKontrolBul(b->GirisPaneli, QLatin1String(tel)));

@@ -369,7 +369,8 @@ TEST_F(Eskalasyon, NewEscalationDefaultsAndTheStateCopiedToTheTicket)
     EXPECT_FALSE(m.inTransaction);
 
     // "İlgiliye Mail Gönder" on the saved escalation composes the same mail again.
-    Tfsikayetesk* saved = sikayeteskAc(false, "ESKNO=" + QString::number(value("SELECT ESKNO FROM SIKAYETESK").toLongLong()), false, nullptr, "C1", 5);
+    Tfsikayetesk* saved = sikayeteskAc(oneRecord("ESKNO", value("SELECT ESKNO FROM SIKAYETESK").toLongLong(),
+                                                     {.ek = {{"CariKod", "C1"}, {"SkRefNo", 5}}}));
     ASSERT_TRUE(saved);
     saved->MailGonder1Click();
     ASSERT_EQ(mails.size(), 2);
@@ -397,7 +398,7 @@ TEST_F(Eskalasyon, CorrectingAnOldStepKeepsTheLatestState)
     eskalasyon(3, 5, at(2026, 3, 8, 10, 0), "P3", "P1", "OPEN", "BEKLIYOR"); // same moment, greater number
     EXPECT_EQ(rows("SELECT SKREFNO, SONDURUM, SONESKYAPAN, SONESKEDILEN FROM SIKESKDURUMVIEW"),
               QStringList{"5|OPEN|P3|P1"});
-    Tfsikayetesk* e = sikayeteskAc(false, "ESKNO=1", false, nullptr, "C1", 5);
+    Tfsikayetesk* e = sikayeteskAc(oneRecord("ESKNO", 1, {.ek = {{"CariKod", "C1"}, {"SkRefNo", 5}}}));
     ASSERT_TRUE(e);
     e->btnedit->click();
     set(e, "DURUM", "CLOSE");

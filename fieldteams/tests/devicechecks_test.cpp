@@ -283,7 +283,7 @@ TEST_F(DeviceChecks, TheStartUpCheckAndTheMenuCommandFollowTheGroupParameter)
 {
     ASSERT_TRUE(timerSeams().arz_karaliste_kntAc.installed());
     insert("KULLAN", {{"KNO", "7"}, {"GRUPKOD", "SATIS"}});
-    Tfarz_karaliste* f = keep(arz_karalisteAc(false, false, QString(), QString(), QString()));
+    Tfarz_karaliste* f = keep(arz_karalisteAc());
     ASSERT_TRUE(f);
     auto checks = [&] {
         int n = 0;
@@ -312,7 +312,7 @@ TEST_F(DeviceChecks, TheStartUpCheckAndTheMenuCommandFollowTheGroupParameter)
 
 TEST_F(DeviceChecks, BlackListRowTakesTheSessionDateAndAHandedSerial)
 {
-    Tfarz_karaliste* f = keep(arz_karalisteAc(false, false, QString(), "SN-77", QString()));
+    Tfarz_karaliste* f = keep(arz_karalisteAc({.kod = "SN-77"}));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Kara Liste");
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);

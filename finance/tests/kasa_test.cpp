@@ -270,7 +270,7 @@ TEST_F(KasaTest, AUserWithoutCashBoxesGetsNoneAndCannotSave)
 TEST_F(KasaTest, ACashBoxWithMovementsIsNotDeleted)
 {
     cashRow(1, "K2", "B");
-    boxes = kasamAc(false, QString(), QString(), QString());
+    boxes = kasamAc();
     ASSERT_TRUE(boxes);
     show(*boxes, "KASAKOD", "K2");
     dialogs.clear();
@@ -289,7 +289,7 @@ TEST_F(KasaTest, ACashBoxNeedsAPostingAccountAndAKnownCostCentre)
 {
     accounts({"100", "100.01"});
     costCentres({"MM1"});
-    boxes = kasamAc(false, QString(), QString(), QString());
+    boxes = kasamAc();
     struct Case {
         const char *muhkodu, *masmerkod;
         QList<int> answers;

@@ -235,7 +235,7 @@ TEST_F(KrediTest, DeletingTheCardDeletesItsPlan)
     plan->ToolButton2->click();
     delete plan.data();
     ASSERT_EQ(count("KRH"), 12);
-    QPointer<Tfkredi> card = krediAc(false, false, QString());
+    QPointer<Tfkredi> card = krediAc();
     ASSERT_TRUE(card);
     ASSERT_TRUE(card->qry->Locate("KREDIKODU", "KR1"));
     card->DBGrid1DblClick();
@@ -248,7 +248,7 @@ TEST_F(KrediTest, DeletingTheCardDeletesItsPlan)
 
 TEST_F(KrediTest, ANewCardTakesTheLocalCurrencyAndThePlanWaitsForTheSave)
 {
-    QPointer<Tfkredi> card = krediAc(false, true, QString());
+    QPointer<Tfkredi> card = krediAc({.yeni = true});
     ASSERT_TRUE(card);
     EXPECT_EQ(card->dSet.FieldByName("DOVKOD").asString(), "TL");
     dialogs.clear();

@@ -25,7 +25,7 @@ protected:
     ~TahminiTest() override { delete form.data(); }
     Tftahminigelirgider* open(const char* tur)
     {
-        form = tahminigelirgiderAc(false, false, QString(), QString::fromLatin1(tur));
+        form = tahminigelirgiderAc({.ek = {{"tur", QString::fromLatin1(tur)}}});
         return form;
     }
     // The dialog for a saved row: its dates as it opens, then "Tamam" with the dates given

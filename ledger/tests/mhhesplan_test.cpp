@@ -26,7 +26,7 @@ protected:
     }
     TfMhHesPlan* open()
     {
-        form = mhHesPlanAc(false, {}, {}, {});
+        form = mhHesPlanAc();
         return form;
     }
     // The account on the entry page, read from the list.
@@ -366,7 +366,7 @@ protected:
 TEST_F(CostCentreForm, TheSaveChecks)
 {
     line(1, "MASMERKOD", "URETIM");
-    form = mhMasrafMerkeziAc(false, {}, {}, {});
+    form = mhMasrafMerkeziAc();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->EkranKodu, "1251");
     const struct {
@@ -407,7 +407,7 @@ TEST_F(CostCentreForm, TheSaveChecks)
 TEST_F(CostCentreForm, RenamingACentreWithLinesOrSubCentresIsRefused)
 {
     line(1, "MASMERKOD", "URETIM");
-    form = mhMasrafMerkeziAc(false, {}, {}, {});
+    form = mhMasrafMerkeziAc();
     ASSERT_TRUE(form);
     const struct {
         const char *from, *to, *refusal;
@@ -431,7 +431,7 @@ TEST_F(CostCentreForm, RenamingACentreWithLinesOrSubCentresIsRefused)
 TEST_F(CostCentreForm, TheDeleteChecks)
 {
     line(1, "MASMERKOD", "GENEL.01");
-    form = mhMasrafMerkeziAc(false, {}, {}, {});
+    form = mhMasrafMerkeziAc();
     ASSERT_TRUE(form);
     const struct {
         const char *code, *refusal, *remove;

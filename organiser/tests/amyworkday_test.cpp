@@ -437,7 +437,9 @@ TEST_F(WorkdayTest, ATaskReminderOpensItsTask)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* x = qobject_cast<Tfistakip*>(w)) t = x;
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->SabitFiltre.contains("REFNO=44"), true);
+    EXPECT_TRUE(t->SabitFiltre.startsWith("REFNO=:REFNO")) << t->SabitFiltre.toStdString();
+    ASSERT_EQ(t->SabitParametreler.size(), 1u);
+    EXPECT_EQ(t->SabitParametreler[0].second.toLongLong(), 44);
 }
 
 TEST_F(WorkdayTest, CalendarWritesUnderEachRight)

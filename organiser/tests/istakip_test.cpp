@@ -75,7 +75,8 @@ protected:
     Tfistakip* task(bool yeni, const QString& filtre = {}, const QString& liste = {}, double refno = 0,
                     QWidget* owner = nullptr)
     {
-        return keep(istakipAc(yeni, filtre, liste, refno, owner));
+        return keep(istakipAc(
+            {.yeni = yeni, .filtre = filtre, .liste = liste, .owner = owner, .ek = {{"SahipRefNo", refno}}}));
     }
     // A user with the module right of the form and the authority code ANK.
     void plainUser()
@@ -280,7 +281,7 @@ TEST_F(IstakipTest, ClosingTheTaskFormReloadsItsCallersList)
 
 TEST_F(IstakipTest, ANewPhoneNoteTakesItsDefaultsAndShowsTheFirm)
 {
-    TfIstakipTel* f = keep(istakiptelAc(true, {}, {}, &workday));
+    TfIstakipTel* f = keep(istakiptelAc({.yeni = true, .owner = &workday}));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Telefon Notları");
     ASSERT_EQ(f->istakiptel.State(), DataSetState::Insert);
@@ -300,13 +301,13 @@ TEST_F(IstakipTest, ANewPhoneNoteTakesItsDefaultsAndShowsTheFirm)
 
 TEST_F(IstakipTest, APhoneNoteOutsideThePeriodIsNotSavedAndARefusedDeleteStays)
 {
-    TfIstakipTel* f = keep(istakiptelAc(true, {}, {}, nullptr));
+    TfIstakipTel* f = keep(istakiptelAc({.yeni = true}));
     f->istakiptel.FieldByName("TARIH").setValue(day(1999, 1, 5));
     EXPECT_EQ(post(*f), (QStringList{kOutOfPeriod, kFailed}));
     EXPECT_EQ(count("ISTAKIPTEL"), 0);
 
     insert("ISTAKIPTEL", {{"REFNO", 9}, {"TARIH", day(1999, 1, 5)}, {"KODU", "C1"}});
-    TfIstakipTel* g = keep(istakiptelAc(false, {}, {}, nullptr));
+    TfIstakipTel* g = keep(istakiptelAc());
     const auto show = [&] {
         ASSERT_TRUE(g->qry->Locate("REFNO", 9));
         runGuarded([&] { g->DBGrid1DblClick(); });

@@ -61,7 +61,7 @@ protected:
     // The stored action shown on the entry page, as the work centre opens it.
     Tfkalite_duzonleyicifaaliyet* showAction()
     {
-        Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc(false, false, QStringLiteral("REFNO=5"));
+        Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 5}}});
         EXPECT_TRUE(f);
         if (!f) return nullptr;
         EXPECT_EQ(f->qry->RecordCount(), 1);
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(KaliteDofTest, ANewActionTakesItsNumberDateAndFlagsAndShowsItsLookups)
 {
-    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc(false, true, QString());
+    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc({.yeni = true});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Düzeltici ve Önleyici Faaliyet");
     ASSERT_EQ(f->dSet.State(), DataSetState::Insert);
@@ -143,7 +143,7 @@ TEST_F(KaliteDofTest, ATaskAddedFromTheActionCarriesItsNumberAndTheListReloadsOn
 
 TEST_F(KaliteDofTest, AnActionNotSavedYetRefusesATask)
 {
-    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc(false, true, QString());
+    Tfkalite_duzonleyicifaaliyet* f = kalite_duzonleyicifaaliyetAc({.yeni = true});
     ASSERT_TRUE(f);
     dialogs.clear();
     runGuarded([&] { f->gorevler->btnEkle->click(); });
@@ -171,7 +171,11 @@ TEST_F(KaliteDofTest, ADoubleClickOpensTheTaskAndSilDeletesItOnlyOnYes)
     ASSERT_EQ(opened<Tfistakip>().size(), 1);
     Tfistakip* t = opened<Tfistakip>().first();
     EXPECT_EQ(t->istakip.FieldByName("REFNO").asFloat(), 12);
-    EXPECT_TRUE(t->SabitFiltre.startsWith("REFNO=12 AND DOFREFNO=5")) << t->SabitFiltre.toStdString();
+    EXPECT_TRUE(t->SabitFiltre.startsWith("REFNO=:REFNO AND DOFREFNO=:DOFREFNO")) << t->SabitFiltre.toStdString();
+    ASSERT_EQ(t->SabitParametreler.size(), 2u);
+    EXPECT_EQ(t->SabitParametreler[0].second.toLongLong(), 12);
+    EXPECT_EQ(t->SabitParametreler[1].first, "DOFREFNO");
+    EXPECT_EQ(t->SabitParametreler[1].second.toLongLong(), 5);
     delete t;
 
     dialogs.clear();

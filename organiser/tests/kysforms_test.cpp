@@ -43,7 +43,7 @@ protected:
     }
     Tfkysbelge* kart(double refno)
     {
-        Tfkysbelge* f = kysbelgeAc(false, false, QStringLiteral("REFNO='%1'").arg(refno), "H", nullptr, "1");
+        Tfkysbelge* f = kysbelgeAc(oneRecord("REFNO", refno, {.ek = {{"deger", "H"}}}));
         EXPECT_TRUE(f);
         return f;
     }
@@ -82,7 +82,7 @@ TEST_F(KysForm, TheCardStoresItsFileAndReplacesIt)
 {
     QString secilen = dosya("Prosedur.doc", "ilk");
     auto secim = openFileDialogSeam().scoped([&](QWidget*, const QString&) { return secilen; });
-    Tfkysbelge* f = kysbelgeAc(false, true, QString(), "H", nullptr, "1");
+    Tfkysbelge* f = kysbelgeAc({.yeni = true, .liste = "1", .ek = {{"deger", "H"}}});
     ASSERT_TRUE(f);
     ASSERT_EQ(f->KYSBELGE.State(), DataSetState::Insert);
     EXPECT_EQ(f->KYSBELGE.FieldByName("DKD").asString(), "H");
@@ -121,7 +121,7 @@ TEST_F(KysForm, AFileThatCannotBeStoredFailsTheSave)
 {
     const QString yol = dosya("Gidecek.doc", "x");
     auto secim = openFileDialogSeam().scoped([&](QWidget*, const QString&) { return yol; });
-    Tfkysbelge* f = kysbelgeAc(false, true, QString(), "H", nullptr, "1");
+    Tfkysbelge* f = kysbelgeAc({.yeni = true, .liste = "1", .ek = {{"deger", "H"}}});
     ASSERT_TRUE(f);
     f->DokumanEkleClick();
     QFile::remove(yol);
@@ -148,7 +148,7 @@ TEST_F(KysForm, TheDeleteRules)
         belge(no, c.adimlar, QString(), c.dkd);
         insert("BELGEBLOB", {{"BLOBREFNO", no}, {"FILESIZE", 1}});
         db().exec("UPDATE KYSBELGE SET BLOBREFNO=REFNO WHERE REFNO=:N", {{"N", no}});
-        Tfkysbelge* f = kysbelgeAc(false, false, QStringLiteral("REFNO='%1'").arg(no), c.dkd, nullptr, "1");
+        Tfkysbelge* f = kysbelgeAc(oneRecord("REFNO", no, {.ek = {{"deger", c.dkd}}}));
         ASSERT_TRUE(f);
         dialogs.clear();
         dialogs.answer(mrYes);
@@ -388,7 +388,7 @@ TEST_F(KysForm, TheFolderEditorByKeysKeepsAnotherUsersFolder)
 // The distribution card: number, date, stamps and its copies.
 TEST_F(KysForm, TheDistributionCardStampsAndCopies)
 {
-    Tfkysbelgedagitim* f = kysbelgedagitimAc(false, true, QString(), "1");
+    Tfkysbelgedagitim* f = kysbelgedagitimAc({.yeni = true, .liste = "1"});
     ASSERT_TRUE(f);
     ASSERT_EQ(f->KYSBELGED.State(), DataSetState::Insert);
     f->KYSBELGED.FieldByName("DOKNO").setValue("P-1");

@@ -65,7 +65,7 @@ protected:
     // The stored meeting on the entry page, being edited as the entry page does.
     Tftoplantitakibi* showMeeting(double refno = kMeeting)
     {
-        Tftoplantitakibi* f = toplantitakibiAc(false, false, QStringLiteral("REFNO=") + refnoText(refno), 0);
+        Tftoplantitakibi* f = toplantitakibiAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", refno}}});
         EXPECT_TRUE(f);
         if (!f) return nullptr;
         EXPECT_EQ(f->qry->RecordCount(), 1);
@@ -115,7 +115,7 @@ TEST_F(ToplantiTest, ANewMeetingTakesItsNumberStateAndTheUsersFirstAuthorityCode
     for (const Case& c : {Case{"E", "ANK"}, Case{"", ""}}) {
         SCOPED_TRACE(c.param);
         param("YETKIKODUOTM", c.param);
-        Tftoplantitakibi* f = toplantitakibiAc(false, true, QString(), 0);
+        Tftoplantitakibi* f = toplantitakibiAc({.yeni = true});
         ASSERT_TRUE(f);
         EXPECT_EQ(f->windowTitle(), "Toplantı Takibi");
         ASSERT_EQ(f->dSet.State(), DataSetState::Insert);
@@ -131,7 +131,7 @@ TEST_F(ToplantiTest, ANewMeetingTakesItsNumberStateAndTheUsersFirstAuthorityCode
 
 TEST_F(ToplantiTest, ASaveWritesParticipantsAndAgendaWithTheMeeting)
 {
-    Tftoplantitakibi* f = toplantitakibiAc(false, true, QString(), 0);
+    Tftoplantitakibi* f = toplantitakibiAc({.yeni = true});
     ASSERT_TRUE(f);
     f->dSet.FieldByName("TOPADI").setValue(QStringLiteral("Kalite"));
     addParticipant(*f, "P1", "Katıldı");
@@ -181,7 +181,7 @@ TEST_F(ToplantiTest, AFailedSaveLeavesTheStoredRows)
     insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_TOPLANTITAKIBI"}, {"YETKI", "E"}});
     insert("KULLANH", {{"KNO", "7"}, {"YETKIKODU", "IST"}});
     scope.user("7");
-    Tftoplantitakibi* g = toplantitakibiAc(false, true, QString(), 0);
+    Tftoplantitakibi* g = toplantitakibiAc({.yeni = true});
     ASSERT_TRUE(g);
     g->dSet.FieldByName("YETKIKODU").setValue(QStringLiteral("ANK"));
     addParticipant(*g, "P1", "Katıldı");
@@ -234,7 +234,12 @@ TEST_F(ToplantiTest, TasksOfAMeetingOpenAndGoOnYesOnly)
     runGuarded([&] { f->DBGrid4DblClick(); });
     ASSERT_EQ(opened<Tfistakip>().size(), 1);
     EXPECT_EQ(text(opened<Tfistakip>().first()->istakip, "GOREV"), "Teklif al");
-    EXPECT_TRUE(opened<Tfistakip>().first()->SabitFiltre.startsWith("REFNO=12 AND TREFNO=5"));
+    const Tfistakip* gorev = opened<Tfistakip>().first();
+    EXPECT_TRUE(gorev->SabitFiltre.startsWith("REFNO=:REFNO AND TREFNO=:TREFNO")) << gorev->SabitFiltre.toStdString();
+    ASSERT_EQ(gorev->SabitParametreler.size(), 2u);
+    EXPECT_EQ(gorev->SabitParametreler[0].second.toLongLong(), 12);
+    EXPECT_EQ(gorev->SabitParametreler[1].first, "TREFNO");
+    EXPECT_EQ(gorev->SabitParametreler[1].second.toLongLong(), 5);
 
     dialogs.clear();
     dialogs.answer(mrNo);
@@ -411,7 +416,7 @@ TEST_F(ToplantiTest, TheListJoinsTheUsersAuthorityFilterAndTheReportListsTasks)
     insert("YETKI", {{"KNO", "7"}, {"MODUL", "M_TOPLANTITAKIBI"}, {"YETKI", "E"}});
     insert("KULLANH", {{"KNO", "7"}, {"YETKIKODU", "ANK"}});
     scope.user("7");
-    Tftoplantitakibi* f = toplantitakibiAc(false, false, QStringLiteral("REFNO>0"), 0);
+    Tftoplantitakibi* f = toplantitakibiAc({.filtre = "REFNO>0"});
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->SabitFiltre.startsWith("REFNO>0 and ")) << f->SabitFiltre.toStdString();
     EXPECT_EQ(f->qry->RecordCount(), 1);

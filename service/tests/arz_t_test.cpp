@@ -54,7 +54,7 @@ protected:
     }
     Tfarz_t* open(const QString& filtre = {})
     {
-        Tfarz_t* f = arz_tAc(false, filtre);
+        Tfarz_t* f = arz_tAc({.filtre = filtre});
         if (f) opened << f;
         return f;
     }
@@ -82,14 +82,14 @@ TEST_F(ArzTalepTest, TheMenuAsksFirstAndTheBoardListsOnlyOpenRequests)
     talep(2, "E");
     {
         auto cancel = queryScreenSeam().scoped([](const QString&, const QString&, QString&, QString&) { return false; });
-        EXPECT_EQ(arz_tAc(true, QString()), nullptr);
+        EXPECT_EQ(arz_tAc({.sorgu = true}), nullptr);
     }
     QString sorulan;
     auto query = queryScreenSeam().scoped([&](const QString& t, const QString& c, QString&, QString&) {
         sorulan = t + "|" + c;
         return true;
     });
-    Tfarz_t* menu = arz_tAc(true, QString());
+    Tfarz_t* menu = arz_tAc({.sorgu = true});
     ASSERT_TRUE(menu);
     opened << menu;
     EXPECT_EQ(sorulan, QStringLiteral("ARZ_T|Servis Talep Formu Sorgu Ekranı"));

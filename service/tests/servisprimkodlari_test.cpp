@@ -48,7 +48,7 @@ protected:
 
 TEST_F(PrimKodTest, TheListShowsTheCodesWithItsLayout)
 {
-    Tfservisprimkodlari* f = servisprimkodlariAc(false, QString(), QString(), QString());
+    Tfservisprimkodlari* f = servisprimkodlariAc();
     ASSERT_TRUE(f);
     opened << f;
     EXPECT_EQ(f->windowTitle(), "Prim Kodları");
@@ -65,7 +65,7 @@ TEST_F(PrimKodTest, TheListShowsTheCodesWithItsLayout)
 TEST_F(PrimKodTest, ATypedCodeOpensANewRecordWithTheListHidden)
 {
     // Through the open routine, and through the registry as a lookup's "Yeni Kayıt" does.
-    Tfservisprimkodlari* f = servisprimkodlariAc(true, QString(), QStringLiteral("1"), QStringLiteral("P9"));
+    Tfservisprimkodlari* f = servisprimkodlariAc({.yeni = true, .liste = "1", .kod = "P9"});
     ASSERT_TRUE(f);
     opened << f;
     const DeclaredForm* d = formOfNewRecord("SERPRIMKOD");
@@ -100,7 +100,7 @@ TEST_F(PrimKodTest, ACodeUsedByASlipOrABonusEntryIsNotDeleted)
         {"PRIMDE", {"Prim Kodu Kullanılmaktadır."}, true},
         {"BOS", {"Kayıt silinecek?"}, false},
     };
-    Tfservisprimkodlari* f = servisprimkodlariAc(false, QString(), QString(), QString());
+    Tfservisprimkodlari* f = servisprimkodlariAc();
     ASSERT_TRUE(f);
     opened << f;
     for (const Case& c : cases) {

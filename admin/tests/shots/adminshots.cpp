@@ -87,7 +87,7 @@ int shotPage(int argc, char** argv)
     } else if (which == QLatin1String("depokart")) {
         testing::copyDeliveredRows(db, "YITML", "XOBJ = '0405'");
         testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
-        auto* f = depoAc(false, QString(), QString());
+        auto* f = depoAc();
         f->qry->Locate("DEPOKOD", "MRK");
         f->DBGrid1DblClick();
         f->setParent(nullptr);
@@ -96,7 +96,7 @@ int shotPage(int argc, char** argv)
         // The list page at the form's own width, or the entry page with "İşlemler" open.
         testing::copyDeliveredRows(db, "YITML", "XOBJ = '0405'");
         testing::copyDeliveredRows(db, "YRAPHARM", "RKODU = 'L_DEPO'");
-        auto* f = depoAc(false, QString(), QString());
+        auto* f = depoAc();
         f->setParent(nullptr);
         f->resize(600, 460);
         if (which == QLatin1String("depomenu")) {

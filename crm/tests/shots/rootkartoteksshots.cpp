@@ -59,14 +59,14 @@ int shotPage(int argc, char** argv)
              {"E", QDateTime(QDate(1899, 12, 30), QTime(11, 30))}});
 
     int rc = 0;
-    if (Tfrootbolge* b = rootbolgeAc(false, false, QStringLiteral("BOLGEKODU='EGE'"), QString())) {
+    if (Tfrootbolge* b = rootbolgeAc({.filtre = "BOLGEKODU=:BOLGEKODU", .parametreler = {{"BOLGEKODU", "EGE"}}})) {
         b->DBGrid1DblClick();
         shoot(b, out + "/crm-rootbolge.png", QSize(760, 560));
         delete b;
     } else {
         rc = 1;
     }
-    if (Tfrootbilgi* f = rootbilgiAc(false, false, QStringLiteral("REFNO=1"), QStringLiteral("1"), QString(), QString())) {
+    if (Tfrootbilgi* f = rootbilgiAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 1}}, .kod = "1"})) {
         shoot(f, out + "/crm-rootbilgi-gorusmeler.png", QSize(760, 560));
         f->PageDetay->setCurrentWidget(f->tsUrunler);
         shoot(f, out + "/crm-rootbilgi-urunler.png", QSize(760, 560));
@@ -74,7 +74,7 @@ int shotPage(int argc, char** argv)
     } else {
         rc = 1;
     }
-    if (TfKargo* k = kargoAc(false, true, QString(), QString())) {
+    if (TfKargo* k = kargoAc({.yeni = true})) {
         shoot(k, out + "/crm-kargo.png", QSize(720, 420));
         delete k;
     }

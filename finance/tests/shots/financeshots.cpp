@@ -74,7 +74,7 @@ int shotPage(int argc, char** argv)
     h->qry->Locate("KREFNO", 2);
     runGuarded([&] { h->DBGrid1DblClick(); });
     testing::shoot(h, out + "/finance-kasah-giris.png", QSize(1100, 600));
-    TfKasam* m = kasamAc(false, QString(), QString(), QString());
+    TfKasam* m = kasamAc();
     runGuarded([&] { m->DBGrid1DblClick(); });
     testing::shoot(m, out + "/finance-kasam-giris.png", QSize(900, 500));
     Tfbanka* b = bankaAc("B", false, false, QString(), QString(), QString());

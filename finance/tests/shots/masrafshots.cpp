@@ -105,7 +105,7 @@ int shotPage(int argc, char** argv)
     avans->dSet.Cancel();
     delete avans;
 
-    Tfkredi* kredi = krediAc(false, false, QString());
+    Tfkredi* kredi = krediAc();
     runGuarded([&] { kredi->DBGrid1DblClick(); });
     testing::shoot(kredi, out + "/kredi-kart.png", QSize(1000, 480));
 

@@ -96,7 +96,7 @@ int shotPage(int argc, char** argv)
     }
     QProcess::execute("pdftoppm", {"-png", "-r", "70", "-singlefile", out + "/haftalik-detay.pdf", out + "/haftalik-detay"});
 
-    Tftahminigelirgider* gelir = tahminigelirgiderAc(false, false, QString(), QStringLiteral("A"));
+    Tftahminigelirgider* gelir = tahminigelirgiderAc({.ek = {{"tur", "A"}}});
     testing::shoot(gelir, out + "/tahmini-gelir-liste.png", QSize(900, 480));
     gelir->qry->Locate("REFNO", 2);
     runGuarded([&] { gelir->DBGrid1DblClick(); });

@@ -64,15 +64,15 @@ int shotPage(int argc, char** argv)
     mhKodSeviyeleriDoldur();
     registerLedgerForms();
 
-    TfMhHesPlan* h = mhHesPlanAc(false, {}, {}, {});
+    TfMhHesPlan* h = mhHesPlanAc();
     shoot(h, out + "/ledger-hesplan-list.png");
     h->qry->Locate("HESAPKODU", "120.01.001");
     h->DBGrid1DblClick();
     shoot(h, out + "/ledger-hesplan-entry.png");
-    TfMhHesPlan* yeni = mhHesPlanAc(true, {}, {}, "120.01.002");
+    TfMhHesPlan* yeni = mhHesPlanAc({.yeni = true, .kod = "120.01.002"});
     shoot(yeni, out + "/ledger-hesplan-new.png");
 
-    TfmhMasrafMerkezi* m = mhMasrafMerkeziAc(false, {}, {}, {});
+    TfmhMasrafMerkezi* m = mhMasrafMerkeziAc();
     shoot(m, out + "/ledger-masraf-list.png");
     m->qry->Locate("MASMERKOD", "URETIM.01");
     m->DBGrid1DblClick();

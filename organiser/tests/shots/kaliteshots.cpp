@@ -103,7 +103,7 @@ int shotPage(int argc, char** argv)
     k->cxDBTreeList1->setCurrentItem(k->cxDBTreeList1->topLevelItem(0)->child(1));
     testing::shoot(k, out + "/kalite-sistem-klasorleri.png", QSize(420, 420));
 
-    Tfkysbelge* c = kysbelgeAc(false, false, QStringLiteral("REFNO='4'"), "H", nullptr, "1");
+    Tfkysbelge* c = kysbelgeAc(oneRecord("REFNO", 4, {.ek = {{"deger", "H"}}}));
     testing::shoot(c, out + "/kalite-dokuman-karti.png", QSize(900, 640));
     return 0;
 }

@@ -40,14 +40,14 @@ int shotPage(int argc, char** argv)
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     registerOrganiserForms();
 
-    Tfistakip* t = istakipAc(false, QString(), QString(), 0, nullptr);
+    Tfistakip* t = istakipAc();
     testing::shoot(t, out + "/organiser-gorevler-liste.png", QSize(1100, 700));
     t->btnyeni->click();
     t->istakip.FieldByName("GOREV").setValue(QStringLiteral("Müşteriyi arayıp randevu al"));
     t->istakip.FieldByName("KODU").setValue(QStringLiteral("120-001"));
     testing::shoot(t, out + "/organiser-gorev-kart.png", QSize(1100, 700));
 
-    TfIstakipTel* n = istakiptelAc(true, QString(), QString(), nullptr);
+    TfIstakipTel* n = istakiptelAc({.yeni = true});
     n->istakiptel.FieldByName("KODU").setValue(QStringLiteral("120-001"));
     n->istakiptel.FieldByName("PKODU").setValue(QStringLiteral("AYILMAZ"));
     n->istakiptel.FieldByName("ARAYAN").setValue(QStringLiteral("Mehmet Demir"));

@@ -65,13 +65,13 @@ int shotPage(int argc, char** argv)
     testing::SessionScope scope(db, QStringLiteral("99"), QDate(2026, 12, 19));
     registerOrganiserForms();
 
-    Tfkalite_duzonleyicifaaliyet* d = kalite_duzonleyicifaaliyetAc(false, false, QStringLiteral("REFNO=1"));
+    Tfkalite_duzonleyicifaaliyet* d = kalite_duzonleyicifaaliyetAc({.filtre = "REFNO=:REFNO", .parametreler = {{"REFNO", 1}}});
     testing::shoot(d, out + "/organiser-dof-liste.png", QSize(1200, 760));
     d->DBGrid1DblClick();
     d->PageControl2->setCurrentWidget(d->tsGorevler);
     testing::shoot(d, out + "/organiser-dof-gorevler.png", QSize(1200, 760));
 
-    Tftoplantitakibi* t = toplantitakibiAc(false, false, QString(), 0);
+    Tftoplantitakibi* t = toplantitakibiAc();
     t->DBGrid1DblClick();
     t->PageControl2->setCurrentWidget(t->tsKatilimci);
     testing::shoot(t, out + "/organiser-toplanti-katilimcilar.png", QSize(1100, 700));

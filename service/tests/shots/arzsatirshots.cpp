@@ -118,9 +118,9 @@ int shotPage(int argc, char** argv)
         });
         arz->BarkodluFormBas1->trigger();
     }
-    Tfservisprimkodlari* p = servisprimkodlariAc(false, {}, {}, {});
+    Tfservisprimkodlari* p = servisprimkodlariAc();
     vx::testing::shoot(p, out + "/service-primkod-liste.png", QSize(520, 360));
-    Tfservisprimkodlari* y = servisprimkodlariAc(true, {}, "1", "YERINDE");
+    Tfservisprimkodlari* y = servisprimkodlariAc({.yeni = true, .liste = "1", .kod = "YERINDE"});
     vx::testing::shoot(y, out + "/service-primkod-yeni.png", QSize(520, 300));
     return 0;
 }

@@ -84,7 +84,7 @@ int shotPage(int argc, char** argv)
     vx::testing::ScriptedDialogHost host;
     registerServiceForms();
 
-    Tfarz_t* t = arz_tAc(false, QString());
+    Tfarz_t* t = arz_tAc();
     vx::testing::shoot(t, out + "/service-talep-liste.png");
     t->DBGrid1DblClick();
     vx::testing::shoot(t, out + "/service-talep.png");
