@@ -150,7 +150,7 @@ void Tfcariharekr::dSetNewRecord()
     set("KASAKOD", user == QLatin1String("99")
                        ? u4DegerOku(QStringLiteral("KASAM"), QStringLiteral("KASAKOD"), QString())
                        : u4DegerOku(QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"), QStringLiteral("KNO=:KNO"),
-                                    {{QStringLiteral("KNO"), user}}));
+                                    Params{{QStringLiteral("KNO"), user}}));
 }
 
 void Tfcariharekr::TUTARChange()

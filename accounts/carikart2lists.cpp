@@ -349,7 +349,7 @@ void Tfcarikart2::soruMetni(const QString& soruKod)
     Field& soru = tmpKartSoru->data.FieldByName(QStringLiteral("SORU"));
     soru.ReadOnly = false;
     soru.setValue(u4DegerOku(QStringLiteral("OKOD"), QStringLiteral("ACIKLAMA"),
-                             QStringLiteral("OKOD=:OKOD and falan='SORUKOD' "), {{QStringLiteral("OKOD"), soruKod}}));
+                             QStringLiteral("OKOD=:OKOD and falan='SORUKOD' "), Params{{QStringLiteral("OKOD"), soruKod}}));
     soru.ReadOnly = true;
 }
 

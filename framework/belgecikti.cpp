@@ -172,7 +172,7 @@ std::function<void()> BelgeCiktilari::cariKart(const QString& tip)
         const QString kartTipi = !tip.isEmpty()
                                      ? tip
                                      : u4DegerOku(QStringLiteral("KART"), QStringLiteral("CKP"), QStringLiteral("KODU=:KODU"),
-                                                  {{QStringLiteral("KODU"), k}});
+                                                  Params{{QStringLiteral("KODU"), k}});
         openDeclaredForm(
             QStringLiteral("Tfcarikart2"),
             oneRecord(QStringLiteral("KODU"), k, {.owner = &m_form, .ek = {{QStringLiteral("kartTipi"), kartTipi}}}));

@@ -543,34 +543,10 @@ TEST_F(TeklifDokum, CardsNoteActivitiesAndTextsWorkOnTheQuotation)
         acilan << QStringList{"AKT", QString::number(yeni), filtre, QString::number(tek), liste, kod}.join(u'|');
         return nullptr;
     });
-    ScopedFormOpener sms(QStringLiteral("Tfsendsms"), [&](const FormOptions& o) -> QWidget* {
-        const QStringList k = o.ek.value("Kodlar").toStringList();
-        const QStringList a = o.ek.value("Adlar").toStringList();
-        const QStringList n = o.ek.value("Numaralar").toStringList();
-        const QString tip = o.ek.value("KartTip").toString();
-        const double tek = o.ek.value("TeklifNo").toDouble();
-        acilan << QStringList{"SMS", k.join(','), a.join(','), n.join(','), tip, QString::number(tek)}.join(u'|');
-        return nullptr;
-    });
-    ScopedFormOpener faks(QStringLiteral("Tfsendfax"), [&](const FormOptions& o) -> QWidget* {
-        const QStringList k = o.ek.value("Kodlar").toStringList();
-        const QStringList a = o.ek.value("Adlar").toStringList();
-        const QStringList n = o.ek.value("Numaralar").toStringList();
-        const QString tip = o.ek.value("KartTip").toString();
-        const double tek = o.ek.value("TeklifNo").toDouble();
-        acilan << QStringList{"FAX", k.join(','), a.join(','), n.join(','), tip, QString::number(tek)}.join(u'|');
-        return nullptr;
-    });
-    ScopedFormOpener mail(QStringLiteral("Tfmailsend"), [&](const FormOptions& o) -> QWidget* {
-        const QStringList k = o.ek.value("Kodlar").toStringList();
-        const QStringList a = o.ek.value("Adlar").toStringList();
-        const QStringList ad = o.ek.value("Adresler").toStringList();
-        const QString konu = o.ek.value("Konu").toString();
-        const QString tip = o.ek.value("KartTipi").toString();
-        const double tek = o.ek.value("TeklifNo").toDouble();
-        acilan << QStringList{"MAIL", k.join(','), a.join(','), ad.join(','), konu, tip, QString::number(tek)}.join(u'|');
-        return nullptr;
-    });
+    using vx::testing::OpeningRecorder;
+    const OpeningRecorder sms("Tfsendsms", acilan, "SMS", {"Kodlar", "Adlar", "Numaralar", "KartTip", "TeklifNo"});
+    const OpeningRecorder faks("Tfsendfax", acilan, "FAX", {"Kodlar", "Adlar", "Numaralar", "KartTip", "TeklifNo"});
+    const OpeningRecorder mail("Tfmailsend", acilan, "MAIL", {"Kodlar", "Adlar", "Adresler", "Konu", "KartTipi", "TeklifNo"});
     ac();
     form->tekhar.Last();
     form->CariKart1->trigger();
