@@ -1,9 +1,8 @@
 #include "crm/firsat.h"
 
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/richtexteditor.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"

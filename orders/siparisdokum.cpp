@@ -6,7 +6,7 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/richtexteditor.h"
+#include "core/formoptions.h"
 #include "core/worddocument.h"
 #include "core/params.h"
 #include "core/u4yetki.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/db/query.h"
 #include "core/dict/dml.h"
 #include "core/dict/tabledef.h"

@@ -6,7 +6,7 @@
 #include "stockdocs/stokfiyatsec.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
-#include "core/richtexteditor.h"
+#include "core/formoptions.h"
 #include "framework/formregistry.h"
 #include "core/params.h"
 #include "core/session.h"

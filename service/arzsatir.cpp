@@ -2,7 +2,7 @@
 // memory tables while the slip is on screen and written as a whole inside the slip's save.
 #include "service/arz_b.h"
 
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/db/database.h"
 #include "core/dict/tabledef.h"
 #include "core/dmderi.h"

@@ -1,6 +1,6 @@
 #include "stockdocs/belgekomut.h"
 
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/db/query.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"

@@ -2,7 +2,7 @@
 // order conversion and the waybill summary.
 #include "stockdocs/uretimhar.h"
 
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/db/query.h"
 #include "core/dmderi.h"
 #include "core/session.h"

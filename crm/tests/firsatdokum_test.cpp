@@ -1,6 +1,6 @@
 // The opportunity's print, Excel and Word outputs through their own routines, each file
 // read back.
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/worddocument.h"
 #include "core/installsettings.h"
 #include "crm/tests/firsatdeneme.h"

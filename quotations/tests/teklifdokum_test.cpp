@@ -4,7 +4,7 @@
 #include "quotations/tests/teklifdeneme.h"
 
 #include "core/raporyazdir.h"
-#include "core/belgediyalogseams.h"
+#include "core/formoptions.h"
 #include "core/worddocument.h"
 #include "framework/formregistry.h"
 #include "core/u4liste.h"
