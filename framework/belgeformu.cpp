@@ -355,9 +355,7 @@ bool TfBelgeFormu::kayitDuzenleniyor(const DataSet& d)
 
 bool TfBelgeFormu::kodKayitli(const QString& tablo, const QString& alan, const QString& kod)
 {
-    QString sonuc;
-    u4KodKontrol(tablo, alan, QString(), QString(), QString(), QStringLiteral("0"), kod, sonuc);
-    return sonuc != QLatin1String("0");
+    return kodListede(tablo, alan, QString(), QString(), kod);
 }
 
 void TfBelgeFormu::koduDenetle(const QString& tablo, const QString& alan, const QString& kod)
